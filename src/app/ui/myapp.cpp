@@ -2,6 +2,7 @@
 #include "app/ui/myapp.h"
 
 #include "app/appstate.h"
+#include "app/strutil.h"
 #include "platform/ui/wxmsgservice.h"
 
 #include <wx/frame.h>
@@ -13,6 +14,7 @@ WxMessageService messageService;
 bool MyApp::OnInit()
 {
     InstallMessageService(&messageService);
+    initstartdirectory();
     appdefaults();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "KELNARO Startup Window", wxPoint(30, 30),
                               wxSize(500, 400));
