@@ -1,0 +1,187 @@
+// The atom-type reset: built-in element types, completed and overridden by ELEMENTS.DAT.
+#include "app/modeldata.h"
+#include "cryst/elements.h"
+#include "model/atomtypes.h"
+#include "support/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Keeps the data-set block and the atom-type array for one test; the start directory is a
+// scratch folder.
+class AtomTypeResetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedModel_ = ModelData;
+        savedTypes_ = atomTypes;
+        atomTypes = nullptr;
+        ModelData.atomTypeCount = ModelData.atomTypeCapacity = 0;
+        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                      dir_.path().c_str());
+    }
+    void TearDown() override
+    {
+        freerecords(atomTypes);
+        atomTypes = savedTypes_;
+        ModelData = savedModel_;
+    }
+    void writeelements(const std::string& contents) { dir_.write("ELEMENTS.DAT", contents); }
+
+    // Expects record z to hold the built-in values of element z.
+    static void expectbuiltin(int z)
+    {
+        SCOPED_TRACE("type " + std::to_string(z));
+        const AtomType& t = atomTypes[z - 1];
+        EXPECT_EQ(t.type, z);
+        EXPECT_EQ(t.mass, standardMasses[z - 1]);
+        EXPECT_EQ(t.charge, standardCharges[z - 1]);
+        EXPECT_EQ(t.useCharge, 1);
+        EXPECT_EQ(t.inUse, 0);
+        EXPECT_EQ(t.radius, 0.0);
+        EXPECT_EQ(t.shade, 0);
+        EXPECT_EQ(t.red, 255);
+        EXPECT_EQ(t.green, 255);
+        EXPECT_EQ(t.blue, 255);
+    }
+
+    ScopedAppState keepApp_;
+    ScopedRecorder messages_;
+    TempDir dir_;
+
+private:
+    ModelDataBlock savedModel_;
+    AtomType* savedTypes_ = nullptr;
+};
+
+// Element line z with distinct values: radius z/100, colour z, z+1, z+2, shade z % 16,
+// mass 2z + 0.5, charge -z.
+std::string line(int z)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%d X%d %.2f %d %d %d %d %.1f %.1f\n", z, z % 10, z / 100.0,
+                  z % 250, z % 250 + 1, z % 250 + 2, z % 16, 2 * z + 0.5, -1.0 * z);
+    return text;
+}
+
+void expectfromfile(int z)
+{
+    SCOPED_TRACE("type " + std::to_string(z));
+    const AtomType& t = atomTypes[z - 1];
+    EXPECT_EQ(t.type, z);
+    EXPECT_DOUBLE_EQ(t.radius, z / 100.0);
+    EXPECT_EQ(t.red, z % 250);
+    EXPECT_EQ(t.green, z % 250 + 1);
+    EXPECT_EQ(t.blue, z % 250 + 2);
+    EXPECT_EQ(t.shade, z % 16);
+    EXPECT_DOUBLE_EQ(t.mass, 2 * z + 0.5);
+    EXPECT_DOUBLE_EQ(t.charge, -1.0 * z);
+    EXPECT_EQ(t.useCharge, 1);
+    EXPECT_EQ(t.inUse, 0);
+}
+
+} // namespace
+
+TEST_F(AtomTypeResetTest, WithoutTheFileTheBuiltInTypesStand)
+{
+    resetatomtypes();
+    ASSERT_EQ(ModelData.atomTypeCount, 102);
+    ASSERT_GE(ModelData.atomTypeCapacity, 102);
+    for (int z = 1; z <= 102; ++z)
+        expectbuiltin(z);
+    ASSERT_EQ(messages_.log.size(), 1u);
+    EXPECT_EQ(messages_.log[0].text, "Failed to open ELEMENTS file");
+    EXPECT_EQ(messages_.log[0].caption, "Error");
+}
+
+TEST_F(AtomTypeResetTest, ALineChangesOnlyItsOwnType)
+{
+    writeelements(line(26));
+    resetatomtypes();
+    EXPECT_TRUE(messages_.log.empty()) << messages_.Texts();
+    for (int z = 1; z <= 102; ++z) {
+        if (z == 26)
+            expectfromfile(z);
+        else
+            expectbuiltin(z);
+    }
+}
+
+TEST_F(AtomTypeResetTest, LinesAfterTheHundredAndSecondAreNotRead)
+{
+    std::string text;
+    for (int z = 1; z <= 102; ++z)
+        text += line(z);
+    text += "this line is never read\n" + line(5);
+    writeelements(text);
+    resetatomtypes();
+    EXPECT_TRUE(messages_.log.empty()) << messages_.Texts();
+    for (int z = 1; z <= 102; ++z)
+        expectfromfile(z);
+}
+
+TEST_F(AtomTypeResetTest, ABadLineStopsTheReadWithItsNumber)
+{
+    struct Case {
+        const char* name;
+        std::string bad;
+    };
+    const Case cases[] = {
+        {"eight fields", "5 B 0.84 255 181 181 3 10.81\n"},
+        {"not a number", "five B 0.84 255 181 181 3 10.81 3\n"},
+        {"atomic number 0", "0 B 0.84 255 181 181 3 10.81 3\n"},
+        {"atomic number 103", "103 Lr 1.61 199 0 102 11 262 3\n"},
+        {"negative atomic number", "-5 B 0.84 255 181 181 3 10.81 3\n"},
+        {"shade 16", "5 B 0.84 255 181 181 16 10.81 3\n"},
+        {"colour 256", "5 B 0.84 256 181 181 3 10.81 3\n"},
+        {"colour -1", "5 B 0.84 255 -1 181 3 10.81 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.log.clear();
+        writeelements(line(1) + line(2) + line(3) + line(4) + c.bad + line(6) + line(7));
+        resetatomtypes();
+        ASSERT_EQ(messages_.log.size(), 1u) << messages_.Texts();
+        EXPECT_EQ(messages_.log[0].text, "Error reading ELEMENTS, line 5");
+        EXPECT_EQ(messages_.log[0].caption, "Error");
+        for (int z = 1; z <= 4; ++z)
+            expectfromfile(z);
+        for (int z = 5; z <= 102; ++z)
+            expectbuiltin(z);
+    }
+}
+
+TEST_F(AtomTypeResetTest, ReplacesAWholeEditedList)
+{
+    ASSERT_TRUE(growrecords(atomTypes, ModelData.atomTypeCapacity, 108));
+    for (int i = 0; i < 108; ++i) {
+        atomTypes[i].type = 1000 + i;
+        atomTypes[i].inUse = 1;
+        atomTypes[i].mass = 99.0;
+    }
+    ModelData.atomTypeCount = 108;
+    writeelements("");
+    resetatomtypes();
+    EXPECT_TRUE(messages_.log.empty()) << messages_.Texts();
+    EXPECT_EQ(ModelData.atomTypeCount, 102);
+    EXPECT_EQ(ModelData.atomTypeCapacity, 108);
+    for (int z = 1; z <= 102; ++z)
+        expectbuiltin(z);
+    const AtomType zero{};
+    for (int i = 102; i < 108; ++i)
+        EXPECT_EQ(std::memcmp(&atomTypes[i], &zero, sizeof zero), 0) << "record " << i;
+}
+
+TEST_F(AtomTypeResetTest, BlankLinesArePassedOver)
+{
+    writeelements("\n" + line(1) + "   \n" + line(2) + "\n\n");
+    resetatomtypes();
+    EXPECT_TRUE(messages_.log.empty()) << messages_.Texts();
+    expectfromfile(1);
+    expectfromfile(2);
+    expectbuiltin(3);
+}
