@@ -1,0 +1,315 @@
+// The integer and double validators: formatting into the field, the read step, the limit test
+// and the refusal messages.
+#include "dialogs/validators.h"
+
+#include "platform/msgservice.h"
+
+#include <wx/textctrl.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char* const kIntCaption = "Error retrieving integer from input box";
+const char* const kDblCaption = "Error retrieving number from input box";
+
+// Significant digits of "%g".
+constexpr int kShownDigits = 6;
+
+wxTextCtrl* textfield(wxWindow* window)
+{
+    return window ? wxDynamicCast(window, wxTextCtrl) : nullptr;
+}
+
+std::string utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+// The refusal of a text that does not read: the field gets the focus first.
+void refusetext(wxWindow* field, const wxString& text, const char* caption)
+{
+    if (field)
+        field->SetFocus();
+    showmessage("'" + utf8(text) + "' is invalid", caption, MsgButtons::Ok);
+}
+
+bool isblank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isdigit09(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string formatg(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                std::chars_format::general, kShownDigits);
+    return std::string(buffer, result.ptr);
+}
+
+bool scanleadingdouble(const std::string& text, double& value)
+{
+    size_t i = 0;
+    while (i < text.size() && isblank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < text.size() && isdigit09(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isdigit09(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
+        if (j < text.size() && isdigit09(text[j])) {
+            while (j < text.size() && isdigit09(text[j]))
+                ++j;
+            i = j;
+        } else {
+            negativeExponent = false; // "2e" reads as 2, like the formatted scan
+        }
+    }
+    double magnitude = 0;
+    auto result = std::from_chars(text.data() + start, text.data() + i, magnitude,
+                                  std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (!negativeExponent)
+            return false; // beyond the largest double
+        magnitude = 0;    // below the smallest: reads as zero
+    } else if (result.ec != std::errc()) {
+        return false;
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// INTEGER VALIDATOR
+// ---------------------------------------------------------------------------
+
+wxIntValidator::wxIntValidator(int32_t* variable_, bool checkLimits_, int32_t minValue_,
+                               int32_t maxValue_)
+    : variable(variable_), checkLimits(checkLimits_), minValue(minValue_), maxValue(maxValue_)
+{
+}
+
+wxIntValidator::wxIntValidator(const wxIntValidator& other)
+    : wxValidator(), variable(other.variable), checkLimits(other.checkLimits),
+      minValue(other.minValue), maxValue(other.maxValue)
+{
+    Copy(other);
+}
+
+wxIntValidator::~wxIntValidator() = default;
+
+bool wxIntValidator::Copy(const wxIntValidator& other)
+{
+    wxValidator::Copy(other);
+    variable = other.variable;
+    value = other.value;
+    checkLimits = other.checkLimits;
+    minValue = other.minValue;
+    maxValue = other.maxValue;
+    return true;
+}
+
+wxObject* wxIntValidator::Clone() const
+{
+    return new wxIntValidator(*this);
+}
+
+bool wxIntValidator::IsNumberText(const wxString& text)
+{
+    for (size_t i = 0; i < text.length(); ++i) {
+        wxUniChar c = text[i];
+        if ((c >= '0' && c <= '9') || c == '.')
+            continue;
+        if (c == '-' && i == 0)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool wxIntValidator::ReadValue(wxString& text)
+{
+    wxTextCtrl* field = textfield(GetWindow());
+    if (!field || !field->IsEnabled())
+        return false;
+    text = field->GetValue();
+    if (text.empty() || !IsNumberText(text) || text.Find('.') != wxNOT_FOUND)
+        return false;
+    // What is left is an optional "-" and digits. A magnitude beyond 32 bits does not read.
+    const std::string s = utf8(text);
+    int64_t wide = 0;
+    auto result = std::from_chars(s.data(), s.data() + s.size(), wide);
+    if (result.ec != std::errc() || result.ptr != s.data() + s.size())
+        return false;
+    if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool wxIntValidator::Validate(wxWindow* parent)
+{
+    wxString text;
+    if (!ReadValue(text)) {
+        refusetext(GetWindow(), text, kIntCaption);
+        return false;
+    }
+    if (checkLimits) {
+        if (value < minValue) {
+            showmessage("Value of " + std::to_string(value) + " is lower than limit of " +
+                            std::to_string(minValue),
+                        kIntCaption, MsgButtons::Ok);
+            return false;
+        }
+        if (value > maxValue) {
+            showmessage("Value of " + std::to_string(value) + " is higher than limit of " +
+                            std::to_string(maxValue),
+                        kIntCaption, MsgButtons::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wxIntValidator::TransferToWindow()
+{
+    wxTextCtrl* field = textfield(GetWindow());
+    if (!field || !variable)
+        return false;
+    field->ChangeValue(wxString::Format("%d", static_cast<int>(*variable)));
+    return true;
+}
+
+bool wxIntValidator::TransferFromWindow()
+{
+    wxString text;
+    if (!ReadValue(text))
+        return false;
+    if (variable)
+        *variable = value;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// DOUBLE VALIDATOR
+// ---------------------------------------------------------------------------
+
+wxDblValidator::wxDblValidator(double* variable_, bool checkLimits_, double minValue_,
+                               double maxValue_)
+    : variable(variable_), checkLimits(checkLimits_), minValue(minValue_), maxValue(maxValue_)
+{
+}
+
+wxDblValidator::wxDblValidator(const wxDblValidator& other)
+    : wxValidator(), variable(other.variable), checkLimits(other.checkLimits),
+      minValue(other.minValue), maxValue(other.maxValue)
+{
+    Copy(other);
+}
+
+wxDblValidator::~wxDblValidator() = default;
+
+bool wxDblValidator::Copy(const wxDblValidator& other)
+{
+    wxValidator::Copy(other);
+    variable = other.variable;
+    value = other.value;
+    checkLimits = other.checkLimits;
+    minValue = other.minValue;
+    maxValue = other.maxValue;
+    return true;
+}
+
+wxObject* wxDblValidator::Clone() const
+{
+    return new wxDblValidator(*this);
+}
+
+bool wxDblValidator::ReadValue(wxString& text)
+{
+    wxTextCtrl* field = textfield(GetWindow());
+    if (!field || !field->IsEnabled())
+        return false;
+    text = field->GetValue();
+    if (text.empty())
+        return false;
+    double read = 0;
+    if (!scanleadingdouble(utf8(text), read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool wxDblValidator::Validate(wxWindow* parent)
+{
+    wxString text;
+    if (!ReadValue(text)) {
+        refusetext(GetWindow(), text, kDblCaption);
+        return false;
+    }
+    if (checkLimits) {
+        if (value < minValue) {
+            showmessage("Value of " + formatg(value) + " is lower than limit of " +
+                            formatg(minValue),
+                        kDblCaption, MsgButtons::Ok);
+            return false;
+        }
+        if (value > maxValue) {
+            showmessage("Value of " + formatg(value) + " is higher than limit of " +
+                            formatg(maxValue),
+                        kDblCaption, MsgButtons::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wxDblValidator::TransferToWindow()
+{
+    wxTextCtrl* field = textfield(GetWindow());
+    if (!field || !variable)
+        return false;
+    field->ChangeValue(wxString::FromUTF8(formatg(*variable)));
+    return true;
+}
+
+bool wxDblValidator::TransferFromWindow()
+{
+    wxString text;
+    if (!ReadValue(text))
+        return false;
+    if (variable)
+        *variable = value;
+    return true;
+}
