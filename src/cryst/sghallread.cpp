@@ -278,8 +278,6 @@ struct HallReader {
 
 void ReadHallSymbol(const char* text, SgInfo& sg)
 {
-    if (!sg.lattice)
-        ResetSgInfo(sg);
     const char* p = text ? text : "";
     bool minusSeen = false;
     for (;; p++) {

@@ -55,8 +55,15 @@ struct SgError {
     void clear() { text.clear(); }
 };
 
-// The description of one space group while it is built and once it is complete.
+struct SgInfo;
+// Empty list, lattice P, no symbols, no error; the list capacity is kept.
+void ResetSgInfo(SgInfo& sg);
+
+// The description of one space group while it is built and once it is complete. A new record
+// is reset and ready for ReadHallSymbol or Add2ListSeitzMx.
 struct SgInfo {
+    SgInfo() { ResetSgInfo(*this); }
+
     int centric = 0;            // 0 none met; 1 inversion at the origin listed; -1 (completed)
                                 // centrosymmetric at the origin, only proper operations listed
     int inversionOffOrigin = 0; // 1: an inversion whose translation is no lattice vector listed
@@ -131,7 +138,6 @@ int IsLatticeVector(const LatticeType& lattice, const int t[3]);  // 1 or 0
 // 1 rotations differ; 0 equal up to a centring translation; -1 same rotation, other coset.
 int SameSeitzMxModLattice(const LatticeType& lattice, const SeitzMx& a, const SeitzMx& b);
 
-void ResetSgInfo(SgInfo& sg);                 // empty list, lattice P, no symbols, no error
 const RotMxInfo* RotMxInfoAt(SgInfo& sg, int i, RotMxInfo& buffer); // nullptr on error
 int AppendSeitzMx(SgInfo& sg, const SeitzMx& s);     // 1 appended, 0 present, -1 error
 int ClassifySpecialSeitzMx(SgInfo& sg, const SeitzMx& s, bool widen); // bits, see sglist.cpp

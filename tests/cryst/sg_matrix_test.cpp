@@ -246,3 +246,17 @@ TEST(GroupClosure, IllegalListEntryIsReported)
     EXPECT_EQ(RotMxInfoAt(sg, 1, buffer), nullptr);
     EXPECT_EQ(sg.error.text, "Error: Illegal SeitzMx in list");
 }
+
+TEST(GroupClosure, NewRecordIsReady)
+{
+    SgInfo sg; // no ResetSgInfo: a new record starts empty on lattice P
+    EXPECT_EQ(sg.lattice->code, 'P');
+    EXPECT_EQ(sg.listCount, 0);
+    EXPECT_EQ(sg.listCapacity, SgListCapacity);
+    ASSERT_EQ(Add2ListSeitzMx(sg, Make(k2z, 0, 0, 6)), 0);
+    EXPECT_EQ(sg.listCount, 2);
+    SgInfo copy = sg; // records are values: a copy is independent
+    ASSERT_EQ(AddInversion(copy), 0);
+    EXPECT_EQ(copy.listCount, 4);
+    EXPECT_EQ(sg.listCount, 2);
+}
