@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Draws the program's button images and cursors and writes them as XPM text.
+
+Output: src/mainwin/xpm_images.cpp (run from the repository root:
+    python3 tools/make_xpm_images.py > src/mainwin/xpm_images.cpp).
+
+Images 11-16 are the six step-rotation buttons of the atoms window's dialog bar, 30 x 30
+pixels, black on light grey (#C0C0C0):
+    11 circle turning clockwise (arrowhead on the left side, pointing up)
+    12 circle turning anticlockwise (arrowhead on the right side, pointing up)
+    13 arrow up, 14 arrow down, 15 arrow left, 16 arrow right
+Cursors 1 and 2 are 16 x 16, black with a light grey outline on a transparent ground; their
+hot spot (8, 8) is set by the program.
+    cursor 1 (rotation near the plot's edge): a circle turning anticlockwise
+    cursor 2 (rotation inside the plot): four arrowheads around a centre dot
+"""
+import math
+
+BUTTON = 30
+CURSOR = 16
+
+
+def blank(n):
+    return [[0] * n for _ in range(n)]
+
+
+def inside_triangle(px, py, a, b, c):
+    def side(p, q, r):
+        return (p[0] - r[0]) * (q[1] - r[1]) - (q[0] - r[0]) * (p[1] - r[1])
+    d1 = side((px, py), a, b)
+    d2 = side((px, py), b, c)
+    d3 = side((px, py), c, a)
+    neg = d1 < 0 or d2 < 0 or d3 < 0
+    pos = d1 > 0 or d2 > 0 or d3 > 0
+    return not (neg and pos)
+
+
+def triangle(img, a, b, c):
+    n = len(img)
+    for y in range(n):
+        for x in range(n):
+            if inside_triangle(x + 0.5, y + 0.5, a, b, c):
+                img[y][x] = 1
+
+
+def rect(img, x0, y0, x1, y1):
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            img[y][x] = 1
+
+
+def ring(img, cx, cy, radius, half_width, gap_from, gap_to):
+    """An open circle; the gap is the range of angles (degrees, mathematical sense, y up)."""
+    n = len(img)
+    for y in range(n):
+        for x in range(n):
+            dx, dy = x + 0.5 - cx, cy - (y + 0.5)
+            if abs(math.hypot(dx, dy) - radius) <= half_width:
+                angle = math.degrees(math.atan2(dy, dx)) % 360
+                if not (gap_from <= angle <= gap_to):
+                    img[y][x] = 1
+
+
+def circle_arrow(n, radius, half_width, head):
+    """Anticlockwise: open circle, arrowhead on the right side pointing up."""
+    img = blank(n)
+    c = n / 2
+    ring(img, c, c, radius, half_width, 0, 40)
+    x = c + radius
+    triangle(img, (x - head, c), (x + head, c), (x, c - 1.6 * head))
+    return img
+
+
+def mirror(img):
+    return [list(reversed(row)) for row in img]
+
+
+def arrow_up(n, shaft, head, length):
+    img = blank(n)
+    c = n // 2
+    top = (n - length) // 2
+    rect(img, c - shaft, top + head, c + shaft, top + length)
+    triangle(img, (c - head - 0.5, top + head + 1), (c + head + 0.5, top + head + 1),
+             (c, top))
+    return img
+
+
+def rotate_right(img):
+    """Quarter turn clockwise: up becomes right."""
+    n = len(img)
+    return [[img[n - 1 - x][y] for x in range(n)] for y in range(n)]
+
+
+def flip_vertical(img):
+    return list(reversed([row[:] for row in img]))
+
+
+def four_heads(n):
+    img = blank(n)
+    c = n / 2
+    for (dx, dy) in ((0, -1), (0, 1), (-1, 0), (1, 0)):
+        tip = (c + dx * 7.5, c + dy * 7.5)
+        base = (c + dx * 4.5, c + dy * 4.5)
+        px, py = -dy * 2.6, dx * 2.6
+        triangle(img, tip, (base[0] + px, base[1] + py), (base[0] - px, base[1] - py))
+    rect(img, int(c) - 1, int(c) - 1, int(c) + 1, int(c) + 1)
+    return img
+
+
+def outline(img):
+    """Marks with 2 the transparent pixels that touch a black one (the cursor's halo)."""
+    n = len(img)
+    out = [row[:] for row in img]
+    for y in range(n):
+        for x in range(n):
+            if img[y][x]:
+                continue
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    yy, xx = y + dy, x + dx
+                    if 0 <= yy < n and 0 <= xx < n and img[yy][xx] == 1:
+                        out[y][x] = 2
+    return out
+
+
+def xpm(name, img, colours):
+    n = len(img)
+    lines = ['static const char* const %s[] = {' % name,
+             '    "%d %d %d 1",' % (n, n, len(colours))]
+    for key, value in colours:
+        lines.append('    "%s c %s",' % (key, value))
+    keys = [k for k, _ in colours]
+    for row in img:
+        lines.append('    "%s",' % ''.join(keys[v] for v in row))
+    lines[-1] = lines[-1].rstrip(',')
+    lines.append('};')
+    return '\n'.join(lines)
+
+
+def main():
+    button_colours = [('.', '#C0C0C0'), ('#', '#000000')]
+    cursor_colours = [(' ', 'None'), ('#', '#000000'), ('.', '#C0C0C0')]
+    up = arrow_up(BUTTON, 2, 7, 22)
+    anticlockwise = circle_arrow(BUTTON, 9.0, 1.3, 4.0)
+    buttons = {
+        11: mirror(anticlockwise),
+        12: anticlockwise,
+        13: up,
+        14: flip_vertical(up),
+        15: mirror(rotate_right(up)),
+        16: rotate_right(up),
+    }
+    cursors = {
+        1: outline(circle_arrow(CURSOR, 4.5, 0.9, 2.5)),
+        2: outline(four_heads(CURSOR)),
+    }
+    print('// Generated by tools/make_xpm_images.py (drawn by the script itself); do not edit.')
+    print('// The step-rotation button images 11-16 and the two rotation cursors as XPM text.')
+    print('#include "mainwin/xpm_images.h"')
+    print()
+    print('namespace {')
+    print()
+    for n, img in buttons.items():
+        print(xpm('image%d_xpm' % n, img, button_colours))
+        print()
+    for n, img in cursors.items():
+        print(xpm('cursor%d_xpm' % n, img, cursor_colours))
+        print()
+    print('} // namespace')
+    print()
+    print('const char* const* xpmimagedata(int n)')
+    print('{')
+    print('    switch (n) {')
+    for n in buttons:
+        print('    case %d: return image%d_xpm;' % (n, n))
+    print('    default: return nullptr;')
+    print('    }')
+    print('}')
+    print()
+    print('const char* const* xpmcursordata(int n)')
+    print('{')
+    print('    switch (n) {')
+    for n in cursors:
+        print('    case %d: return cursor%d_xpm;' % (n, n))
+    print('    default: return nullptr;')
+    print('    }')
+    print('}')
+
+
+if __name__ == '__main__':
+    main()
