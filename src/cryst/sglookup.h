@@ -17,10 +17,10 @@ constexpr int MaxSettingCodeLength = 5; // characters of a setting code without 
 
 // A setting code taken apart: "1cab", "-b1", "H", "b2".
 struct SettingCode {
-    char originChoice = ' ';     // ' ', '1' or '2'
-    char cellChoice = ' ';       // ' ', '1', '2' or '3'
-    char basisChoice = ' ';      // ' ', 'H' (hexagonal axes) or 'R' (rhombohedral axes)
-    const char* axisCode = "";   // canonical axis code ("b", "-c", "cab", "ba-c", ...) or ""
+    char originChoice = ' ';   // ' ', '1' or '2'
+    char cellChoice = ' ';     // ' ', '1', '2' or '3'
+    char basisChoice = ' ';    // ' ', 'H' (hexagonal axes) or 'R' (rhombohedral axes)
+    const char* axisCode = ""; // canonical axis code ("b", "-c", "cab", "ba-c", ...) or ""
 };
 
 // Space-group number 1..230 of a Schoenflies symbol ("C2h^5", "c2h-5"), or -1.
@@ -49,9 +49,9 @@ int SgInfoFromSymbol(SgInfo& sg, const char* symbol, int kind, int volumeFlag);
 
 // A shift that moves the coordinates of an origin-choice-1 setting to origin choice 2.
 struct OriginShift {
-    int number;        // space-group number
-    const char* code;  // setting code of origin choice 1
-    double shift[3];   // fractions of the cell edges
+    int number;       // space-group number
+    const char* code; // setting code of origin choice 1
+    double shift[3];  // fractions of the cell edges
 };
 extern const OriginShift OriginShiftTable[];
 extern const std::size_t OriginShiftCount;

@@ -12,9 +12,11 @@ const char* TabSgNameHall(const TabSgName& entry)
 
 const TabSgName* FindTabSgNameByHall(const char* hall)
 {
-    if (hall == nullptr) return nullptr;
+    if (hall == nullptr)
+        return nullptr;
     for (const TabSgName* e = TabSgNameTable; e->hallSymbol != nullptr; ++e)
-        if (std::strcmp(e->hallSymbol, hall) == 0) return e;
+        if (std::strcmp(e->hallSymbol, hall) == 0)
+            return e;
     return nullptr;
 }
 

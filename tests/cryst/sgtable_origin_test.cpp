@@ -13,7 +13,8 @@
 #include <limits>
 #include <set>
 
-namespace {
+namespace
+{
 
 using sgref::NumberWithCode;
 
@@ -27,7 +28,8 @@ using OpKey = std::array<int, 12>; // rotation, translation in 24ths mod 24
 std::set<OpKey> ShiftedOps(const sgref::Setting& s, const double shift[3])
 {
     int sh[3];
-    for (int k = 0; k < 3; ++k) sh[k] = static_cast<int>(std::lround(shift[k] * kDen));
+    for (int k = 0; k < 3; ++k)
+        sh[k] = static_cast<int>(std::lround(shift[k] * kDen));
     std::set<OpKey> out;
     for (const sgref::Op& op : s.symOps) {
         for (const auto& c : s.centrings) {
@@ -51,7 +53,8 @@ const sgref::Setting* FindRef(const std::vector<sgref::Setting>& ref, int number
                               const std::string& code)
 {
     for (const sgref::Setting& s : ref)
-        if (s.number == number && s.code == code) return &s;
+        if (s.number == number && s.code == code)
+            return &s;
     return nullptr;
 }
 
@@ -84,8 +87,9 @@ TEST(OriginShiftTable, HoldsEveryOriginChoice1SettingOnceInTableOrder)
 }
 
 // Input atoms of one test, with the data-set fields the question touches restored after it.
-class OriginQuestion : public ::testing::Test {
-protected:
+class OriginQuestion : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         savedAtoms_ = inputAtoms;
@@ -107,8 +111,8 @@ protected:
     }
     void AddAtom(const char* label, double x, double y, double z)
     {
-        ASSERT_TRUE(growrecords(inputAtoms, ModelData.inputAtomCapacity,
-                                ModelData.inputAtomCount + 1));
+        ASSERT_TRUE(
+            growrecords(inputAtoms, ModelData.inputAtomCapacity, ModelData.inputAtomCount + 1));
         InputAtom& a = inputAtoms[ModelData.inputAtomCount++];
         a.x = x;
         a.y = y;
@@ -119,7 +123,8 @@ protected:
     {
         SgInfo sg;
         for (int i = 0; i < TabSgNameCount; ++i)
-            if (TabSgNameTable[i].number == number && std::strcmp(TabSgNameTable[i].settingCode, code) == 0)
+            if (TabSgNameTable[i].number == number &&
+                std::strcmp(TabSgNameTable[i].settingCode, code) == 0)
                 sg.tabSgName = &TabSgNameTable[i];
         EXPECT_NE(sg.tabSgName, nullptr);
         return sg;
@@ -127,7 +132,7 @@ protected:
 
     ScopedRecorder recorder;
 
-private:
+  private:
     InputAtom* savedAtoms_ = nullptr;
     int32_t savedCount_ = 0, savedCapacity_ = 0, savedInversion_ = 0;
 };
@@ -179,8 +184,11 @@ TEST_F(OriginQuestion, WithoutAtomsOnlyTellsTheUser)
 TEST_F(OriginQuestion, OtherSettingsAskNothing)
 {
     AddAtom("Si1", 0.1, 0.2, 0.3);
-    for (auto [number, code] : {std::pair<int, const char*>{227, "2"}, {225, ""}, {68, "2ba-c"},
-                                {14, "b1"}, {148, "R"}}) {
+    for (auto [number, code] : {std::pair<int, const char*>{227, "2"},
+                                {225, ""},
+                                {68, "2ba-c"},
+                                {14, "b1"},
+                                {148, "R"}}) {
         EXPECT_EQ(lookupsgsymbol(Setting(number, code)), 0) << number << ":" << code;
     }
     SgInfo none;

@@ -12,7 +12,8 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace
+{
 
 using sgref::FullLabel;
 using sgref::LabelForms;
@@ -28,14 +29,15 @@ TEST(TabSgNameTable, HasPublishedCountsPerSettingCode)
 {
     // International Tables Vol. B, Hall symbols of the Vol. A settings.
     const std::map<std::string, int> expected = {
-        {"", 186}, {"cab", 44}, {"bca", 44}, {"ba-c", 25}, {"-cba", 23}, {"a-cb", 23},
-        {"1", 24}, {"2", 24}, {"H", 7}, {"R", 7}};
+        {"", 186},    {"cab", 44}, {"bca", 44}, {"ba-c", 25}, {"-cba", 23},
+        {"a-cb", 23}, {"1", 24},   {"2", 24},   {"H", 7},     {"R", 7}};
     std::map<std::string, int> counts;
     int n = 0;
     for (const TabSgName* e = TabSgNameTable; e->hallSymbol != nullptr; ++e, ++n)
         ++counts[e->settingCode];
     EXPECT_EQ(n, TabSgNameCount);
-    for (const auto& [code, count] : expected) EXPECT_EQ(counts[code], count) << "code " << code;
+    for (const auto& [code, count] : expected)
+        EXPECT_EQ(counts[code], count) << "code " << code;
     const TabSgName& end = TabSgNameTable[TabSgNameCount];
     EXPECT_EQ(end.hallSymbol, nullptr);
     EXPECT_EQ(end.settingCode, nullptr);
@@ -99,10 +101,13 @@ TEST(TabSgNameTable, MonoclinicLabelsCarryTheGroupSymbolFirst)
         for (size_t k = 0; k < forms[1].size(); ++k) {
             bool lonelyOne = forms[1].compare(k, 2, "_1") == 0 &&
                              (k + 2 == forms[1].size() || forms[1][k + 2] == '_');
-            if (lonelyOne) ++k;
-            else shortOfFull += forms[1][k];
+            if (lonelyOne)
+                ++k;
+            else
+                shortOfFull += forms[1][k];
         }
-        if (!groupSymbol.count(e.number)) groupSymbol[e.number] = shortOfFull;
+        if (!groupSymbol.count(e.number))
+            groupSymbol[e.number] = shortOfFull;
         EXPECT_EQ(forms[0], groupSymbol[e.number]);
         if (forms.size() == 3) {
             ++thirdForms;
@@ -124,7 +129,8 @@ TEST(TabSgNameTable, HallSymbolsRepeatOnlyForTheSameGroupUnderAnotherName)
         byHall[TabSgNameTable[i].hallSymbol].push_back(NumberWithCode(TabSgNameTable[i]));
     std::set<std::vector<std::string>> repeated;
     for (const auto& [hall, settings] : byHall)
-        if (settings.size() > 1) repeated.insert(settings);
+        if (settings.size() > 1)
+            repeated.insert(settings);
     const std::set<std::vector<std::string>> expected = {
         {"68:1", "68:1ba-c"}, {"68:1cab", "68:1-cba"}, {"68:1bca", "68:1a-cb"}};
     EXPECT_EQ(repeated, expected);
@@ -176,7 +182,8 @@ TEST(HallDat, HasOneLinePerSettingInItsColumns)
     ASSERT_TRUE(in) << "data/HALL.DAT missing";
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line))
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), static_cast<size_t>(TabSgNameCount));
     for (int i = 0; i < TabSgNameCount; ++i) {
         const TabSgName& e = TabSgNameTable[i];

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace sgref {
+namespace sgref
+{
 
 // An operation as in the reference: rotation row-major, translation in twelfths 0..11.
 using Op = std::array<int, 12>;
@@ -37,12 +38,14 @@ inline std::vector<Setting> ReadReference()
     std::ifstream in(KELNARO_TEST_DATA_DIR "/cryst/sgref_gemmi.txt");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream fields(line);
         Setting s;
         int nsym = 0, ncen = 0;
         fields >> s.index >> s.number >> s.code >> s.hm >> nsym;
-        if (s.code == ".") s.code.clear();
+        if (s.code == ".")
+            s.code.clear();
         for (int i = 0; i < nsym; ++i) {
             std::string t;
             fields >> t;
@@ -58,10 +61,12 @@ inline std::vector<Setting> ReadReference()
             std::string t;
             fields >> t;
             std::array<int, 3> c{};
-            for (int k = 0; k < 3 && k < static_cast<int>(t.size()); ++k) c[k] = DigitValue(t[k]);
+            for (int k = 0; k < 3 && k < static_cast<int>(t.size()); ++k)
+                c[k] = DigitValue(t[k]);
             s.centrings.push_back(c);
         }
-        if (!fields) return {};
+        if (!fields)
+            return {};
         out.push_back(s);
     }
     return out;
@@ -76,7 +81,8 @@ inline std::vector<std::string> LabelForms(const TabSgName& e)
     for (;;) {
         size_t eq = labels.find(" = ", start);
         forms.push_back(labels.substr(start, eq == std::string::npos ? eq : eq - start));
-        if (eq == std::string::npos) return forms;
+        if (eq == std::string::npos)
+            return forms;
         start = eq + 3;
     }
 }
@@ -98,14 +104,16 @@ inline std::string FullLabel(const TabSgName& e)
 inline std::string NumberWithCode(const TabSgName& e)
 {
     std::string s = std::to_string(e.number);
-    if (e.settingCode[0] != '\0') s += std::string(":") + e.settingCode;
+    if (e.settingCode[0] != '\0')
+        s += std::string(":") + e.settingCode;
     return s;
 }
 
 inline std::string Trimmed(const std::string& s)
 {
     size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
+    if (a == std::string::npos)
+        return "";
     size_t b = s.find_last_not_of(' ');
     return s.substr(a, b - a + 1);
 }
@@ -113,7 +121,8 @@ inline std::string Trimmed(const std::string& s)
 // Field of a fixed-column line, blanks removed at both ends; a short line gives what it has.
 inline std::string Column(const std::string& line, size_t first, size_t last)
 {
-    if (line.size() <= first) return "";
+    if (line.size() <= first)
+        return "";
     return Trimmed(line.substr(first, last - first + 1));
 }
 
