@@ -16,6 +16,8 @@
 //    only by the growth rule (new capacity = the request when larger than the old capacity,
 //    else old capacity + 20; new records zero-filled) and are freed by the teardown routines.
 //    Every record type is trivially copyable so that blocks can be moved by realloc/memcpy.
+//    A slot beyond the count owns its item list or holds none: removing a record must zero
+//    the slot it vacates, because the teardown frees the item lists of every slot.
 //  - Text fields are NUL-terminated 8-bit text cut at their array size minus one.
 //
 // Some fields are known by a second name in older notes; the name here is the one to use:
@@ -172,6 +174,20 @@ struct TypeTuple4 { int32_t t[4]; }; // tau: atoms 1..4; psi: atom 1, centre 2, 
 struct AtomTuple2 { int32_t a[2]; }; // 1-based generated-atom numbers, same orders
 struct AtomTuple3 { int32_t a[3]; };
 struct AtomTuple4 { int32_t a[4]; };
+
+// The numbers of one item, whichever tuple type holds them.
+inline int32_t* tuplevalues(TypeTuple2& t) { return t.t; }
+inline int32_t* tuplevalues(TypeTuple3& t) { return t.t; }
+inline int32_t* tuplevalues(TypeTuple4& t) { return t.t; }
+inline int32_t* tuplevalues(AtomTuple2& t) { return t.a; }
+inline int32_t* tuplevalues(AtomTuple3& t) { return t.a; }
+inline int32_t* tuplevalues(AtomTuple4& t) { return t.a; }
+inline const int32_t* tuplevalues(const TypeTuple2& t) { return t.t; }
+inline const int32_t* tuplevalues(const TypeTuple3& t) { return t.t; }
+inline const int32_t* tuplevalues(const TypeTuple4& t) { return t.t; }
+inline const int32_t* tuplevalues(const AtomTuple2& t) { return t.a; }
+inline const int32_t* tuplevalues(const AtomTuple3& t) { return t.a; }
+inline const int32_t* tuplevalues(const AtomTuple4& t) { return t.a; }
 
 // Automatic bond stretch by atom types and a distance window (array autoBonds).
 struct AutoBondSpec {

@@ -1,0 +1,198 @@
+// Force-file writing and reading, with the choice between replacing the force field and
+// appending to it, and the renumbering that an appended force field needs.
+#include "app/forcefile.h"
+
+#include "app/forcefield.h"
+#include "app/modeldata.h"
+#include "app/textio.h"
+#include "model/fcontable.h"
+#include "model/teardown.h"
+#include "platform/msgservice.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+FileChooserHook fileChooserHook = nullptr;
+
+namespace {
+
+constexpr int kLineChars = 255;          // characters of one line read with readtextline
+constexpr int kValenceKinds = 8;         // bonds, angles, tau, psi; automatic and manual
+constexpr int32_t kInfoSpare = 20;       // spare descriptor rows after a read
+constexpr int32_t kValueSpare = 10;      // spare value rows after a read
+const char* const kTempSuffix = ".part"; // a save goes to this file beside the target first
+
+// Record counts of the kinds whose numbers interaction items refer to.
+struct KindCounts {
+    int32_t valence[kValenceKinds]; // in table order
+    int32_t ubBonds;
+    int32_t autoInteractions;
+    int32_t manInteractions;
+};
+
+KindCounts countkinds()
+{
+    const ModelDataBlock& m = ModelData;
+    return KindCounts{{m.autoBondCount, m.manBondCount, m.autoAngleCount, m.manAngleCount,
+                       m.autoTauCount, m.manTauCount, m.autoPsiCount, m.manPsiCount},
+                      m.ubBondCount,
+                      m.autoInteractionCount,
+                      m.manInteractionCount};
+}
+
+// After an append the file's records of each kind follow the existing ones, so the force-
+// constant numbers that the appended interaction items carry (the file's own numbering)
+// are moved into the merged numbering. Manual interaction pairs name located coordinates,
+// which cannot be mapped; the user is told once about anything left unmapped.
+void renumberappended(const KindCounts& before)
+{
+    const KindCounts after = countkinds();
+    bool existed = before.ubBonds > 0;
+    for (int32_t c : before.valence)
+        existed = existed || c > 0;
+    if (!existed)
+        return; // nothing stood in front: the file's numbering is the merged numbering
+
+    int32_t fileStart[kValenceKinds];
+    int32_t mergedStart[kValenceKinds];
+    int32_t fileCount[kValenceKinds];
+    int32_t fileValence = 0;
+    int32_t mergedValence = 0;
+    for (int k = 0; k < kValenceKinds; ++k) {
+        fileCount[k] = after.valence[k] - before.valence[k];
+        fileStart[k] = fileValence;
+        mergedStart[k] = mergedValence;
+        fileValence += fileCount[k];
+        mergedValence += after.valence[k];
+    }
+    const int32_t fileUb = after.ubBonds - before.ubBonds;
+    bool unmapped = false;
+    auto map = [&](int32_t& fcon) {
+        if (fcon == 0)
+            return; // no reference
+        if (fcon >= 1 && fcon <= fileValence) {
+            for (int k = 0; k < kValenceKinds; ++k) {
+                if (fcon <= fileStart[k] + fileCount[k]) {
+                    fcon = mergedStart[k] + before.valence[k] + (fcon - fileStart[k]);
+                    return;
+                }
+            }
+        }
+        if (fcon > fileValence && fcon <= fileValence + fileUb) {
+            fcon = mergedValence + before.ubBonds + (fcon - fileValence);
+            return;
+        }
+        unmapped = true;
+    };
+    for (int32_t r = before.autoInteractions; r < after.autoInteractions; ++r) {
+        AutoInteractionSpec& s = autoInteractions[r];
+        for (int32_t k = 0; s.items != nullptr && k < s.count; ++k) {
+            map(s.items[k].prim1);
+            map(s.items[k].prim2);
+        }
+    }
+    for (int32_t r = before.manInteractions; r < after.manInteractions; ++r)
+        unmapped = unmapped || manInteractions[r].count > 0;
+    if (unmapped)
+        warningmessage("Some interaction constants read from the force file refer to coordinates "
+                       "that could not be renumbered - please check them");
+}
+
+// Fresh, zeroed table blocks sized for the force field just read.
+void resettables()
+{
+    ModelDataBlock& m = ModelData;
+    countfcons();
+    std::free(m.fconInfo);
+    m.fconInfo = static_cast<FconInfo*>(
+        std::calloc(static_cast<size_t>(m.fconTotal + kInfoSpare), sizeof(FconInfo)));
+    m.fconInfoCapacity = m.fconInfo != nullptr ? m.fconTotal + kInfoSpare : 0;
+    std::free(fcons);
+    fcons = static_cast<FconEntry*>(
+        std::calloc(static_cast<size_t>(m.fconCount + kValueSpare), sizeof(FconEntry)));
+    m.fconCapacity = fcons != nullptr ? m.fconCount + kValueSpare : 0;
+    buildfcontable(); // defined flags and labels for the Calculate command and the force list
+}
+
+} // namespace
+
+bool writeforcefileto(const std::string& path)
+{
+    const std::string temp = path + kTempSuffix;
+    FILE* f = std::fopen(temp.c_str(), "w");
+    if (f == nullptr) {
+        errormessage("File open failed");
+        return false;
+    }
+    fileVersion = kForceFileVersion;
+    std::fprintf(f, "VERS %f \n", fileVersion);
+    writeforcesection(f);
+    bool ok = std::ferror(f) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    const int reason = errno;
+    std::remove(temp.c_str());
+    errormessage("Writing the force file %s failed: %s", path.c_str(), std::strerror(reason));
+    return false;
+}
+
+bool readforcefilefrom(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        errormessage("File open failed");
+        return false;
+    }
+    const MsgAnswer answer = showmessage("Delete old forces?", "", MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Cancel) {
+        std::fclose(f);
+        return false;
+    }
+    beginforcesectionread();
+    if (answer == MsgAnswer::Yes)
+        freefcons(); // the records themselves go, so nothing of them reaches a later read
+    const KindCounts before = countkinds();
+
+    char line[kLineChars + 1];
+    int lineNumber = 0;
+    for (;;) {
+        const char* got = readtextline(line, kLineChars, f);
+        if (std::ferror(f) || got == nullptr)
+            break;
+        ++lineNumber;
+        if (std::strncmp(line, "VERS", 4) == 0) {
+            char word[kLineChars + 1];
+            sscanfields(line, "%s %lf", word, &fileVersion);
+        } else {
+            readforcesection(f, line, &lineNumber);
+        }
+        if (std::feof(f))
+            break;
+    }
+    if (answer == MsgAnswer::No)
+        renumberappended(before);
+    resettables();
+    std::fclose(f);
+    return true;
+}
+
+void writeforcefile()
+{
+    std::string path;
+    if (fileChooserHook == nullptr ||
+        !fileChooserHook(1, "Write a Force File", "frc", "Force Files", path))
+        return;
+    writeforcefileto(path);
+}
+
+void readforcefile()
+{
+    std::string path;
+    if (fileChooserHook == nullptr ||
+        !fileChooserHook(0, "Read a Force File", "frc", "Force Files", path))
+        return;
+    readforcefilefrom(path);
+}

@@ -1,0 +1,16 @@
+// Release of the current data set's memory in three groups (calculation results, structure
+// and observed data, force field) and all of it at program end. Each routine may run again.
+#pragma once
+
+// Results and work arrays of the last calculation; closes a kept displacement file.
+void freecalcarrays();
+// Input atoms, observed frequencies of every species and configuration, observed spectra.
+void freestructure();
+// The twelve specification arrays with their item lists and the force-constant table.
+void freefcons();
+// Everything above, then the GUI's own objects through releaseGuiObjectsHook.
+void freeall();
+
+// Installed by the GUI: destroys the cursors kept in AppState (customCursor1, customCursor2,
+// sizingCursor) and other toolkit objects the program keeps; the core cannot delete them.
+extern void (*releaseGuiObjectsHook)();
