@@ -9,7 +9,6 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <string>
 #include <type_traits>
 
 double fileVersion = kStartupFileVersion;

@@ -68,7 +68,7 @@ void fillblock(int32_t& row, Spec* array, int32_t count, Tuple* Spec::*list, int
     }
 }
 
-template <class Spec, class Tuple>
+template <class Spec>
 void copyblock(int32_t& row, Spec* array, int32_t count, int32_t withFlags)
 {
     for (int32_t i = 0; i < count; ++i, ++row) {
@@ -190,14 +190,14 @@ void copyfconsback(int32_t withFlags)
     if (fcons == nullptr)
         return;
     int32_t row = 0;
-    copyblock<AutoBondSpec, TypeTuple2>(row, autoBonds, m.autoBondCount, withFlags);
-    copyblock<ManBondSpec, AtomTuple2>(row, manBonds, m.manBondCount, withFlags);
-    copyblock<AutoAngleSpec, TypeTuple3>(row, autoAngles, m.autoAngleCount, withFlags);
-    copyblock<ManAngleSpec, AtomTuple3>(row, manAngles, m.manAngleCount, withFlags);
-    copyblock<AutoTauSpec, TypeTuple4>(row, autoTaus, m.autoTauCount, withFlags);
-    copyblock<ManTauSpec, AtomTuple4>(row, manTaus, m.manTauCount, withFlags);
-    copyblock<AutoPsiSpec, TypeTuple4>(row, autoPsis, m.autoPsiCount, withFlags);
-    copyblock<ManPsiSpec, AtomTuple4>(row, manPsis, m.manPsiCount, withFlags);
+    copyblock(row, autoBonds, m.autoBondCount, withFlags);
+    copyblock(row, manBonds, m.manBondCount, withFlags);
+    copyblock(row, autoAngles, m.autoAngleCount, withFlags);
+    copyblock(row, manAngles, m.manAngleCount, withFlags);
+    copyblock(row, autoTaus, m.autoTauCount, withFlags);
+    copyblock(row, manTaus, m.manTauCount, withFlags);
+    copyblock(row, autoPsis, m.autoPsiCount, withFlags);
+    copyblock(row, manPsis, m.manPsiCount, withFlags);
 
     if (m.ubPolyhedronCount == 0)
         return;
