@@ -96,8 +96,8 @@ private:
         add("Axis:", new wxRadioBox(this, kRadio, "Unique axis", wxDefaultPosition,
                                     wxDefaultSize, 3, axes));
         add("", new wxCheckBox(this, kCheck, "Refine"));
-        const wxString species[] = {"A1", "A2", "B1", "B2"};
-        add("Species:", new wxChoice(this, kChoice, wxDefaultPosition, wxDefaultSize, 4, species));
+        const wxString speciesNames[] = {"A1", "A2", "B1", "B2"};
+        add("Species:", new wxChoice(this, kChoice, wxDefaultPosition, wxDefaultSize, 4, speciesNames));
         add("Cycles:", new wxSpinCtrl(this, kSpin, "", wxDefaultPosition, wxDefaultSize,
                                       wxSP_ARROW_KEYS, 0, 100, 0));
         top->Add(grid, 0, wxALL, 5);

@@ -96,5 +96,35 @@ public:
     using ExpectDriven<Validialog>::ExpectDriven;
 };
 
+// A file dialog: the check looks at its settings (message, folder, name, filters), then the
+// user picks the filter (when pickFilter is 0 or more) and answers with the path or cancels.
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog> {
+public:
+    using Check = std::function<void(wxFileDialog&)>;
+    ExpectFileDialog(const wxString& path, int answer = wxID_OK, Check check = {},
+                     int pickFilter = -1)
+        : path_(path), answer_(answer), check_(std::move(check)), pickFilter_(pickFilter)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override
+    {
+        if (check_)
+            check_(*dlg);
+        if (pickFilter_ >= 0)
+            dlg->SetFilterIndex(pickFilter_);
+        if (answer_ == wxID_OK)
+            dlg->SetPath(path_);
+        return answer_;
+    }
+
+private:
+    wxString path_;
+    int answer_;
+    Check check_;
+    int pickFilter_;
+};
+
 // Lets the toolkit process pending events and paint for about the given time.
 void pumpevents(int milliseconds = 50);
