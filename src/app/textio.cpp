@@ -403,6 +403,8 @@ int scanfields(Source& in, bool stream, const char* format, const ScanTarget* ta
             continue;
         }
         ++p;
+        if (!*p) // a "%" closing the format is an empty piece
+            break;
         Conversion cv;
         if (!parseconversion(p, cv)) {
             badformat(format);

@@ -218,6 +218,8 @@ TEST(SscanFields, CharactersSkippedFieldsAndLiterals)
     EXPECT_EQ(sscanfields("3,4", "%d,%d", &a, &b), 2);
     EXPECT_EQ(b, 4);
     EXPECT_EQ(sscanfields("3x", "%dn %d", &a, &b), 1);
+    EXPECT_EQ(sscanfields("8 9", "%d %%%d%", &a, &b), 2); // empty pieces are skipped
+    EXPECT_EQ(b, 9);
 }
 
 TEST(SscanFields, FormatThatDoesNotFitItsDestinationsIsAFault)
