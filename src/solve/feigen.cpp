@@ -7,6 +7,7 @@
 #include "solve/feigenwork.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -154,6 +155,44 @@ void balancematrix(FeigenWork& w)
 // ELEMENTARY REDUCTION (elmhes, eltran)
 // ---------------------------------------------------------------------------
 
+// Rows taking the column operations of one reduction step together.
+constexpr int kElimRows = 4;
+
+// s[r] += y[i] a[j+r][i] for the taking part i = iFirst..iLast in ascending i, for the rows
+// j..j+count-1: each row's sum in its own order, the rows side by side so that their chains
+// overlap.
+void columnsums(double** a, int j, int count, int iFirst, int iLast, const double* y,
+                const double* active, double* s)
+{
+    if (count == kElimRows) {
+        const double* r0 = a[j];
+        const double* r1 = a[j + 1];
+        const double* r2 = a[j + 2];
+        const double* r3 = a[j + 3];
+        double s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
+        for (int i = iFirst; i <= iLast; ++i) {
+            if (active[i] == 0.0)
+                continue;
+            const double yi = y[i];
+            s0 += yi * r0[i];
+            s1 += yi * r1[i];
+            s2 += yi * r2[i];
+            s3 += yi * r3[i];
+        }
+        s[0] = s0;
+        s[1] = s1;
+        s[2] = s2;
+        s[3] = s3;
+        return;
+    }
+    for (int r = 0; r < count; ++r) {
+        const double* row = a[j + r];
+        for (int i = iFirst; i <= iLast; ++i)
+            if (active[i] != 0.0)
+                s[r] += y[i] * row[i];
+    }
+}
+
 // Eliminates column m-1 below the subdiagonal with the pivot x = a[m][m-1] in place. The
 // textbook form alternates a row operation (row i less y_i times row m) with a column operation
 // (column m plus y_i times column i) for i = m+1..high; here each row takes, in that same
@@ -180,35 +219,46 @@ void eliminatecolumn(FeigenWork& w, int m, double x)
         }
     }
 
+    double s[kElimRows];
     // Rows above the pivot take the column operations only.
-    for (int j = 0; j < m; ++j) {
-        double* row = a[j];
-        double s = row[m];
-        for (int i = m + 1; i <= high; ++i)
-            if (active[i] != 0.0)
-                s += y[i] * row[i];
-        row[m] = s;
+    for (int j = 0; j < m; j += kElimRows) {
+        const int count = std::min(kElimRows, m - j);
+        for (int r = 0; r < count; ++r)
+            s[r] = a[j + r][m];
+        columnsums(a, j, count, m + 1, high, y, active, s);
+        for (int r = 0; r < count; ++r)
+            a[j + r][m] = s[r];
     }
 
     // Rows below: the column operations of earlier rows, the row's own operation, then the
-    // column operations from its own on.
-    for (int j = m + 1; j <= high; ++j) {
-        double* __restrict row = a[j];
-        double s = row[m];
-        for (int i = m + 1; i < j; ++i)
-            if (active[i] != 0.0)
-                s += y[i] * row[i];
-        if (active[j] != 0.0) {
-            const double yj = y[j];
-            s -= yj * pivotBefore[j];
-            const double* __restrict pivotRow = a[m];
-            for (int c = m + 1; c < n; ++c)
-                row[c] -= yj * pivotRow[c];
+    // column operations from its own on. Sums over the columns of the group's rows go row by
+    // row, those before and after them for the group together.
+    const double* __restrict pivotRow = a[m];
+    for (int j0 = m + 1; j0 <= high; j0 += kElimRows) {
+        const int count = std::min(kElimRows, high - j0 + 1);
+        const int groupLast = j0 + count - 1;
+        for (int r = 0; r < count; ++r)
+            s[r] = a[j0 + r][m];
+        columnsums(a, j0, count, m + 1, j0 - 1, y, active, s);
+        for (int r = 0; r < count; ++r) {
+            const int j = j0 + r;
+            double* __restrict row = a[j];
+            for (int i = j0; i < j; ++i)
+                if (active[i] != 0.0)
+                    s[r] += y[i] * row[i];
+            if (active[j] != 0.0) {
+                const double yj = y[j];
+                s[r] -= yj * pivotBefore[j];
+                for (int c = m + 1; c < n; ++c)
+                    row[c] -= yj * pivotRow[c];
+            }
+            for (int i = j; i <= groupLast; ++i)
+                if (active[i] != 0.0)
+                    s[r] += y[i] * row[i];
         }
-        for (int i = j; i <= high; ++i)
-            if (active[i] != 0.0)
-                s += y[i] * row[i];
-        row[m] = s;
+        columnsums(a, j0, count, groupLast + 1, high, y, active, s);
+        for (int r = 0; r < count; ++r)
+            a[j0 + r][m] = s[r];
     }
     a[m][m] = diag;
 }
@@ -497,10 +547,9 @@ int32_t feigen(int32_t wantVectors, int32_t orthogonal, int32_t normalise, int32
     w.scale = static_cast<double*>(blocklistalloc(list, kBlockDoubles, n64));
     w.sweep = static_cast<double*>(blocklistalloc(list, kBlockDoubles, kSweepFields * n64));
     w.elim = static_cast<double*>(blocklistalloc(list, kBlockDoubles, 3 * n64));
-    if (wantVectors) {
+    w.rows = static_cast<double*>(blocklistalloc(list, kBlockDoubles, kRowBufferRows * n64));
+    if (wantVectors)
         w.columns = static_cast<double*>(blocklistalloc(list, kBlockDoubles, 2 * n64));
-        w.rows = static_cast<double*>(blocklistalloc(list, kBlockDoubles, kBackMulRows * n64));
-    }
     if (!blocklistok(list)) {
         blocklistfree(list);
         return kFeigenNoMemory;

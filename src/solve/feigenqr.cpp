@@ -48,29 +48,70 @@ inline void reflectrow(double* row, int k, const double* f)
     }
 }
 
-// Applies the stored reflections kFirst..kLast, in order, to rows first..last. Each row sees the
-// same operations in the same order as when every reflection is applied to all rows before the
-// next; rows go four at a time so that their independent chains overlap.
-void reflectrows(double** rows, int first, int last, const double* sweep, int kFirst, int kLast)
+// The reflections kFrom..kLast on a block of kReflectRows rows held column by column (column
+// kFrom first): each operation runs along the block for all its rows at once.
+void reflectblock(double* buffer, const double* sweep, int kFrom, int kLast)
 {
+    constexpr int B = kReflectRows;
+    for (int k = kFrom; k <= kLast; ++k) {
+        const double* f = sweep + kSweepFields * k;
+        double* b = buffer + (k - kFrom) * B;
+        const double x = f[kX], y = f[kY], q = f[kQ];
+        if (f[kOrder] == 3.0) {
+            const double z = f[kZ], rr = f[kR];
+            for (int r = 0; r < B; ++r) {
+                const double p = x * b[r] + y * b[B + r] + z * b[2 * B + r];
+                b[r] = b[r] - p;
+                b[B + r] = b[B + r] - p * q;
+                b[2 * B + r] = b[2 * B + r] - p * rr;
+            }
+        } else if (f[kOrder] == 2.0) {
+            for (int r = 0; r < B; ++r) {
+                const double p = x * b[r] + y * b[B + r];
+                b[r] = b[r] - p;
+                b[B + r] = b[B + r] - p * q;
+            }
+        }
+    }
+}
+
+// Applies the stored reflections kFirst..kLast, in order, to rows first..last (columns up to
+// lastColumn); with staircase set, row i takes only those from i+1 on. Each row sees the same operations in the same order as when every
+// reflection is applied to all rows before the next. Rows go kReflectRows at a time through a
+// buffer that holds them column by column, so that one operation runs along the buffer for all of
+// them at once; a group's first few reflections, which not all its rows take, go row by row.
+void reflectrows(double** rows, int first, int last, const double* sweep, int kFirst, int kLast,
+                 int lastColumn, bool staircase, double* buffer)
+{
+    constexpr int B = kReflectRows;
+    auto kstart = [&](int row) { return staircase ? std::max(kFirst, row + 1) : kFirst; };
     int i = first;
-    for (; i + 3 <= last; i += 4) {
-        double* r0 = rows[i];
-        double* r1 = rows[i + 1];
-        double* r2 = rows[i + 2];
-        double* r3 = rows[i + 3];
-        for (int k = kFirst; k <= kLast; ++k) {
-            const double* f = sweep + kSweepFields * k;
-            reflectrow(r0, k, f);
-            reflectrow(r1, k, f);
-            reflectrow(r2, k, f);
-            reflectrow(r3, k, f);
+    for (; i + B - 1 <= last; i += B) {
+        const int kCommon = kstart(i + B - 1); // the first reflection all rows take
+        if (kCommon > kLast)
+            break;
+        for (int r = 0; r < B; ++r) {
+            double* row = rows[i + r];
+            for (int k = kstart(i + r); k < kCommon; ++k)
+                reflectrow(row, k, sweep + kSweepFields * k);
+        }
+        const int width = lastColumn - kCommon + 1;
+        for (int r = 0; r < B; ++r) {
+            const double* row = rows[i + r] + kCommon;
+            for (int c = 0; c < width; ++c)
+                buffer[c * B + r] = row[c];
+        }
+        reflectblock(buffer, sweep, kCommon, kLast);
+        for (int r = 0; r < B; ++r) {
+            double* row = rows[i + r] + kCommon;
+            for (int c = 0; c < width; ++c)
+                row[c] = buffer[c * B + r];
         }
     }
     for (; i <= last; ++i) {
-        double* r = rows[i];
-        for (int k = kFirst; k <= kLast; ++k)
-            reflectrow(r, k, sweep + kSweepFields * k);
+        double* row = rows[i];
+        for (int k = kstart(i); k <= kLast; ++k)
+            reflectrow(row, k, sweep + kSweepFields * k);
     }
 }
 
@@ -150,11 +191,9 @@ void qrsweep(FeigenWork& w, int l, int m, int en, double p, double q, double r)
 
     // The kept column operations: rows above m take all of them, row i of m..en those after its
     // own step; the vectors take all of them.
-    reflectrows(a, 0, m - 1, sweep, m, na);
-    for (int i = m; i < na; ++i)
-        reflectrows(a, i, i, sweep, i + 1, na);
+    reflectrows(a, 0, na - 1, sweep, m, na, en, true, w.rows);
     if (w.wantVectors)
-        reflectrows(w.z, w.low, w.high, sweep, m, na);
+        reflectrows(w.z, w.low, w.high, sweep, m, na, en, false, w.rows);
 }
 
 // Plane rotation of rows and columns na, en (and of the vector columns) that makes the 2 x 2

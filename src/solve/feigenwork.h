@@ -11,6 +11,8 @@ constexpr double kFeigenEps = 2.220446049250313e-16;
 // Doubles of work storage per matrix order, beside the balancing scale factors.
 constexpr int kSweepFields = 6;    // x, y, z, q, r and the order (0, 2, 3) of each reflection
 constexpr int kBackMulRows = 4;    // rows of the back-multiplication handled together
+constexpr int kReflectRows = 8;    // rows taking the kept reflections of a sweep together
+constexpr int kRowBufferRows = kReflectRows > kBackMulRows ? kReflectRows : kBackMulRows;
 
 struct FeigenWork {
     int n = 0;
@@ -24,7 +26,7 @@ struct FeigenWork {
     double* scale = nullptr;   // n: balancing factors inside low..high, exchange record outside
     double* sweep = nullptr;   // kSweepFields * n: the reflections of one QR sweep
     double* columns = nullptr; // 2n: the vector column(s) being back-substituted
-    double* rows = nullptr;    // kBackMulRows * n: rows of the back-multiplication
+    double* rows = nullptr;    // kRowBufferRows * n: rows of a sweep or of the back-multiplication
     double* elim = nullptr;    // 3n: multipliers, their flags and the running pivot diagonal
 };
 
