@@ -12,6 +12,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,6 +111,11 @@ std::vector<EigenCase> eigencases()
     cases.push_back(graded("GradedScales", toeplitz("", 4, -1.0, 2.0, -1.0),
                            {1.0, 1e3, 1e6, 1e-3}));
     return cases;
+}
+
+void PrintTo(const EigenCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class FeigenCases : public ::testing::TestWithParam<EigenCase> {};
@@ -245,17 +251,32 @@ TEST(Feigen, EigenvaluesDoNotDependOnWhetherVectorsAreWanted)
 
 TEST(Feigen, NonConvergenceShowsItsMessageAndReturns400PlusTheIndex)
 {
-    // A NaN never lets a subdiagonal element become negligible, so the iteration on the last
-    // eigenvalue runs out of its 50 iterations.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    ScopedRecorder rec;
-    const EigenRun run = runfeigen(3, {1, 2, 3, 4, nan, 6, 7, 8, 9});
-    EXPECT_EQ(run.code, kFeigenQrBase + 2);
-    EXPECT_EQ(run.counts[2], 51);
-    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "More than 50 iterations in feigen");
-    EXPECT_EQ(rec.log[0].caption, "Error");
-    EXPECT_EQ(rec.log[0].buttons, MsgButtons::Ok);
+    struct Stuck {
+        const char* what;
+        int n;
+        std::vector<double> matrix;
+        int index; // where the iteration gives up
+    };
+    const Stuck cases[] = {
+        // A NaN never lets a subdiagonal element become negligible.
+        {"NaN element", 3, {1, 2, 3, 4, nan, 6, 7, 8, 9}, 2},
+        // Characteristic polynomial x^4 (x - 2): a fourfold defective eigenvalue 0 on which the
+        // shifted iteration converges too slowly for 50 iterations.
+        {"nilpotent block of order 4", 5,
+         {1, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0}, 4},
+    };
+    for (const Stuck& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedRecorder rec;
+        const EigenRun run = runfeigen(c.n, c.matrix);
+        EXPECT_EQ(run.code, kFeigenQrBase + c.index);
+        EXPECT_EQ(run.counts[c.index], 51);
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_EQ(rec.log[0].text, "More than 50 iterations in feigen");
+        EXPECT_EQ(rec.log[0].caption, "Error");
+        EXPECT_EQ(rec.log[0].buttons, MsgButtons::Ok);
+    }
 }
 
 TEST(Feigen, BadArgumentsGiveCode1)

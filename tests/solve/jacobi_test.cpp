@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct JacobiCase {
     std::vector<double> full; // row-major, symmetric
     std::vector<double> eigenvalues; // descending
 };
+
+void PrintTo(const JacobiCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JacobiCases : public ::testing::TestWithParam<JacobiCase> {};
 
