@@ -46,6 +46,7 @@
 #include <type_traits>
 
 #include "app/appstate.h" // FontRecord, WindowRect
+#include "app/services.h" // growarray
 
 // ---------------------------------------------------------------------------
 // SIZES
@@ -816,7 +817,7 @@ extern InteractionPair* kint;
 extern UbCentre* ubAtoms;
 extern AtomVector* atomVectors;
 
-// Grows a record array by the data-set rule: the new capacity is the request when it exceeds
+// Typed form of growarray: grows a record array by the data-set rule: the new capacity is the request when it exceeds
 // the old capacity, else the old capacity + 20; new records are zero. On failure returns
 // false and leaves the array and its capacity as they were (the caller names the array in
 // its message). Blocks come from the C allocator so that the teardown can free() them.
@@ -824,19 +825,10 @@ template <class T>
 bool growrecords(T*& array, int32_t& capacity, int32_t request)
 {
     static_assert(std::is_trivially_copyable<T>::value, "record arrays move by realloc");
-    constexpr int32_t kStep = 20; // records added when the request is not larger
-    const int64_t oldCap = capacity < 0 ? 0 : capacity;
-    const int64_t newCap = request > oldCap ? request : oldCap + kStep;
-    if (newCap > INT32_MAX / 2 || static_cast<uint64_t>(newCap) > SIZE_MAX / sizeof(T))
-        return false;
-    void* grown = std::realloc(array, static_cast<size_t>(newCap) * sizeof(T));
+    void* grown = growarray(array, sizeof(T), &capacity, request);
     if (grown == nullptr)
         return false;
-    T* records = static_cast<T*>(grown);
-    std::memset(static_cast<void*>(records + oldCap), 0,
-                static_cast<size_t>(newCap - oldCap) * sizeof(T));
-    array = records;
-    capacity = static_cast<int32_t>(newCap);
+    array = static_cast<T*>(grown);
     return true;
 }
 
