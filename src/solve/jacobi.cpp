@@ -3,7 +3,7 @@
 // shrinks by the factor n, rotations from the sine half-angle formula, descending sort.
 #include "solve/jacobi.h"
 
-#include "platform/msgservice.h"
+#include "app/services.h"
 
 #include <cmath>
 #include <utility>
@@ -21,15 +21,6 @@ inline long packed(long i, long j)
     if (i > j)
         std::swap(i, j);
     return j * (j - 1) / 2 + i - 1;
-}
-
-// The abort poll of the calculation: an Escape press asks whether to go on.
-bool abortrequested()
-{
-    if (!Messages().PollEscape())
-        return false;
-    return showmessage("Calculation halted - OK to continue, CANCEL to abort", "",
-                       MsgButtons::OkCancel) == MsgAnswer::Cancel;
 }
 
 // Rotates rows and columns l and m (1-based) so that element (l, m) vanishes.
@@ -93,7 +84,7 @@ int32_t jacobi(double* a, double* r, int32_t n, int32_t mode)
             threshold /= nn;
             bool rotated;
             do {
-                if (abortrequested())
+                if (checkabort())
                     return 0;
                 rotated = false;
                 for (long l = 1; l < nn; ++l) {
