@@ -8,14 +8,28 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 const char* const kPrefsAppName = "KELNARO"; // names the preferences object
 const char* const kPrefsFolder = "kelnaro";  // folder inside the XDG config home
 const char* const kPrefsFile = "kelnaro.conf";
+
+// The preferences object with the file it is written to.
+class PreferencesFile : public wxFileConfig {
+public:
+    PreferencesFile(wxInputStream& in, const std::string& file)
+        : wxFileConfig(in, wxConvUTF8), path(file)
+    {
+        SetAppName(kPrefsAppName);
+    }
+    std::string path;
+};
 
 // The program's texts are 8-bit; they travel as UTF-8, and bytes that are not valid UTF-8
 // are taken as Latin-1 rather than lost.
@@ -51,18 +65,28 @@ std::string preferencesfilepath()
 
 wxFileConfig* createpreferences()
 {
-    wxString path = towx(preferencesfilepath());
-    wxFileName name(path);
+    const std::string path = preferencesfilepath();
     {
         wxLogNull quiet; // a folder that cannot be made shows when the file is written
+        wxFileName name(towx(path));
         if (!name.DirExists())
             wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
+    // The object is filled from the file's bytes, not bound to the file: the toolkit would
+    // look for its own standard folders, and closepreferences writes the file safely.
+    std::string contents;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+            contents.append(chunk, n);
+        std::fclose(in);
+    }
+    wxMemoryInputStream stream(contents.data(), contents.size());
     wxFileConfig* config = nullptr;
     {
         wxLogNull quiet; // a damaged file is read as far as it goes
-        config = new wxFileConfig(kPrefsAppName, wxEmptyString, path, wxEmptyString,
-                                  wxCONFIG_USE_LOCAL_FILE);
+        config = new PreferencesFile(stream, path);
     }
     config->SetExpandEnvVars(false);
     return config;
@@ -72,15 +96,30 @@ bool closepreferences()
 {
     if (!appConfig)
         return true;
+    auto* file = dynamic_cast<PreferencesFile*>(appConfig);
+    const std::string path = file ? file->path : preferencesfilepath();
+    wxMemoryOutputStream out;
     bool written = false;
     {
         wxLogNull quiet;
-        written = appConfig->Flush();
+        written = appConfig->Save(out, wxConvUTF8);
     }
     delete appConfig;
     appConfig = nullptr;
+    if (written) {
+        std::vector<char> bytes(static_cast<size_t>(out.GetLength()));
+        out.CopyTo(bytes.data(), bytes.size());
+        const std::string temporary = path + ".new";
+        std::FILE* f = std::fopen(temporary.c_str(), "wb");
+        written = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f)
+            written = std::fclose(f) == 0 && written;
+        written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!written)
+            std::remove(temporary.c_str());
+    }
     if (!written)
-        errormessage("Failed to write preferences file %s", preferencesfilepath().c_str());
+        errormessage("Failed to write preferences file %s", path.c_str());
     return written;
 }
 

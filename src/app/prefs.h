@@ -10,12 +10,14 @@ class wxFileConfig;
 // $HOME/.config/kelnaro/kelnaro.conf when XDG_CONFIG_HOME is unset, empty or relative.
 std::string preferencesfilepath();
 
-// A new preferences object on preferencesfilepath() (its folder is made when missing);
-// application name "KELNARO", empty vendor, local file only, values read back exactly as
-// written (no expansion of environment variables). Never null; the caller owns it.
+// A new preferences object holding what preferencesfilepath() holds (its folder is made
+// when missing; a missing file gives an empty object); application name "KELNARO", values
+// read back exactly as written (no expansion of environment variables). Never null; the
+// caller owns it. The object itself never writes the file: closepreferences does.
 wxFileConfig* createpreferences();
 
-// Writes appConfig to its file, deletes it and sets it to null. A file that cannot be
+// Writes appConfig to the file it was read from (through a temporary file beside it, so a
+// failed write leaves the old file), deletes it and sets it to null. A file that cannot be
 // written is reported ("Failed to write preferences file %s"); false then. True when there
 // was nothing to close.
 bool closepreferences();

@@ -1,0 +1,91 @@
+// The record machinery of the two settings stores (SCRPTR and DEFAULTS): one list of
+// records drives both the text file in the program folder and the preference group, so
+// that the two always hold the same fields in the same order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One field of a settings record: a 32-bit integer, a double, or a text buffer.
+struct SettingsField {
+    enum class Kind { Int, Real, Text };
+    Kind kind;
+    void* where;
+    size_t size; // Text: bytes of the buffer, terminator included
+};
+
+inline SettingsField sfield(int32_t& value)
+{
+    return {SettingsField::Kind::Int, &value, sizeof value};
+}
+inline SettingsField sfield(double& value)
+{
+    return {SettingsField::Kind::Real, &value, sizeof value};
+}
+template <size_t N>
+SettingsField sfield(char (&text)[N])
+{
+    return {SettingsField::Kind::Text, text, N};
+}
+
+enum class RecordKind {
+    Numbers,    // numbers (and a last word) converted straight into their fields
+    Font,       // six font integers; the last four are kept only when all six were read
+    TextLine,   // one text field: a whole line of the text file or a whole group value
+    Extensions, // import extensions, kept only when every one of them was read
+};
+
+struct SettingsRecord {
+    const char* key = nullptr;  // key inside the group ("line02"); null: text file only
+    std::string textFormat;     // the text-file line (printf conventions); empty: group only
+    std::string groupFormat;    // the group value (printf conventions)
+    RecordKind kind = RecordKind::Numbers;
+    std::vector<SettingsField> fields;
+    int textFields = -1;        // leading fields the text file carries; -1 all
+    int textMinimum = -1;       // fields a text-file record must give (tag not counted); -1 all
+    int groupMinimum = -1;      // fields a group value must give; -1 all
+    size_t textLimit = 0;       // TextLine: most characters kept from a text-file line
+    bool emptyAllowed = false;  // group: an empty value is stored, not taken for an error
+    bool groupTrimmed = false;  // group TextLine: outer white space removed when read
+};
+
+// The record formatted by printf rules: each conversion of the format takes the next field.
+std::string formatrecord(const std::string& format, const std::vector<SettingsField>& fields);
+
+// The lines of a settings text file, formatted from the records that the file carries.
+std::string formattextfile(const std::vector<SettingsRecord>& records);
+
+// Result of writing a settings text file.
+enum class WriteResult { Written, OpenFailed, WriteFailed };
+
+// Writes the text to a temporary file beside the path and renames it over the path, so a
+// failed write leaves the old file as it was.
+WriteResult writesettingsfile(const std::string& path, const std::string& text);
+
+// Reading position in a settings text file.
+struct SettingsReader {
+    FILE* file = nullptr;
+    std::string lastTag; // the tag word read last
+    bool atStart = true; // nothing read yet
+};
+
+// Reads one record from the text file (tag word first where the format has one); its
+// values go into their fields as they are converted. False when the record is incomplete.
+bool readtextrecord(SettingsReader& reader, const SettingsRecord& record);
+
+// Reads one whole line of any length (line end removed); at most `limit` characters are
+// kept. False at end of file.
+bool readsettingsline(FILE* file, std::string& line, size_t limit);
+
+// Copies a text into a field buffer, cut at `limit` characters and at the buffer, with
+// leading and trailing white space removed.
+void storetextfield(const SettingsField& field, const std::string& text, size_t limit);
+
+// Group records: "<group>/<key>".
+enum class GroupResult { Stored, Missing, Unreadable };
+GroupResult loadgrouprecord(const std::string& group, const SettingsRecord& record);
+// False when the value formats to an empty text (unless allowed) or cannot be stored.
+bool savegrouprecord(const std::string& group, const SettingsRecord& record);

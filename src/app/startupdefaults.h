@@ -1,0 +1,14 @@
+// The first values of the data-set block, its companion blocks and the program's output
+// settings, the standard atom types, and the saved settings laid over them at start-up.
+#pragma once
+
+// Number of SHELX instruction keywords the importers know from the start.
+constexpr int kStartShelxKeywordCount = 67;
+
+// The SHELX instruction keywords in their start-up order (four characters at most each).
+extern const char* const kStartShelxKeywords[kStartShelxKeywordCount];
+
+// Runs once at start-up, after the program-wide strings and tables: the fixed defaults, the
+// atom types from the built-in elements and ELEMENTS.DAT, then the "scrptr" group (or the
+// SCRPTR file) and the "defaults" group (or the DEFAULTS file, then copied into a new group).
+void startupdefaults();
