@@ -479,6 +479,7 @@ TEST_F(StartUp, FilesAreReadWhenTheGroupsAreMissingAndDefaultsIsCopiedIntoAGroup
     writescrptr();
     writedefaults();
     ScopedPreferences fresh;
+    ASSERT_TRUE(prefswrite("scrptr/line03", "0 1 99 2 1 0 2 67 ")); // no marker: ignored
     rec.log.clear();
     programstart();
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
