@@ -6,6 +6,7 @@
 #include "app/prefs.h"
 #include "app/settingsrecords.h"
 #include "app/strutil.h"
+#include "platform/filetype.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
@@ -119,8 +120,10 @@ std::vector<SettingsRecord> defaultsrecords()
 
 void writedefaults()
 {
-    switch (writesettingsfile(startdirpath(kFileName), formattextfile(defaultsrecords()))) {
+    const std::string path = startdirpath(kFileName);
+    switch (writesettingsfile(path, formattextfile(defaultsrecords()))) {
     case WriteResult::Written:
+        setfiletype(kTypeText, kCreatorOther, path.c_str());
         break;
     case WriteResult::OpenFailed:
         errormessage("Failed to open DEFAULTS file for write");

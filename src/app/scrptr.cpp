@@ -8,6 +8,7 @@
 #include "app/settingsrecords.h"
 #include "app/strutil.h"
 #include "app/textio.h"
+#include "platform/filetype.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -287,8 +288,10 @@ void writescrptr()
     std::vector<SettingsRecord> head(records.begin(), records.begin() + split);
     std::vector<SettingsRecord> tail(records.begin() + split, records.end());
     std::string text = formattextfile(head) + keywordlines() + formattextfile(tail);
-    switch (writesettingsfile(startdirpath(kFileName), text)) {
+    const std::string path = startdirpath(kFileName);
+    switch (writesettingsfile(path, text)) {
     case WriteResult::Written:
+        setfiletype(kTypeText, kCreatorOther, path.c_str());
         break;
     case WriteResult::OpenFailed:
         errormessage("Failed to open SCRPTR file");

@@ -4,22 +4,18 @@
 #include "app/startupdefaults.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/defaultsfile.h"
 #include "app/fontrecord.h"
 #include "app/modeldata.h"
 #include "app/scrptr.h"
-// PENDING-SERVICES
-static int32_t packrgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 #include "model/atomtypes.h"
+#include "model/nrvsobs.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-// The orientation set-up of the NRVS code. Until that code is part of the program the call
-// below is skipped; once it is linked in, start-up runs it as every other caller does.
-void prepnrvsorientations() __attribute__((weak));
 
 const char* const kStartShelxKeywords[kStartShelxKeywordCount] = {
     /*  0 */ "ZERR", "SFAC", "DISP", "UNIT", "L.S.", "ACTA", "OMIT", "ANIS", "WGHT", "DFIX",
@@ -103,8 +99,7 @@ void setorientations() // step 6: average, then the x, y and z directions (degre
             config[j].theta = axes[j].theta;
             config[j].phi = axes[j].phi;
         }
-    if (prepnrvsorientations)
-        prepnrvsorientations();
+    prepnrvsorientations();
 }
 
 void clearspeciesandisotopes() // step 7

@@ -311,6 +311,17 @@ TEST_F(StartUp, FirstStartGivesTheListedValues)
             EXPECT_DOUBLE_EQ(nrvsOrientations[c][j].phi, angles[j][1]);
             EXPECT_EQ(nrvsOrientations[c][j].lsq, 0);
         }
+    // The orientation factors of the current configuration are derived from those angles.
+    for (int j = 1; j < kSpecComponents; ++j) {
+        SCOPED_TRACE(j);
+        const NrvsOrientation& o = nrvsOrientations[0][j];
+        const double t = angles[j][0] * M_PI / 180, p = angles[j][1] * M_PI / 180;
+        EXPECT_NEAR(o.sin2Theta, std::sin(t) * std::sin(t), 1e-9);
+        EXPECT_NEAR(o.cos2Theta, std::cos(t) * std::cos(t), 1e-9);
+        EXPECT_NEAR(o.sin2Phi, std::sin(p) * std::sin(p), 1e-9);
+        EXPECT_NEAR(o.cos2Phi, std::cos(p) * std::cos(p), 1e-9);
+    }
+    EXPECT_EQ(nrvsParams.nonStandardOrientation, 0);
     // The "defaults" group now holds what the missing file could not give.
     std::string value;
     EXPECT_TRUE(prefsread("defaults/beginningdefaults", value));
