@@ -1,0 +1,38 @@
+// The lifetime of the atoms and spectra windows as the main window sees it: their globals,
+// their makers, and closing them.
+#include "mainwin/mainframe.h"
+
+#include "platform/msgservice.h"
+
+wxFrame* atFrame = nullptr;
+wxFrame* specFrame = nullptr;
+PlotWindowMaker atomsWindowMaker = nullptr;
+PlotWindowMaker spectraWindowMaker = nullptr;
+
+namespace {
+
+// The window goes at once (its destructor may clear the global itself).
+void closeplotwindow(wxFrame*& global)
+{
+    wxFrame* window = global;
+    global = nullptr;
+    delete window;
+}
+
+} // namespace
+
+void ClosePlotWindows()
+{
+    closeplotwindow(atFrame);
+    closeplotwindow(specFrame);
+}
+
+void CloseSpectraWindow()
+{
+    closeplotwindow(specFrame);
+}
+
+void notavailable(const char* command)
+{
+    infomessage("%s: this function is not available yet.", command);
+}

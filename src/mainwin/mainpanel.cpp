@@ -1,0 +1,185 @@
+// The control window's values: the bound variables, their validators, and the two moments
+// at which they meet the model (load when the panel is built, store before a command).
+#include "mainwin/mainpanel.h"
+
+#include "app/modeldata.h"
+#include "dialogs/validators.h"
+#include "mainwin/mainframe.h"
+
+#include <wx/textctrl.h>
+
+namespace {
+
+// The limits handed to the number fields; they are not tested.
+constexpr double kNoLimitLow = -1e10;
+constexpr double kNoLimitHigh = 1e10;
+
+// Number fields, in the order of their bindings.
+constexpr int kNumberFields[] = {kPanelReduction,    kPanelEndCriterion, kPanelFconIncrement,
+                                 kPanelLowLimit,     kPanelHighLimit,    kPanelFreqFactor,
+                                 kPanelStepFactor,   kPanelFraction,     kPanelMaxChange,
+                                 kPanelNrvsFactor};
+
+// True when the number field of this validator holds a text that reads as a number; other
+// controls always read.
+bool readable(wxValidator* validator)
+{
+    wxString text;
+    if (auto* d = dynamic_cast<wxDblValidator*>(validator))
+        return d->ReadValue(text);
+    if (auto* i = dynamic_cast<wxIntValidator*>(validator))
+        return i->ReadValue(text);
+    return true;
+}
+
+void transfereach(wxWindow* window, bool toWindow)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (wxValidator* v = child->GetValidator()) {
+            if (readable(v)) {
+                if (toWindow)
+                    v->TransferToWindow();
+                else
+                    v->TransferFromWindow();
+            }
+        }
+        transfereach(child, toWindow);
+    }
+}
+
+} // namespace
+
+const char* cartesianforcelabel(int cartForceMode)
+{
+    if (cartForceMode == 0)
+        return "Not using Cartesian forces";
+    if (cartForceMode == 1)
+        return "Cartesian forces with bonds";
+    return "Cartesian forces, no bonds";
+}
+
+MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                     const wxSize& size, long style, const wxString& name)
+    : Valipanel(parent, id, position, size, style, name)
+{
+    // The model is loaded before the controls are made, so that a stored mode 3 without
+    // NRVS, which loading turns into mode 0, never gets the NRVS group.
+    LoadFromModel();
+    CreateControls(this, true);
+    BindValidators();
+    SetCartesianLabel();
+    TransferDataToWindow();
+}
+
+MainPanel::~MainPanel() = default;
+
+void MainPanel::BindValidators()
+{
+    double* numbers[] = {&reductionFactor, &endCriterion, &fconIncrement, &lowLimit,
+                         &highLimit,       &freqFactor,   &stepFactor,    &fraction,
+                         &maxChange,       &nrvsFactor};
+    static_assert(sizeof numbers / sizeof numbers[0] ==
+                  sizeof kNumberFields / sizeof kNumberFields[0]);
+    for (size_t i = 0; i < sizeof numbers / sizeof numbers[0]; ++i)
+        SetDblValidator(kNumberFields[i], numbers[i], false, kNoLimitLow, kNoLimitHigh);
+
+    SetRadioValidator(kPanelDestination, &destination);
+    SetRadioValidator(kPanelLeastSquares, &lsqMode);
+    SetRadioValidator(kPanelOrder, &order);
+
+    SetCheckValidator(kPanelFrequenciesOnly, &frequenciesOnly);
+    SetCheckValidator(kPanelSpectrumFile, &spectrumFile);
+    SetCheckValidator(kPanelSpectraPlot, &spectraPlot);
+    SetCheckValidator(kPanelSymmetryOnly, &symmetryOnly);
+    SetCheckValidator(kPanelNrvs, &nrvs);
+    SetCheckValidator(kPanelAtomsPlot, &atomsPlot);
+    SetCheckValidator(kPanelMotionFile, &motionFile);
+    SetCheckValidator(kPanelUseFrequencies, &useFrequencies);
+    SetCheckValidator(kPanelDoErrors, &doErrors);
+    SetCheckValidator(kPanelDoCorrelations, &doCorrelations);
+
+    SetChoiceValidator(kPanelRefineTarget, &refineTarget);
+}
+
+void MainPanel::SetCartesianLabel()
+{
+    SetControlLabel(kPanelCartLabel, cartesianforcelabel(ModelData.cartForceMode));
+}
+
+void MainPanel::LoadFromModel()
+{
+    if (ModelData.nrvsEnabled == 0 && ModelData.refineMode == kRefineNrvs)
+        ModelData.refineMode = kRefineNone;
+
+    endCriterion = ModelData.lsqEndCriterion;
+    reductionFactor = ModelData.lsqStepFactor;
+    fconIncrement = ModelData.fconIncrement;
+    lowLimit = nrvsParams.lowFreqLimit;
+    highLimit = nrvsParams.highFreqLimit;
+    doErrors = ModelData.lsqDoErrors != 0;
+    doCorrelations = ModelData.lsqDoCorrelations != 0;
+    useFrequencies = nrvsParams.useFrequencies != 0;
+    stepFactor = ModelData.corrStepFactor;
+    freqFactor = nrvsParams.freqDeviationFactor;
+    maxChange = ModelData.fconChangeLimit;
+    nrvsFactor = nrvsParams.nrvsDeviationFactor;
+    fraction = ModelData.errRelChange;
+    refineTarget = ModelData.nrvsRefineOrientations;
+    lsqMode = ModelData.refineMode;
+    nrvs = ModelData.nrvsEnabled != 0;
+    atomsPlot = ModelData.atomsPlotOn != 0;
+    spectraPlot = ModelData.spectraPlotOn != 0;
+    motionFile = ModelData.motionFileOn != 0;
+    spectrumFile = ModelData.spectrumFileOn != 0;
+    symmetryOnly = ModelData.symmetryOnly != 0;
+    frequenciesOnly = ModelData.frequenciesOnly != 0;
+    destination = ModelData.listingDestination;
+    order = ModelData.lsqOrder;
+}
+
+bool MainPanel::StoreToModel()
+{
+    // Every field is read before anything moves: the first that does not read is reported
+    // by its validator, and the model keeps all its values.
+    if (!Validate() || !TransferDataFromWindow())
+        return false;
+
+    const int32_t wasNrvs = ModelData.nrvsEnabled;
+    ModelData.nrvsEnabled = nrvs ? 1 : 0;
+    if (!nrvs && lsqMode == kRefineNrvs)
+        lsqMode = kRefineNone;
+    if (ModelData.nrvsEnabled != wasNrvs)
+        CloseSpectraWindow();
+
+    ModelData.lsqEndCriterion = endCriterion;
+    ModelData.lsqStepFactor = reductionFactor;
+    ModelData.fconIncrement = fconIncrement;
+    nrvsParams.lowFreqLimit = lowLimit;
+    nrvsParams.highFreqLimit = highLimit;
+    ModelData.lsqDoErrors = doErrors ? 1 : 0;
+    ModelData.lsqDoCorrelations = doCorrelations ? 1 : 0;
+    nrvsParams.useFrequencies = useFrequencies ? 1 : 0;
+    ModelData.corrStepFactor = stepFactor;
+    nrvsParams.freqDeviationFactor = freqFactor;
+    ModelData.fconChangeLimit = maxChange;
+    nrvsParams.nrvsDeviationFactor = nrvsFactor;
+    ModelData.errRelChange = fraction;
+    ModelData.nrvsRefineOrientations = refineTarget;
+    ModelData.refineMode = lsqMode;
+    ModelData.atomsPlotOn = atomsPlot ? 1 : 0;
+    ModelData.spectraPlotOn = spectraPlot ? 1 : 0;
+    ModelData.motionFileOn = motionFile ? 1 : 0;
+    ModelData.spectrumFileOn = spectrumFile ? 1 : 0;
+    ModelData.symmetryOnly = symmetryOnly ? 1 : 0;
+    ModelData.frequenciesOnly = frequenciesOnly ? 1 : 0;
+    ModelData.listingDestination = destination;
+    ModelData.lsqOrder = order;
+    return true;
+}
+
+void MainPanel::TransferQuietly(bool toWindow)
+{
+    transfereach(this, toWindow);
+}
