@@ -1,0 +1,370 @@
+// The text window: building it from its opener's record, loading and saving its file, the
+// font of its text, and the save question and geometry it leaves behind when it goes.
+#include "mainwin/textframe.h"
+
+#include "app/fontrecord.h"
+#include "app/ui/initframe.h"
+#include "app/ui/windowmenu.h"
+#include "app/ui/windowrect.h"
+#include "mainwin/helppage.h"
+#include "platform/filetype.h"
+#include "platform/msgservice.h"
+#include "platform/ui/proxyfile.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/wfstream.h>
+#include <wx/file.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+std::string lastTextFilePath;
+
+wxBEGIN_EVENT_TABLE(TextFrame, wxFrame)
+    EVT_MENU(kTextCloseId, TextFrame::OnClose)
+    EVT_MENU(kTextSaveId, TextFrame::OnSave)
+    EVT_MENU(kTextSaveAsId, TextFrame::OnSaveAs)
+    EVT_MENU(kTextPrintId, TextFrame::OnPrint)
+    EVT_MENU(kPageSetupMenuId, TextFrame::OnPageSetup)
+    EVT_MENU(kPageMarginsMenuId, TextFrame::OnPageMargins)
+    EVT_MENU(kTextCutId, TextFrame::OnCut)
+    EVT_MENU(kTextCopyId, TextFrame::OnCopy)
+    EVT_MENU(kTextPasteId, TextFrame::OnPaste)
+    EVT_MENU(kTextSelectAllId, TextFrame::OnSelectAll)
+    EVT_UPDATE_UI(kTextCutId, TextFrame::OnUpdateCut)
+    EVT_UPDATE_UI(kTextCopyId, TextFrame::OnUpdateCopy)
+    EVT_UPDATE_UI(kTextPasteId, TextFrame::OnUpdatePaste)
+    EVT_MENU(kTextFontId, TextFrame::OnFont)
+    EVT_MENU(kHelpTopicsMenuId, TextFrame::OnHelpTopics)
+    EVT_MENU(kAboutMenuId, TextFrame::OnAbout)
+    EVT_CLOSE(TextFrame::OnCloseWindow)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// First size of the text control (pixels); as the frame's only child it fills the frame.
+constexpr int kTextControlWidth = 504;
+constexpr int kTextControlHeight = 300;
+
+const char* const kSaveQuestionCaption = "Save changes to file:";
+const char* const kHelpPage = "main_index.htm";
+
+// The text of a file: UTF-8 when it is valid UTF-8, else byte for byte as Latin-1 (old
+// listings carry single-byte characters). False when the file cannot be read.
+bool readtextfile(const wxString& path, wxString& text, bool& latin1)
+{
+    std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
+    if (!in)
+        return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    text = wxString::FromUTF8(bytes.data(), bytes.size());
+    latin1 = text.empty() && !bytes.empty();
+    if (latin1)
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return true;
+}
+
+// The bytes to write for the text: back in Latin-1 when it came so and still fits.
+std::string encodetext(const wxString& text, bool latin1)
+{
+    if (latin1) {
+        wxCharBuffer bytes = text.mb_str(wxConvISO8859_1);
+        if (bytes.length() > 0 || text.empty())
+            return std::string(bytes.data(), bytes.length());
+    }
+    wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+// The toolkit's save dialog, keeping the path last given to SetPath: GTK reports a path set
+// by the program only once the dialog has been shown.
+class SaveDialog : public wxFileDialog {
+public:
+    using wxFileDialog::wxFileDialog;
+    void SetPath(const wxString& path) override
+    {
+        wxFileDialog::SetPath(path);
+        givenPath_ = path;
+    }
+    wxString GetPath() const override
+    {
+        const wxString path = wxFileDialog::GetPath();
+        return path.empty() ? givenPath_ : path;
+    }
+
+private:
+    wxString givenPath_;
+};
+
+} // namespace
+
+TextFrame::TextFrame(WindowRect* geometryRecord, bool* openFlagOfOpener, const wxString& path,
+                     wxWindow* parent, wxWindowID id, const wxString& title, long)
+{
+    // The window is created at once in its corrected place; the record stays as it was.
+    const WindowRect r = clampwindowrect(*geometryRecord, kTextFallbackWidth,
+                                         kTextFallbackHeight);
+    Create(parent, id, title, wxPoint(r.x, r.y), wxSize(r.width, r.height),
+           wxDEFAULT_FRAME_STYLE, "frame");
+    setproxyfile(this, path.utf8_str());
+    geometry = geometryRecord;
+    openFlag = openFlagOfOpener;
+    filePath = path;
+    BuildMenus();
+    text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(0, 0),
+                          wxSize(kTextControlWidth, kTextControlHeight),
+                          wxTE_MULTILINE | wxTE_RICH2, wxDefaultValidator, "text");
+    ApplyTextFont();
+    lastTextFilePath = std::string(path.utf8_str());
+    wxString contents;
+    if (readtextfile(path, contents, latin1))
+        text->ChangeValue(contents);
+    ApplyTextFont();
+    Show();
+    if (openFlag)
+        *openFlag = true;
+    text->DiscardEdits();
+    text->SetInsertionPoint(0);
+    text->SetSelection(0, 0);
+}
+
+TextFrame::~TextFrame()
+{
+    AskSaveChanges();
+    const wxPoint pos = GetPosition();
+    const wxSize size = GetSize();
+    posX = pos.x;
+    posY = pos.y;
+    width = size.x;
+    height = size.y;
+    if (geometry) {
+        geometry->x = posX;
+        geometry->y = posY;
+        geometry->width = width;
+        geometry->height = height;
+    }
+    if (openFlag)
+        *openFlag = false;
+}
+
+void TextFrame::BuildMenus()
+{
+    fileMenu = new wxMenu;
+    fileMenu->Append(kTextCloseId, "&Close", "");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(kTextSaveId, "&Save", "");
+    fileMenu->Append(kTextSaveAsId, "&Save As", "");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(kTextPrintId, "&Print...", "Print");
+    fileMenu->Append(kPageSetupMenuId, "&Page Set&up", "");
+    fileMenu->Append(kPageMarginsMenuId, "Page Margins", "");
+    fileMenu->AppendSeparator();
+
+    editMenu = new wxMenu;
+    editMenu->Append(kTextCutId, "Cu&t\tCtrl+X", "Cut");
+    editMenu->Append(kTextCopyId, "&Copy\tCtrl+C", "Copy");
+    editMenu->Append(kTextPasteId, "&Paste\tCtrl+V", "Paste");
+    editMenu->Append(kTextSelectAllId, "Select A&ll\tCtrl+A", "Select All");
+
+    windowMenu = new wxMenu;
+    windowMenu->Append(kTextFontId, "&Font...", "Change typeface and size");
+    windowMenu->AppendSeparator();
+    BuildWindowMenu(windowMenu);
+
+    helpMenu = new wxMenu;
+    helpMenu->Append(kHelpTopicsMenuId, "&Help Topics...\tCtrl+H", "Show Help Topics");
+    helpMenu->AppendSeparator();
+    helpMenu->Append(kAboutMenuId, "&About " + wxString::FromUTF8(AppState.appName) + "...",
+                     "Show about dialog");
+
+    menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(editMenu, "&Edit");
+    menuBar->Append(windowMenu, "&Window");
+    menuBar->Append(helpMenu, "&Help");
+    SetMenuBar(menuBar);
+}
+
+void TextFrame::ApplyTextFont()
+{
+    FontRecord& record = AppState.textFont;
+    record.size = std::abs(record.size);
+    wxFont font(*wxNORMAL_FONT);
+    font.SetFamily(wxFONTFAMILY_MODERN);
+    font.SetStyle(wxFONTSTYLE_NORMAL);
+    font.SetWeight(wxFONTWEIGHT_NORMAL);
+    font.SetUnderlined(false);
+    font.SetFaceName(wxString::FromUTF8(platformfacename(record.faceName)));
+    if (record.size > 0)
+        font.SetPointSize(record.size);
+    const wxTextAttr style(*wxBLACK, wxNullColour, font);
+    text->SetFont(font);
+    text->SetDefaultStyle(style);
+    text->SetStyle(0, text->GetLastPosition(), style);
+}
+
+void TextFrame::LoadFile(const wxString& path)
+{
+    wxString contents;
+    bool wasLatin1 = false;
+    if (readtextfile(path, contents, wasLatin1)) {
+        text->ChangeValue(contents);
+        latin1 = wasLatin1;
+        // The control keeps the text font for new text, and the whole text gets it again.
+        ApplyTextFont();
+    }
+    text->DiscardEdits();
+    filePath = path;
+    lastTextFilePath = std::string(path.utf8_str());
+}
+
+bool TextFrame::SaveText(const wxString& path)
+{
+    const std::string bytes = encodetext(text->GetValue(), latin1);
+    bool saved = false;
+    int err = 0;
+    {
+        wxLogNull quiet; // the failure is reported below
+        wxTempFile file;
+        errno = 0;
+        saved = file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
+        err = errno;
+    }
+    if (!saved) {
+        errormessage("File save failed: %s (%s)", static_cast<const char*>(path.utf8_str()),
+                     err ? std::strerror(err) : "cannot write");
+        return false;
+    }
+    text->DiscardEdits();
+    return true;
+}
+
+void TextFrame::AskSaveChanges()
+{
+    if (!text || !text->IsModified())
+        return;
+    const std::string path(filePath.utf8_str());
+    if (showmessage(path, kSaveQuestionCaption, MsgButtons::YesNo) == MsgAnswer::Yes)
+        SaveText(filePath);
+    // Asked once: the window is closing whatever the answer or the save gave.
+    text->DiscardEdits();
+}
+
+void TextFrame::OnClose(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void TextFrame::OnSave(wxCommandEvent&)
+{
+    SaveText(filePath);
+}
+
+void TextFrame::OnSaveAs(wxCommandEvent&)
+{
+    wxFileName current(filePath);
+    SaveDialog dialog(this, "Save a Text File", wxString::FromUTF8(AppState.lastDirectory),
+                        current.GetName(), "Text files (*.txt)|*.txt;*.TXT",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return;
+    wxFileName chosen(dialog.GetPath());
+    if (!chosen.HasExt()) {
+        // The default extension; a file of that name is not replaced without asking.
+        chosen.SetExt("txt");
+        if (chosen.FileExists() &&
+            showmessage(std::string(chosen.GetFullPath().utf8_str()) +
+                            " already exists. Do you want to replace it?",
+                        "", MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+    }
+    filePath = chosen.GetFullPath();
+    if (!SaveText(filePath))
+        return;
+    setfiletype(kTypeText, kCreatorOther, filePath.utf8_str());
+    SetTitle("Text file [" + chosen.GetFullName() + "]");
+}
+
+void TextFrame::OnPrint(wxCommandEvent&)
+{
+    lastTextFilePath = std::string(filePath.utf8_str());
+    infomessage("Printing is not available yet.");
+}
+
+void TextFrame::OnPageSetup(wxCommandEvent&)
+{
+    RunPageSetup();
+}
+
+void TextFrame::OnPageMargins(wxCommandEvent&)
+{
+    RunPageMargins(this);
+}
+
+void TextFrame::OnCut(wxCommandEvent&)
+{
+    text->Cut();
+}
+
+void TextFrame::OnCopy(wxCommandEvent&)
+{
+    text->Copy();
+}
+
+void TextFrame::OnPaste(wxCommandEvent&)
+{
+    text->Paste();
+}
+
+void TextFrame::OnSelectAll(wxCommandEvent&)
+{
+    text->SetSelection(0, text->GetLastPosition());
+}
+
+void TextFrame::OnUpdateCut(wxUpdateUIEvent& event)
+{
+    event.Enable(text->CanCut());
+}
+
+void TextFrame::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    event.Enable(text->CanCopy());
+}
+
+void TextFrame::OnUpdatePaste(wxUpdateUIEvent& event)
+{
+    event.Enable(text->CanPaste());
+}
+
+void TextFrame::OnFont(wxCommandEvent&)
+{
+    infomessage("The font chooser is not available yet.");
+    ApplyTextFont();
+}
+
+void TextFrame::OnHelpTopics(wxCommandEvent&)
+{
+    ShowHelpPage(kHelpPage);
+}
+
+void TextFrame::OnAbout(wxCommandEvent&)
+{
+    ShowAboutBox();
+}
+
+void TextFrame::OnCloseWindow(wxCloseEvent&)
+{
+    // The question comes while the window and its parent are still whole.
+    AskSaveChanges();
+    Hide();
+    Destroy();
+}

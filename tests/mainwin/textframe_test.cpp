@@ -1,0 +1,427 @@
+// The text window: its place from the opener's record, its file, the save question, Save and
+// Save As (bytes kept as they were), the text font, the edit commands, and the Window menu's
+// commands that belong to the parent.
+#include "support/ui/dialogdriver.h"
+
+#include "app/appstate.h"
+#include "app/ui/initframe.h"
+#include "app/ui/windowmenu.h"
+#include "mainwin/helppage.h"
+#include "mainwin/textframe.h"
+#include "support/recorder.h"
+#include "support/ui/screenshot.h"
+
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+    pumpevents(20);
+}
+
+void menucommand(wxFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// A user's edit: the text changes and the control counts it as modified.
+void typeinto(TextFrame* w, const wxString& text)
+{
+    w->text->SetInsertionPointEnd();
+    w->text->WriteText(text);
+    w->text->MarkDirty();
+}
+
+} // namespace
+
+class TextWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppState.appName = "KELNARO";
+        AppState.textFont = FontRecord{};
+        AppState.textFont.size = 10;
+        std::snprintf(AppState.textFont.faceName, sizeof AppState.textFont.faceName, "Courier");
+        rect = {40, 60, 520, 360, 7};
+    }
+
+    void TearDown() override
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (!w->IsBeingDeleted())
+                w->Destroy();
+        settle();
+    }
+
+    TextFrame* Open(const std::string& path, wxWindow* parent = nullptr,
+                    const char* title = "Kelnaro Output")
+    {
+        auto* w = new TextFrame(&rect, &open, wxString::FromUTF8(path), parent, wxID_ANY, title);
+        settle();
+        return w;
+    }
+
+    void CloseWindow(TextFrame* w)
+    {
+        w->Close();
+        settle();
+    }
+
+    ScopedAppState state;
+    ScopedRecorder messages;
+    TempDir dir;
+    WindowRect rect{};
+    bool open = false;
+};
+
+TEST_F(TextWindow, OpensTheFileWithTitleMenusAndFlag)
+{
+    const std::string path = dir.write("out.knd", "Frequencies\n  1  512.3\n");
+    TextFrame* w = Open(path);
+    EXPECT_TRUE(w->IsShown());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(w->GetTitle(), "Kelnaro Output");
+    EXPECT_EQ(w->text->GetValue(), "Frequencies\n  1  512.3\n");
+    EXPECT_FALSE(w->text->IsModified());
+    EXPECT_EQ(w->text->GetInsertionPoint(), 0);
+    EXPECT_EQ(w->filePath, wxString::FromUTF8(path));
+    EXPECT_EQ(lastTextFilePath, path);
+    EXPECT_EQ(w->text->GetName(), "text");
+
+    wxMenuBar* bar = w->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    const char* const menus[] = {"&File", "&Edit", "&Window", "&Help"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i), menus[i]);
+    struct Item {
+        int id;
+        const char* label;
+    };
+    for (const Item& item : {Item{kTextCloseId, "&Close"}, {kTextSaveId, "&Save"},
+                             {kTextSaveAsId, "&Save As"}, {kTextPrintId, "&Print..."},
+                             {kPageSetupMenuId, "&Page Set&up"}, {kPageMarginsMenuId, "Page Margins"},
+                             {kTextCutId, "Cu&t\tCtrl+X"}, {kTextSelectAllId, "Select A&ll\tCtrl+A"},
+                             {kTextFontId, "&Font..."}, {kHelpTopicsMenuId, "&Help Topics...\tCtrl+H"},
+                             {kAboutMenuId, "&About KELNARO..."}}) {
+        wxMenuItem* found = bar->FindItem(item.id);
+        ASSERT_NE(found, nullptr) << item.label;
+        EXPECT_EQ(found->GetItemLabel(), item.label);
+    }
+    // Window menu: the font, a separator, then the shared window items.
+    wxMenu* window = bar->GetMenu(2);
+    ASSERT_EQ(window->GetMenuItemCount(), 8u);
+    EXPECT_TRUE(window->FindItemByPosition(1)->IsSeparator());
+    EXPECT_EQ(window->FindItemByPosition(2)->GetId(), kWindowControlId);
+    EXPECT_EQ(window->FindItemByPosition(7)->GetId(), kWindowInteractionsId);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+
+    if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
+        w->text->ChangeValue(
+            "  KELNARO V2.3   normal-coordinate listing\n\n"
+            "  Species A1      Frequency (cm-1)   Intensity IR   Raman\n"
+            "     1              3657.1             0.082        0.612\n"
+            "     2              1594.7             1.000        0.043\n");
+        savewindowscreenshot(w, std::string(shots) + "/textwindow.png");
+    }
+}
+
+struct GeometryCase {
+    const char* name;
+    WindowRect stored;
+    int x, y, width, height;
+};
+
+TEST_F(TextWindow, StoredGeometryIsClampedAndTheRecordWrittenOnlyOnClose)
+{
+    const GeometryCase cases[] = {
+        {"far out", {-5, 1200, 50, 5000, 7}, 0, 20, 500, 400},
+        {"limits kept", {1000, 0, 200, 1000, 7}, 1000, 0, 200, 1000},
+        {"width 99", {10, 1001, 99, 300, 7}, 10, 20, 500, 300},
+    };
+    const std::string path = dir.write("t.knd", "x\n");
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect = c.stored;
+        TextFrame* w = Open(path);
+        EXPECT_EQ(w->GetPosition(), wxPoint(c.x, c.y));
+        EXPECT_EQ(w->GetSize(), wxSize(c.width, c.height));
+        EXPECT_EQ(rect.x, c.stored.x); // untouched while the window is open
+        EXPECT_EQ(rect.height, c.stored.height);
+        w->SetSize(c.x + 5, c.y + 6, c.width + 20, c.height - 10);
+        settle();
+        CloseWindow(w);
+        EXPECT_FALSE(open);
+        EXPECT_EQ(rect.x, c.x + 5);
+        EXPECT_EQ(rect.y, c.y + 6);
+        EXPECT_EQ(rect.width, c.width + 20);
+        EXPECT_EQ(rect.height, c.height - 10);
+        EXPECT_EQ(rect.state, 7); // the state word is the opener's
+    }
+}
+
+TEST_F(TextWindow, ClosingAsksOnlyAfterAnEdit)
+{
+    struct CloseCase {
+        const char* name;
+        bool edit;
+        bool byMenu; // Close in the File menu, else the close box
+        MsgAnswer answer;
+        const char* fileAfter;
+    };
+    const CloseCase cases[] = {
+        {"unchanged", false, true, MsgAnswer::Yes, "old\n"},
+        {"edited, Yes", true, true, MsgAnswer::Yes, "old\nnew\n"},
+        {"edited, No", true, false, MsgAnswer::No, "old\n"},
+        {"edited, Yes, close box", true, false, MsgAnswer::Yes, "old\nnew\n"},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.log.clear();
+        const std::string path = dir.write("listing.knd", "old\n");
+        TextFrame* w = Open(path);
+        if (c.edit)
+            typeinto(w, "new\n");
+        messages.answers = {c.answer};
+        if (c.byMenu)
+            menucommand(w, kTextCloseId);
+        else
+            w->Close();
+        settle();
+        if (c.edit) {
+            ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+            EXPECT_EQ(messages.log[0].caption, "Save changes to file:");
+            EXPECT_EQ(messages.log[0].text, path);
+            EXPECT_EQ(messages.log[0].buttons, MsgButtons::YesNo);
+        } else {
+            EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+        }
+        EXPECT_EQ(readfile(path), c.fileAfter);
+        EXPECT_FALSE(open);
+    }
+}
+
+TEST_F(TextWindow, DestroyedWithItsParentItStillAsks)
+{
+    const std::string path = dir.write("child.knd", "a\n");
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "parent");
+    TextFrame* w = Open(path, parent);
+    typeinto(w, "b\n");
+    messages.answers = {MsgAnswer::Yes};
+    parent->Destroy();
+    settle();
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(readfile(path), "a\nb\n");
+    EXPECT_FALSE(open);
+    EXPECT_EQ(rect.x, 40);
+}
+
+TEST_F(TextWindow, SaveWritesTheBytesBackAsTheyCame)
+{
+    struct SaveCase {
+        const char* name;
+        std::string bytes;
+    };
+    const SaveCase cases[] = {
+        {"plain", "a b c\n1 2 3\n"},
+        {"UTF-8", "Cell 5.431 \xC3\x85\n"},     // A-ring in UTF-8
+        {"Latin-1", "Cell 5.431 \xC5 \xB0\n"}, // A-ring and degree sign, one byte each
+        {"no final line end", "last"},
+        {"empty", ""},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("bytes.knd", c.bytes);
+        TextFrame* w = Open(path);
+        menucommand(w, kTextSaveId);
+        EXPECT_EQ(readfile(path), c.bytes);
+        typeinto(w, "+");
+        menucommand(w, kTextSaveId);
+        EXPECT_EQ(readfile(path), c.bytes + "+");
+        EXPECT_FALSE(w->text->IsModified());
+        CloseWindow(w);
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    // Beside-and-rename leaves no stray files.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.path().filename() == "bytes.knd" ? 1 : 100;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(TextWindow, FailedSaveSaysSoAndKeepsTheEdit)
+{
+    TempDir gone;
+    const std::string path = gone.write("lost.knd", "text\n");
+    TextFrame* w = Open(path);
+    typeinto(w, "more\n");
+    std::filesystem::remove_all(gone.path());
+    menucommand(w, kTextSaveId);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].caption, "Error");
+    EXPECT_EQ(messages.log[0].text.rfind("File save failed: " + path, 0), 0u)
+        << messages.log[0].text;
+    EXPECT_TRUE(w->text->IsModified());
+    messages.answers = {MsgAnswer::No};
+    CloseWindow(w);
+    EXPECT_EQ(messages.log.size(), 2u) << messages.Texts(); // the question comes again
+}
+
+TEST_F(TextWindow, SaveAsTakesTheNewNameOrChangesNothing)
+{
+    const std::string path = dir.write("run1.knd", "result\n");
+    AppState.lastDirectory = dir.path();
+    TextFrame* w = Open(path);
+    typeinto(w, "edited\n");
+
+    // Cancel: neither the path nor the title changes.
+    wxTEST_DIALOG(menucommand(w, kTextSaveAsId),
+                  ExpectFileDialog("", wxID_CANCEL, [&](wxFileDialog& d) {
+                      EXPECT_EQ(d.GetMessage(), "Save a Text File");
+                      EXPECT_EQ(d.GetDirectory(), wxString::FromUTF8(dir.path()));
+                      EXPECT_EQ(d.GetFilename(), "run1");
+                      EXPECT_EQ(d.GetWildcard(), "Text files (*.txt)|*.txt;*.TXT");
+                      EXPECT_TRUE(d.HasFlag(wxFD_SAVE));
+                      EXPECT_TRUE(d.HasFlag(wxFD_OVERWRITE_PROMPT));
+                  }));
+    EXPECT_EQ(w->filePath, wxString::FromUTF8(path));
+    EXPECT_EQ(w->GetTitle(), "Kelnaro Output");
+    EXPECT_TRUE(w->text->IsModified());
+
+    // A name without an ending gets ".txt".
+    const std::string chosen = dir.file("copy");
+    wxTEST_DIALOG(menucommand(w, kTextSaveAsId), ExpectFileDialog(chosen));
+    EXPECT_EQ(w->filePath, wxString::FromUTF8(chosen + ".txt"));
+    EXPECT_EQ(w->GetTitle(), "Text file [copy.txt]");
+    EXPECT_EQ(readfile(chosen + ".txt"), "result\nedited\n");
+    EXPECT_EQ(readfile(path), "result\n");
+    EXPECT_FALSE(w->text->IsModified());
+
+    // A name with its own ending keeps it; Save then writes there.
+    const std::string named = dir.file("final.lst");
+    wxTEST_DIALOG(menucommand(w, kTextSaveAsId), ExpectFileDialog(named));
+    EXPECT_EQ(w->GetTitle(), "Text file [final.lst]");
+    typeinto(w, "again\n");
+    menucommand(w, kTextSaveId);
+    EXPECT_EQ(readfile(named), "result\nedited\nagain\n");
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(TextWindow, LoadFileReplacesTheTextWithoutAQuestion)
+{
+    const std::string first = dir.write("a.knd", "first\n");
+    const std::string second = dir.write("b.knd", "second listing\n");
+    TextFrame* w = Open(first);
+    typeinto(w, "unsaved\n");
+    w->LoadFile(wxString::FromUTF8(second));
+    EXPECT_EQ(w->text->GetValue(), "second listing\n");
+    EXPECT_FALSE(w->text->IsModified());
+    EXPECT_EQ(w->filePath, wxString::FromUTF8(second));
+    EXPECT_EQ(lastTextFilePath, second);
+    CloseWindow(w);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    EXPECT_EQ(readfile(first), "first\n");
+
+    // A file that cannot be read: an empty window, no message.
+    TextFrame* empty = Open(dir.file("missing.knd"));
+    EXPECT_TRUE(empty->IsShown());
+    EXPECT_EQ(empty->text->GetValue(), "");
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(TextWindow, PrintTakesThisWindowsFile)
+{
+    const std::string a = dir.write("a.knd", "a\n");
+    const std::string b = dir.write("b.knd", "b\n");
+    TextFrame* first = Open(a);
+    Open(b);
+    EXPECT_EQ(lastTextFilePath, b);
+    menucommand(first, kTextPrintId);
+    EXPECT_EQ(lastTextFilePath, a);
+}
+
+TEST_F(TextWindow, TextFontSizeIsMadePositive)
+{
+    for (int size : {-10, 10, 14}) {
+        SCOPED_TRACE(size);
+        AppState.textFont.size = size;
+        TextFrame* w = Open(dir.write("f.knd", "abc\n"));
+        EXPECT_EQ(AppState.textFont.size, std::abs(size));
+        EXPECT_EQ(w->text->GetFont().GetPointSize(), std::abs(size));
+        EXPECT_TRUE(w->text->GetFont().IsFixedWidth());
+        wxTextAttr style;
+        ASSERT_TRUE(w->text->GetStyle(1, style));
+        EXPECT_EQ(style.GetFont().GetPointSize(), std::abs(size));
+        EXPECT_EQ(style.GetTextColour(), *wxBLACK);
+        CloseWindow(w);
+    }
+}
+
+TEST_F(TextWindow, CutAndCopyFollowTheSelection)
+{
+    TextFrame* w = Open(dir.write("sel.knd", "select me\n"));
+    auto enabled = [&](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(event);
+        return event.GetEnabled();
+    };
+    EXPECT_FALSE(enabled(kTextCutId));
+    EXPECT_FALSE(enabled(kTextCopyId));
+    menucommand(w, kTextSelectAllId);
+    long from = 0, to = 0;
+    w->text->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, w->text->GetLastPosition());
+    EXPECT_TRUE(enabled(kTextCutId));
+    EXPECT_TRUE(enabled(kTextCopyId));
+}
+
+TEST_F(TextWindow, WindowMenuCommandsGoToTheParent)
+{
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "main");
+    std::vector<int> received;
+    parent->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { received.push_back(e.GetId()); },
+                 kWindowOutputId, kWindowControlId);
+    TextFrame* w = Open(dir.write("w.knd", "w\n"), parent);
+    for (int id : {kWindowOutputId, kWindowAtomsPlotId, kWindowControlId})
+        menucommand(w, id);
+    EXPECT_EQ(received, (std::vector<int>{kWindowOutputId, kWindowAtomsPlotId, kWindowControlId}));
+    // Without a parent that handles them they do nothing.
+    TextFrame* alone = Open(dir.write("v.knd", "v\n"));
+    menucommand(alone, kWindowOutputId);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(TextWindow, HelpTopicsAndAbout)
+{
+    wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
+    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                  KELNARO_DATA_DIR);
+    ASSERT_TRUE(controller.AddBook(wxFileName(HelpPagePath("Kelnaro.hhp")), false));
+    SetHelpController(&controller);
+    TextFrame* w = Open(dir.write("h.knd", "h\n"));
+    menucommand(w, kHelpTopicsMenuId);
+    ASSERT_NE(controller.GetHelpWindow(), nullptr);
+    EXPECT_TRUE(controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+        "/html/main_index.htm"));
+    menucommand(w, kAboutMenuId);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].caption, "About KELNARO");
+    SetHelpController(nullptr);
+    controller.Quit();
+    settle();
+}
