@@ -1,6 +1,10 @@
 // Program entry: hands over to the toolkit with the application object.
 #include "app/ui/myapp.h"
 
-class RealApp : public MyApp {};
+// The class the toolkit instantiates; it adds nothing to MyApp.
+class RealApp : public MyApp {
+public:
+    ~RealApp() override = default;
+};
 
 wxIMPLEMENT_APP(RealApp);
