@@ -6,6 +6,7 @@
 #include "app/ui/initframe.h"
 #include "app/ui/windowmenu.h"
 #include "app/ui/windowrect.h"
+#include "mainwin/fontservices.h"
 #include "mainwin/helppage.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
@@ -207,9 +208,13 @@ void TextFrame::ApplyTextFont()
     if (record.size > 0)
         font.SetPointSize(record.size);
     const wxTextAttr style(*wxBLACK, wxNullColour, font);
+    // A new style is no edit of the text: the save question stays as it was.
+    const bool edited = text->IsModified();
     text->SetFont(font);
     text->SetDefaultStyle(style);
     text->SetStyle(0, text->GetLastPosition(), style);
+    if (!edited)
+        text->DiscardEdits();
 }
 
 void TextFrame::LoadFile(const wxString& path)
@@ -347,7 +352,8 @@ void TextFrame::OnUpdatePaste(wxUpdateUIEvent& event)
 
 void TextFrame::OnFont(wxCommandEvent&)
 {
-    infomessage("The font chooser is not available yet.");
+    // A cancelled chooser leaves the record as it was; the same font is applied again.
+    RunFontDialog("Text Font", AppState.textFont, this);
     ApplyTextFont();
 }
 

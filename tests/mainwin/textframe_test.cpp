@@ -6,6 +6,8 @@
 #include "app/appstate.h"
 #include "app/ui/initframe.h"
 #include "app/ui/windowmenu.h"
+#include "dialogs/validialog.h"
+#include "mainwin/cmacfntdlg.h"
 #include "mainwin/helppage.h"
 #include "mainwin/textframe.h"
 #include "support/recorder.h"
@@ -368,6 +370,42 @@ TEST_F(TextWindow, TextFontSizeIsMadePositive)
         EXPECT_EQ(style.GetTextColour(), *wxBLACK);
         CloseWindow(w);
     }
+}
+
+TEST_F(TextWindow, FontCommandChangesTheRecordAndTheWholeText)
+{
+    constexpr int kSizeChoice = 18461; // of the font chooser
+    TextFrame* w = Open(dir.write("font.knd", "first line\nsecond line\n"));
+    wxTEST_DIALOG(menucommand(w, kTextFontId),
+                  ExpectDriven<Cmacfntdlg>([](Cmacfntdlg& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Text Font");
+                      d.Select(kSizeChoice, 7); // "48"
+                      EXPECT_TRUE(d.Press(kOkId));
+                  }));
+    EXPECT_EQ(AppState.textFont.size, 48);
+    wxTextAttr style;
+    ASSERT_TRUE(w->text->GetStyle(15, style));
+    EXPECT_EQ(style.GetFont().GetPointSize(), 48);
+    EXPECT_FALSE(style.GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
+
+    // Cancel keeps the record and the text as they are.
+    wxTEST_DIALOG(menucommand(w, kTextFontId),
+                  ExpectDriven<Cmacfntdlg>([](Cmacfntdlg&, DialogDriver& d) {
+                      d.Select(kSizeChoice, 0);
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    EXPECT_EQ(AppState.textFont.size, 48);
+    ASSERT_TRUE(w->text->GetStyle(15, style));
+    EXPECT_EQ(style.GetFont().GetPointSize(), 48);
+    EXPECT_FALSE(w->text->IsModified()); // a font is no edit: closing asks nothing
+
+    // An edit stays an edit across a font change.
+    typeinto(w, "third\n");
+    wxTEST_DIALOG(menucommand(w, kTextFontId),
+                  ExpectDriven<Cmacfntdlg>([](Cmacfntdlg&, DialogDriver& d) {
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    EXPECT_TRUE(w->text->IsModified());
 }
 
 TEST_F(TextWindow, CutAndCopyFollowTheSelection)
