@@ -102,13 +102,13 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
     auto button = [&](wxSizer* row, int id, const char* label) {
         row->Add(makebutton(parent, id, label, wide), 0, both, border);
     };
-    auto label = [&](wxSizer* row, const char* text) {
-        row->Add(new wxStaticText(parent, kLabelId, text), 0, both, kItemBorder);
+    auto label = [&](wxSizer* row, const char* text, int flags) {
+        row->Add(new wxStaticText(parent, kLabelId, text), 0, flags, kItemBorder);
     };
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
-    label(row1, "Symbol:");
+    label(row1, "Symbol:", both);
     auto* symbolField = new wxTextCtrl(parent, kSymbolId, "", wxDefaultPosition,
                                        wxSize(kSymbolWidth, -1));
     symbolField->SetMaxLength(kSymbolChars);
@@ -133,7 +133,7 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
                              wxDefaultSize, 2, centric, 2, wxRA_SPECIFY_COLS),
               0, both, kItemBorder);
     row3->Add(20, 20, 0, wxALL, kSpacerBorder);
-    label(row3, "Bravais lattice:");
+    label(row3, "Bravais lattice:", both);
     wxString letters[kLatticeCount];
     for (int i = 0; i < kLatticeCount; ++i)
         letters[i] = wxString(kLatticeLetters[i]);
@@ -143,7 +143,7 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
     top->Add(row3, 0, wxALIGN_LEFT | wxALL, kItemBorder);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
-    label(row4, "Monoclinic - unique axis:");
+    label(row4, "Monoclinic - unique axis:", both);
     const wxString axes[] = {"a", "b", "c"};
     row4->Add(new wxRadioBox(parent, kAxisId, "Unique axis", wxDefaultPosition, wxDefaultSize,
                              3, axes, 3, wxRA_SPECIFY_COLS),
@@ -161,10 +161,11 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
                             0, nullptr, wxLB_SINGLE),
               0, both, kItemBorder);
     auto* editColumn = new wxBoxSizer(wxVERTICAL);
-    label(editColumn, "Edit selected operation");
+    const int across = wxALIGN_CENTER_HORIZONTAL | wxALL;
+    label(editColumn, "Edit selected operation", across);
     auto* edit = new wxTextCtrl(parent, kEditId, "", wxDefaultPosition, wxSize(kEditWidth, -1));
     edit->SetMaxLength(kSymOpTextMax);
-    editColumn->Add(edit, 0, both, kItemBorder);
+    editColumn->Add(edit, 0, across, kItemBorder);
     row6->Add(editColumn, 0, both, kSpacerBorder);
     top->Add(row6, 0, wxALIGN_LEFT | wxALL, kSpacerBorder);
 

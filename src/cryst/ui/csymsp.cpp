@@ -76,7 +76,7 @@ std::string column(const std::string& line, Column c)
         return "";
     char field[32] = {};
     std::snprintf(field, sizeof field, "%s", line.substr(c.first, c.width).c_str());
-    trimblanks(field, 1, 1, 0, static_cast<int>(c.width));
+    trimblanks(field, 1, 1, 0, static_cast<int>(sizeof field));
     return field;
 }
 
@@ -86,7 +86,7 @@ std::string storesymbol(int kind, const wxString& text)
 {
     char trimmed[64] = {};
     std::snprintf(trimmed, sizeof trimmed, "%s", text.utf8_str().data());
-    trimblanks(trimmed, 1, 1, 0, static_cast<int>(sizeof trimmed) - 1);
+    trimblanks(trimmed, 1, 1, 0, static_cast<int>(sizeof trimmed));
     char* field = ModelData.spaceGroupHM;
     int width = kSymbolChars;
     if (kind == 1) {
@@ -136,9 +136,11 @@ void Csymsp::BuildLayout()
                  {"Number:", kNumberFieldId}};
     for (int k = 0; k < 3; ++k) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxRadioButton(this, kFirstKindRadio + k, kinds[k].label, wxDefaultPosition,
-                                    wxSize(kRadioWidth, -1), k == 0 ? wxRB_GROUP : 0),
-                  0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+        auto* radio = new wxRadioButton(this, kFirstKindRadio + k, kinds[k].label,
+                                        wxDefaultPosition, wxDefaultSize,
+                                        k == 0 ? wxRB_GROUP : 0);
+        radio->SetMinSize(atleastbest(wxSize(kRadioWidth, -1), radio->GetBestSize()));
+        line->Add(radio, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
         line->Add(new wxTextCtrl(this, kinds[k].fieldId, "", wxDefaultPosition,
                                  wxSize(kFieldWidth, -1)),
                   0, wxALIGN_CENTER_VERTICAL | wxALL, border);
@@ -182,12 +184,12 @@ int Csymsp::FillGroupList()
     if (groupList == nullptr)
         return 0;
     groupList->SetFont(listingfont());
+    groupList->Clear();
     FILE* file = std::fopen(startdirpath("HALL.DAT").c_str(), "r");
     if (file == nullptr) {
         errormessage("Unable to find or open HALL.DAT file.");
         return 0;
     }
-    groupList->Clear();
     const std::string number = ModelData.spaceGroupNumber;
     bool found = number.empty();
     char line[kHallLineLength + 1];
