@@ -17,6 +17,34 @@
 #include <string>
 #include <vector>
 
+// The operator texts of the data set.
+inline std::vector<std::string> operators()
+{
+    std::vector<std::string> ops;
+    for (int n = 0; n < ModelData.symOpCount; ++n)
+        ops.push_back(ModelData.symOpText[n]);
+    return ops;
+}
+
+// Clicks a radio button of the dialog (switching it on and raising its event).
+inline void click(DialogDriver& d, int id)
+{
+    auto* radio = d.Control<wxRadioButton>(id);
+    if (!radio)
+        return;
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+inline bool on(DialogDriver& d, int id)
+{
+    auto* radio = d.Control<wxRadioButton>(id);
+    return radio && radio->GetValue();
+}
+
 class SymmetryDialogTest : public ::testing::Test {
 protected:
     SymmetryDialogTest() : saved_(std::make_unique<ModelDataBlock>(ModelData))
@@ -46,33 +74,8 @@ protected:
     }
     ~SymmetryDialogTest() override { ModelData = *saved_; }
 
-    // The operator texts of the data set.
-    static std::vector<std::string> operators()
-    {
-        std::vector<std::string> ops;
-        for (int n = 0; n < ModelData.symOpCount; ++n)
-            ops.push_back(ModelData.symOpText[n]);
-        return ops;
-    }
-
-    // Clicks a radio button of the dialog (switching it on and raising its event).
-    static void click(DialogDriver& d, int id)
-    {
-        auto* radio = d.Control<wxRadioButton>(id);
-        if (!radio)
-            return;
-        radio->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
-        event.SetEventObject(radio);
-        event.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(event);
-    }
-
-    static bool on(DialogDriver& d, int id)
-    {
-        auto* radio = d.Control<wxRadioButton>(id);
-        return radio && radio->GetValue();
-    }
+    // The data set as it was before the test's own settings.
+    const ModelDataBlock& saved() const { return *saved_; }
 
     ScopedAppState keepState;
     ScopedRecorder messages;
