@@ -40,7 +40,7 @@ constexpr int kDeleteId = 8164;
 constexpr int kAddId = 8142;
 
 constexpr int kSymbolWidth = 63; // pixels
-constexpr int kLatticeWidth = 38;
+constexpr int kLatticeWidth = 38; // grown to the toolkit's best size
 constexpr int kEditWidth = 173;
 constexpr int kListWidth = 240;
 constexpr int kListHeight = 100;
@@ -137,9 +137,10 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
     wxString letters[kLatticeCount];
     for (int i = 0; i < kLatticeCount; ++i)
         letters[i] = wxString(kLatticeLetters[i]);
-    row3->Add(new wxChoice(parent, kLatticeId, wxDefaultPosition,
-                           wxSize(kLatticeWidth, -1), kLatticeCount, letters),
-              0, both, kItemBorder);
+    auto* choice = new wxChoice(parent, kLatticeId, wxDefaultPosition, wxDefaultSize,
+                                kLatticeCount, letters);
+    choice->SetMinSize(atleastbest(wxSize(kLatticeWidth, -1), choice->GetBestSize()));
+    row3->Add(choice, 0, both, kItemBorder);
     top->Add(row3, 0, wxALIGN_LEFT | wxALL, kItemBorder);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
