@@ -2,13 +2,12 @@
 #include "mainwin/cmacmarg.h"
 
 #include "app/appstate.h"
+#include "app/roundtoint.h"
 #include "dialogs/dialoglayout.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include <cmath>
 
 wxBEGIN_EVENT_TABLE(Cmacmarg, Validialog)
 wxEND_EVENT_TABLE()
@@ -28,7 +27,7 @@ constexpr int32_t kMarginBound = 65535;
 // Nearest whole millimetre, halves away from zero.
 int32_t tomillimetres(double inches)
 {
-    return static_cast<int32_t>(std::lround(inches * kMillimetresPerInch));
+    return roundtoint(inches * kMillimetresPerInch);
 }
 
 } // namespace

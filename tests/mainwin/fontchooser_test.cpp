@@ -15,12 +15,6 @@
 
 #include <cstring>
 
-template <>
-class wxExpectModal<Cmacfntdlg> : public ExpectDriven<Cmacfntdlg> {
-public:
-    using ExpectDriven<Cmacfntdlg>::ExpectDriven;
-};
-
 namespace {
 
 constexpr int kSizeChoice = 18461;

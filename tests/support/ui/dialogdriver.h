@@ -8,6 +8,7 @@
 #endif
 
 #include <gtest/gtest.h>
+#include <wx/colordlg.h>
 #include <wx/wx.h>
 
 class DrivingModalHook;
@@ -88,12 +89,54 @@ private:
     Script script_;
 };
 
-// Every program dialog derives from Validialog; its expectation is driven by a script.
+// Every program dialog but two derives from Validialog; its expectation is driven by a
+// script. The font chooser is a dialog of its own. (Include the dialog's header where the
+// expectation is used.)
 class Validialog;
 template <>
 class wxExpectModal<Validialog> : public ExpectDriven<Validialog> {
 public:
     using ExpectDriven<Validialog>::ExpectDriven;
+};
+class Cmacfntdlg;
+template <>
+class wxExpectModal<Cmacfntdlg> : public ExpectDriven<Cmacfntdlg> {
+public:
+    using ExpectDriven<Cmacfntdlg>::ExpectDriven;
+};
+
+// The colour dialog: the check sees the starting colour, then the user picks the colour
+// (answer wxID_OK) or cancels.
+class ExpectColourDialog : public wxExpectModalBase<wxColourDialog, ExpectColourDialog> {
+public:
+    using Check = std::function<void(wxColourDialog&)>;
+    ExpectColourDialog(const wxColour& pick, int answer = wxID_OK, Check check = {})
+        : pick_(pick), answer_(answer), check_(std::move(check))
+    {
+    }
+
+protected:
+    int OnInvoked(wxColourDialog* dlg) const override
+    {
+        if (check_)
+            check_(*dlg);
+        if (answer_ == wxID_OK) {
+            dlg->GetColourData().SetColour(pick_);
+            // The GTK dialog reads its result back from its widget after the modal run: the
+            // pick goes into the widget as the user's choice would.
+            struct Access : wxColourDialog {
+                using wxColourDialog::ColourDataToDialog;
+            };
+            void (wxColourDialog::*toWidget)() = &Access::ColourDataToDialog;
+            (dlg->*toWidget)();
+        }
+        return answer_;
+    }
+
+private:
+    wxColour pick_;
+    int answer_;
+    Check check_;
 };
 
 // A file dialog: the check looks at its settings (message, folder, name, filters), then the
