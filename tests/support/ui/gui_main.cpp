@@ -58,6 +58,8 @@ int main(int argc, char** argv)
     }
     wxTheApp->CallOnInit();
     wxSetAssertHandler(FailOnAssert);
+    // Toolkit log messages go to the test output: a log window would wait for a click at exit.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
