@@ -315,14 +315,35 @@ TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
     EXPECT_TRUE(messages.Saw("Import of GAUSSIAN .LOG files")) << messages.Texts();
 }
 
-TEST_F(ProgramRun, PageMarginsFromTheStartUpWindow)
+// A dialog's Help button shows its page. Over a modal dialog the help window is modal too:
+// it runs until it is closed, which the check below does once it has seen the page.
+TEST_F(ProgramRun, DialogHelpButtonsShowTheirPages)
 {
     InitFrame* frame = Start();
+    auto pressHelp = [&](DialogDriver& d, const char* page) {
+        wxString shown;
+        wxTheApp->CallAfter([&] {
+            wxHtmlHelpWindow* help = frame->helpController.GetHelpWindow();
+            ASSERT_NE(help, nullptr);
+            shown = help->GetHtmlWindow()->GetOpenedPage();
+            help->GetParent()->Close();
+        });
+        d.Press(kHelpId);
+        EXPECT_TRUE(shown.EndsWith(wxString("/html/") + page)) << shown;
+        EXPECT_FALSE(d.Ended());
+    };
     wxTEST_DIALOG(command(frame, wxEVT_MENU, kPageMarginsMenuId),
-                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                  wxExpectModal<Validialog>([&](Validialog&, DialogDriver& d) {
                       EXPECT_EQ(d.Dialog()->GetTitle(), "Print Page Margins");
+                      pressHelp(d, "hidd_macmarg.htm");
                       EXPECT_TRUE(d.Press(kCancelId));
                   }));
+    wxTEST_DIALOG(command(frame, wxEVT_MENU, kImportFileMenuId),
+                  wxExpectModal<Validialog>([&](Validialog&, DialogDriver& d) {
+                      pressHelp(d, "implist.htm");
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 // With neither saved settings nor settings files, the values the defaults end with, in the
