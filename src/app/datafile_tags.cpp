@@ -1,0 +1,575 @@
+// Reading the header, symmetry, structure and parameter lines of the data file. Each handler
+// scans its line with the field scanner; fields the line does not hold keep their values,
+// and a line with fewer fields than its minimum (the tag counted) is refused.
+#include "app/datafile_internal.h"
+
+#include "app/appstate.h"
+#include "app/fontrecord.h"
+#include "app/forcefield.h"
+#include "app/symfile.h"
+#include "app/textio.h"
+#include "model/nrvsobs.h"
+#include "model/species.h"
+#include "platform/msgservice.h"
+
+#include <cerrno>
+#include <cmath>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace datafile_detail {
+
+namespace {
+
+// Version limits of this file's own lines: the single-precision values of 0.90199 and 0.901
+// held in a double, compared with fileVersion as the program always has.
+constexpr double kVersionListIndex = static_cast<double>(0.90199f); // SYM1 index converted below
+constexpr double kVersionAttyType = static_cast<double>(0.901f);    // ATTY type field from here
+
+constexpr int kIntnChars = 40;      // INTN and HALL: characters looked at after the tag
+constexpr int kOperChars = 76;      // OPER: characters looked at after the tag
+constexpr int kFileNameChars = 80;  // FCAR and CFTT file names
+constexpr int kFaceChars = 63;      // a font face line
+
+// SYM1 list positions of files below version 0.90199, by old position 1..32.
+const int32_t kOldListIndex[32] = {1,  2,  4,  3,  6,  5,  7,  8,  10, 35, 13,
+                                   11, 15, 16, 22, 18, 19, 17, 9,  20, 29, 12,
+                                   31, 32, 30, 14, 33, 49, 50, 51, 52, 53};
+
+// Scans the line with a format whose first conversion takes the tag; refuses the line when
+// fewer than `minimum` fields (the tag counted) were read. Returns the count read, -1 refused.
+template <typename... A>
+int scan(DataFileReader& r, int minimum, const char* format, A&&... args)
+{
+    char tag[kWordSize];
+    const int got = sscanfields(r.line, format, tag, std::forward<A>(args)...);
+    if (got < minimum) {
+        r.refuse("too few fields");
+        return -1;
+    }
+    return got;
+}
+
+// The absolute value that an int32 can hold.
+int32_t nonnegative(int32_t v)
+{
+    if (v >= 0)
+        return v;
+    return v == INT32_MIN ? INT32_MAX : -v;
+}
+
+bool isseparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ';' ||
+           c == '\v' || c == '\f';
+}
+
+struct Token {
+    size_t begin, end; // in the line
+};
+
+std::vector<Token> tokens(const char* line)
+{
+    std::vector<Token> out;
+    size_t i = 0;
+    const size_t n = std::strlen(line);
+    while (i < n) {
+        while (i < n && isseparator(line[i]))
+            ++i;
+        if (i >= n)
+            break;
+        const size_t begin = i;
+        while (i < n && !isseparator(line[i]))
+            ++i;
+        out.push_back({begin, i});
+    }
+    return out;
+}
+
+template <typename T>
+bool wholenumber(const char* line, const Token& t, T& value)
+{
+    const char* first = line + t.begin;
+    if (*first == '+')
+        ++first;
+    auto [end, ec] = std::from_chars(first, line + t.end, value);
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value))
+            return false;
+    return ec == std::errc() && end == line + t.end;
+}
+
+bool readfont(DataFileReader& r, FontRecord& font)
+{
+    int32_t v[6];
+    char tag[kWordSize];
+    if (sscanfields(r.line, "%s %d %d %d %d %d %d", tag, &v[0], &v[1], &v[2], &v[3], &v[4],
+                    &v[5]) != 7)
+        return r.refuse("a font line needs six numbers");
+    char face[kLineSize];
+    if (readtextline(face, kLineChars, r.stream) == nullptr || std::ferror(r.stream))
+        return r.refuse("the font face line is missing");
+    ++r.lineNumber;
+    face[std::strcspn(face, "\n")] = '\0';
+    face[kFaceChars] = '\0';
+    copyfield(font.faceName, sizeof font.faceName, linetext(face, 0, kFaceChars));
+    font.size = nonnegative(v[0]);
+    font.labelHalfHeight = nonnegative(v[1]);
+    font.weight = v[2];
+    font.italic = v[3];
+    font.extra1 = v[4];
+    font.extra2 = v[5];
+    return true;
+}
+
+// Counts the line ends (CR, LF, CR LF, LF CR) between two positions of the stream, which is
+// left at the second.
+int lineendsbetween(FILE* stream, long from, long to)
+{
+    if (from < 0 || to <= from || std::fseek(stream, from, SEEK_SET) != 0)
+        return 0;
+    int ends = 0;
+    int previous = 0;
+    for (long i = from; i < to; ++i) {
+        const int c = std::getc(stream);
+        if (c == EOF)
+            break;
+        if (c == '\n' || c == '\r') {
+            const bool pair = (previous == '\r' && c == '\n') || (previous == '\n' && c == '\r');
+            if (!pair)
+                ++ends;
+            previous = pair ? 0 : c;
+        } else {
+            previous = c;
+        }
+    }
+    std::fseek(stream, to, SEEK_SET);
+    return ends;
+}
+
+// The symbols of a Cartesian block that could not be read.
+void cartsymfallback()
+{
+    ModelDataBlock& m = ModelData;
+    errormessage("Error reading Cartesian symmetry matrices");
+    copyfield(m.spaceGroupHall, sizeof m.spaceGroupHall, "P1");
+    copyfield(m.spaceGroupNumber, sizeof m.spaceGroupNumber, "1");
+    m.spaceGroupNo = 1;
+    m.pointGroupListIndex = 0;
+}
+
+} // namespace
+
+bool readvers(DataFileReader& r)
+{
+    double version = 0.0;
+    char tag[kWordSize];
+    if (sscanfields(r.line, "%s %lf", tag, &version) == 2)
+        fileVersion = version;
+    r.versionSeen = true;
+    return true;
+}
+
+bool readflg1(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d", &m.symmetryOnly,
+                &m.listingDestination, &m.spectrumFileOn, &m.motionFileOn, &m.spectraPlotOn,
+                &m.refineMode, &m.cartForceMode, &m.energyNormalization, &m.displacementKind,
+                &m.showUnitCell, &nrvsParams.carriedFlag) > 0;
+}
+
+bool readflg2(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    int32_t typeCount = 0, speciesCount = 0, obsCount = 0;
+    int32_t group = m.pointGroupNumber, lattice = m.latticeIndex;
+    const int got = scan(r, 2, "%s %d %d %d %d %d %d %d %s", &typeCount, &m.carriedFlag2,
+                         &m.ubFPrimeMode, &speciesCount, &obsCount, &group, &lattice,
+                         m.centringLetter);
+    if (got < 0)
+        return false;
+    // 0 is the value of a data set whose group was never set; it indexes nothing.
+    if (got >= 7 && (group < 0 || group > kPointGroupCount))
+        return r.refuse("point-group number outside 1..32");
+    m.pointGroupNumber = group;
+    m.latticeIndex = lattice <= 0 ? 1 : lattice;
+    r.groupNumberSeen = true; // the symbols follow once the file's symmetry option is known
+    m.obsFreqCount = 0; // counted again from the observed-frequency lines
+    m.speciesCount = 0; // counted again from the SPFL lines
+    return true;
+}
+
+bool readflg3(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d", &m.atomPlotTitle, &m.atomLabelMode,
+                &m.specPrintTitle, &m.specPrintSpecies, &m.secondaryAtomMode,
+                &m.backgroundColour[0], &m.backgroundColour[1], &m.backgroundColour[2],
+                &m.ubPrintDerived, &m.forceFlag3) > 0;
+}
+
+bool readflg4(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d", &m.angleForceUnits, &m.unitCellShade,
+                &m.unitCellColour[0], &m.unitCellColour[1], &m.unitCellColour[2],
+                &m.atomsPlotOn, &m.frequenciesOnly, &m.vectorColour[0], &m.vectorColour[1],
+                &m.vectorColour[2]) > 0;
+}
+
+bool readpflg(DataFileReader& r)
+{
+    int32_t* f = ModelData.listingFlags;
+    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d", &f[0], &f[1], &f[2], &f[3], &f[4],
+                &f[5], &f[6], &f[7], &f[8], &f[9], &f[10]) > 0;
+}
+
+bool readcon1(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf %lf %lf", &m.specLineWidthIr,
+                &m.specLineWidthRaman, &m.specMinTransIr, &m.dispScale, &m.ramanFactorA,
+                &m.ramanFactorB, &m.specMaxIntIr, &m.specMaxIntRaman) > 0;
+}
+
+bool readcon2(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf", &m.specHScale, &m.specLowLimit,
+                &m.specHighLimit, &m.lsqStepFactor, &m.lsqEndCriterion, &m.carriedValue2) > 0;
+}
+
+bool readcon3(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf %lf", &m.specDrawLineWidth, &m.lineRim,
+                &m.lineBond, &m.lineVector, &m.atomPlotScale, &m.atomRadius, &m.lineUnitCell) > 0;
+}
+
+bool readorie(DataFileReader& r)
+{
+    if (scan(r, 3, "%s %f %f", &nrvsParams.orieValues[0], &nrvsParams.orieValues[1]) < 0)
+        return false;
+    prepnrvsorientations();
+    return true;
+}
+
+bool readsym1(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    int32_t unused = 0;
+    if (scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d %d", &m.symOption, &unused,
+             &m.rhombohedralAxes, &m.spaceGroupNo, &m.crystalSystem, &m.uniqueAxis,
+             &m.carriedSymFlag, &m.pointGroupListIndex, &m.symbolKind, &m.itVolumeFlag,
+             &m.acentric, &m.inversionFlag) < 0)
+        return false;
+    const int32_t old = m.pointGroupListIndex;
+    if (fileVersion < kVersionListIndex && old >= 1 && old <= 32)
+        m.pointGroupListIndex = kOldListIndex[old - 1];
+    return true;
+}
+
+bool readsstr(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    char schoenflies[sizeof m.pointGroupSchoenflies] = {};
+    char hm[kWordSize];
+    if (scan(r, 2, "%s %s %s %s", schoenflies, hm, m.spaceGroupNumber) < 0)
+        return false;
+    std::memcpy(r.sstrSchoenflies, schoenflies, sizeof schoenflies);
+    r.sstrSeen = true;
+    return true;
+}
+
+// The FLG2 step on the point-group symbols, taken with the file's symmetry option rather
+// than the one the previous data set left: the symbols of the point-group number unless the
+// group is Cartesian, then SSTR's Schoenflies symbol for a point group or a Cartesian group.
+void finishpointgroupnames(const DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    if (r.groupNumberSeen && m.symOption != 3)
+        setpointgroupnames();
+    if (r.sstrSeen && (m.symOption == 2 || m.symOption == 3))
+        std::memcpy(m.pointGroupSchoenflies, r.sstrSchoenflies, sizeof r.sstrSchoenflies);
+}
+
+bool readintn(DataFileReader& r)
+{
+    copyfield(ModelData.spaceGroupHM, sizeof ModelData.spaceGroupHM,
+              linetext(r.line, 4, kIntnChars));
+    return true;
+}
+
+bool readhall(DataFileReader& r)
+{
+    copyfield(ModelData.spaceGroupHall, sizeof ModelData.spaceGroupHall,
+              linetext(r.line, 4, kIntnChars));
+    return true;
+}
+
+bool readoper(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    if (m.symOpCount >= kSymOpSlots)
+        return r.refuse("more than 192 symmetry operators");
+    std::string text;
+    for (char c : linetext(r.line, 4, kOperChars))
+        if (!isseparator(c) || c == ',' || c == ';')
+            text += c;
+    if (text.size() >= static_cast<size_t>(kSymOpTextSize))
+        return r.refuse("symmetry operator longer than 31 characters");
+    copyfield(m.symOpText[m.symOpCount], kSymOpTextSize, text);
+    ++m.symOpCount;
+    return true;
+}
+
+bool readcell(DataFileReader& r)
+{
+    double* c = ModelData.cell;
+    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]) > 0;
+}
+
+bool readlatt(DataFileReader& r)
+{
+    int32_t* l = ModelData.useLattice;
+    return scan(r, 2, "%s %d %d %d", &l[0], &l[1], &l[2]) > 0;
+}
+
+bool readrota(DataFileReader& r)
+{
+    double* p = ModelData.preRotation;
+    return scan(r, 2, "%s %lf %lf %lf", &p[0], &p[1], &p[2]) > 0;
+}
+
+// ATOM number label type x y z: the label is the text between the atom number and the last
+// four fields, so that a label with a blank, or none, leaves the numbers in their places. A
+// line without four numbers at its end is read field by field.
+bool readatom(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    const std::vector<Token> t = tokens(r.line);
+    int32_t number = 0;
+    if (t.size() < 2 || !wholenumber(r.line, t[1], number))
+        return r.refuse("too few fields");
+    InputAtom atom{};
+    std::string label;
+    const size_t n = t.size();
+    if (n >= 6 && wholenumber(r.line, t[n - 4], atom.type) &&
+        wholenumber(r.line, t[n - 3], atom.x) && wholenumber(r.line, t[n - 2], atom.y) &&
+        wholenumber(r.line, t[n - 1], atom.z)) {
+        label = linetext(std::string(r.line, t[n - 4].begin).c_str(), t[1].end, kLineChars);
+    } else {
+        atom = InputAtom{};
+        char tag[kWordSize], word[kWordSize] = {};
+        sscanfields(r.line, "%s %d %s %d %lf %lf %lf", tag, &number, word, &atom.type, &atom.x,
+                    &atom.y, &atom.z);
+        label = word;
+    }
+    copyfield(atom.label, sizeof atom.label, label);
+    if (m.inputAtomCount >= m.inputAtomCapacity &&
+        !growrecords(inputAtoms, m.inputAtomCapacity, 0)) {
+        errormessage("New allocation for input atoms failed");
+        return true; // the atom is dropped, reading goes on
+    }
+    inputAtoms[m.inputAtomCount++] = atom;
+    return true;
+}
+
+bool readatty(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    AtomType t{};
+    int32_t number = 0;
+    const int got = scan(r, 2, "%s %d %d %d %d %d %d %d %lf %lf %lf %d", &number, &t.useCharge,
+                         &t.inUse, &t.shade, &t.red, &t.green, &t.blue, &t.mass, &t.charge,
+                         &t.radius, &t.type);
+    if (got < 0)
+        return false;
+    if (fileVersion < kVersionAttyType)
+        t.type = m.atomTypeCount + 1;
+    if (m.atomTypeCount >= m.atomTypeCapacity &&
+        !growrecords(atomTypes, m.atomTypeCapacity, 0)) {
+        errormessage("New allocation for atom types failed");
+        return true;
+    }
+    atomTypes[m.atomTypeCount++] = t;
+    return true;
+}
+
+bool readatft(DataFileReader& r)
+{
+    return readfont(r, ModelData.atomFont);
+}
+
+bool readspft(DataFileReader& r)
+{
+    return readfont(r, ModelData.specFont);
+}
+
+bool readspfl(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    if (m.speciesCount >= kSpeciesSlots)
+        return r.refuse("more than 16 species");
+    SpeciesRecord& s = m.species[m.speciesCount];
+    if (scan(r, 2, "%s %d %d %d ", &s.excluded, &s.firstObserved, &s.modeCount) < 0)
+        return false;
+    ++m.speciesCount;
+    return true;
+}
+
+bool readfcar(DataFileReader& r)
+{
+    copyfield(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile,
+              linetext(r.line, 4, kFileNameChars));
+    return true;
+}
+
+bool readffac(DataFileReader& r)
+{
+    return scan(r, 1, "%s %lf", &ModelData.cartForceFactor) > 0;
+}
+
+bool readlsqc(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 3, "%s %d %lf %lf", &m.lsqOrder, &m.fconIncrement, &m.carriedValue4) > 0;
+}
+
+bool readnrpr(DataFileReader& r)
+{
+    NrvsParams& p = nrvsParams;
+    return scan(r, 5, "%s %d %d %lf %lf %lf %d %d", &p.lineShape, &p.inputUnits, &p.lineWidth,
+                &p.carriedValues.nrprValue, &p.voigtFraction, &p.activeType,
+                &ModelData.nrvsNewFormat) > 0;
+}
+
+bool readnrp2(DataFileReader& r)
+{
+    NrvsParams& p = nrvsParams;
+    if (scan(r, 9, "%s %d %d %d %lf %lf %lf %lf %lf %lf", &p.normalization,
+             &p.carriedValues.nrp2Int, &p.useFrequencies, &p.carriedValues.nrp2Value, &p.lsqStep,
+             &p.freqDeviationFactor, &p.lowFreqLimit, &p.highFreqLimit, &p.averageScale) < 0)
+        return false;
+    nrvsOrientations[0][0].scale = p.averageScale;
+    if (p.normalization > 2)
+        p.normalization = 2;
+    return true;
+}
+
+bool readnrp3(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 3, "%s %d %lf %d %lf %lf %lf", &m.lsqDoErrors, &m.corrStepFactor,
+                &m.lsqDoCorrelations, &m.errRelChange, &m.fconChangeLimit,
+                &nrvsParams.nrvsDeviationFactor) > 0;
+}
+
+bool readspcv(DataFileReader& r)
+{
+    int32_t* c = ModelData.specChoices;
+    return scan(r, 7, "%s %d %d %d %d %d %d %d %d %d %d", &c[0], &c[2], &c[4], &c[1], &c[3],
+                &c[5], &c[6], &c[7], &c[8], &ModelData.nrvsEnabled) > 0;
+}
+
+bool readfcpm(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    return scan(r, 4, "%s %d %d %d", &m.pedCurvesOn, &m.pedLineWidth, &m.specKind) > 0;
+}
+
+// FCUR n f1 f2 ...: every word after the sixth character that reads as a positive integer.
+bool readfcur(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    int32_t curve = 0;
+    if (scan(r, 2, "%s %d", &curve) < 0)
+        return false;
+    if (curve < 1 || curve > kPedCurves)
+        return r.refuse("curve number outside 1..4");
+    const size_t start = std::min<size_t>(6, std::strlen(r.line));
+    int32_t count = 0;
+    for (const Token& t : tokens(r.line + start)) {
+        int32_t value = 0;
+        const std::string word(r.line + start + t.begin, t.end - t.begin);
+        if (sscanfields(word, "%d", &value) != 1 || value <= 0)
+            continue;
+        if (count >= kPedCurveFcons)
+            return r.refuse("more than 20 force constants in a curve");
+        m.pedCurveFcons[curve - 1][count++] = value;
+    }
+    m.pedCurveCount[curve - 1] = count;
+    return true;
+}
+
+bool readiso(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    const int n = configdigit(r.line, 1, 2);
+    if (n < 0)
+        return r.refuse("isotope configuration other than 1 or 2");
+    int32_t calc = 0, pairs = 0, type[kIsoPairs] = {};
+    double mass[kIsoPairs] = {};
+    if (scan(r, 11, "%s %d %d %ld %lg %ld %lg %ld %lg %ld %lg", &calc, &pairs, &type[0],
+             &mass[0], &type[1], &mass[1], &type[2], &mass[2], &type[3], &mass[3]) < 0)
+        return false;
+    if (pairs < 0 || pairs > kIsoPairs)
+        return r.refuse("isotope pair count outside 0..4");
+    m.isoCalc[n - 1] = calc;
+    m.isoPairCount[n - 1] = pairs;
+    for (int i = 0; i < kIsoPairs; ++i) {
+        m.isoAtomType[n - 1][i] = type[i];
+        m.isoMass[n - 1][i] = mass[i];
+    }
+    return true;
+}
+
+bool readthrm(DataFileReader& r)
+{
+    MeanSquareParams& q = meanSquareParams;
+    if (scan(r, 5, "%s %d %f %f %f", &q.atom, &q.temperature, &q.minFrequency,
+             &q.maxDistance) < 0)
+        return false;
+    r.lastLineSeen = true;
+    return true;
+}
+
+// CFTT name, then the two counts and the block read from the stream itself. A block that
+// cannot be read is reported and the reading goes on with the next line.
+bool readcftt(DataFileReader& r)
+{
+    ModelDataBlock& m = ModelData;
+    copyfield(m.cartSymFileName, sizeof m.cartSymFileName, linetext(r.line, 4, kFileNameChars));
+    m.symOption = 3;
+    const long start = std::ftell(r.stream);
+    int32_t matrices = 0, species = 0;
+    const int got = fscanfields(r.stream, "%d %d ", &matrices, &species);
+    const int perParity = 2 - (m.acentric ? 1 : 0);
+    const bool countsOk = got == 2 && matrices >= 0 &&
+                          matrices <= cartsymmatrixlimit(m.acentric) && species >= 0 &&
+                          species * perParity <= kSpeciesSlots;
+    if (!countsOk) {
+        cartsymfallback();
+    } else {
+        m.symMatCount = matrices;
+        m.cartSymSpeciesCount = species;
+        m.speciesCount = species * perParity;
+        m.pointGroupHM[0] = '\0';
+        if (readcartsymblock(r.stream))
+            m.symMatricesSet = 1;
+        else
+            cartsymfallback();
+    }
+    if (std::ferror(r.stream))
+        return r.refuse("the file could not be read");
+    std::clearerr(r.stream); // an end of file inside the block ends the loop on its own
+    const long end = std::ftell(r.stream);
+    r.lineNumber += lineendsbetween(r.stream, start, end);
+    return true;
+}
+
+} // namespace datafile_detail
