@@ -10,9 +10,12 @@
 
 namespace datafile_detail {
 
-constexpr int kLineChars = 255;   // a line is read with readtextline(line, kLineChars, ...)
-constexpr int kLineSize = 256;    // the line buffer
-constexpr int kWordSize = 256;    // a word buffer that holds any word of a line
+// A line is read with readtextline(line, kLineChars, ...). Lines of the writer's own are far
+// shorter, but a number written with "%f" can take 316 characters and a line holds up to
+// nine of them: the buffer takes every line the writer can produce.
+constexpr int kLineChars = 4095;
+constexpr int kLineSize = kLineChars + 1;
+constexpr int kWordSize = kLineSize; // a word buffer that holds any word of a line
 constexpr int kNrvsKind = 2;      // spectrum kind index of NRVS (0 infrared, 1 Raman)
 
 // Largest point count a spectrum line may announce: far above any measured spectrum, low
@@ -27,6 +30,7 @@ struct DataFileReader {
     bool versionSeen = false;   // a VERS line was read
     bool lastLineSeen = false;  // the THRM line, the writer's last, was read
     bool groupNumberSeen = false; // FLG2 gave the point-group number
+    bool cartSymSeen = false;   // a CFTT block was read (or reported unreadable)
     bool sstrSeen = false;      // SSTR gave a Schoenflies symbol, kept in sstrSchoenflies
     char sstrSchoenflies[sizeof(ModelDataBlock::pointGroupSchoenflies)] = {};
     std::string problem;        // why the line in hand was refused (for the message)
@@ -101,6 +105,9 @@ bool readnrm(DataFileReader& r);
 bool readnrs(DataFileReader& r);
 bool readnrvd(DataFileReader& r);
 bool readnrvo(DataFileReader& r);
+
+// A Cartesian group that could not be read: reported, symbols of P1, no matrices or species.
+void cartsymfallback();
 
 // After the last line: the point-group symbols by the file's own symmetry option.
 void finishpointgroupnames(const DataFileReader& r);

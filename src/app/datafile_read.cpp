@@ -155,6 +155,15 @@ bool readtitle(DataFileReader& r)
     return true;
 }
 
+// True when the line holds a NUL character: not text, whatever else it holds.
+bool holdsnul(const char* line)
+{
+    const void* end = std::memchr(line, '\n', kLineSize);
+    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - line)
+                                         : static_cast<size_t>(kLineChars - 1);
+    return std::strlen(line) < length;
+}
+
 // The lines of the file after the title; false when a line was refused (r.problem says why,
 // or is empty when the refusing reader has shown its own message).
 bool readlines(DataFileReader& r)
@@ -166,6 +175,8 @@ bool readlines(DataFileReader& r)
             return true;
         }
         ++r.lineNumber;
+        if (holdsnul(r.line))
+            return r.refuse("the line holds a NUL character");
         if (LineHandler handler = handlerfor(r.line)) {
             if (!handler(r))
                 return false;
@@ -204,6 +215,9 @@ bool finishread(DataFileReader& r)
                      r.lineNumber);
         return false;
     }
+    // A Cartesian group whose block is missing would use the previous data set's matrices.
+    if (m.symOption == 3 && !r.cartSymSeen)
+        cartsymfallback();
     if (m.nrvsNewFormat == 0)
         rescaleoldnrvs();
     m.currentIsoConfig = 0;

@@ -304,6 +304,8 @@ bool readnrvd(DataFileReader& r)
         abscissa = points;
     if (!validcount(points) || !validcount(abscissa))
         return r.refuse("point count out of range");
+    if (points > abscissa)
+        return r.refuse("more points than wavenumbers");
     const int c = config - 1, j = orientation - 1;
     NrvsOrientation& o = nrvsOrientations[c][j];
     o.scale = scale;
@@ -353,14 +355,18 @@ bool readnrvo(DataFileReader& r)
 }
 
 // A configuration with more NRVO lines than its NRVD lines announced gets the larger
-// abscissa count, as far as the abscissa array holds points.
+// abscissa count, as far as the abscissa array holds points; then no component keeps more
+// points than its configuration's abscissa (a later NRVD line may have announced fewer).
 void finishnrvocounts(const DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    for (int c = 0; c < kIsoConfigs; ++c)
-        if (r.nrvoCount[c] > m.obsSpecXCount[c][kNrvsKind])
-            m.obsSpecXCount[c][kNrvsKind] =
-                std::min(r.nrvoCount[c], m.obsSpecXCapacity[c][kNrvsKind]);
+    for (int c = 0; c < kIsoConfigs; ++c) {
+        int32_t& abscissa = m.obsSpecXCount[c][kNrvsKind];
+        if (r.nrvoCount[c] > abscissa)
+            abscissa = std::min(r.nrvoCount[c], m.obsSpecXCapacity[c][kNrvsKind]);
+        for (int j = 0; j < kSpecComponents; ++j)
+            m.obsSpecYCount[c][kNrvsKind][j] = std::min(m.obsSpecYCount[c][kNrvsKind][j], abscissa);
+    }
 }
 
 // Old files (no seventh NRPR field): observed areas and maxima, then every average spectrum

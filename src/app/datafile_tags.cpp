@@ -150,7 +150,10 @@ int lineendsbetween(FILE* stream, long from, long to)
     return ends;
 }
 
-// The symbols of a Cartesian block that could not be read.
+} // namespace
+
+// The symbols of a Cartesian block that could not be read, and a group without matrices or
+// species, so that nothing half read stays in use.
 void cartsymfallback()
 {
     ModelDataBlock& m = ModelData;
@@ -159,9 +162,14 @@ void cartsymfallback()
     copyfield(m.spaceGroupNumber, sizeof m.spaceGroupNumber, "1");
     m.spaceGroupNo = 1;
     m.pointGroupListIndex = 0;
+    m.symMatCount = 0;
+    m.symElementCount = 0;
+    m.cartSymSpeciesCount = 0;
+    m.speciesCount = 0;
+    std::memset(m.irComponentTable, 0, sizeof m.irComponentTable);
+    std::memset(m.ramanComponentTable, 0, sizeof m.ramanComponentTable);
+    m.symMatricesSet = 0;
 }
-
-} // namespace
 
 bool readvers(DataFileReader& r)
 {
@@ -361,7 +369,12 @@ bool readatom(DataFileReader& r)
     if (n >= 6 && wholenumber(r.line, t[n - 4], atom.type) &&
         wholenumber(r.line, t[n - 3], atom.x) && wholenumber(r.line, t[n - 2], atom.y) &&
         wholenumber(r.line, t[n - 1], atom.z)) {
-        label = linetext(std::string(r.line, t[n - 4].begin).c_str(), t[1].end, kLineChars);
+        // Separators next to the fields belong to the fields, not to the label.
+        label.assign(r.line + t[1].end, t[n - 4].begin - t[1].end);
+        while (!label.empty() && isseparator(label.back()))
+            label.pop_back();
+        while (!label.empty() && isseparator(label.front()))
+            label.erase(0, 1);
     } else {
         atom = InputAtom{};
         char tag[kWordSize], word[kWordSize] = {};
@@ -369,6 +382,10 @@ bool readatom(DataFileReader& r)
                     &atom.y, &atom.z);
         label = word;
     }
+    // Cut to the field; a cut that ends in blanks loses them, as the writer's padding would.
+    label = label.substr(0, sizeof atom.label - 1);
+    while (!label.empty() && label.back() == ' ')
+        label.pop_back();
     copyfield(atom.label, sizeof atom.label, label);
     if (m.inputAtomCount >= m.inputAtomCapacity &&
         !growrecords(inputAtoms, m.inputAtomCapacity, 0)) {
@@ -545,6 +562,7 @@ bool readcftt(DataFileReader& r)
     ModelDataBlock& m = ModelData;
     copyfield(m.cartSymFileName, sizeof m.cartSymFileName, linetext(r.line, 4, kFileNameChars));
     m.symOption = 3;
+    r.cartSymSeen = true;
     const long start = std::ftell(r.stream);
     int32_t matrices = 0, species = 0;
     const int got = fscanfields(r.stream, "%d %d ", &matrices, &species);

@@ -124,11 +124,13 @@ void writefont(FILE* f, const char* tag, const FontRecord& font)
     std::fprintf(f, "%.*s\n", static_cast<int>(sizeof font.faceName - 1), font.faceName);
 }
 
+// Every species slot that holds observed frequencies, also one beyond the species in use
+// (left there by a change of group), so that a save loses none of them.
 void writeobserved(FILE* f)
 {
     const ModelDataBlock& m = ModelData;
     for (int c = 0; c < kIsoConfigs; ++c)
-        for (int32_t s = 0; s < within(m.speciesCount, kSpeciesSlots); ++s) {
+        for (int32_t s = 0; s < kSpeciesSlots; ++s) {
             const SpeciesRecord& r = m.species[s];
             if (r.fobs[c] == nullptr)
                 continue;

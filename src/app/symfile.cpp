@@ -37,6 +37,12 @@ bool readspecies(FILE* stream, SpeciesRecord& s)
     int degeneracy = 0, functions = 0, terms = 0;
     if (fscanfields(stream, " %s %d %d %d ", name, &degeneracy, &functions, &terms) != 4)
         return false;
+    // A name is a word of printable characters (a NUL or control character is damage).
+    if (name[0] == '\0')
+        return false;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 0x21 || static_cast<unsigned char>(*c) == 0x7f)
+            return false;
     if (!validspeciesrecord(functions, terms))
         return false;
     int transRot[6];

@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-void appdefaults();
 
 namespace {
 

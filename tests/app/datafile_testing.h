@@ -49,7 +49,6 @@ private:
 #include <cstdlib>
 #include <string>
 
-void appdefaults();
 
 // A data-file test: the blocks kept, an empty data set with the start-up constants before
 // the test, every record array freed after it.

@@ -1,0 +1,245 @@
+// A damage tool for data files: a good file cut after every line, cut inside lines, with
+// bytes replaced and with fields replaced by hostile numbers. No variant may crash or leave a
+// partly read data set: a read either succeeds with a consistent data set that writes a file
+// which reads back, or fails with a message and leaves the previous data set as it was.
+#include "app/datafile.h"
+
+#include "app/datafile_testing.h"
+#include "app/modeldata.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A small deterministic generator (xorshift), so that a failure can be replayed.
+class Xorshift {
+public:
+    explicit Xorshift(uint64_t seed) : state_(seed) {}
+    uint64_t next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    size_t below(size_t n) { return static_cast<size_t>(next() % n); }
+
+private:
+    uint64_t state_;
+};
+
+// Bytes a damaged file may hold where a good one has another.
+const char kReplacementBytes[] = {'0', '9', '-', '.', ' ', '\n', '\r', '\0', 'X', ',', ';',
+                                  '\t', '\x7f', '\xff', 'e', '+'};
+// Fields a damaged file may hold where a good one has a number or a word.
+const char* const kHostileFields[] = {"2147483647", "-2147483648", "-1", "0", "99999999",
+                                      "1e308", "-1e308", "nan", "", "x", "3.5", "17", "193"};
+
+// The number of trials and the seed of a run: the defaults keep the suite quick; a longer
+// run is asked for with KELNARO_FUZZ_TRIALS and KELNARO_FUZZ_SEED.
+int trialcount(int quick)
+{
+    const char* value = std::getenv("KELNARO_FUZZ_TRIALS");
+    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : quick;
+}
+
+uint64_t seed(uint64_t quick)
+{
+    const char* value = std::getenv("KELNARO_FUZZ_SEED");
+    return value != nullptr && std::strtoull(value, nullptr, 0) != 0
+               ? std::strtoull(value, nullptr, 0)
+               : quick;
+}
+
+struct Damage {
+    int read = 0, refused = 0;
+};
+
+class DataFileFuzzTest : public DataFileTest {
+protected:
+    std::string good;     // the file that is damaged
+    std::string previous; // the data set in place before each read, as written
+    std::string previousPath;
+
+    void SetUp() override
+    {
+        DataFileTest::SetUp();
+        good = readfile(fixturepath("every_kind.knr"));
+        previousPath = fixturepath("spacegroup.knr");
+        loadprevious();
+        previous = written("previous.knr");
+        ASSERT_FALSE(previous.empty());
+    }
+    void loadprevious()
+    {
+        ASSERT_EQ(readdatafile(previousPath.c_str()), 1);
+    }
+    // Every count within its array, every list present where a count says so.
+    static void expectconsistent()
+    {
+        const ModelDataBlock& m = ModelData;
+        EXPECT_LE(m.inputAtomCount, m.inputAtomCapacity);
+        EXPECT_TRUE(m.inputAtomCount == 0 || inputAtoms != nullptr);
+        EXPECT_LE(m.atomTypeCount, m.atomTypeCapacity);
+        EXPECT_TRUE(m.atomTypeCount == 0 || atomTypes != nullptr);
+        EXPECT_GE(m.symOpCount, 0);
+        EXPECT_LE(m.symOpCount, kSymOpSlots);
+        EXPECT_GE(m.speciesCount, 0);
+        EXPECT_LE(m.speciesCount, kSpeciesSlots);
+        EXPECT_LE(m.symElementCount, kSymOpSlots);
+        for (const SpeciesRecord& s : m.species)
+            for (int c = 0; c < kIsoConfigs; ++c) {
+                EXPECT_LE(s.obsCount[c], s.obsCapacity[c]);
+                EXPECT_TRUE(s.obsCount[c] == 0 || s.fobs[c] != nullptr);
+            }
+        for (int c = 0; c < kIsoConfigs; ++c)
+            for (int k = 0; k < kSpecKinds; ++k) {
+                EXPECT_LE(m.obsSpecXCount[c][k], m.obsSpecXCapacity[c][k]);
+                for (int j = 0; j < kSpecComponents; ++j)
+                    EXPECT_LE(m.obsSpecYCount[c][k][j], m.obsSpecYCapacity[c][k][j]);
+            }
+        for (int curve = 0; curve < kPedCurves; ++curve) {
+            EXPECT_GE(m.pedCurveCount[curve], 0);
+            EXPECT_LE(m.pedCurveCount[curve], kPedCurveFcons);
+        }
+        EXPECT_GE(m.isoPairCount[0], 0);
+        EXPECT_LE(m.isoPairCount[1], 4);
+        EXPECT_LE(std::strlen(m.title), 80u);
+    }
+    // Reads one damaged variant and checks the outcome; true when it was read.
+    bool trial(const std::string& text, Damage& tally, bool mustFail)
+    {
+        rec.log.clear();
+        const int result = readdatafile(dir.write("damaged.knr", text).c_str());
+        if (result == 1) {
+            EXPECT_FALSE(mustFail) << "a cut file was read without a word";
+            ++tally.read;
+            expectconsistent();
+            // What was read writes a file that reads back, and after one such round (which
+            // settles what the format cannot carry: digits beyond six decimals, a curve
+            // without numbers, a reported block) the writes repeat byte for byte.
+            const std::string once = written("once.knr");
+            EXPECT_FALSE(once.empty()) << rec.Texts();
+            EXPECT_EQ(readdatafile(dir.file("once.knr").c_str()), 1) << rec.Texts();
+            const std::string twice = written("twice.knr");
+            EXPECT_EQ(readdatafile(dir.file("twice.knr").c_str()), 1) << rec.Texts();
+            EXPECT_EQ(written("thrice.knr"), twice);
+            loadprevious();
+            return true;
+        }
+        ++tally.refused;
+        EXPECT_FALSE(rec.log.empty()) << "a refused file without a message";
+        bool error = false;
+        for (const RecordedMessage& m : rec.log)
+            error = error || m.caption == "Error";
+        EXPECT_TRUE(error) << rec.Texts();
+        const size_t messages = rec.log.size();
+        EXPECT_EQ(written("check.knr"), previous) << "a partly read data set was left";
+        EXPECT_EQ(rec.log.size(), messages);
+        return false;
+    }
+};
+
+std::vector<size_t> linestarts(const std::string& text)
+{
+    std::vector<size_t> starts{0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && i + 1 < text.size())
+            starts.push_back(i + 1);
+    return starts;
+}
+
+} // namespace
+
+TEST_F(DataFileFuzzTest, FileCutAfterEveryLineIsRefusedWithAMessage)
+{
+    const std::vector<size_t> starts = linestarts(good);
+    Damage tally;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        SCOPED_TRACE("kept " + std::to_string(k) + " lines");
+        trial(good.substr(0, starts[k]), tally, true);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(tally.refused, static_cast<int>(starts.size()));
+    ASSERT_EQ(readdatafile(fixturepath("every_kind.knr").c_str()), 1);
+}
+
+TEST_F(DataFileFuzzTest, FileCutInsideLinesNeverLeavesAPartlyReadDataSet)
+{
+    const std::vector<size_t> starts = linestarts(good);
+    Damage tally;
+    for (size_t k = 1; k < starts.size(); ++k) {
+        const size_t from = starts[k - 1], length = starts[k] - from;
+        for (size_t cut : {length / 3, length / 2, length - 2}) {
+            if (cut == 0 || cut >= length)
+                continue;
+            SCOPED_TRACE("line " + std::to_string(k) + " cut at " + std::to_string(cut));
+            trial(good.substr(0, from + cut), tally, false);
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(tally.refused, 0);
+}
+
+TEST_F(DataFileFuzzTest, ReplacedBytesNeverLeaveAPartlyReadDataSet)
+{
+    Xorshift random(seed(0x5eed1234abcdULL));
+    Damage tally;
+    const int kTrials = trialcount(1500);
+    for (int t = 0; t < kTrials && !HasFailure(); ++t) {
+        std::string text = good;
+        const int bytes = 1 + static_cast<int>(random.below(3));
+        std::string where;
+        for (int b = 0; b < bytes; ++b) {
+            const size_t at = random.below(text.size());
+            text[at] = kReplacementBytes[random.below(sizeof kReplacementBytes)];
+            where += " " + std::to_string(at);
+        }
+        SCOPED_TRACE("trial " + std::to_string(t) + ", bytes at" + where);
+        trial(text, tally, false);
+    }
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
+
+TEST_F(DataFileFuzzTest, HostileFieldsNeverLeaveAPartlyReadDataSet)
+{
+    Xorshift random(seed(0xfeedULL));
+    const std::vector<size_t> starts = linestarts(good);
+    Damage tally;
+    const int kTrials = trialcount(1200);
+    for (int t = 0; t < kTrials && !HasFailure(); ++t) {
+        // Replace one field (not the tag) of one line.
+        const size_t k = random.below(starts.size());
+        const size_t from = starts[k];
+        const size_t end = good.find('\n', from);
+        std::string line = good.substr(from, end - from);
+        std::vector<std::pair<size_t, size_t>> fields;
+        for (size_t i = 0; i < line.size();) {
+            while (i < line.size() && line[i] == ' ')
+                ++i;
+            const size_t begin = i;
+            while (i < line.size() && line[i] != ' ')
+                ++i;
+            if (i > begin)
+                fields.push_back({begin, i});
+        }
+        if (fields.size() < 2)
+            continue;
+        const auto field = fields[1 + random.below(fields.size() - 1)];
+        const char* hostile = kHostileFields[random.below(std::size(kHostileFields))];
+        line.replace(field.first, field.second - field.first, hostile);
+        SCOPED_TRACE("trial " + std::to_string(t) + ": " + line);
+        std::string text = good;
+        text.replace(from, end - from, line);
+        trial(text, tally, false);
+    }
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
