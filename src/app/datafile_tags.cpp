@@ -569,7 +569,7 @@ bool readcftt(DataFileReader& r)
     const int perParity = 2 - (m.acentric ? 1 : 0);
     const bool countsOk = got == 2 && matrices >= 0 &&
                           matrices <= cartsymmatrixlimit(m.acentric) && species >= 0 &&
-                          species * perParity <= kSpeciesSlots;
+                          species <= kSpeciesSlots / perParity;
     if (!countsOk) {
         cartsymfallback();
     } else {

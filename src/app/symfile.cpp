@@ -79,10 +79,9 @@ void readspeciessection(FILE* stream)
 {
     ModelDataBlock& m = ModelData;
     const int perParity = 2 - (m.acentric ? 1 : 0);
-    int records = m.cartSymSpeciesCount * perParity;
-    bool broken = records < 0 || records > kSpeciesSlots;
-    if (broken)
-        records = 0;
+    const bool fits = m.cartSymSpeciesCount >= 0 && m.cartSymSpeciesCount <= kSpeciesSlots / perParity;
+    int records = fits ? m.cartSymSpeciesCount * perParity : 0;
+    bool broken = !fits;
     int completed = 0;
     for (; completed < records; ++completed) {
         if (!readspecies(stream, m.species[completed])) {
@@ -144,7 +143,7 @@ int readopensymfile(FILE* stream)
         return fail(true);
     // A header outside these bounds cannot describe a group the data set can hold.
     if ((acentric != 0 && acentric != 1) || count < 0 || species < 0 ||
-        species * (2 - acentric) > kSpeciesSlots)
+        species > kSpeciesSlots / (2 - acentric))
         return fail(true);
     m.acentric = acentric;
     m.symMatCount = count;
@@ -241,11 +240,12 @@ void writecartsymblock(FILE* stream)
     for (const auto& pair : m.ramanComponentTable)
         writepair(stream, pair);
     std::fputs("\n ", stream);
-    int records = m.cartSymSpeciesCount * (2 - (m.acentric ? 1 : 0));
-    if (records < 0)
-        records = 0;
-    if (records > kSpeciesSlots)
-        records = kSpeciesSlots;
+    const int perParity = 2 - (m.acentric ? 1 : 0);
+    int records = 0;
+    if (m.cartSymSpeciesCount > 0)
+        records = m.cartSymSpeciesCount > kSpeciesSlots / perParity
+                      ? kSpeciesSlots
+                      : m.cartSymSpeciesCount * perParity;
     for (int r = 0; r < records; ++r) {
         const SpeciesRecord& s = m.species[r];
         std::fprintf(stream, " %s %d %d %d\n ", s.name, s.degeneracy, s.functionCount,
