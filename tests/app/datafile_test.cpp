@@ -359,3 +359,18 @@ TEST_F(DataFileTest, SymbolsKeepTheirBlanksAndOperatorsLoseThem)
     EXPECT_STREQ(m.spaceGroupNumber, "old");
     EXPECT_STRNE(m.pointGroupSchoenflies, "C2h");
 }
+
+TEST_F(DataFileTest, FontFaceIsTheNextLineWhateverItHolds)
+{
+    ModelData.listingDestination = 0;
+    ASSERT_EQ(readtext("f\nVERS 0.905\nATFT -12 -3 70 1 0 0\n   FLG1 0 1   \nTHRM 1 0 5 5\n"), 1)
+        << rec.Texts();
+    EXPECT_STREQ(ModelData.atomFont.faceName, "FLG1 0 1");
+    EXPECT_EQ(ModelData.listingDestination, 0);
+    EXPECT_EQ(ModelData.atomFont.size, 12);           // made non-negative
+    EXPECT_EQ(ModelData.atomFont.labelHalfHeight, 3); // made non-negative
+    EXPECT_EQ(ModelData.atomFont.weight, 70);
+    const std::string longFace = std::string(70, 'F');
+    ASSERT_EQ(readtext("f\nVERS 0.905\nSPFT 10 0 40 0 0 0\n" + longFace + "\nTHRM 1 0 5 5\n"), 1);
+    EXPECT_EQ(std::string(ModelData.specFont.faceName), longFace.substr(0, 63));
+}
