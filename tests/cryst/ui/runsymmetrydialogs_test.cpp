@@ -1,8 +1,11 @@
 // The symmetry set-up loop driven through real modal runs: the dialog of the option set, the
 // chooser with its preselection, the questions of "no symmetry", and the ways out.
+#include "app/datafile.h"
 #include "cryst/ui/csymdlg.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "symfixture.h"
+
+#include <sstream>
 
 namespace {
 
@@ -175,4 +178,32 @@ TEST_F(SymmetrySetUpLoop, CustomChoiceFromAPointGroupOpensTheCustomDialog)
     wxTEST_DIALOG(RunSymmetryDialogs(nullptr),
                   pressing("Symmetry - Custom", kCustomChangeOption), chooser(2, 2));
     EXPECT_EQ(ModelData.symOption, 4);
+}
+
+// The no-symmetry answer as the data file records it.
+TEST_F(SymmetrySetUpLoop, NoSymmetryIsWhatTheDataFileRecords)
+{
+    messages.answers = {MsgAnswer::Yes};
+    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), chooser(0, -1));
+    TempDir dir;
+    const std::string path = dir.file("nosym.knr");
+    ASSERT_EQ(writedatafile(path.c_str()), 1) << messages.Texts();
+    std::istringstream text(readfile(path));
+    std::string line;
+    bool sym1 = false, oper = false, intn = false;
+    int operators = 0;
+    while (std::getline(text, line)) {
+        if (line.rfind("SYM1 ", 0) == 0)
+            sym1 = line.rfind("SYM1 5 ", 0) == 0;
+        if (line.rfind("OPER ", 0) == 0) {
+            ++operators;
+            oper = line == "OPER X,Y,Z;";
+        }
+        if (line.rfind("INTN ", 0) == 0)
+            intn = line == "INTN P1";
+    }
+    EXPECT_TRUE(sym1);
+    EXPECT_TRUE(oper);
+    EXPECT_EQ(operators, 1);
+    EXPECT_TRUE(intn);
 }
