@@ -1,14 +1,17 @@
 // Space-group set-up of the data set from symbols and from operator texts: the fields it
 // writes, the checks of the cell, the origin-choice and centre-of-symmetry corrections, the
 // failures that leave the data set alone, and a sweep over every setting of the table.
+#include "app/datafile.h"
 #include "app/modeldata.h"
 #include "cryst/sgsetup.h"
 #include "cryst/sgtable.h"
 #include "cryst/symops.h"
+#include "model/species.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -226,6 +229,29 @@ TEST_F(SymmetrySetUpTest, P21cGivesTheMonoclinicSettingAndKeepsBeta)
     EXPECT_EQ(ModelData.cell[4], 101.5 * kDeg) << "beta unchanged";
     EXPECT_EQ(ModelData.symMatricesSet, 0) << "the matrices are stale";
     EXPECT_STREQ(symbol, "P 21/c");
+}
+
+TEST_F(SymmetrySetUpTest, P21cIsSavedWithItsOperatorsAndSymbols)
+{
+    ModelData.cell[4] = 101.5 * kDeg;
+    ModelData.crystalSystem = 2;
+    ASSERT_EQ(setup("P 21/c", 0), 0) << messages_.Texts();
+    setpointgroupnames();
+    TempDir dir;
+    const std::string path = dir.file("p21c.knr");
+    ASSERT_EQ(writedatafile(path.c_str()), 1) << messages_.Texts();
+    std::vector<std::string> lines;
+    std::istringstream in(readfile(path));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    for (const char* expected :
+         {"OPER X,Y,Z; ", "OPER -X,1/2+Y,1/2-Z; ", "HALL -P 2ybc", "SSTR C2h 2/m 14:b1"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << "missing line \"" << expected << "\"";
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("OPER ", 0) == 0; }),
+              2);
 }
 
 TEST_F(SymmetrySetUpTest, SymbolsOfEachKindFindTheirSettings)
