@@ -149,6 +149,7 @@ public:
     void OnCalculate(wxCommandEvent& event);
     void OnMeanSquares(wxCommandEvent& event);
     void OnInputMenu(wxCommandEvent& event);
+    void OnSymmetry(wxCommandEvent& event);
     void OnForcesMenu(wxCommandEvent& event);
     void OnSettingsMenu(wxCommandEvent& event);
     void OnPanelDialogButton(wxCommandEvent& event);

@@ -178,9 +178,11 @@ wxSizer* stepwisegroup(wxWindow* parent, bool nrvsMode)
         target->Add(new wxStaticText(box, kPanelParamLabel, "Refine: "), 0,
                     wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
         const wxString targets[] = {"Isotopes", "Orientations"};
-        target->Add(new wxChoice(box, kPanelRefineTarget, wxDefaultPosition,
-                                 wxSize(kRefineChoiceWidth, -1), 2, targets),
-                    0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+        auto* choice = new wxChoice(box, kPanelRefineTarget, wxDefaultPosition, wxDefaultSize,
+                                    2, targets);
+        // GTK needs more than the classic width for the longer item.
+        choice->SetMinSize(atleastbest(wxSize(kRefineChoiceWidth, -1), choice->GetBestSize()));
+        target->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
         group->Add(target);
 
         auto* frequencies = new wxBoxSizer(wxHORIZONTAL);

@@ -3,7 +3,7 @@
 #include "app/ui/initframe.h"
 
 #include "app/appstate.h"
-#include "app/ui/datasetflows.h"
+#include "app/ui/lifecycle.h"
 #include "app/ui/initpanel.h"
 #include "app/ui/myapp.h"
 #include "app/ui/outputhooks.h"

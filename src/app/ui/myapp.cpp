@@ -7,7 +7,7 @@
 #include "app/prefs.h"
 #include "app/scrptr.h"
 #include "app/strutil.h"
-#include "app/ui/datasetflows.h"
+#include "app/ui/lifecycle.h"
 #include "app/ui/initframe.h"
 #include "app/ui/initpanel.h"
 #include "app/ui/programdefaults.h"
@@ -100,6 +100,8 @@ void openfinderdatafile(const wxString& path)
             MsgAnswer::Ok)
             return;
     }
+    if (!SaveChangesQuestion())
+        return;
     const std::string utf8(path.utf8_str());
     if (!loaddatafile(utf8.c_str()))
         return;

@@ -80,10 +80,10 @@ TEST_F(FinderDocuments, DataFileAsksOnlyWhenResultsWouldBeReplaced)
             EXPECT_EQ(messages.log[0].buttons, MsgButtons::OkCancel);
             next = 1;
         }
-        // The data-file reader is not there yet: it says so, and nothing else changes.
+        // The file is empty: the reader refuses it, and nothing else changes.
         EXPECT_EQ(messages.log.size(), next + (c.read ? 1 : 0)) << messages.Texts();
         if (c.read) {
-            EXPECT_NE(messages.log[next].text.find("not available yet"), std::string::npos);
+            EXPECT_EQ(messages.log[next].caption, "Error");
         }
         EXPECT_EQ(AppState.dataState, c.dataState);
         EXPECT_STREQ(AppState.dataFilePath, "");
@@ -109,7 +109,7 @@ TEST_F(FinderDocuments, EndingsAreComparedWithoutRegardToCase)
         const size_t before = textwindows().size();
         OpenFinderFile(files.write(c.name, "x\n"));
         EXPECT_EQ(textwindows().size(), before + (c.text ? 1 : 0));
-        EXPECT_EQ(messages.Saw("Data files cannot be read"), c.data) << messages.Texts();
+        EXPECT_EQ(messages.Saw("Not a valid .KNR file"), c.data) << messages.Texts();
     }
 }
 

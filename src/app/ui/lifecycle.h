@@ -1,0 +1,53 @@
+// The ways a data set comes into being (New, Open, a recent file, Import, a document handed
+// to the program), the question that protects unsaved changes, and the main window that
+// shows the data set.
+#pragma once
+
+class wxCommandEvent;
+class wxWindow;
+
+// The New command: the input dialogs in their fixed order, then the main window.
+void DoNewDataSet();
+// The Open command: the save question, the open dialog and the read.
+void DoOpenDataFile();
+// A recent-file menu command (ids 5051..5059): opens that entry of the recent-file list.
+void DoOpenRecentFile(wxCommandEvent& event);
+// The Import commands with an import code (the code table of the import-format list).
+void DoImportFile(int importCode);
+// Reads the data file at path into the data set; true on success. A file that cannot be
+// read is reported by the reader and leaves the data set as it was.
+bool loaddatafile(const char* path);
+// Creates the main window for the current data set, or rebuilds it when it exists.
+void ShowMainWindow();
+// The import-options dialog every structure reader runs before it asks for its file; true
+// on OK.
+bool AskImportOptions();
+
+// While the main window shows a modified data set: "Save changes to file:" with the file's
+// name, Yes, No and Cancel. True when the command may go on (No, or Yes and the data set was
+// saved); false on Cancel and when the save failed or its file dialog was cancelled.
+bool SaveChangesQuestion();
+
+// Makes the toolkit's file dialogs the program's file chooser (fileChooserHook) unless one
+// is installed already.
+void installfilechooser();
+
+// The dialogs and routines that belong to later parts of the program, each run with a parent
+// window and true on OK. A slot left empty is reported as not available and counts as Cancel.
+using DialogRunner = bool (*)(wxWindow* parent);
+struct DataSetDialogs {
+    DialogRunner titleAxes;    // title and cell
+    DialogRunner symmetry;     // the symmetry set-up loop
+    DialogRunner inputAtoms;
+    DialogRunner atomTypes;
+    DialogRunner bonds;        // the automatic force-field dialogs New steps through
+    DialogRunner angles;
+    DialogRunner tau;
+    DialogRunner psi;
+    DialogRunner ureyBradley;
+    DialogRunner interAuto;
+    DialogRunner interManual;
+    DialogRunner importOptions; // the "Import File" options dialog
+    bool (*importFile)(int importCode); // the import dispatcher: true when a structure came in
+};
+extern DataSetDialogs dataSetDialogs;

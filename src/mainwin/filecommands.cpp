@@ -1,0 +1,211 @@
+// The main window's data-set file commands: New, Open, Save, Save As, Close, Quit and the
+// close box, with the commands it shares with the start-up window.
+#include "mainwin/mainframe.h"
+
+#include "app/appstate.h"
+#include "app/datafile.h"
+#include "app/ui/initframe.h"
+#include "app/ui/lifecycle.h"
+#include "app/ui/myapp.h"
+#include "mainwin/cbutimport.h"
+#include "mainwin/mainpanel.h"
+#include "platform/filetype.h"
+#include "platform/msgservice.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/filehistory.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+template <size_t N>
+void setfield(char (&field)[N], const std::string& text)
+{
+    std::snprintf(field, N, "%s", text.c_str());
+}
+
+// The toolkit's save dialog, keeping the path last given to SetPath: GTK reports a path set
+// from the program only after the dialog has been shown.
+class SaveDialog : public wxFileDialog {
+public:
+    using wxFileDialog::wxFileDialog;
+    void SetPath(const wxString& path) override
+    {
+        wxFileDialog::SetPath(path);
+        givenPath_ = path;
+    }
+    wxString GetPath() const override
+    {
+        const wxString path = wxFileDialog::GetPath();
+        return path.empty() ? givenPath_ : path;
+    }
+
+private:
+    wxString givenPath_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// SAVING
+// ---------------------------------------------------------------------------
+
+bool MainFrame::SaveDataFile()
+{
+    if (AppState.dataFilePath[0] == '\0')
+        return SaveDataFileAs();
+    if (panel && !panel->StoreToModel())
+        return false;
+    if (writedatafile(AppState.dataFilePath) == 0)
+        return false; // the writer has said why; the data set stays marked modified
+    setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath);
+    AppState.dataModified = 0;
+    return true;
+}
+
+bool MainFrame::SaveDataFileAs()
+{
+    if (panel && !panel->StoreToModel())
+        return false;
+    SaveDialog dialog(nullptr, "Save a KELNARO Data File",
+                      wxString::FromUTF8(AppState.lastDirectory.c_str()),
+                      wxString::FromUTF8(AppState.dataFileName),
+                      "KELNARO data files (*.knr)|*.knr;*.KNR", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    wxString answer = dialog.GetPath();
+    if (answer.empty())
+        return false;
+    // The default extension of the selector: a name typed without one gets ".knr".
+    if (wxFileName(answer).GetExt().empty())
+        answer += ".knr";
+    const std::string path(answer.utf8_str());
+    // The path is kept whole or not at all: a cut path would later be saved to.
+    if (path.size() >= sizeof AppState.dataFilePath) {
+        errormessage("File name too long: %s", path.c_str());
+        return false;
+    }
+    // The data set takes the new name only once it has been written there.
+    if (writedatafile(path.c_str()) == 0)
+        return false;
+
+    const size_t at = path.find_last_of("/\\");
+    setfield(AppState.dataFileName, at == std::string::npos ? path : path.substr(at + 1));
+    AppState.lastDirectory = at == std::string::npos ? std::string() : path.substr(0, at);
+    setfield(AppState.dataDirectory, AppState.lastDirectory);
+    setfield(AppState.dataFilePath, path);
+    if (panel)
+        panel->SetControlLabel(kPanelFileName, answer);
+    SetTitle("KELNARO [" + wxString::FromUTF8(AppState.dataFileName) + "]");
+    AppState.dataModified = 0;
+    if (AppState.fileHistory)
+        AppState.fileHistory->AddFileToHistory(answer);
+    setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// COMMANDS
+// ---------------------------------------------------------------------------
+
+void MainFrame::OnNew(wxCommandEvent&)
+{
+    DoNewDataSet();
+    // Whatever New did, the control window shows the model and no plot window stays.
+    if (mainFrame != this)
+        return;
+    panel->LoadFromModel();
+    panel->TransferDataToWindow();
+    RebuildWindows(false);
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    DoOpenDataFile();
+    if (mainFrame == this && panel)
+        panel->SetCartesianLabel();
+}
+
+void MainFrame::OnSave(wxCommandEvent&)
+{
+    SaveDataFile();
+}
+
+void MainFrame::OnSaveAs(wxCommandEvent&)
+{
+    SaveDataFileAs();
+}
+
+void MainFrame::OnCloseFile(wxCommandEvent&)
+{
+    if (panel && !panel->StoreToModel())
+        return;
+    if (!SaveChangesQuestion())
+        return;
+    AppState.dataState = 0;
+    Close(false);
+}
+
+void MainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (!SaveChangesQuestion() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    const wxPoint position = GetPosition();
+    const wxSize size = GetSize();
+    AppState.mainWindowRect.x = position.x;
+    AppState.mainWindowRect.y = position.y;
+    AppState.mainWindowRect.width = size.x;
+    AppState.mainWindowRect.height = size.y;
+    if (AppState.fileHistory && recentMenu)
+        AppState.fileHistory->RemoveMenu(recentMenu);
+    recentMenu = nullptr;
+    AppState.dataState = 0;
+    Destroy();
+}
+
+void MainFrame::OnQuit(wxCommandEvent&)
+{
+    // Quitting takes the main window with it without its close question, so unsaved
+    // changes are offered for saving first.
+    if (!SaveChangesQuestion())
+        return;
+    if (showmessage("Are you sure you want to quit KELNARO? ", "", MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return;
+    if (topFrame)
+        topFrame->QuitProgram();
+    else
+        Destroy();
+}
+
+// ---------------------------------------------------------------------------
+// COMMANDS SHARED WITH THE START-UP WINDOW
+// ---------------------------------------------------------------------------
+
+void MainFrame::OnRecentFile(wxCommandEvent& event)
+{
+    DoOpenRecentFile(event);
+}
+
+void MainFrame::OnImportFile(wxCommandEvent&)
+{
+    Cbutimport dialog;
+    const int code = dialog.Run(this);
+    if (code >= 0)
+        ImportWithFormat(code);
+}
+
+void MainFrame::OnPageSetup(wxCommandEvent&)
+{
+    RunPageSetup();
+}
+
+void MainFrame::OnPageMargins(wxCommandEvent&)
+{
+    RunPageMargins(this);
+}

@@ -1,0 +1,164 @@
+// The main window's Window menu and its enable rules, the check marks of the Input and
+// Forces menus, activation, help, and the rebuild of the control and plot windows.
+#include "mainwin/mainframe.h"
+
+#include "app/modeldata.h"
+#include "app/ui/initframe.h"
+#include "app/ui/windowrect.h"
+#include "mainwin/helppage.h"
+#include "mainwin/mainpanel.h"
+#include "mainwin/textframe.h"
+#include "platform/msgservice.h"
+
+namespace {
+
+// The Input and Forces items that carry a check mark while their count is 1 or more.
+struct CheckRule {
+    int id;
+    const int32_t* count;
+};
+
+const CheckRule kCheckRules[] = {
+    {kMenuInputAtoms, &ModelData.inputAtomCount},
+    {kMenuObserved, &ModelData.obsFreqCount},
+    {kMenuBonds, &ModelData.autoBondCount},
+    {kMenuAngles, &ModelData.autoAngleCount},
+    {kMenuTau, &ModelData.autoTauCount},
+    {kMenuPsi, &ModelData.autoPsiCount},
+    {kMenuManBonds, &ModelData.manBondCount},
+    {kMenuManAngles, &ModelData.manAngleCount},
+    {kMenuManTau, &ModelData.manTauCount},
+    {kMenuManPsi, &ModelData.manPsiCount},
+    {kMenuUreyBradley, &ModelData.ubPolyhedronCount}, // polyhedra, not Urey-Bradley bonds
+    {kMenuInterAuto, &ModelData.autoInteractionCount},
+    {kMenuInterManual, &ModelData.manInteractionCount},
+};
+
+// Selects the window: it becomes active and comes above the others.
+void bringtofront(wxWindow* window)
+{
+    if (!window)
+        return;
+    window->Show(true);
+    window->Raise();
+    window->SetFocus();
+}
+
+// The plot-window geometry of the record, clamped for a new window.
+void placefromrect(const WindowRect& stored, wxPoint& position, wxSize& size)
+{
+    const WindowRect r = clampwindowrect(stored, kStartupFallbackWidth, kStartupFallbackHeight);
+    position = wxPoint(r.x, r.y);
+    size = wxSize(r.width, r.height);
+}
+
+} // namespace
+
+void MainFrame::OnWindowMenu(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case kMenuControlWindow:
+        bringtofront(this);
+        break;
+    case kMenuOutputWindow:
+        if (outputOpen)
+            bringtofront(outputFrame);
+        break;
+    case kMenuAtomsWindow:
+        bringtofront(atFrame);
+        break;
+    case kMenuSpectrumWindow:
+        bringtofront(specFrame);
+        break;
+    case kMenuBondsWindow:
+        if (coordOpen)
+            bringtofront(coordFrame);
+        break;
+    case kMenuMeanSquaresWindow:
+        if (meanSquaresOpen)
+            bringtofront(meanSquaresFrame);
+        break;
+    default: // the interactions window: no command opens one
+        break;
+    }
+}
+
+void MainFrame::OnUpdateWindowMenu(wxUpdateUIEvent& event)
+{
+    switch (event.GetId()) {
+    case kMenuOutputWindow:
+        event.Enable(outputOpen);
+        break;
+    case kMenuAtomsWindow:
+        event.Enable(atFrame != nullptr);
+        break;
+    case kMenuSpectrumWindow:
+        event.Enable(specFrame != nullptr);
+        break;
+    case kMenuBondsWindow:
+        event.Enable(coordOpen);
+        break;
+    case kMenuInteractionsWindow:
+        event.Enable(interactionsOpen);
+        break;
+    case kMenuMeanSquaresWindow:
+        event.Enable(meanSquaresOpen);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::OnUpdateCheckMark(wxUpdateUIEvent& event)
+{
+    for (const CheckRule& rule : kCheckRules) {
+        if (rule.id == event.GetId()) {
+            event.Check(*rule.count >= 1);
+            return;
+        }
+    }
+}
+
+void MainFrame::OnActivate(wxActivateEvent& event)
+{
+    if (panel)
+        panel->TransferQuietly(event.GetActive());
+    event.Skip();
+}
+
+void MainFrame::OnHelp(wxCommandEvent&)
+{
+    ShowHelpPage("hidd_formvw.htm");
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    ShowAboutBox();
+}
+
+void MainFrame::RebuildWindows(bool plots)
+{
+    Messages().Beep();
+    ReplacePanel(wxSize(800, 600));
+    panel->SetControlLabel(kPanelFileName, AppState.dataFilePath);
+
+    ClosePlotWindows();
+    const bool remake = plots && AppState.resultsPresent != 0;
+    wxPoint position;
+    wxSize size;
+    if (remake && ModelData.atomsPlotOn && atomsWindowMaker) {
+        placefromrect(ModelData.atomsWindowRect, position, size);
+        atFrame = atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
+        if (atFrame)
+            atFrame->Show(true);
+    }
+    if (remake && ModelData.spectraPlotOn && spectraWindowMaker) {
+        placefromrect(ModelData.spectraWindowRect, position, size);
+        specFrame = spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
+        if (specFrame) {
+            specFrame->Show(true);
+            Raise();
+        }
+    }
+    SendSizeEvent();
+}

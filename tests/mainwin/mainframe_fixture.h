@@ -1,0 +1,124 @@
+// The main-window tests' fixture: the program state and the data set kept around a test,
+// standard control sizes, a recent-file list, and the main window shown through the
+// lifecycle's own entry.
+#pragma once
+
+#include "app/appstate.h"
+#include "app/clearing.h"
+#include "app/forcefield.h"
+#include "app/forcefile.h"
+#include "app/modeldata.h"
+#include "app/ui/lifecycle.h"
+#include "mainwin/mainframe.h"
+#include "mainwin/mainpanel.h"
+#include "support/recorder.h"
+#include "support/ui/dialogdriver.h"
+
+#include <wx/filehistory.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+void appdefaults();
+
+class MainWindowTest : public testing::Test {
+protected:
+    ScopedAppState keepState;
+    ScopedRecorder messages;
+    TempDir dir;
+    std::unique_ptr<ModelDataBlock> savedModel = std::make_unique<ModelDataBlock>(ModelData);
+    NrvsParams savedNrvs = nrvsParams;
+    DataSetDialogs savedDialogs = dataSetDialogs;
+    FileChooserHook savedChooser = fileChooserHook;
+    wxFileHistory history{kRecentFileCount, kRecentFileFirstId};
+
+    MainWindowTest()
+    {
+        freedataset();
+        appdefaults();
+        ModelData.degToRad = 3.1415926536 / 180.0;
+        ModelData.symMatMax = kSymOpSlots;
+        ModelData.pointGroupNumber = 1;
+        ModelData.latticeIndex = 1;
+        AppState.buttonSize = {60, 20};
+        AppState.wideButtonSize = {-1, 20};
+        AppState.smallButtonSize = {40, 20};
+        AppState.controlHeight = 20;
+        AppState.sizerBorder = 2;
+        AppState.fileHistory = &history;
+        AppState.mainWindowRect = {40, 40, 840, 720, 0};
+        AppState.lastDirectory = dir.path();
+        std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
+                      dir.path().c_str());
+        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "dummy.knr");
+        AppState.dataFilePath[0] = '\0';
+        AppState.dataModified = 0;
+        AppState.resultsPresent = 0;
+        AppState.dataState = 1;
+    }
+    ~MainWindowTest() override
+    {
+        delete mainFrame; // clears mainFrame
+        ClosePlotWindows();
+        atomsWindowMaker = nullptr;
+        spectraWindowMaker = nullptr;
+        freedataset();
+        ModelData = *savedModel;
+        nrvsParams = savedNrvs;
+        dataSetDialogs = savedDialogs;
+        fileChooserHook = savedChooser;
+    }
+
+    static void freedataset()
+    {
+        cleardataset();
+        std::free(atomTypes);
+        atomTypes = nullptr;
+        ModelData.atomTypeCount = 0;
+        ModelData.atomTypeCapacity = 0;
+    }
+
+    // The main window for the current data set, made as New, Open and Import make it.
+    MainFrame* show()
+    {
+        ShowMainWindow();
+        return mainFrame;
+    }
+    MainPanel* panel() const { return mainFrame ? mainFrame->panel : nullptr; }
+    wxWindow* find(int id) const { return panel() ? panel()->FindWindow(id) : nullptr; }
+    template <class C>
+    C* control(int id) const
+    {
+        C* c = wxDynamicCast(find(id), C);
+        EXPECT_NE(c, nullptr) << "control " << id;
+        return c;
+    }
+    // Sends the frame the command event of a menu item.
+    void menu(int id) const
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(mainFrame);
+        mainFrame->ProcessWindowEvent(event);
+    }
+    // Clicks a button of the control window.
+    void click(int id) const
+    {
+        wxWindow* button = find(id);
+        ASSERT_NE(button, nullptr) << "button " << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+    std::string title() const { return std::string(mainFrame->GetTitle().utf8_str()); }
+    // The questions asked, in order.
+    std::vector<std::string> questions() const
+    {
+        std::vector<std::string> q;
+        for (const RecordedMessage& m : messages.log)
+            if (m.buttons != MsgButtons::Ok)
+                q.push_back(m.caption + "|" + m.text);
+        return q;
+    }
+};
