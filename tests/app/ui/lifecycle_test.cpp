@@ -346,3 +346,37 @@ TEST_F(Lifecycle, HandedOverDataFileAsksTheSaveQuestionWhenModified)
     EXPECT_STREQ(ModelData.title, "Other");
     EXPECT_EQ(title(), "KELNARO [other.knr]");
 }
+
+TEST_F(Lifecycle, NewWithoutItsLaterDialogsSaysSoAndStillShowsTheWindow)
+{
+    dataSetDialogs = DataSetDialogs{};
+    DoNewDataSet();
+    ASSERT_NE(mainFrame, nullptr);
+    EXPECT_EQ(title(), "KELNARO [dummy.knr]");
+    // Title/Axes, Symmetry and Input Atoms say they are not there; without atoms New ends.
+    ASSERT_EQ(messages.log.size(), 3u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Title/Axes: this function is not available yet.");
+    EXPECT_EQ(messages.log[2].text, "Input Atoms: this function is not available yet.");
+    EXPECT_TRUE(questions().empty());
+}
+
+TEST_F(Lifecycle, NewFromTheMainWindowRebuildsTheControlWindowEvenWhenCancelled)
+{
+    show();
+    AppState.dataModified = 1;
+    MainPanel* before = panel();
+    messages.answers = {MsgAnswer::Cancel};
+    menu(kMenuNew);
+    EXPECT_EQ(questions(), std::vector<std::string>{"Save changes to file:|dummy.knr"});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NE(panel(), before);
+    EXPECT_EQ(messages.beeps, 1);
+
+    messages.log.clear();
+    AppState.dataModified = 0;
+    messages.answers = {MsgAnswer::No};
+    menu(kMenuNew);
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(title(), "KELNARO [dummy.knr]");
+    EXPECT_EQ(ModelData.inputAtomCount, 1);
+}
