@@ -10,8 +10,14 @@
 void MainFrame::OnLeastSquaresMode(wxCommandEvent&)
 {
     const int32_t before = ModelData.refineMode;
-    if (!panel->StoreToModel())
+    if (!panel->StoreToModel()) {
+        // The mode stays as the parameter group shows it until the field is corrected.
+        panel->lsqMode = before;
+        wxWindow* radio = panel->FindWindow(kPanelLeastSquares);
+        if (radio && radio->GetValidator())
+            radio->GetValidator()->TransferToWindow();
         return;
+    }
     if (ModelData.refineMode == before)
         return;
     // The parameter group of the new mode needs a new control window.

@@ -320,6 +320,7 @@ TEST_F(MainWindowTest, ChoosingAnotherLeastSquaresModeRebuildsAndTheSameDoesNoth
     choose(1);
     EXPECT_EQ(ModelData.refineMode, 2);
     EXPECT_EQ(panel(), before);
+    EXPECT_EQ(control<wxRadioBox>(kPanelLeastSquares)->GetSelection(), 2);
     ASSERT_TRUE(messages.Saw("'x' is invalid")) << messages.Texts();
 }
 
