@@ -14,6 +14,8 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 MainFrame* mainFrame = nullptr;
 
 namespace {
@@ -307,6 +309,13 @@ void MainFrame::ReplacePanel(const wxSize& size)
     }
     panel = new MainPanel(this, wxID_ANY, wxPoint(0, 0), size, 0, "Kelnaro Main");
     GetSizer()->Add(panel, 1, wxEXPAND);
+    // The frame grows where the stored geometry is too small for the new panel, so that no
+    // control is cut off; it never shrinks.
+    const wxSize need = panel->GetBestSize();
+    const wxSize have = GetClientSize();
+    SetMinClientSize(need);
+    if (have.x < need.x || have.y < need.y)
+        SetClientSize(wxSize(std::max(have.x, need.x), std::max(have.y, need.y)));
     Layout();
 }
 
