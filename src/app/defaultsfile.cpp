@@ -6,7 +6,6 @@
 #include "app/prefs.h"
 #include "app/settingsrecords.h"
 #include "app/strutil.h"
-#include "platform/filetype.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
@@ -121,17 +120,8 @@ std::vector<SettingsRecord> defaultsrecords()
 void writedefaults()
 {
     const std::string path = startdirpath(kFileName);
-    switch (writesettingsfile(path, formattextfile(defaultsrecords()))) {
-    case WriteResult::Written:
-        setfiletype(kTypeText, kCreatorOther, path.c_str());
-        break;
-    case WriteResult::OpenFailed:
-        errormessage("Failed to open DEFAULTS file for write");
-        break;
-    case WriteResult::WriteFailed:
-        errormessage("Failed to write DEFAULTS file");
-        break;
-    }
+    savesettingsfile(path, formattextfile(defaultsrecords()),
+                     "Failed to open DEFAULTS file for write", "Failed to write DEFAULTS file");
 }
 
 void readdefaults()

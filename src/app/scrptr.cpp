@@ -8,7 +8,6 @@
 #include "app/settingsrecords.h"
 #include "app/strutil.h"
 #include "app/textio.h"
-#include "platform/filetype.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -289,17 +288,7 @@ void writescrptr()
     std::vector<SettingsRecord> tail(records.begin() + split, records.end());
     std::string text = formattextfile(head) + keywordlines() + formattextfile(tail);
     const std::string path = startdirpath(kFileName);
-    switch (writesettingsfile(path, text)) {
-    case WriteResult::Written:
-        setfiletype(kTypeText, kCreatorOther, path.c_str());
-        break;
-    case WriteResult::OpenFailed:
-        errormessage("Failed to open SCRPTR file");
-        return;
-    case WriteResult::WriteFailed:
-        errormessage("Failed to write SCRPTR file");
-        return;
-    }
+    savesettingsfile(path, text, "Failed to open SCRPTR file", "Failed to write SCRPTR file");
 }
 
 void readscrptr()

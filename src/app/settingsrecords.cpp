@@ -5,6 +5,8 @@
 #include "app/prefs.h"
 #include "app/strutil.h"
 #include "app/textio.h"
+#include "platform/filetype.h"
+#include "platform/msgservice.h"
 
 #include <algorithm>
 #include <cassert>
@@ -293,4 +295,21 @@ bool savegrouprecord(const std::string& group, const SettingsRecord& record)
     if (value.empty() && !record.emptyAllowed)
         return false;
     return prefswrite(group + "/" + record.key, value);
+}
+
+bool savesettingsfile(const std::string& path, const std::string& text, const char* openFailed,
+                      const char* writeFailed)
+{
+    switch (writesettingsfile(path, text)) {
+    case WriteResult::Written:
+        setfiletype(kTypeText, kCreatorOther, path.c_str());
+        return true;
+    case WriteResult::OpenFailed:
+        errormessage("%s", openFailed);
+        return false;
+    case WriteResult::WriteFailed:
+        errormessage("%s", writeFailed);
+        return false;
+    }
+    return false;
 }

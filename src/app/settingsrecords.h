@@ -65,6 +65,11 @@ enum class WriteResult { Written, OpenFailed, WriteFailed };
 // failed write leaves the old file as it was.
 WriteResult writesettingsfile(const std::string& path, const std::string& text);
 
+// Writes a settings file as above, gives it the text type of files meant for other programs
+// and reports a failure with the store's own messages; true when the file was written.
+bool savesettingsfile(const std::string& path, const std::string& text, const char* openFailed,
+                      const char* writeFailed);
+
 // Reading position in a settings text file.
 struct SettingsReader {
     FILE* file = nullptr;

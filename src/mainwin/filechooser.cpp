@@ -1,6 +1,7 @@
 // File chooser: the toolkit's file dialogs with the program's three "show" filters, the
 // sticky show choice, the default names, and the output state kept across the dialog.
 #include "mainwin/filechooser.h"
+#include "mainwin/pathfiledialog.h"
 
 #include "app/appstate.h"
 
@@ -55,27 +56,6 @@ private:
     double originX_, originY_;
     int32_t mode_;
     double scale_;
-};
-
-// The toolkit's file dialog, keeping the path last given to SetPath: GTK reports a path set
-// from the program only after the dialog has been shown, and a scripted run answers the
-// dialog without showing it.
-class FileDialog : public wxFileDialog {
-public:
-    using wxFileDialog::wxFileDialog;
-    void SetPath(const wxString& path) override
-    {
-        wxFileDialog::SetPath(path);
-        givenPath_ = path;
-    }
-    wxString GetPath() const override
-    {
-        const wxString path = wxFileDialog::GetPath();
-        return path.empty() ? givenPath_ : path;
-    }
-
-private:
-    wxString givenPath_;
 };
 
 std::string upper(std::string s)
@@ -177,7 +157,7 @@ bool NavChooseOpenFile(const std::string& title, const std::string& extension,
     }
     const std::string wildcard = popupLabel + "|" + wantedpatterns(filterkey(extension)) +
                                  "|All TEXT files|" + textpatterns() + "|All files|*";
-    FileDialog dialog(nullptr, wx(title), wx(AppState.dataDirectory), wxString(), wx(wildcard),
+    PathFileDialog dialog(nullptr, wx(title), wx(AppState.dataDirectory), wxString(), wx(wildcard),
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(showChoice);
     const int code = dialog.ShowModal();
@@ -195,7 +175,7 @@ bool NavChooseOpenFile(const std::string& title, const std::string& extension,
 bool NavChooseSaveFile(const std::string& title, const std::string& folder,
                        const std::string& defaultName, std::string& path)
 {
-    FileDialog dialog(nullptr, wx(title), wx(folder), wx(defaultName), "All files|*",
+    PathFileDialog dialog(nullptr, wx(title), wx(folder), wx(defaultName), "All files|*",
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -216,7 +196,7 @@ bool ChooseFile(int mode, const std::string& title, const std::string& extension
                                  path);
     const std::string filter = description + " (*." + extension + ")|*." + extension + ";*." +
                                upperExtension;
-    FileDialog dialog(nullptr, wx(title), wx(AppState.lastDirectory), wx("untitled." + extension),
+    PathFileDialog dialog(nullptr, wx(title), wx(AppState.lastDirectory), wx("untitled." + extension),
                       wx(filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;

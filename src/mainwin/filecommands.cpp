@@ -1,6 +1,7 @@
 // The main window's data-set file commands: New, Open, Save, Save As, Close, Quit and the
 // close box, with the commands it shares with the start-up window.
 #include "mainwin/mainframe.h"
+#include "mainwin/pathfiledialog.h"
 
 #include "app/appstate.h"
 #include "app/datafile.h"
@@ -27,26 +28,6 @@ void setfield(char (&field)[N], const std::string& text)
     std::snprintf(field, N, "%s", text.c_str());
 }
 
-// The toolkit's save dialog, keeping the path last given to SetPath: GTK reports a path set
-// from the program only after the dialog has been shown.
-class SaveDialog : public wxFileDialog {
-public:
-    using wxFileDialog::wxFileDialog;
-    void SetPath(const wxString& path) override
-    {
-        wxFileDialog::SetPath(path);
-        givenPath_ = path;
-    }
-    wxString GetPath() const override
-    {
-        const wxString path = wxFileDialog::GetPath();
-        return path.empty() ? givenPath_ : path;
-    }
-
-private:
-    wxString givenPath_;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -70,7 +51,7 @@ bool MainFrame::SaveDataFileAs()
 {
     if (panel && !panel->StoreToModel())
         return false;
-    SaveDialog dialog(nullptr, "Save a KELNARO Data File",
+    PathFileDialog dialog(nullptr, "Save a KELNARO Data File",
                       wxString::FromUTF8(AppState.lastDirectory.c_str()),
                       wxString::FromUTF8(AppState.dataFileName),
                       "KELNARO data files (*.knr)|*.knr;*.KNR", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);

@@ -1,6 +1,7 @@
 // The text window: building it from its opener's record, loading and saving its file, the
 // font of its text, and the save question and geometry it leaves behind when it goes.
 #include "mainwin/textframe.h"
+#include "mainwin/pathfiledialog.h"
 
 #include "app/fontrecord.h"
 #include "app/ui/initframe.h"
@@ -85,26 +86,6 @@ std::string encodetext(const wxString& text, bool latin1)
     wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
-
-// The toolkit's save dialog, keeping the path last given to SetPath: GTK reports a path set
-// by the program only once the dialog has been shown.
-class SaveDialog : public wxFileDialog {
-public:
-    using wxFileDialog::wxFileDialog;
-    void SetPath(const wxString& path) override
-    {
-        wxFileDialog::SetPath(path);
-        givenPath_ = path;
-    }
-    wxString GetPath() const override
-    {
-        const wxString path = wxFileDialog::GetPath();
-        return path.empty() ? givenPath_ : path;
-    }
-
-private:
-    wxString givenPath_;
-};
 
 } // namespace
 
@@ -277,7 +258,7 @@ void TextFrame::OnSave(wxCommandEvent&)
 void TextFrame::OnSaveAs(wxCommandEvent&)
 {
     wxFileName current(filePath);
-    SaveDialog dialog(this, "Save a Text File", wxString::FromUTF8(AppState.lastDirectory),
+    PathFileDialog dialog(this, "Save a Text File", wxString::FromUTF8(AppState.lastDirectory),
                         current.GetName(), "Text files (*.txt)|*.txt;*.TXT",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
