@@ -2,6 +2,7 @@
 // block, its companion blocks and the program state as they were around one test.
 #pragma once
 
+#include "support/dataset.h"
 #include "app/appstate.h"
 #include "app/forcefield.h"
 #include "app/modeldata.h"
@@ -71,14 +72,7 @@ protected:
     }
     void TearDown() override { freedataset(); }
 
-    static void freedataset()
-    {
-        cleardataset();
-        std::free(atomTypes);
-        atomTypes = nullptr;
-        ModelData.atomTypeCount = 0;
-        ModelData.atomTypeCapacity = 0;
-    }
+    static void freedataset() { freetestdataset(); }
     static std::string fixturepath(const std::string& name)
     {
         return std::string(KELNARO_TEST_DATA_DIR) + "/app/" + name;

@@ -1,6 +1,7 @@
 // Completion of an operation list: canonical order, implied inversion, representatives, crystal
 // system and unique axis, generators and point group, and the Hall symbol written back.
 #include "cryst/sginfo.h"
+#include "sg_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,6 @@ const Rot k3z = {0, -1, 0, 1, -1, 0, 0, 0, 1};   // -y,x-y,z
 const Rot k3zInv = {-1, 1, 0, -1, 0, 0, 0, 0, 1}; // -x+y,-x,z
 const Rot k6zInv = {0, 1, 0, -1, 1, 0, 0, 0, 1}; // y,-x+y,z
 const Rot kMirrorY = {1, 0, 0, 0, -1, 0, 0, 0, 1};
-
-std::string ListText(const SgInfo& sg)
-{
-    std::string s;
-    char buf[SgXYZBufferSize];
-    for (int i = 0; i < sg.listCount; i++) {
-        const char* t = RTMx2XYZ(sg.listSeitzMx[i], 1, STBF, false, true, false, ",", buf,
-                                 sizeof buf);
-        s += t ? t : "?";
-        s += "; ";
-    }
-    return s;
-}
 
 void ExpectEntry(const SgInfo& sg, int i, const Rot& r, const Tr& t)
 {

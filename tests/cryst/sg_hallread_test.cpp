@@ -1,6 +1,7 @@
 // The Hall-symbol reader before completion: generators with implied axes, screws, lattices,
 // origin shifts and the first-error texts.
 #include "cryst/sginfo.h"
+#include "sg_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,6 @@ bool Has(const SgInfo& sg, const Rot& r, const Tr& t)
             return true;
     }
     return false;
-}
-
-std::string ListText(const SgInfo& sg)
-{
-    std::string s;
-    char buf[SgXYZBufferSize];
-    for (int i = 0; i < sg.listCount; i++) {
-        const char* t = RTMx2XYZ(sg.listSeitzMx[i], 1, STBF, false, true, false, ",", buf,
-                                 sizeof buf);
-        s += t ? t : "?";
-        s += "; ";
-    }
-    return s;
 }
 
 struct ReadCase {

@@ -3,6 +3,7 @@
 // lifecycle's own entry.
 #pragma once
 
+#include "support/dataset.h"
 #include "app/appstate.h"
 #include "app/clearing.h"
 #include "app/forcefield.h"
@@ -71,14 +72,7 @@ protected:
         fileChooserHook = savedChooser;
     }
 
-    static void freedataset()
-    {
-        cleardataset();
-        std::free(atomTypes);
-        atomTypes = nullptr;
-        ModelData.atomTypeCount = 0;
-        ModelData.atomTypeCapacity = 0;
-    }
+    static void freedataset() { freetestdataset(); }
 
     // The main window for the current data set, made as New, Open and Import make it.
     MainFrame* show()

@@ -1,0 +1,16 @@
+// Releases the data set a test built, including the atom-type array that clearing keeps.
+#include "support/dataset.h"
+
+#include "app/clearing.h"
+#include "app/modeldata.h"
+
+#include <cstdlib>
+
+void freetestdataset()
+{
+    cleardataset();
+    std::free(atomTypes);
+    atomTypes = nullptr;
+    ModelData.atomTypeCount = 0;
+    ModelData.atomTypeCapacity = 0;
+}
