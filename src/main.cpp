@@ -1,5 +1,5 @@
 // Program entry: hands over to the toolkit with the application object.
-#include "app/ui/myapp.h"
+#include "mainwin/myapp.h"
 
 // The class the toolkit instantiates; it adds nothing to MyApp.
 class RealApp : public MyApp {

@@ -1,8 +1,8 @@
 // Coordination work area: cell metric, sphere collection and the hexagonal-frame test.
 #include "app/coordsphere.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "platform/msgservice.h"
 
 #include <cmath>

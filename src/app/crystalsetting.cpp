@@ -4,9 +4,9 @@
 // symmetry matrices to the Cartesian frame of hexagonal axes.
 #include "app/crystalsetting.h"
 
-#include "app/appstate.h"
-#include "app/matrix.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/matrix.h"
+#include "base/modeldata.h"
 #include "platform/msgservice.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // each family of tags, and the snapshot that keeps the previous data set during a read.
 #pragma once
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <cstdio>
 #include <memory>

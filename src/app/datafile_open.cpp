@@ -2,7 +2,7 @@
 // read, becomes the current data file. The toolkit's open dialog is installed by the GUI.
 #include "app/datafile.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/forcefile.h" // fileChooserHook
 #include "platform/msgservice.h"
 

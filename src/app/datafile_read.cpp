@@ -3,12 +3,12 @@
 // the failure path that puts the previous data set back and names the line that failed.
 #include "app/datafile.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/crystalsetting.h"
 #include "app/datafile_internal.h"
-#include "app/fontrecord.h"
+#include "base/fontrecord.h"
 #include "app/forcefield.h"
-#include "app/textio.h"
+#include "base/textio.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/species.h"

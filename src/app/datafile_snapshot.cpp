@@ -4,9 +4,9 @@
 // not carried by the file and stay in the block until the read has succeeded.
 #include "app/datafile_internal.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/forcefield.h"
-#include "model/teardown.h"
+#include "base/teardown.h"
 
 #include <cstdlib>
 #include <cstring>

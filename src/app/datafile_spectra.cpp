@@ -5,8 +5,8 @@
 // the arrays it describes: a spectrum with more points than announced is grown.
 #include "app/datafile_internal.h"
 
-#include "app/services.h"
-#include "app/textio.h"
+#include "base/services.h"
+#include "base/textio.h"
 #include "model/nrvsobs.h"
 #include "platform/msgservice.h"
 

@@ -3,11 +3,11 @@
 // and a line with fewer fields than its minimum (the tag counted) is refused.
 #include "app/datafile_internal.h"
 
-#include "app/appstate.h"
-#include "app/fontrecord.h"
+#include "base/appstate.h"
+#include "base/fontrecord.h"
 #include "app/forcefield.h"
 #include "app/symfile.h"
-#include "app/textio.h"
+#include "base/textio.h"
 #include "model/nrvsobs.h"
 #include "model/species.h"
 #include "platform/msgservice.h"

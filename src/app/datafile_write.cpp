@@ -2,10 +2,10 @@
 // beside the target that replaces it only when everything was written.
 #include "app/datafile.h"
 
-#include "app/appstate.h"
-#include "app/clearing.h"
+#include "base/appstate.h"
+#include "base/clearing.h"
 #include "app/forcefield.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "app/symfile.h"
 #include "platform/msgservice.h"
 

@@ -2,10 +2,10 @@
 // preference group, and the four routines that write and read them.
 #include "app/defaultsfile.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "app/prefs.h"
 #include "app/settingsrecords.h"
-#include "app/strutil.h"
+#include "base/strutil.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "app/forcefield.h"
 
 #include "app/forcefield_internal.h"
-#include "app/modeldata.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/textio.h"
 #include "platform/msgservice.h"
 
 #include <cstdarg>

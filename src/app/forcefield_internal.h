@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 namespace forcefield_detail {
 

@@ -3,7 +3,7 @@
 // separated by one blank, so that files read back byte for byte.
 #include "app/forcefield.h"
 #include "app/forcefield_internal.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "app/forcefile.h"
 
 #include "app/forcefield.h"
-#include "app/modeldata.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/textio.h"
 #include "model/fcontable.h"
-#include "model/teardown.h"
+#include "base/teardown.h"
 #include "platform/msgservice.h"
 
 #include <cerrno>

@@ -2,8 +2,8 @@
 // INTC (both layouts) and INTM, read and written.
 #include "app/forcefield.h"
 #include "app/forcefield_internal.h"
-#include "app/modeldata.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/textio.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // settings stores use; the only place in the core that touches wxFileConfig.
 #include "app/prefs.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "platform/msgservice.h"
 
 #include <wx/fileconf.h>

@@ -2,12 +2,12 @@
 // group, the SHELX keyword list they carry, and the four routines that write and read them.
 #include "app/scrptr.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "app/prefs.h"
 #include "app/settingsrecords.h"
-#include "app/strutil.h"
-#include "app/textio.h"
+#include "base/strutil.h"
+#include "base/textio.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>

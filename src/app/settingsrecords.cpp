@@ -3,8 +3,8 @@
 #include "app/settingsrecords.h"
 
 #include "app/prefs.h"
-#include "app/strutil.h"
-#include "app/textio.h"
+#include "base/strutil.h"
+#include "base/textio.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
 

@@ -3,11 +3,11 @@
 // settings over them. Later steps overwrite earlier ones; the order is part of the result.
 #include "app/startupdefaults.h"
 
-#include "app/appstate.h"
-#include "app/colours.h"
+#include "base/appstate.h"
+#include "base/colours.h"
 #include "app/defaultsfile.h"
-#include "app/fontrecord.h"
-#include "app/modeldata.h"
+#include "base/fontrecord.h"
+#include "base/modeldata.h"
 #include "app/scrptr.h"
 #include "model/atomtypes.h"
 #include "model/nrvsobs.h"

@@ -3,11 +3,11 @@
 // leaves the data set as it found it.
 #include "app/symfile.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/forcefile.h" // fileChooserHook
-#include "app/modeldata.h"
-#include "app/strutil.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/strutil.h"
+#include "base/textio.h"
 #include "platform/msgservice.h"
 
 #include <cstring>

@@ -2,9 +2,9 @@
 // services of the importers that set elements and drop atoms on repeated positions.
 #include "cryst/elements.h"
 
-#include "app/modeldata.h"
-#include "app/strutil.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/strutil.h"
+#include "base/textio.h"
 #include "platform/msgservice.h"
 
 #include <cctype>

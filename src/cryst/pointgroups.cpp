@@ -3,8 +3,8 @@
 // Crystallography Vol. A, table of the crystal classes), and the set-ups built on them.
 #include "cryst/pointgroups.h"
 
-#include "app/modeldata.h"
-#include "app/services.h"
+#include "base/modeldata.h"
+#include "base/services.h"
 #include "cryst/sgsetup.h"
 #include "platform/msgservice.h"
 

@@ -3,7 +3,7 @@
 // Vol. A between the two origins.
 #include "cryst/sglookup.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/sginfo.h"
 #include "platform/msgservice.h"
 

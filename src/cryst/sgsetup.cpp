@@ -3,9 +3,9 @@
 // when the whole set-up succeeds, and the fields are restored otherwise.
 #include "cryst/sgsetup.h"
 
-#include "app/modeldata.h"
-#include "app/services.h"
-#include "app/strutil.h"
+#include "base/modeldata.h"
+#include "base/services.h"
+#include "base/strutil.h"
 #include "cryst/sginfo.h"
 #include "cryst/sglookup.h"
 #include "cryst/sgtable.h"

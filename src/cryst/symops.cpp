@@ -2,8 +2,8 @@
 // of the data set with the centrosymmetric partners of a centric group.
 #include "cryst/symops.h"
 
-#include "app/modeldata.h"
-#include "app/services.h"
+#include "base/modeldata.h"
+#include "base/services.h"
 #include "platform/msgservice.h"
 
 #include <charconv>

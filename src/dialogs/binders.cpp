@@ -2,7 +2,7 @@
 // list headers in the listing font.
 #include "dialogs/binders.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "dialogs/validators.h"
 
 #include <wx/checkbox.h>

@@ -1,7 +1,7 @@
 // Standard buttons and the Help/Cancel/OK row.
 #include "dialogs/dialoglayout.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "dialogs/validialog.h"
 
 #include <wx/button.h>

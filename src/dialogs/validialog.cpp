@@ -1,9 +1,9 @@
 // The validating dialog base: window creation, help page, binders, list headers, modal run.
 #include "dialogs/validialog.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "dialogs/binders.h"
-#include "mainwin/helppage.h"
+#include "dialogs/helppage.h"
 
 #include <wx/button.h>
 #include <wx/cursor.h>

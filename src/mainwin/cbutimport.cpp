@@ -1,7 +1,7 @@
 // The import-format chooser: a choice of the 23 format labels of AppState.
 #include "mainwin/cbutimport.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "dialogs/dialoglayout.h"
 
 #include <wx/choice.h>

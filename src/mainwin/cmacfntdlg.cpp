@@ -2,7 +2,7 @@
 // list size; the sample repainted on every change; the choice written back only on OK.
 #include "mainwin/cmacfntdlg.h"
 
-#include "app/fontrecord.h"
+#include "base/fontrecord.h"
 #include "dialogs/binders.h"
 #include "dialogs/dialoglayout.h"
 #include "dialogs/validators.h"

@@ -1,8 +1,8 @@
 // The page-margins dialog: inches in AppState shown and edited as whole millimetres.
 #include "mainwin/cmacmarg.h"
 
-#include "app/appstate.h"
-#include "app/roundtoint.h"
+#include "base/appstate.h"
+#include "base/roundtoint.h"
 #include "dialogs/dialoglayout.h"
 
 #include <wx/sizer.h>

@@ -1,13 +1,14 @@
 // The main window's data-set file commands: New, Open, Save, Save As, Close, Quit and the
 // close box, with the commands it shares with the start-up window.
 #include "mainwin/mainframe.h"
-#include "mainwin/pathfiledialog.h"
+#include "dialogs/pathfiledialog.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/datafile.h"
-#include "app/ui/initframe.h"
-#include "app/ui/lifecycle.h"
-#include "app/ui/myapp.h"
+#include "mainwin/initframe.h"
+#include "mainwin/sharedcommands.h"
+#include "mainwin/lifecycle.h"
+#include "mainwin/myapp.h"
 #include "mainwin/cbutimport.h"
 #include "mainwin/mainpanel.h"
 #include "platform/filetype.h"

@@ -1,7 +1,7 @@
 // The font chooser for a font record, fonts from records, and colour swatches.
 #include "mainwin/fontservices.h"
 
-#include "app/fontrecord.h"
+#include "base/fontrecord.h"
 #include "mainwin/cmacfntdlg.h"
 
 #include <wx/dc.h>

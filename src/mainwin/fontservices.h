@@ -2,7 +2,7 @@
 // font a record describes, and the colour swatch painted over a control.
 #pragma once
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 
 #include <wx/font.h>
 #include <wx/string.h>

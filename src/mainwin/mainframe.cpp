@@ -2,11 +2,11 @@
 // command of a data set enters, and the replacement of its control window.
 #include "mainwin/mainframe.h"
 
-#include "app/appstate.h"
-#include "app/ui/lifecycle.h"
-#include "app/ui/initframe.h"
-#include "app/ui/myapp.h"
-#include "app/ui/windowmenu.h"
+#include "base/appstate.h"
+#include "mainwin/lifecycle.h"
+#include "mainwin/initframe.h"
+#include "mainwin/myapp.h"
+#include "mainwin/windowmenu.h"
 #include "mainwin/mainpanel.h"
 #include "platform/ui/proxyfile.h"
 

@@ -2,7 +2,7 @@
 // data set enters, the control window, the listing windows and the plot windows' lifetime.
 #pragma once
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 
 #include <wx/frame.h>
 

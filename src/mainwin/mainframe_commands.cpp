@@ -3,7 +3,7 @@
 // Calculate and Mean-Squares. Each says that it is not available yet.
 #include "mainwin/mainframe.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "mainwin/mainpanel.h"
 

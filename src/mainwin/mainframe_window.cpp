@@ -2,10 +2,11 @@
 // Forces menus, activation, help, and the rebuild of the control and plot windows.
 #include "mainwin/mainframe.h"
 
-#include "app/modeldata.h"
-#include "app/ui/initframe.h"
-#include "app/ui/windowrect.h"
-#include "mainwin/helppage.h"
+#include "base/modeldata.h"
+#include "mainwin/initframe.h"
+#include "mainwin/sharedcommands.h"
+#include "mainwin/windowrect.h"
+#include "dialogs/helppage.h"
 #include "mainwin/mainpanel.h"
 #include "mainwin/textframe.h"
 #include "platform/msgservice.h"

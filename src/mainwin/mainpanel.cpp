@@ -2,7 +2,7 @@
 // at which they meet the model (load when the panel is built, store before a command).
 #include "mainwin/mainpanel.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "dialogs/validators.h"
 #include "mainwin/mainframe.h"
 

@@ -2,8 +2,8 @@
 // the NRVS check box, the NRVS Parameters button and the Cartesian-forces Set File button.
 #include "mainwin/mainframe.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "mainwin/mainpanel.h"
 #include "platform/msgservice.h"
 

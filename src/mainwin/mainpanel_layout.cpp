@@ -2,8 +2,8 @@
 // current least-squares mode. The NRVS flag adds a button and a least-squares item.
 #include "mainwin/mainpanel.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
 
 #include <wx/button.h>

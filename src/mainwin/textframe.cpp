@@ -1,14 +1,15 @@
 // The text window: building it from its opener's record, loading and saving its file, the
 // font of its text, and the save question and geometry it leaves behind when it goes.
 #include "mainwin/textframe.h"
-#include "mainwin/pathfiledialog.h"
+#include "dialogs/pathfiledialog.h"
 
-#include "app/fontrecord.h"
-#include "app/ui/initframe.h"
-#include "app/ui/windowmenu.h"
-#include "app/ui/windowrect.h"
+#include "base/fontrecord.h"
+#include "mainwin/initframe.h"
+#include "mainwin/sharedcommands.h"
+#include "mainwin/windowmenu.h"
+#include "mainwin/windowrect.h"
 #include "mainwin/fontservices.h"
-#include "mainwin/helppage.h"
+#include "dialogs/helppage.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"

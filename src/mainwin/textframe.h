@@ -3,7 +3,7 @@
 // opener keeps the window's geometry record and an open flag.
 #pragma once
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 
 #include <wx/frame.h>
 

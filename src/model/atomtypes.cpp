@@ -2,9 +2,9 @@
 // when the atom-type editor reverts to the standard types.
 #include "model/atomtypes.h"
 
-#include "app/modeldata.h"
-#include "app/strutil.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/strutil.h"
+#include "base/textio.h"
 #include "cryst/elements.h"
 #include "platform/msgservice.h"
 

@@ -3,7 +3,7 @@
 // settings; anything else is triclinic.
 #include "model/crystalsystem.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Force-constant table: counting, building with labels, and copying refined values back.
 #include "model/fcontable.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // of the orientation angles, and the trapezoid integral of each observed component.
 #include "model/nrvsobs.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <cmath>
 

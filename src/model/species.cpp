@@ -3,7 +3,7 @@
 // first with the parity "g", then with "u"; an acentric group lists its own once.
 #include "model/species.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // shrinks by the factor n, rotations from the sine half-angle formula, descending sort.
 #include "solve/jacobi.h"
 
-#include "app/services.h"
+#include "base/services.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 // Cell metric, the coordination-sphere list and the hexagonal-frame test.
 #include "app/coordsphere.h"
-#include "app/matrix.h"
-#include "app/modeldata.h"
+#include "base/matrix.h"
+#include "base/modeldata.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and the hexagonal frame of symmetry matrices checked against numpy.
 #include "app/crystalsetting.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "support/recorder.h"
 #include "app/datafile_testing.h"
 

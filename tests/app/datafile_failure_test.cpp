@@ -6,7 +6,7 @@
 
 #include "app/datafile_testing.h"
 #include "app/forcefile.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <gtest/gtest.h>
 

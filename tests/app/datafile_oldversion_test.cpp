@@ -4,7 +4,7 @@
 #include "app/datafile.h"
 
 #include "app/datafile_testing.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <gtest/gtest.h>
 

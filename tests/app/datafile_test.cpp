@@ -4,8 +4,8 @@
 
 #include "app/datafile_testing.h"
 #include "app/forcefield.h"
-#include "app/modeldata.h"
-#include "app/services.h"
+#include "base/modeldata.h"
+#include "base/services.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "support/dataset.h"
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/forcefield.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <cstring>
 #include <memory>
@@ -41,7 +41,7 @@ private:
     double version_;
 };
 
-#include "app/clearing.h"
+#include "base/clearing.h"
 #include "app/datafile.h"
 #include "support/recorder.h"
 

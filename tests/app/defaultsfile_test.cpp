@@ -1,7 +1,7 @@
 // DEFAULTS settings: the text file line by line from the start-up values, round trips of every
 // field through the file and the "defaults" group, and damaged input.
 #include "app/defaultsfile.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "app/prefs.h"
 #include "settingsfixture.h"
 

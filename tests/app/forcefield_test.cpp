@@ -1,7 +1,7 @@
 // The force-field section: exact round trips, older layouts, Badger conversion, bad input.
 #include "app/forcefield.h"
-#include "app/modeldata.h"
-#include "app/textio.h"
+#include "base/modeldata.h"
+#include "base/textio.h"
 #include "model/forcefield_records.h"
 #include "support/recorder.h"
 

@@ -2,7 +2,7 @@
 // file chooser hook.
 #include "app/forcefile.h"
 #include "app/forcefield.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "model/forcefield_records.h"
 #include "support/recorder.h"
 

@@ -1,6 +1,6 @@
 // The preferences file: its place in the XDG config folder, exact round trips of text
 // values through the file, and the failures that must be reported.
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/prefs.h"
 #include "support/recorder.h"
 #include "support/scopedprefs.h"

@@ -1,7 +1,7 @@
 // SCRPTR settings: the text file line by line from the start-up values, round trips of every
 // field through the file and the "scrptr" group, the keyword list, and damaged input.
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "app/prefs.h"
 #include "app/scrptr.h"
 #include "settingsfixture.h"

@@ -2,8 +2,8 @@
 // message recorder, and the program-wide blocks restored when the test ends.
 #pragma once
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "app/startupdefaults.h"
 #include "support/recorder.h"
 #include "support/scopedprefs.h"

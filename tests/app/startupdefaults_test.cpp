@@ -2,7 +2,7 @@
 // elements and ELEMENTS.DAT, the order in which saved settings override them, and the
 // shipped SCRPTR and DEFAULTS files.
 #include "app/defaultsfile.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "app/prefs.h"
 #include "app/scrptr.h"
 #include "app/startupdefaults.h"

@@ -3,9 +3,9 @@
 // data file read back.
 #include "app/symfile.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/forcefile.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "support/recorder.h"
 #include "app/datafile_testing.h"
 

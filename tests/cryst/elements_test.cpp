@@ -1,6 +1,6 @@
 // The element table, the shipped ELEMENTS.DAT, the built-in masses and charges, element
 // look-up from labels and the removal of repeated atom positions.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/elements.h"
 #include "model/atomtypes.h"
 #include "support/recorder.h"

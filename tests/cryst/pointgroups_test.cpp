@@ -1,7 +1,7 @@
 // The crystal-class table against the space-group engine and the species tables, the
 // symmetry of a crystallographic point group through its representative space group, and the
 // no-symmetry state.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/pointgroups.h"
 #include "cryst/sginfo.h"
 #include "cryst/sglookup.h"

@@ -2,7 +2,7 @@
 // writes, the checks of the cell, the origin-choice and centre-of-symmetry corrections, the
 // failures that leave the data set alone, and a sweep over every setting of the table.
 #include "app/datafile.h"
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/sgsetup.h"
 #include "cryst/sgtable.h"
 #include "cryst/symops.h"

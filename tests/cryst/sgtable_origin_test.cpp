@@ -1,6 +1,6 @@
 // The move from origin choice 1 to origin choice 2: the shift table against the operations of
 // an independent source (python3-gemmi), and the question with its effect on the input atoms.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/sginfo.h"
 #include "cryst/sglookup.h"
 #include "sgtable_testref.h"

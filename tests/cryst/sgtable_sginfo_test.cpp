@@ -1,7 +1,7 @@
 // Setting a space group up from a symbol over the whole settings table: every entry by number
 // and code, by Hall symbol and by each Hermann-Mauguin form selects itself, and its operations
 // equal those of an independent source (python3-gemmi, tests/data/cryst/sgref_gemmi.txt).
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/sginfo.h"
 #include "cryst/sglookup.h"
 #include "sgtable_testref.h"

@@ -4,8 +4,8 @@
 // tables, their orthogonality and the degeneracy sum; the translation/rotation flags and the
 // infrared and Raman tables against the character projections; and what the symmetry
 // coordinates read back of the basis functions.
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "app/symfile.h"
 #include "support/recorder.h"
 

@@ -1,6 +1,6 @@
 // Operator texts read into Seitz operations and into the operator slots of the data set, with
 // the centrosymmetric partners of a centric group and the refusal of bad or long texts.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/symops.h"
 #include "support/recorder.h"
 

@@ -1,6 +1,6 @@
 // Button images, cursors and the clamped selection of list and choice items.
-#include "app/appstate.h"
-#include "mainwin/appimages.h"
+#include "base/appstate.h"
+#include "dialogs/appimages.h"
 #include "mainwin/selectionclamped.h"
 #include "support/recorder.h"
 

@@ -1,6 +1,6 @@
 // The font chooser on a font record: preselection from the record, the size entries and the
 // Other field's limits, Bold and Italic, Cancel, the layout, and the colour swatch.
-#include "app/fontrecord.h"
+#include "base/fontrecord.h"
 #include "mainwin/cmacfntdlg.h"
 #include "mainwin/fontservices.h"
 #include "support/recorder.h"

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "support/dataset.h"
-#include "app/appstate.h"
-#include "app/clearing.h"
+#include "base/appstate.h"
+#include "base/clearing.h"
 #include "app/forcefield.h"
 #include "app/forcefile.h"
-#include "app/modeldata.h"
-#include "app/ui/lifecycle.h"
+#include "base/modeldata.h"
+#include "mainwin/lifecycle.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "support/recorder.h"

@@ -1,8 +1,8 @@
 // The control window on a frame under the test display: the layout for each NRVS flag and
 // least-squares mode, loading and storing the model, the refusal of an unreadable field and
 // the quiet transfers of activation.
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "support/recorder.h"

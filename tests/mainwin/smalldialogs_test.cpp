@@ -1,6 +1,6 @@
 // The small general dialogs driven through real modal runs: the import-format chooser, the
 // page margins, the question with a help page and the graphics destination.
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "mainwin/cbutimport.h"
 #include "mainwin/chelpdialog.h"
 #include "mainwin/cmacmarg.h"

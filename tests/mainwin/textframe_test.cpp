@@ -3,12 +3,12 @@
 // commands that belong to the parent.
 #include "support/ui/dialogdriver.h"
 
-#include "app/appstate.h"
-#include "app/ui/initframe.h"
-#include "app/ui/windowmenu.h"
+#include "base/appstate.h"
+#include "mainwin/initframe.h"
+#include "mainwin/windowmenu.h"
 #include "dialogs/validialog.h"
 #include "mainwin/cmacfntdlg.h"
-#include "mainwin/helppage.h"
+#include "dialogs/helppage.h"
 #include "mainwin/textframe.h"
 #include "support/recorder.h"
 #include "support/ui/screenshot.h"

@@ -1,5 +1,5 @@
 // The atom-type reset: built-in element types, completed and overridden by ELEMENTS.DAT.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/elements.h"
 #include "model/atomtypes.h"
 #include "support/recorder.h"

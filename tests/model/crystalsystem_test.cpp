@@ -1,6 +1,6 @@
 // Crystal system from the cell: every branch, radians and degrees, exact and toleranced
 // comparisons.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "model/crystalsystem.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The force-constant table: numbering order, labels, Urey-Bradley models, capacity, copy-back.
 #include "model/fcontable.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "model/forcefield_records.h"
 #include "support/recorder.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/forcefield.h"
-#include "app/modeldata.h"
-#include "model/teardown.h"
+#include "base/modeldata.h"
+#include "base/teardown.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // NRVS orientation set-up and observed areas, against hand-derived values.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "model/nrvsobs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Species tables of the 32 point groups: the worked cases, and every group checked against
 // spglib's symbols and group orders.
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "model/species.h"
 
 #include <gtest/gtest.h>

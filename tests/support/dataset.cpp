@@ -1,8 +1,8 @@
 // Releases the data set a test built, including the atom-type array that clearing keeps.
 #include "support/dataset.h"
 
-#include "app/clearing.h"
-#include "app/modeldata.h"
+#include "base/clearing.h"
+#include "base/modeldata.h"
 
 #include <cstdlib>
 

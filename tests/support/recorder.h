@@ -2,7 +2,7 @@
 // and scoped guards that restore AppState and the message service after one test.
 #pragma once
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "platform/msgservice.h"
 
 #include <deque>

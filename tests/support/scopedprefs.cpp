@@ -1,7 +1,7 @@
 // Scoped preferences for the tests: a scratch XDG config home and its own appConfig.
 #include "support/scopedprefs.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/prefs.h"
 
 #include <wx/fileconf.h>

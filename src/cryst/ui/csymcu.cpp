@@ -3,8 +3,8 @@
 // are kept, whatever a data file held.
 #include "cryst/ui/csymcu.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "cryst/sgsetup.h"
 #include "cryst/symops.h"
 #include "cryst/ui/runsymmetrydialogs.h"

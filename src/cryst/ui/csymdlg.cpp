@@ -2,8 +2,8 @@
 // codes 2 and 3 (a point group from the table or from a file) share "Point group".
 #include "cryst/ui/csymdlg.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "cryst/pointgroups.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "dialogs/dialoglayout.h"

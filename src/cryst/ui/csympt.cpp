@@ -3,14 +3,14 @@
 // read leaves the data set as it was and the dialog open.
 #include "cryst/ui/csympt.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "app/symfile.h"
 #include "cryst/pointgroups.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "cryst/ui/symmetrybackup.h"
 #include "dialogs/dialoglayout.h"
-#include "mainwin/filechooser.h"
+#include "dialogs/filechooser.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

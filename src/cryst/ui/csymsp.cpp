@@ -3,11 +3,11 @@
 // look-up of "Reset list". A look-up that fails leaves the data set as it was.
 #include "cryst/ui/csymsp.h"
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
-#include "app/services.h"
-#include "app/strutil.h"
-#include "app/textio.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "base/services.h"
+#include "base/strutil.h"
+#include "base/textio.h"
 #include "cryst/sgsetup.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "cryst/ui/symmetrybackup.h"

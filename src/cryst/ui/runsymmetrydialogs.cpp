@@ -3,7 +3,7 @@
 // user asks for another.
 #include "cryst/ui/runsymmetrydialogs.h"
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 #include "cryst/pointgroups.h"
 #include "cryst/ui/csymcu.h"
 #include "cryst/ui/csymdlg.h"

@@ -2,7 +2,7 @@
 // so that Cancel and a failed look-up or read leave the data set as it was.
 #pragma once
 
-#include "app/modeldata.h"
+#include "base/modeldata.h"
 
 #include <array>
 #include <memory>

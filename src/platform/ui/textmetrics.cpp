@@ -1,7 +1,7 @@
 // Text measuring for list headers and for the text of the graphics output.
 #include "platform/ui/textmetrics.h"
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>

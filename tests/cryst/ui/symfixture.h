@@ -3,8 +3,8 @@
 // messages, and the clicks the dialog driver lacks.
 #pragma once
 
-#include "app/appstate.h"
-#include "app/modeldata.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"

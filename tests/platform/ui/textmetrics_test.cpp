@@ -1,6 +1,6 @@
 // Text metrics of list headers and of the graphics output's port, and the represented file of
 // document windows, on a real display.
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "platform/ui/proxyfile.h"
 #include "platform/ui/textmetrics.h"
 #include "support/recorder.h"

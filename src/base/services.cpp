@@ -1,0 +1,128 @@
+// Record-array growth, observed-spectrum allocation, warnings, beeps, the abort poll, the
+// activity texts of the point-group species and the busy hooks.
+#include "base/services.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "platform/msgservice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kGrowthStep = 20; // records added when the request is not larger
+
+// No observed spectrum comes near this many points; a larger count is bad input, not a
+// reason to claim gigabytes.
+constexpr int32_t kMaxSpectrumPoints = 10000000;
+
+} // namespace
+
+void* growarray(void* block, size_t recordSize, int32_t* capacity, int32_t requested)
+{
+    if (!capacity || recordSize == 0)
+        return nullptr;
+    const int64_t oldCapacity = *capacity < 0 ? 0 : *capacity;
+    const int64_t newCapacity = requested > oldCapacity ? requested : oldCapacity + kGrowthStep;
+    if (newCapacity > std::numeric_limits<int32_t>::max() ||
+        static_cast<uint64_t>(newCapacity) > std::numeric_limits<size_t>::max() / recordSize)
+        return nullptr;
+    const size_t newBytes = static_cast<size_t>(newCapacity) * recordSize;
+    void* grown;
+    size_t keptBytes;
+    if (block) {
+        // A block without capacity keeps nothing; it is reused rather than leaked.
+        grown = std::realloc(block, newBytes);
+        keptBytes = static_cast<size_t>(oldCapacity) * recordSize;
+    } else {
+        grown = std::malloc(newBytes);
+        keptBytes = 0;
+    }
+    if (!grown)
+        return nullptr;
+    std::memset(static_cast<char*>(grown) + keptBytes, 0, newBytes - keptBytes);
+    *capacity = static_cast<int32_t>(newCapacity);
+    return grown;
+}
+
+namespace {
+
+// Frees a spectrum array and allocates n zeroed points; false when they cannot be had.
+bool reallocpoints(double*& points, int32_t& count, int32_t& capacity, int32_t n)
+{
+    std::free(points);
+    points = nullptr;
+    count = 0;
+    capacity = 0;
+    if (n < 0 || n > kMaxSpectrumPoints)
+        return false;
+    if (n == 0)
+        return true;
+    points = static_cast<double*>(std::calloc(static_cast<size_t>(n), sizeof(double)));
+    if (!points)
+        return false;
+    capacity = n;
+    return true;
+}
+
+} // namespace
+
+int allocobsspectrum(int c, int k, int j, int32_t n, int withX)
+{
+    if (c < 0 || c >= kIsoConfigs || k < 0 || k >= kSpecKinds || j < 0 || j >= kSpecComponents) {
+        errormessage("Internal error: no observed spectrum %d, %d, %d", c, k, j);
+        return 0;
+    }
+    bool ok = reallocpoints(ModelData.obsSpecY[c][k][j], ModelData.obsSpecYCount[c][k][j],
+                            ModelData.obsSpecYCapacity[c][k][j], n);
+    if (ok && withX)
+        ok = reallocpoints(ModelData.obsSpecX[c][k], ModelData.obsSpecXCount[c][k],
+                           ModelData.obsSpecXCapacity[c][k], n);
+    if (!ok) {
+        errormessage("New allocation for observed spectrum failed");
+        return 0;
+    }
+    return 1;
+}
+
+void warnlimit(int count, const char* name)
+{
+    errorbeep();
+    warningmessage("Limit reached for %s: %d", name ? name : "", count);
+}
+
+void errorbeep()
+{
+    if (AppState.beepEnabled)
+        Messages().Beep();
+}
+
+void donebeep()
+{
+    if (AppState.beepEnabled)
+        Messages().Beep();
+}
+
+int checkabort()
+{
+    if (!Messages().PollEscape())
+        return 0;
+    MsgAnswer a = showmessage("Calculation halted - OK to continue, CANCEL to abort", "",
+                              MsgButtons::OkCancel);
+    return a == MsgAnswer::Cancel ? 1 : 0;
+}
+
+void showbusy(int flag) {}
+
+void beginbusy()
+{
+    showbusy(1);
+}
+
+void endbusy()
+{
+    showbusy(0);
+}

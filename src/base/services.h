@@ -1,0 +1,34 @@
+// Small services every subsystem calls: the growth of record arrays and observed spectra, the
+// limit warning and the beeps, the Escape poll of long calculations and the busy hooks around long
+// operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Grows a block of records of recordSize bytes: the new capacity is requested when that is
+// larger than *capacity, else *capacity + 20; records beyond the old capacity are zero.
+// Returns the block, or null (block and *capacity unchanged) when the memory cannot be had or
+// the size would overflow. Blocks come from the C allocator (free() releases them).
+void* growarray(void* block, size_t recordSize, int32_t* capacity, int32_t requested);
+
+// Releases and reallocates observed spectrum component j of configuration c and kind k for n
+// points, all 0 (count 0, capacity n); with withX the abscissa of c and k as well. Returns 1,
+// or 0 after "New allocation for observed spectrum failed" (the array then null, capacity 0).
+int allocobsspectrum(int c, int k, int j, int32_t n, int withX);
+
+// The warning "Limit reached for <name>: <count>", after an error beep.
+void warnlimit(int count, const char* name);
+
+// The system beep on errors and on completion, when AppState.beepEnabled is set.
+void errorbeep();
+void donebeep();
+
+// Between calculation steps: when Escape was pressed, asks whether to abort. 1 to abort.
+int checkabort();
+
+// Busy hooks of long operations (flag 1 start, 0 end); they show nothing.
+void showbusy(int flag);
+void beginbusy();
+void endbusy();

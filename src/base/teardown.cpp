@@ -1,0 +1,157 @@
+// Data-set teardown: every released block leaves a null pointer and capacity 0 behind, so
+// that the next growth starts afresh and a second call finds nothing to do.
+#include "base/teardown.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+
+#include <cstdio>
+
+void (*releaseGuiObjectsHook)() = nullptr;
+
+namespace {
+
+// Frees the item lists of every slot up to the capacity (slots beyond the count hold a list
+// of their own or none), then the array itself.
+template <class Spec, class Items>
+void freespecarray(Spec*& array, int32_t& count, int32_t& capacity, Items Spec::*list)
+{
+    if (array != nullptr) {
+        for (int32_t i = 0; i < capacity; ++i)
+            freerecords(array[i].*list);
+    }
+    freerecords(array);
+    count = 0;
+    capacity = 0;
+}
+
+template <class Spec>
+void freeplainarray(Spec*& array, int32_t& count, int32_t& capacity)
+{
+    freerecords(array);
+    count = 0;
+    capacity = 0;
+}
+
+} // namespace
+
+void freecalcarrays()
+{
+    ModelDataBlock& m = ModelData;
+    if (m.modesLoaded && AppState.scratchFile != nullptr) {
+        std::fclose(AppState.scratchFile);
+        AppState.scratchFile = nullptr;
+    }
+    freerecords(m.modePositions);
+    freerecords(atomVectors);
+    freerecords(m.modeDisplacement);
+    freerecords(m.cartFMatrix);
+    freerecords(m.symCoordRows);
+    freerecords(m.modeSpeciesLabel);
+    freerecords(m.symCoordWork);
+    freerecords(m.modeSpecies);
+    // All three configurations: a configuration count lowered since the arrays were made
+    // must not leave its arrays behind.
+    for (int c = 0; c < kIsoConfigs; ++c) {
+        freerecords(m.modeObsFreq[c]);
+        freerecords(m.modeFreq[c]);
+        freerecords(m.modeIrIntensity[c]);
+        freerecords(m.modeRamanIntensity[c]);
+        freerecords(m.modeDepolRatio[c]);
+        freerecords(m.modeNrvsFactor[c]);
+        freerecords(m.modeOrder[c]);
+        freerecords(m.modePolTensor[c]);
+        freerecords(m.modeDipoleComps[c]);
+        freerecords(m.modePedFraction[c]);
+    }
+    if (m.refModesAllocated && m.refModeDisplacements != nullptr) {
+        for (int32_t i = 0; i < m.nzxyz; ++i)
+            freerecords(m.refModeDisplacements[i]);
+        m.nzxyz = 0;
+    }
+    freerecords(m.refModeDisplacements);
+    freerecords(m.matchedRefMode);
+    m.refModesAllocated = 0;
+    freerecords(m.iprim);
+    m.iprimCapacity = 0;
+    freerecords(m.pivotRows);
+    freerecords(m.pivotCols);
+    freerecords(m.eigenWork);
+    freerecords(genat);
+    m.genatCapacity = 0;
+    freerecords(m.lsqDeriv);
+    freerecords(m.lsqSumDeriv);
+    freerecords(m.lsqSumProduct);
+    freerecords(m.lsqNormalMatrix);
+    freerecords(m.fconEnergySum);
+    freerecords(totco);
+    m.totcoCapacity = 0;
+    freerecords(kint);
+    m.kintCapacity = 0;
+    freerecords(ubAtoms);
+    m.ubAtomCapacity = 0;
+    freerecords(m.speciesFMatrix);
+    freerecords(m.speciesGMatrix);
+    freerecords(m.speciesEigenValues);
+}
+
+void freestructure()
+{
+    ModelDataBlock& m = ModelData;
+    freeplainarray(inputAtoms, m.inputAtomCount, m.inputAtomCapacity);
+    m.obsFreqCount = 0;
+    for (SpeciesRecord& s : m.species) {
+        s.modeCount = 0;
+        for (int c = 0; c < kIsoConfigs; ++c) {
+            freerecords(s.fobs[c]);
+            s.obsCapacity[c] = 0;
+            s.obsCount[c] = 0;
+        }
+    }
+    for (int c = 0; c < kIsoConfigs; ++c) {
+        for (int k = 0; k < kSpecKinds; ++k) {
+            freerecords(m.obsSpecX[c][k]);
+            m.obsSpecXCount[c][k] = 0;
+            m.obsSpecXCapacity[c][k] = 0;
+            for (int j = 0; j < kSpecComponents; ++j) {
+                freerecords(m.obsSpecY[c][k][j]);
+                m.obsSpecYCount[c][k][j] = 0;
+                m.obsSpecYCapacity[c][k][j] = 0;
+                m.obsSpecSource[c][k][j] = "No data";
+            }
+        }
+    }
+}
+
+void freefcons()
+{
+    ModelDataBlock& m = ModelData;
+    freespecarray(autoBonds, m.autoBondCount, m.autoBondCapacity, &AutoBondSpec::pairs);
+    freespecarray(manBonds, m.manBondCount, m.manBondCapacity, &ManBondSpec::pairs);
+    freespecarray(autoAngles, m.autoAngleCount, m.autoAngleCapacity, &AutoAngleSpec::triples);
+    freespecarray(manAngles, m.manAngleCount, m.manAngleCapacity, &ManAngleSpec::triples);
+    freespecarray(autoTaus, m.autoTauCount, m.autoTauCapacity, &AutoTauSpec::quads);
+    freespecarray(manTaus, m.manTauCount, m.manTauCapacity, &ManTauSpec::quads);
+    freespecarray(autoPsis, m.autoPsiCount, m.autoPsiCapacity, &AutoPsiSpec::quads);
+    freespecarray(manPsis, m.manPsiCount, m.manPsiCapacity, &ManPsiSpec::quads);
+    freeplainarray(ubBonds, m.ubBondCount, m.ubBondCapacity);
+    freeplainarray(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
+    freespecarray(autoInteractions, m.autoInteractionCount, m.autoInteractionCapacity,
+                  &AutoInteractionSpec::items);
+    freeplainarray(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+    freerecords(fcons);
+    m.fconCapacity = 0;
+    freerecords(m.fconInfo);
+    m.fconInfoCapacity = 0;
+    m.fconCount = 0;
+    m.fconTotal = 0;
+}
+
+void freeall()
+{
+    freestructure();
+    freefcons();
+    freecalcarrays();
+    if (releaseGuiObjectsHook != nullptr)
+        releaseGuiObjectsHook();
+}

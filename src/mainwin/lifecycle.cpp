@@ -1,0 +1,343 @@
+// The data-set flows: New through its fixed sequence of dialogs, Open, a recent file,
+// loading a data file by path, the save question they share, and the main window that
+// shows the result.
+#include "mainwin/lifecycle.h"
+
+#include "base/appstate.h"
+#include "app/crystalsetting.h"
+#include "app/datafile.h"
+#include "app/forcefile.h"
+#include "base/modeldata.h"
+#include "mainwin/initframe.h"
+#include "mainwin/myapp.h"
+#include "mainwin/windowrect.h"
+#include "cryst/ui/runsymmetrydialogs.h"
+#include "dialogs/filechooser.h"
+#include "mainwin/mainframe.h"
+#include "mainwin/mainpanel.h"
+#include "model/crystalsystem.h"
+#include "model/fcontable.h"
+#include "base/teardown.h"
+#include "platform/msgservice.h"
+#include "platform/ui/proxyfile.h"
+
+#include <wx/event.h>
+#include <wx/filehistory.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kNewDataSetName = "dummy.knr";
+constexpr double kRightAngle = 90.0; // degrees
+
+// Text into a fixed field, cut at its size.
+template <size_t N>
+void setfield(char (&field)[N], const std::string& text)
+{
+    const size_t n = std::min(text.size(), N - 1);
+    text.copy(field, n);
+    field[n] = '\0';
+}
+
+std::string nameof(const std::string& path)
+{
+    const size_t at = path.find_last_of("/\\");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+// Everything before the last "/" or "\", "/" when that is the first character, empty when
+// the path has neither.
+std::string folderof(const std::string& path)
+{
+    const size_t at = path.find_last_of("/\\");
+    if (at == std::string::npos)
+        return std::string();
+    return at == 0 ? path.substr(0, 1) : path.substr(0, at);
+}
+
+// Runs a dialog of a later part of the program; an empty slot says so and counts as Cancel.
+bool rundialog(DialogRunner runner, const char* what, wxWindow* parent)
+{
+    if (!runner) {
+        notavailable(what);
+        return false;
+    }
+    return runner(parent);
+}
+
+// The file chooser of the core: the open dialog for mode 0, the save dialog otherwise.
+bool guichooser(int mode, const char* title, const char* extension, const char* kind,
+                std::string& path)
+{
+    if (mode == kChooseOpen) {
+        // The kind may already carry its pattern ("KELNARO data files (*.knr)").
+        std::string label = kind;
+        if (label.find("(*.") == std::string::npos)
+            label += std::string(" (*.") + extension + ")";
+        return NavChooseOpenFile(title, extension, label, path);
+    }
+    return ChooseFile(kChooseSave, title, extension, kind, path);
+}
+
+// The header of a new data set: unit cell with right angles, P1, no symmetry option chosen.
+void resetdatasetheader()
+{
+    ModelDataBlock& m = ModelData;
+    m.fconTotal = 0;
+    m.fconCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        m.cell[i] = 1.0;
+        m.cell[i + 3] = kRightAngle * m.degToRad;
+        m.useLattice[i] = 1;
+        m.preRotation[i] = 0.0;
+    }
+    m.title[0] = '\0';
+    for (int32_t& count : m.pedCurveCount)
+        count = 0;
+    m.pedCurvesOn = 0;
+    m.pedCurvesStale = 1;
+    m.cartForceMode = 0;
+    AppState.cartesianForceFile[0] = '\0';
+    setfield(m.spaceGroupHM, "P1");
+    setfield(m.pointGroupHM, "1");
+    setfield(m.pointGroupSchoenflies, "C1");
+    m.latticeIndex = 1;
+    setfield(m.centringLetter, "P");
+    m.acentric = 1;
+    m.symOpCount = 1;
+    m.symMatricesSet = 0;
+    setfield(m.symOpText[0], "X,Y,Z;");
+    m.pointGroupNumber = 1;
+    m.symOption = 0;
+    m.speciesCount = 0;
+    m.refineMode = 0;
+
+    for (SpeciesRecord& s : m.species) {
+        s.modeCount = 0;
+        for (int c = 0; c < kIsoConfigs; ++c) {
+            std::free(s.fobs[c]);
+            s.fobs[c] = nullptr;
+            s.obsCapacity[c] = 0;
+            s.obsCount[c] = 0;
+        }
+    }
+}
+
+// Force specifications the new structure cannot use: New asks before it frees them. Manual
+// specifications name atoms of the old structure, so they count too.
+bool forcesexist()
+{
+    const ModelDataBlock& m = ModelData;
+    const int32_t counts[] = {m.autoBondCount,    m.autoAngleCount,      m.autoTauCount,
+                              m.autoPsiCount,     m.manBondCount,        m.manAngleCount,
+                              m.manTauCount,      m.manPsiCount,         m.ubBondCount,
+                              m.ubPolyhedronCount, m.autoInteractionCount,
+                              m.manInteractionCount};
+    for (int32_t count : counts)
+        if (count > 0)
+            return true;
+    return false;
+}
+
+// One step of the walk through the force dialogs.
+struct ForceStep {
+    const int32_t* count;
+    const char* question;
+    DialogRunner DataSetDialogs::*dialog;
+    const char* name;
+};
+
+const ForceStep kForceSteps[] = {
+    {&ModelData.autoBondCount, "There are no bonds present - do you want to add some? ",
+     &DataSetDialogs::bonds, "Bonds"},
+    {&ModelData.autoAngleCount, "There are no angles present - do you want to add some? ",
+     &DataSetDialogs::angles, "Angles"},
+    {&ModelData.autoTauCount, "There are no Tau angles present - do you want to add some? ",
+     &DataSetDialogs::tau, "Tau Torsion Angles"},
+    {&ModelData.autoPsiCount, "There are no Psi angles present - do you want to add some? ",
+     &DataSetDialogs::psi, "Psi Bond-Plane Angles"},
+    {&ModelData.ubForceCount,
+     "There are no Urey-Bradley forces present - do you want to add some? ",
+     &DataSetDialogs::ureyBradley, "Urey-Bradley"},
+    {&ModelData.autoInteractionCount,
+     "There are no automatic interactions present - do you want to add some? ",
+     &DataSetDialogs::interAuto, "Interactions - Automatic"},
+    {&ModelData.manInteractionCount,
+     "There are no manual interactions present - do you want to add some? ",
+     &DataSetDialogs::interManual, "Interactions - Manual"},
+};
+constexpr int kStepsBeforeCount = 5; // the force constants are counted after Urey-Bradley
+
+void stepthroughforces(wxWindow* parent)
+{
+    for (int i = 0; i < static_cast<int>(sizeof kForceSteps / sizeof kForceSteps[0]); ++i) {
+        if (i == kStepsBeforeCount)
+            countfcons();
+        const ForceStep& step = kForceSteps[i];
+        if (*step.count < 1 &&
+            showmessage(step.question, "", MsgButtons::YesNo) == MsgAnswer::Yes)
+            rundialog(dataSetDialogs.*step.dialog, step.name, parent);
+    }
+    ModelData.fconTotal =
+        ModelData.fconCount + ModelData.autoInteractionCount + ModelData.manInteractionCount;
+}
+
+bool runsymmetry(wxWindow* parent)
+{
+    RunSymmetryDialogs(parent);
+    return true;
+}
+
+} // namespace
+
+DataSetDialogs dataSetDialogs = {
+    nullptr,     // titleAxes
+    runsymmetry, // symmetry
+    nullptr,     // inputAtoms
+    nullptr,     // atomTypes
+    nullptr,     // bonds
+    nullptr,     // angles
+    nullptr,     // tau
+    nullptr,     // psi
+    nullptr,     // ureyBradley
+    nullptr,     // interAuto
+    nullptr,     // interManual
+    nullptr,     // importOptions
+    nullptr,     // importFile
+};
+
+void installfilechooser()
+{
+    if (!fileChooserHook)
+        fileChooserHook = guichooser;
+}
+
+bool SaveChangesQuestion()
+{
+    if (!mainFrame || !AppState.dataModified)
+        return true;
+    switch (showmessage(AppState.dataFileName, "Save changes to file:", MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        return mainFrame->SaveDataFile();
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool loaddatafile(const char* path)
+{
+    // The reader keeps the previous data set until the file has been read whole and then
+    // releases it as cleardataset would, so a failed read changes nothing.
+    if (readdatafile(path) == 0)
+        return false;
+    ModelData.refineMode = kRefineNone;
+    return true;
+}
+
+void DoNewDataSet()
+{
+    if (!SaveChangesQuestion())
+        return;
+    wxWindow* parent = topFrame;
+    resetdatasetheader();
+
+    rundialog(dataSetDialogs.titleAxes, "Title/Axes", parent);
+    rundialog(dataSetDialogs.symmetry, "Symmetry", parent);
+    setcrystalsystem();
+    proposerotations();
+    for (SpeciesRecord& s : ModelData.species)
+        s.excluded = 0;
+    freestructure();
+
+    // Cancel in the input-atoms dialog ends the sequence with the new data set as it stands
+    // (no atoms), rather than opening the dialog again and again.
+    if (rundialog(dataSetDialogs.inputAtoms, "Input Atoms", parent)) {
+        rundialog(dataSetDialogs.atomTypes, "Atom Types", parent);
+        if (forcesexist() && showmessage("Do you want to delete existing forces?", "",
+                                         MsgButtons::OkCancel) == MsgAnswer::Ok)
+            freefcons();
+        if (showmessage("Do you want to step through the force dialogs?", "",
+                        MsgButtons::YesNo) == MsgAnswer::Yes)
+            stepthroughforces(parent);
+    }
+
+    freecalcarrays();
+    setfield(AppState.dataFileName, kNewDataSetName);
+    AppState.dataFilePath[0] = '\0'; // the first Save asks for a file
+    // What was typed in exists nowhere else, and results of the old data set do not belong
+    // to the new one.
+    AppState.dataModified = 1;
+    AppState.resultsPresent = 0;
+    AppState.dataState = 1;
+    ShowMainWindow();
+}
+
+void DoOpenDataFile()
+{
+    if (!SaveChangesQuestion())
+        return;
+    installfilechooser();
+    if (opendatafile() <= 0)
+        return;
+    if (AppState.fileHistory)
+        AppState.fileHistory->AddFileToHistory(wxString::FromUTF8(AppState.dataFilePath));
+    AppState.dataState = 1;
+    ModelData.refineMode = kRefineNone;
+    ShowMainWindow();
+}
+
+void DoOpenRecentFile(wxCommandEvent& event)
+{
+    if (!SaveChangesQuestion())
+        return;
+    const int entry = event.GetId() - kRecentFileFirstId;
+    if (!AppState.fileHistory || entry < 0 ||
+        entry >= static_cast<int>(AppState.fileHistory->GetCount()))
+        return;
+    const std::string path(AppState.fileHistory->GetHistoryFile(entry).utf8_str());
+    if (path.empty())
+        return;
+    // The path is kept whole or not at all: a cut path would later be saved to.
+    if (path.size() >= sizeof AppState.dataFilePath) {
+        errormessage("File name too long: %s", path.c_str());
+        return;
+    }
+    if (!loaddatafile(path.c_str()))
+        return;
+    setfield(AppState.dataFileName, nameof(path));
+    setfield(AppState.dataFilePath, path);
+    AppState.lastDirectory = folderof(path);
+    setfield(AppState.dataDirectory, AppState.lastDirectory);
+    AppState.dataModified = 1;
+    AppState.resultsPresent = 0;
+    AppState.dataState = 1;
+    ShowMainWindow();
+}
+
+bool AskImportOptions()
+{
+    return rundialog(dataSetDialogs.importOptions, "Import options", topFrame);
+}
+
+void ShowMainWindow()
+{
+    const wxString title = "KELNARO [" + wxString::FromUTF8(AppState.dataFileName) + "]";
+    if (mainFrame) {
+        ClosePlotWindows();
+        mainFrame->SetTitle(title);
+        mainFrame->ReplacePanel(wxSize(800, 1000));
+    } else {
+        const WindowRect r = clampwindowrect(AppState.mainWindowRect, kStartupFallbackWidth,
+                                             kStartupFallbackHeight);
+        mainFrame = new MainFrame(topFrame, title, wxPoint(r.x, r.y), wxSize(r.width, r.height));
+        setproxyfile(mainFrame, AppState.dataFilePath);
+    }
+    mainFrame->panel->SetControlLabel(kPanelFileName, wxString::FromUTF8(AppState.dataFilePath));
+    mainFrame->Show(true);
+}

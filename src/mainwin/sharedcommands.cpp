@@ -1,0 +1,52 @@
+// The commands both top windows offer, in one place.
+#include "mainwin/sharedcommands.h"
+
+#include "base/appstate.h"
+#include "mainwin/cmacmarg.h"
+#include "mainwin/lifecycle.h"
+#include "platform/msgservice.h"
+
+const SettingsItem kStartupSettingsItems[] = {
+    {"&Basic Parameters...", "Basic Operating Parameters"},
+    {"&Listing...", "Listing Options"},
+    {"&Atom Plot Parameters...", "Atom Plot Parameters"},
+    {"&Spectra Parameters...", "Spectra Plotting Parameters"},
+};
+const int kSettingsItemCount = sizeof kStartupSettingsItems / sizeof kStartupSettingsItems[0];
+
+namespace {
+
+const char* const kMakerLine = "Vibrations of molecules and crystals, build ";
+
+} // namespace
+
+void SettingsMenuCommand(int n)
+{
+    if (n < 0 || n >= kSettingsItemCount) {
+        errormessage("Menu option out of range");
+        return;
+    }
+    infomessage("The %s dialog is not available yet.", kStartupSettingsItems[n].dialogName);
+}
+
+void ImportWithFormat(int importCode)
+{
+    DoImportFile(importCode);
+}
+
+void ShowAboutBox()
+{
+    const std::string text = AppState.versionTitle + "\n" + kMakerLine + AppState.buildDate;
+    showmessage(text, "About " + AppState.appName, MsgButtons::Ok);
+}
+
+void RunPageSetup()
+{
+    infomessage("Page Setup is not available yet.");
+}
+
+void RunPageMargins(wxWindow* parent)
+{
+    Cmacmarg dialog;
+    dialog.Run(parent);
+}
