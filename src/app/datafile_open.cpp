@@ -3,7 +3,7 @@
 #include "app/datafile.h"
 
 #include "base/appstate.h"
-#include "app/forcefile.h" // fileChooserHook
+#include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
@@ -55,9 +55,8 @@ int opendatafileat(const std::string& path)
 int opendatafile()
 {
     std::string path;
-    if (fileChooserHook == nullptr ||
-        !fileChooserHook(0, "Open a KELNARO Data File", "knr", "KELNARO data files (*.knr)",
-                         path))
+    if (!choosefile(ChooseMode::Open, "Open a KELNARO Data File", "knr",
+                    "KELNARO data files (*.knr)", path))
         return 0;
     return opendatafileat(path);
 }

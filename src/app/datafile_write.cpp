@@ -8,20 +8,17 @@
 #include "base/modeldata.h"
 #include "app/symfile.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kTitleChars = 80;           // the title line holds at most this many
 constexpr int kNrvsKind = 2;              // spectrum kind index of NRVS
-const char* const kTempSuffix = ".part";  // a save goes to this file beside the target first
 
 // A count that is never larger than the slots behind it.
 int32_t within(int32_t count, int32_t slots)
@@ -251,17 +248,6 @@ void writedataset(FILE* f)
     std::fprintf(f, "THRM %d %g %g %g \n", q.atom, q.temperature, q.minFrequency, q.maxDistance);
 }
 
-// The permissions a replaced file had, or those of a new file.
-mode_t filemode(const char* path)
-{
-    struct stat info;
-    if (stat(path, &info) == 0)
-        return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 void starifblank(char* destination, size_t size, const char* source)
@@ -282,29 +268,15 @@ int writedatafile(const char* path)
         errormessage("File open failed");
         return 0;
     }
-    const std::string temp = std::string(path) + kTempSuffix;
-    FILE* f = std::fopen(temp.c_str(), "w");
-    if (f == nullptr) {
-        errormessage("File open failed");
-        return 0;
-    }
-    pruneatomtypes();
-    fileVersion = kForceFileVersion;
-    ModelData.nrvsNewFormat = 1;
-    writedataset(f);
-    bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    int reason = ok ? 0 : (errno != 0 ? errno : EIO);
-    if (ok) {
-        chmod(temp.c_str(), filemode(path));
-        if (std::rename(temp.c_str(), path) != 0) {
-            ok = false;
-            reason = errno;
-        }
-    }
-    if (ok)
-        return 1;
-    std::remove(temp.c_str());
-    errormessage("Writing the data file %s failed: %s", path, std::strerror(reason));
-    return 0;
+    const bool saved = savefile(
+        path,
+        [](FILE* f) {
+            pruneatomtypes();
+            fileVersion = kForceFileVersion;
+            ModelData.nrvsNewFormat = 1;
+            writedataset(f);
+            return true;
+        },
+        "File open failed", "Writing the data file failed");
+    return saved ? 1 : 0;
 }

@@ -7,14 +7,14 @@
 #include "base/textio.h"
 #include "model/fcontable.h"
 #include "base/teardown.h"
+#include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-FileChooserHook fileChooserHook = nullptr;
 
 namespace {
 
@@ -22,7 +22,6 @@ constexpr int kLineChars = 255;          // characters of one line read with rea
 constexpr int kValenceKinds = 8;         // bonds, angles, tau, psi; automatic and manual
 constexpr int32_t kInfoSpare = 20;       // spare descriptor rows after a read
 constexpr int32_t kValueSpare = 10;      // spare value rows after a read
-const char* const kTempSuffix = ".part"; // a save goes to this file beside the target first
 
 // Record counts of the kinds whose numbers interaction items refer to.
 struct KindCounts {
@@ -120,23 +119,15 @@ void resettables()
 
 bool writeforcefileto(const std::string& path)
 {
-    const std::string temp = path + kTempSuffix;
-    FILE* f = std::fopen(temp.c_str(), "w");
-    if (f == nullptr) {
-        errormessage("File open failed");
-        return false;
-    }
-    fileVersion = kForceFileVersion;
-    std::fprintf(f, "VERS %f \n", fileVersion);
-    writeforcesection(f);
-    bool ok = std::ferror(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    const int reason = errno;
-    std::remove(temp.c_str());
-    errormessage("Writing the force file %s failed: %s", path.c_str(), std::strerror(reason));
-    return false;
+    return savefile(
+        path,
+        [](FILE* f) {
+            fileVersion = kForceFileVersion;
+            std::fprintf(f, "VERS %f \n", fileVersion);
+            writeforcesection(f);
+            return true;
+        },
+        "File open failed", "Writing the force file failed");
 }
 
 bool readforcefilefrom(const std::string& path)
@@ -182,8 +173,7 @@ bool readforcefilefrom(const std::string& path)
 void writeforcefile()
 {
     std::string path;
-    if (fileChooserHook == nullptr ||
-        !fileChooserHook(1, "Write a Force File", "frc", "Force Files", path))
+    if (!choosefile(ChooseMode::Save, "Write a Force File", "frc", "Force Files", path))
         return;
     writeforcefileto(path);
 }
@@ -191,8 +181,7 @@ void writeforcefile()
 void readforcefile()
 {
     std::string path;
-    if (fileChooserHook == nullptr ||
-        !fileChooserHook(0, "Read a Force File", "frc", "Force Files", path))
+    if (!choosefile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path))
         return;
     readforcefilefrom(path);
 }

@@ -5,14 +5,6 @@
 
 #include <string>
 
-// The program's file chooser as the core sees it. mode 0: open an existing file, 1: save
-// (the chooser asks before overwriting). Returns true with the chosen path, false when
-// cancelled. The main window installs the toolkit's dialog; with none installed nothing is
-// ever chosen.
-using FileChooserHook = bool (*)(int mode, const char* title, const char* extension,
-                                 const char* kindDescription, std::string& path);
-extern FileChooserHook fileChooserHook;
-
 // Forces menu "Write Force File...": asks for a file and saves the force field into it.
 void writeforcefile();
 // Forces menu "Read Force File...": asks for a file, asks "Delete old forces?" and reads it.

@@ -4,6 +4,7 @@
 
 #include "base/appstate.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -106,21 +107,14 @@ bool closepreferences()
     }
     delete appConfig;
     appConfig = nullptr;
-    if (written) {
-        std::vector<char> bytes(static_cast<size_t>(out.GetLength()));
-        out.CopyTo(bytes.data(), bytes.size());
-        const std::string temporary = path + ".new";
-        std::FILE* f = std::fopen(temporary.c_str(), "wb");
-        written = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (f)
-            written = std::fclose(f) == 0 && written;
-        written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!written)
-            std::remove(temporary.c_str());
-    }
-    if (!written)
+    if (!written) {
         errormessage("Failed to write preferences file %s", path.c_str());
-    return written;
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(out.GetLength()), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return savefile(path, bytes, "Failed to write preferences file",
+                    "Failed to write preferences file");
 }
 
 bool prefswrite(const std::string& key, const std::string& value)

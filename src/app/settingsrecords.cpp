@@ -7,6 +7,7 @@
 #include "base/textio.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 
 #include <algorithm>
 #include <cassert>
@@ -23,8 +24,6 @@ constexpr int kFontIntegers = 6;    // size, label half-height, weight, italic, 
 constexpr int kFontDirect = 2;      // size and label half-height are stored at once
 constexpr size_t kExtensionSize = 5; // an extension: four characters and a terminator
 constexpr int kMaxExtensions = 32;  // room of the scratch table of extensions
-
-using FileCloser = int (*)(FILE*);
 
 ScanTarget scantarget(const SettingsField& field)
 {
@@ -182,21 +181,6 @@ std::string formattextfile(const std::vector<SettingsRecord>& records)
     return text;
 }
 
-WriteResult writesettingsfile(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".new";
-    std::unique_ptr<FILE, FileCloser> out(std::fopen(temporary.c_str(), "w"), &std::fclose);
-    if (!out)
-        return WriteResult::OpenFailed;
-    bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
-    written = std::fflush(out.get()) == 0 && written;
-    written = std::fclose(out.release()) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return WriteResult::Written;
-    std::remove(temporary.c_str());
-    return WriteResult::WriteFailed;
-}
-
 bool readsettingsline(FILE* file, std::string& line, size_t limit)
 {
     // readtextline drops a character where it cuts a long line; only the first chunk is
@@ -300,16 +284,8 @@ bool savegrouprecord(const std::string& group, const SettingsRecord& record)
 bool savesettingsfile(const std::string& path, const std::string& text, const char* openFailed,
                       const char* writeFailed)
 {
-    switch (writesettingsfile(path, text)) {
-    case WriteResult::Written:
-        setfiletype(kTypeText, kCreatorOther, path.c_str());
-        return true;
-    case WriteResult::OpenFailed:
-        errormessage("%s", openFailed);
+    if (!savefile(path, text, openFailed, writeFailed))
         return false;
-    case WriteResult::WriteFailed:
-        errormessage("%s", writeFailed);
-        return false;
-    }
-    return false;
+    setfiletype(kTypeText, kCreatorOther, path.c_str());
+    return true;
 }

@@ -58,15 +58,9 @@ std::string formatrecord(const std::string& format, const std::vector<SettingsFi
 // The lines of a settings text file, formatted from the records that the file carries.
 std::string formattextfile(const std::vector<SettingsRecord>& records);
 
-// Result of writing a settings text file.
-enum class WriteResult { Written, OpenFailed, WriteFailed };
-
-// Writes the text to a temporary file beside the path and renames it over the path, so a
-// failed write leaves the old file as it was.
-WriteResult writesettingsfile(const std::string& path, const std::string& text);
-
-// Writes a settings file as above, gives it the text type of files meant for other programs
-// and reports a failure with the store's own messages; true when the file was written.
+// Saves a settings text file safely (a failed save leaves the old file as it was), gives it the
+// text type of files meant for other programs and reports a failure with the store's own
+// heading, the file and the reason; true when the file was written.
 bool savesettingsfile(const std::string& path, const std::string& text, const char* openFailed,
                       const char* writeFailed);
 

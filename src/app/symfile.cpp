@@ -4,10 +4,10 @@
 #include "app/symfile.h"
 
 #include "base/appstate.h"
-#include "app/forcefile.h" // fileChooserHook
 #include "base/modeldata.h"
 #include "base/strutil.h"
 #include "base/textio.h"
+#include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
 #include <cstring>
@@ -115,9 +115,8 @@ FILE* openwithbrowse(std::string& path)
                         MsgButtons::OkCancel) != MsgAnswer::Ok)
             return nullptr;
         std::string chosen;
-        if (fileChooserHook == nullptr ||
-            !fileChooserHook(0, "Read a Cartesian Symmetry File", "sym", "Symmetry Files",
-                             chosen))
+        if (!choosefile(ChooseMode::Open, "Read a Cartesian Symmetry File", "sym",
+                        "Symmetry Files", chosen))
             return nullptr;
         path = chosen;
     }

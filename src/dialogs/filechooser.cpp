@@ -186,12 +186,12 @@ bool NavChooseSaveFile(const std::string& title, const std::string& folder,
     return true;
 }
 
-bool ChooseFile(int mode, const std::string& title, const std::string& extension,
+bool ChooseFile(ChooseMode mode, const std::string& title, const std::string& extension,
                 const std::string& description, std::string& path)
 {
     OutputStateKeeper keep;
     const std::string upperExtension = upper(extension);
-    if (mode == kChooseOpen)
+    if (mode == ChooseMode::Open)
         return NavChooseOpenFile(title, extension, description + " (*." + extension + ")",
                                  path);
     const std::string filter = description + " (*." + extension + ")|*." + extension + ";*." +

@@ -1,11 +1,9 @@
 // The open and save dialogs through which the program asks for the name of a file of one kind.
 #pragma once
 
-#include <string>
+#include "platform/filechooserhook.h" // ChooseMode
 
-// Modes of ChooseFile.
-constexpr int kChooseOpen = 0; // an existing file to read
-constexpr int kChooseSave = 1; // a file name to write to
+#include <string>
 
 // The "show" choice of open dialogs, kept for the whole run: files with the wanted extension,
 // text files, or all files.
@@ -16,7 +14,7 @@ constexpr int kShowAll = 2;
 // Asks for a file of one kind; extension without its dot ("frc"), description such as
 // "Force Files". True with the full path in path; false on Cancel (path is then unchanged).
 // The current-output state of AppState is restored on every way out.
-bool ChooseFile(int mode, const std::string& title, const std::string& extension,
+bool ChooseFile(ChooseMode mode, const std::string& title, const std::string& extension,
                 const std::string& description, std::string& path);
 
 // The open dialog with the three filters, starting in AppState.dataDirectory (or the start

@@ -6,7 +6,6 @@
 #include "base/appstate.h"
 #include "app/crystalsetting.h"
 #include "app/datafile.h"
-#include "app/forcefile.h"
 #include "base/modeldata.h"
 #include "mainwin/initframe.h"
 #include "mainwin/myapp.h"
@@ -18,6 +17,7 @@
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "base/teardown.h"
+#include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
 
@@ -69,18 +69,18 @@ bool rundialog(DialogRunner runner, const char* what, wxWindow* parent)
     return runner(parent);
 }
 
-// The file chooser of the core: the open dialog for mode 0, the save dialog otherwise.
-bool guichooser(int mode, const char* title, const char* extension, const char* kind,
+// The file chooser of the core: the open dialog to open a file, the save dialog to save one.
+bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
                 std::string& path)
 {
-    if (mode == kChooseOpen) {
+    if (mode == ChooseMode::Open) {
         // The kind may already carry its pattern ("KELNARO data files (*.knr)").
         std::string label = kind;
         if (label.find("(*.") == std::string::npos)
             label += std::string(" (*.") + extension + ")";
         return NavChooseOpenFile(title, extension, label, path);
     }
-    return ChooseFile(kChooseSave, title, extension, kind, path);
+    return ChooseFile(ChooseMode::Save, title, extension, kind, path);
 }
 
 // The header of a new data set: unit cell with right angles, P1, no symmetry option chosen.

@@ -12,17 +12,15 @@
 #include "dialogs/helppage.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 #include "platform/ui/proxyfile.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/wfstream.h>
-#include <wx/file.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -217,20 +215,8 @@ void TextFrame::LoadFile(const wxString& path)
 bool TextFrame::SaveText(const wxString& path)
 {
     const std::string bytes = encodetext(text->GetValue(), latin1);
-    bool saved = false;
-    int err = 0;
-    {
-        wxLogNull quiet; // the failure is reported below
-        wxTempFile file;
-        errno = 0;
-        saved = file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
-        err = errno;
-    }
-    if (!saved) {
-        errormessage("File save failed: %s (%s)", static_cast<const char*>(path.utf8_str()),
-                     err ? std::strerror(err) : "cannot write");
+    if (!savefile(std::string(path.utf8_str()), bytes, "File save failed", "File save failed"))
         return false;
-    }
     text->DiscardEdits();
     return true;
 }

@@ -5,11 +5,13 @@
 #include "app/datafile.h"
 
 #include "app/datafile_testing.h"
-#include "app/forcefile.h"
 #include "base/modeldata.h"
+#include "platform/filechooserhook.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -181,10 +183,10 @@ namespace {
 
 std::string chooserPath;
 bool chooserAnswer = false;
-bool openchooser(int mode, const char* title, const char* extension, const char* kind,
+bool openchooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
                  std::string& path)
 {
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, ChooseMode::Open);
     EXPECT_STREQ(title, "Open a KELNARO Data File");
     EXPECT_STREQ(extension, "knr");
     EXPECT_STREQ(kind, "KELNARO data files (*.knr)");
@@ -302,16 +304,21 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFile)
     // Where the temporary file cannot be made, nothing is written.
     EXPECT_EQ(writedatafile(dir.file("no-such-folder/x.knr").c_str()), 0);
     ASSERT_EQ(rec.log.size(), 1u);
-    EXPECT_EQ(rec.log[0].text, "File open failed");
-    // A target that cannot be replaced (a folder): the message names the reason, no
-    // temporary file stays behind.
+    EXPECT_EQ(rec.log[0].text, "File open failed\n" + dir.file("no-such-folder/x.knr") + ": " +
+                                   std::strerror(ENOENT));
+    // A target that cannot be replaced (a folder): the message names the file and the
+    // reason, no temporary file stays behind.
     rec.log.clear();
     std::filesystem::create_directory(dir.file("folder.knr"));
     EXPECT_EQ(writedatafile(dir.file("folder.knr").c_str()), 0);
     ASSERT_EQ(rec.log.size(), 1u);
-    EXPECT_NE(rec.log[0].text.find("folder.knr failed: "), std::string::npos) << rec.Texts();
-    EXPECT_FALSE(std::filesystem::exists(dir.file("folder.knr.part")));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.knr")));
+    EXPECT_EQ(rec.log[0].text, "Writing the data file failed\n" + dir.file("folder.knr") + ": " +
+                                   std::strerror(EISDIR));
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.path() == path || e.path() == dir.file("folder.knr") ? 1 : 100;
+    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(readfile(path), "old contents\n");
     // A good save replaces the old file whole and keeps its permissions.
     rec.log.clear();
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
@@ -319,7 +326,6 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFile)
                                            std::filesystem::perms::group_read);
     EXPECT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
     EXPECT_EQ(readfile(path).rfind("\nVERS 0.905000 \n"), readfile(path).find('\n'));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);

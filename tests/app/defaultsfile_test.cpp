@@ -6,6 +6,9 @@
 #include "settingsfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <wx/fileconf.h>
 
 #include <string>
@@ -291,7 +294,8 @@ TEST_F(Defaults, UnwritableFolderIsReported)
     rec.log.clear();
     writedefaults();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "Failed to open DEFAULTS file for write");
+    EXPECT_EQ(rec.log[0].text, "Failed to open DEFAULTS file for write\n" + folder.path() +
+                                   "/missing/DEFAULTS: " + std::strerror(ENOENT));
 }
 
 TEST_F(Defaults, GroupLine10SetsTheNrvsLine)

@@ -4,11 +4,15 @@
 #include "app/forcefield.h"
 #include "base/modeldata.h"
 #include "model/forcefield_records.h"
+#include "platform/filechooserhook.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -29,16 +33,16 @@ void smallforcefield()
 std::string chosenPath;
 bool chooserAnswer = false;
 int chooserCalls = 0;
-int chooserMode = -1;
+ChooseMode chooserMode = ChooseMode::Open;
 
-bool testchooser(int mode, const char* title, const char* extension, const char* kind,
+bool testchooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
                  std::string& path)
 {
     ++chooserCalls;
     chooserMode = mode;
     EXPECT_STREQ(extension, "frc");
     EXPECT_STREQ(kind, "Force Files");
-    EXPECT_STREQ(title, mode == 1 ? "Write a Force File" : "Read a Force File");
+    EXPECT_STREQ(title, mode == ChooseMode::Save ? "Write a Force File" : "Read a Force File");
     if (chooserAnswer)
         path = chosenPath;
     return chooserAnswer;
@@ -66,7 +70,6 @@ TEST_F(ForceFileTest, SavedFileStartsWithTheVersionLineThenTheSection)
     EXPECT_EQ(text.rfind("VERS 0.905000 \nFFLG 1 0 0 0 \nBOND 1 3 0 0 5.000000", 0), 0u) << text;
     EXPECT_EQ(text.substr(std::string("VERS 0.905000 \n").size()), writtensection());
     EXPECT_EQ(fileVersion, kForceFileVersion);
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
 }
 
@@ -75,13 +78,17 @@ TEST_F(ForceFileTest, FailedSaveSaysSoAndLeavesNoFileBehind)
     smallforcefield();
     EXPECT_FALSE(writeforcefileto(dir.file("missing/a.frc")));
     ASSERT_EQ(rec.log.size(), 1u);
-    EXPECT_EQ(rec.log[0].text, "File open failed");
+    EXPECT_EQ(rec.log[0].text,
+              "File open failed\n" + dir.file("missing/a.frc") + ": " + std::strerror(ENOENT));
 
     std::filesystem::create_directory(dir.file("taken"));
     EXPECT_FALSE(writeforcefileto(dir.file("taken")));
     ASSERT_EQ(rec.log.size(), 2u);
-    EXPECT_NE(rec.log[1].text.find("Writing the force file"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("taken.part")));
+    EXPECT_EQ(rec.log[1].text,
+              "Writing the force file failed\n" + dir.file("taken") + ": " + std::strerror(EISDIR));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1); // the folder alone: no temporary file stays
 }
 
 TEST_F(ForceFileTest, YesReplacesTheRecordsThemselves)
@@ -242,7 +249,7 @@ TEST_F(ForceFileTest, MenuCommandsGoThroughTheChooser)
     chosenPath = path;
     chooserAnswer = false; // cancelled
     writeforcefile();
-    EXPECT_EQ(chooserMode, 1);
+    EXPECT_EQ(chooserMode, ChooseMode::Save);
     EXPECT_FALSE(std::filesystem::exists(path));
 
     chooserAnswer = true;
@@ -250,7 +257,7 @@ TEST_F(ForceFileTest, MenuCommandsGoThroughTheChooser)
     EXPECT_TRUE(std::filesystem::exists(path));
     rec.answers = {MsgAnswer::No};
     readforcefile();
-    EXPECT_EQ(chooserMode, 0);
+    EXPECT_EQ(chooserMode, ChooseMode::Open);
     EXPECT_EQ(chooserCalls, 3);
     EXPECT_EQ(ModelData.autoBondCount, 4);
 

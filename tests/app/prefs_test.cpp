@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -123,5 +125,6 @@ TEST(Preferences, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(appConfig, nullptr);
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
     EXPECT_EQ(rec.log[0].caption, "Error");
-    EXPECT_TRUE(rec.Saw("Failed to write preferences file " + blocker)) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text, "Failed to write preferences file\n" + preferencesfilepath() +
+                                   ": " + std::strerror(ENOTDIR));
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <variant>
@@ -462,7 +463,8 @@ TEST_F(Scrptr, UnwritableFolderIsReported)
     rec.log.clear();
     writescrptr();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "Failed to open SCRPTR file");
+    EXPECT_EQ(rec.log[0].text, "Failed to open SCRPTR file\n" + folder.path() +
+                                   "/missing/SCRPTR: " + std::strerror(ENOENT));
 }
 
 TEST_F(Scrptr, GroupWithoutMarkerIsIgnored)

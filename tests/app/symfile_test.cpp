@@ -4,8 +4,8 @@
 #include "app/symfile.h"
 
 #include "base/appstate.h"
-#include "app/forcefile.h"
 #include "base/modeldata.h"
+#include "platform/filechooserhook.h"
 #include "support/recorder.h"
 #include "app/datafile_testing.h"
 
@@ -22,11 +22,11 @@ const std::string kDataDir = KELNARO_TEST_DATA_DIR "/app/";
 // The chooser of one test: answers with chosenPath when set.
 std::string chosenPath;
 int chooserCalls = 0;
-bool testchooser(int mode, const char* title, const char* extension, const char* kind,
+bool testchooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
                  std::string& path)
 {
     ++chooserCalls;
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, ChooseMode::Open);
     EXPECT_STREQ(title, "Read a Cartesian Symmetry File");
     EXPECT_STREQ(extension, "sym");
     EXPECT_STREQ(kind, "Symmetry Files");
@@ -217,7 +217,7 @@ TEST_F(SymFileTest, MissingFileOffersToBrowse)
     rec.log.clear();
     rec.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
     chosenPath = dir.file("missing.sym");
-    fileChooserHook = [](int mode, const char* title, const char* ext, const char* kind,
+    fileChooserHook = [](ChooseMode mode, const char* title, const char* ext, const char* kind,
                          std::string& path) {
         bool ok = testchooser(mode, title, ext, kind, path);
         chosenPath = kDataDir + "C2h.sym";

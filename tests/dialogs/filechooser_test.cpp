@@ -135,7 +135,7 @@ TEST_F(FileChooser, OpenDialogOffersTheThreeFiltersAndReturnsThePath)
     const std::string file = dir.write("water.frc", "");
     std::string path = "unchanged";
     bool chosen = false;
-    wxTEST_DIALOG(chosen = ChooseFile(kChooseOpen, "Read a Force File", "frc", "Force Files", path),
+    wxTEST_DIALOG(chosen = ChooseFile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path),
                   ExpectFileDialog(file, wxID_OK, [&](wxFileDialog& d) {
                       EXPECT_EQ(d.GetMessage(), "Read a Force File");
                       EXPECT_EQ(d.GetDirectory(), dir.path());
@@ -158,7 +158,7 @@ TEST_F(FileChooser, CancelledOpenLeavesThePathAlone)
 {
     std::string path = "unchanged";
     bool chosen = true;
-    wxTEST_DIALOG(chosen = ChooseFile(kChooseOpen, "Read a Z-Matrix File", "zmt",
+    wxTEST_DIALOG(chosen = ChooseFile(ChooseMode::Open, "Read a Z-Matrix File", "zmt",
                                       "Z-Matrix files", path),
                   ExpectFileDialog("", wxID_CANCEL, [](wxFileDialog& d) {
                       EXPECT_EQ(splitfilters(d.GetWildcard())[0], "Z-Matrix files (*.zmt)");
@@ -175,7 +175,7 @@ TEST_F(FileChooser, ShowChoiceHoldsForLaterDialogs)
                                     "Kelnaro data files (*.knr)", path),
                   ExpectFileDialog("", wxID_CANCEL, {}, kShowAll));
     EXPECT_EQ(FileShowChoice(), kShowAll);
-    wxTEST_DIALOG(ChooseFile(kChooseOpen, "Read a Force File", "frc", "Force Files", path),
+    wxTEST_DIALOG(ChooseFile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path),
                   ExpectFileDialog("", wxID_CANCEL,
                                    [](wxFileDialog& d) {
                                        EXPECT_EQ(d.GetFilterIndex(), kShowAll);
@@ -184,7 +184,7 @@ TEST_F(FileChooser, ShowChoiceHoldsForLaterDialogs)
                                    },
                                    kShowText));
     EXPECT_EQ(FileShowChoice(), kShowText);
-    wxTEST_DIALOG(ChooseFile(kChooseOpen, "Read a Force File", "frc", "Force Files", path),
+    wxTEST_DIALOG(ChooseFile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path),
                   ExpectFileDialog("", wxID_CANCEL, [](wxFileDialog& d) {
                       EXPECT_EQ(d.GetFilterIndex(), kShowText);
                   }));
@@ -197,7 +197,7 @@ TEST_F(FileChooser, MissingDataDirectoryFallsBackToTheSamplesFolder)
     std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
                   (dir.path() + "/gone").c_str());
     std::string path;
-    wxTEST_DIALOG(ChooseFile(kChooseOpen, "Read a Force File", "frc", "Force Files", path),
+    wxTEST_DIALOG(ChooseFile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path),
                   ExpectFileDialog("", wxID_CANCEL, [&](wxFileDialog& d) {
                       EXPECT_EQ(d.GetDirectory(), samples);
                   }));
@@ -211,7 +211,7 @@ TEST_F(FileChooser, SaveDialogProposesUntitledWithTheExtension)
     const std::string target = dir.file("model.frc");
     std::string path;
     bool chosen = false;
-    wxTEST_DIALOG(chosen = ChooseFile(kChooseSave, "Write a Force File", "frc", "Force Files",
+    wxTEST_DIALOG(chosen = ChooseFile(ChooseMode::Save, "Write a Force File", "frc", "Force Files",
                                       path),
                   ExpectFileDialog(target, wxID_OK, [&](wxFileDialog& d) {
                       EXPECT_EQ(d.GetMessage(), "Write a Force File");
@@ -255,9 +255,9 @@ TEST_F(FileChooser, OutputStateIsRestoredHoweverTheDialogEnds)
     };
     std::string path;
     const std::string existing = dir.write("a.frc", "");
-    for (int mode : {kChooseOpen, kChooseSave})
+    for (ChooseMode mode : {ChooseMode::Open, ChooseMode::Save})
         for (int answer : {wxID_OK, wxID_CANCEL}) {
-            SCOPED_TRACE(mode * 10 + (answer == wxID_OK));
+            SCOPED_TRACE(static_cast<int>(mode) * 10 + (answer == wxID_OK));
             wxTEST_DIALOG(ChooseFile(mode, "Kind", "frc", "Force Files", path),
                           ExpectFileDialog(existing, answer, repaint));
             expectkept();

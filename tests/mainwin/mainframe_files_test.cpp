@@ -4,6 +4,7 @@
 #include "mainwin/mainframe_fixture.h"
 
 #include "app/datafile.h"
+#include "support/filesizelimit.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -127,8 +130,10 @@ TEST_F(FileCommands, FailedSaveSaysWhyAndKeepsTheDataSetModified)
     AppState.dataModified = 1;
     menu(kMenuSave);
     EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_FALSE(messages.log.empty());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log.back().caption, "Error");
+    EXPECT_EQ(messages.log.back().text.rfind("File open failed\n" + path + ": ", 0), 0u)
+        << messages.Texts();
     EXPECT_EQ(AppState.dataModified, 1);
 
     // Save As into the same folder: the data set keeps its old name as well.
@@ -138,6 +143,31 @@ TEST_F(FileCommands, FailedSaveSaysWhyAndKeepsTheDataSetModified)
     EXPECT_EQ(AppState.dataModified, 1);
     EXPECT_EQ(history.GetCount(), 0u);
     chmod(folder.c_str(), 0755);
+}
+
+TEST_F(FileCommands, SaveThatDoesNotFitKeepsTheOldFileAndTheDataSetModified)
+{
+    const std::string path = datafile("full.knr", "old title");
+    const std::string old = readfile(path);
+    setpath(path);
+    show();
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s", "new title");
+    AppState.dataModified = 1;
+    messages.log.clear();
+    {
+        ScopedFileSizeLimit limit(64); // the data file is larger
+        ASSERT_TRUE(limit.ok());
+        menu(kMenuSave);
+    }
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text,
+              "Writing the data file failed\n" + path + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(readfile(path), old);
+    EXPECT_EQ(AppState.dataModified, 1);
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.path() == path ? 1 : 100;
+    EXPECT_EQ(entries, 1u); // no temporary file stays
 }
 
 TEST_F(FileCommands, UnreadableControlFieldStopsTheSave)

@@ -7,7 +7,7 @@
 #include "base/appstate.h"
 #include "base/clearing.h"
 #include "app/forcefield.h"
-#include "app/forcefile.h"
+#include "platform/filechooserhook.h"
 #include "base/modeldata.h"
 #include "mainwin/lifecycle.h"
 #include "mainwin/mainframe.h"

@@ -19,7 +19,9 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -274,8 +276,7 @@ TEST_F(TextWindow, FailedSaveSaysSoAndKeepsTheEdit)
     menucommand(w, kTextSaveId);
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].caption, "Error");
-    EXPECT_EQ(messages.log[0].text.rfind("File save failed: " + path, 0), 0u)
-        << messages.log[0].text;
+    EXPECT_EQ(messages.log[0].text, "File save failed\n" + path + ": " + std::strerror(ENOENT));
     EXPECT_TRUE(w->text->IsModified());
     messages.answers = {MsgAnswer::No};
     CloseWindow(w);

@@ -240,7 +240,7 @@ void Csympt::OnSelectGroup(wxCommandEvent& event)
 void Csympt::OnBrowse(wxCommandEvent&)
 {
     std::string path;
-    if (!ChooseFile(kChooseOpen, "Read a Symmetry File", "sym", "Symmetry Files", path))
+    if (!ChooseFile(ChooseMode::Open, "Read a Symmetry File", "sym", "Symmetry Files", path))
         return;
     const SymmetryBackup before;
     TransferDataFromWindow();
