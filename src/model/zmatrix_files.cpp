@@ -65,11 +65,16 @@ bool savetext(const std::string& path, const char* openFailure,
     return true;
 }
 
-// A row line in the zmt format (three blanks before the type) or the listing's (two).
+// A row line in the zmt format (three blanks before the type) or the listing's (two). The
+// label is the line's first word: an empty one is written as the placeholder "XX" of new rows
+// and separators inside it as "_", so that the line reads back field by field.
 void writerow(FILE* f, const ZmatRow& r, const char* typeGap)
 {
     char label[kZmatLabelSize];
-    setlabel(label, r.label);
+    setlabel(label, r.label[0] ? r.label : "XX");
+    for (char* c = label; *c; ++c)
+        if (std::strchr(" \t,;", *c))
+            *c = '_';
     std::fprintf(f, " %-6s %d %10.5f %d %10.5f %d %10.5f%s%d\n", label, r.bondPartner,
                  r.distance, r.anglePartner, r.angle, r.dihedralPartner, r.dihedral, typeGap,
                  r.type);

@@ -272,6 +272,17 @@ TEST_F(Zmatrix, WritesTheExactLinesAndReadsThemBack)
     EXPECT_EQ(std::memcmp(zmatOrientation, orientation, sizeof orientation), 0);
     EXPECT_GE(zmatCapacity, 10);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+
+    // A label must stay the line's first word: empty becomes "XX", separators "_".
+    const ZmatRow odd[] = {zrow("", 6), zrow("C 1;x", 6, 1, 1.5)};
+    setrows(odd);
+    ASSERT_TRUE(writezmatfile(path));
+    ASSERT_TRUE(readzmatfile(path)) << messages.Texts();
+    ASSERT_EQ(zmatCount, 2);
+    EXPECT_STREQ(zmatRows[0].label, "XX");
+    EXPECT_STREQ(zmatRows[1].label, "C_1_x");
+    EXPECT_EQ(zmatRows[1].distance, 1.5);
+    EXPECT_EQ(zmatRows[1].type, 6);
 }
 
 TEST_F(Zmatrix, ReadsRowsAsTheyStand)

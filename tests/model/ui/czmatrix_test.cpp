@@ -108,19 +108,29 @@ TEST_F(Builder, FirstOpeningShowsTenEmptyNumberedLines)
 TEST_F(Builder, TypedLinesAreStoredByTheRowOperations)
 {
     run([](DialogDriver& d) {
+        // A label in line 5 of an empty store, then Insert: rows 1 to 5 stored, "XX" before
+        // row 1.
         d.SetText(field(kColLabel, 4), "C5");
-        d.SetText(field(kColLabel, 6), "ABCDEFGH");
-        d.SetText(field(kColType, 6), "6x"); // not wholly a number: 0
-        d.SetText(field(kColDistance, 8), "1.5"); // no label, type or partner: ignored
         EXPECT_FALSE(d.Press(kZmatInsertId));
+        EXPECT_EQ(labels(), "XX|||||C5|");
         EXPECT_EQ(d.Text(field(kColLabel, 0)), "XX");
         EXPECT_EQ(d.Text(field(kColLabel, 5)), "C5");
+        EXPECT_TRUE(d.Checked(kZmatFirstLineId));
+        d.SetText(field(kColLabel, 7), "ABCDEFGH");
+        d.SetText(field(kColType, 7), "6x");      // not wholly a number: 0
+        d.SetText(field(kColBond, 7), "  2");     // blanks in front are allowed
+        d.SetText(field(kColDistance, 7), "1.5e0");
+        d.SetText(field(kColDistance, 9), "1.5"); // no label, type or partner: ignored
+        spin(d, true); // stores, scrolls down one row
+        spin(d, false);
         EXPECT_EQ(d.Text(field(kColLabel, 7)), "ABCDEF");
-        EXPECT_EQ(d.Text(field(kColDistance, 8)), "");
+        EXPECT_EQ(d.Text(field(kColDistance, 9)), "");
         EXPECT_TRUE(d.Press(kCancelId));
     });
     EXPECT_EQ(labels(), "XX|||||C5||ABCDEF|");
     EXPECT_EQ(zmatRows[7].type, 0);
+    EXPECT_EQ(zmatRows[7].bondPartner, 2);
+    EXPECT_EQ(zmatRows[7].distance, 1.5);
 }
 
 TEST_F(Builder, DeleteAsksForTheSelectedRow)
