@@ -25,9 +25,9 @@ bool zmatWindowOpen = false;
 
 namespace {
 
-// Shorter than this, a difference vector or a cross product is taken as zero: partners at one
-// place, or a dihedral partner in line with the angle and bond partners (Angstrom, or Angstrom
-// squared for the products of unit and plain vectors, which stay of the same size).
+// Shorter than this (Angstrom), a difference vector, or the cross product of a unit vector
+// with a difference vector, is taken as zero: partners at one place, or a dihedral partner in
+// line with the angle and bond partners.
 constexpr double kDegenerateLength = 1e-6;
 // Longest distance taken, Angstrom: far beyond any molecule, and short enough that no sum of
 // positions can overflow.

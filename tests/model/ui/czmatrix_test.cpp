@@ -245,6 +245,12 @@ TEST_F(Builder, OrientationFieldsAreCheckedWhenStored)
         d.Press(kZmatMoveUpId);
         EXPECT_EQ(zmatOrientation[kZmatVector], 1);
         EXPECT_EQ(d.Text(kZmatOrientationId + 3), "2");
+        // A field that does not read as a number keeps its value, without a message.
+        d.SetText(kZmatOrientationId + 0, "0.5");
+        d.Press(kZmatMoveUpId);
+        d.SetText(kZmatOrientationId + 0, "abc");
+        d.Press(kZmatMoveUpId);
+        EXPECT_EQ(zmatOrientation[kZmatPosition], 0.5);
         EXPECT_TRUE(d.Press(kCancelId));
     });
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
