@@ -9,6 +9,7 @@
 #include "mainwin/windowmenu.h"
 #include "mainwin/windowrect.h"
 #include "mainwin/fontservices.h"
+#include "model/ui/textwindowhook.h"
 #include "dialogs/helppage.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
@@ -342,3 +343,25 @@ void TextFrame::OnCloseWindow(wxCloseEvent&)
     Hide();
     Destroy();
 }
+
+// THE TEXT WINDOW OF THE CORE SUBSYSTEMS' DIALOGS
+
+namespace {
+
+void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, const wxString& path,
+                    wxWindow* parent, const wxString& title)
+{
+    if (*openFlag && *window) {
+        if (auto* frame = dynamic_cast<TextFrame*>(*window)) {
+            frame->LoadFile(path);
+            frame->Raise();
+            return;
+        }
+    }
+    *window = new TextFrame(geometry, openFlag, path, parent, -1, title);
+}
+
+// Installed before main, like the event tables.
+const bool textWindowHookInstalled = (textWindowHook = showtextwindow, true);
+
+} // namespace

@@ -1,0 +1,398 @@
+// The molecule builder driven through real modal runs: the empty table, typing and the row
+// operations with their questions, the orientation fields, the zmt files through the file
+// dialog, the ZMAT.ATD window, the rows kept for the next opening, and Add and Replace into
+// the input atoms.
+#include "mainwin/textframe.h"
+#include "model/ui/czzmatrix.h"
+#include "model/zmatrix_fixture.h"
+#include "support/ui/dialogdriver.h"
+#include "support/ui/screenshot.h"
+
+#include <wx/checkbox.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+namespace {
+
+int field(int column, int line) { return kZmatFieldId + 10 * column + line; }
+
+class Builder : public ZmatrixTest {
+protected:
+    Builder()
+    {
+        AppState.buttonSize = {60, 20};
+        AppState.wideButtonSize = {-1, 20};
+        AppState.sizerBorder = 2;
+        AppState.controlHeight = 20;
+        // ZMAT.ATD goes to a scratch program folder that has the element table.
+        dir.write("ELEMENTS.DAT", readfile(std::string(KELNARO_DATA_DIR) + "/ELEMENTS.DAT"));
+        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                      dir.path().c_str());
+    }
+
+    // Runs the builder with the script.
+    template <class Dialog = Czmatrix>
+    int run(std::function<void(DialogDriver&)> script)
+    {
+        Dialog dlg;
+        int result = -1;
+        wxTEST_DIALOG(result = dlg.Run(nullptr),
+                      wxExpectModal<Validialog>([&](Validialog&, DialogDriver& d) { script(d); }));
+        return result;
+    }
+
+    void answer(std::initializer_list<MsgAnswer> answers)
+    {
+        for (MsgAnswer a : answers)
+            messages.answers.push_back(a);
+    }
+};
+
+std::string labels()
+{
+    std::string s;
+    for (int k = 0; k < zmatCount; ++k)
+        s += std::string(zmatRows[k].label) + "|";
+    return s;
+}
+
+void spin(DialogDriver& d, bool down)
+{
+    auto* button = d.Control<wxSpinButton>(kZmatSpinId);
+    ASSERT_NE(button, nullptr);
+    wxSpinEvent event(down ? wxEVT_SPIN_DOWN : wxEVT_SPIN_UP, kZmatSpinId);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+const ZmatRow kFive[] = {zrow("A", 1), zrow("B", 1, 1, 1.0), zrow("C", 1, 2, 1.0, 1, 90),
+                         zrow("D", 1, 3, 1.0, 2, 90, 1, 0), zrow("E", 1, 4, 1.0, 3, 90, 2, 0)};
+
+} // namespace
+
+TEST_F(Builder, FirstOpeningShowsTenEmptyNumberedLines)
+{
+    EXPECT_EQ(run([](DialogDriver& d) {
+                  EXPECT_EQ(d.Dialog()->GetTitle(), "Construct Molecule from Z-matrix");
+                  EXPECT_EQ(static_cast<Validialog*>(d.Dialog())->HelpPage(), "zmatrix.htm");
+                  for (int line = 0; line < 10; ++line) {
+                      SCOPED_TRACE(line);
+                      EXPECT_EQ(d.Find(kZmatFirstLineId + line)->GetLabel(),
+                                wxString::Format("%d", line + 1));
+                      EXPECT_EQ(d.Checked(kZmatFirstLineId + line), line == 0);
+                      for (int c = 0; c < kZmatColumns; ++c)
+                          EXPECT_EQ(d.Text(field(c, line)), "");
+                      // Row 1 shows label and type, row 2 adds the bond, row 3 the angle.
+                      EXPECT_EQ(d.Find(field(kColBond, line))->IsShown(), line >= 1);
+                      EXPECT_EQ(d.Find(field(kColDistance, line))->IsShown(), line >= 1);
+                      EXPECT_EQ(d.Find(field(kColAngle, line))->IsShown(), line >= 2);
+                      EXPECT_EQ(d.Find(field(kColDihedralPartner, line))->IsShown(), line >= 3);
+                      EXPECT_EQ(d.Find(field(kColDihedral, line))->IsShown(), line >= 3);
+                  }
+                  const char* defaults[9] = {"0", "0", "0", "1", "0", "0", "0", "0", "-1"};
+                  for (int i = 0; i < 9; ++i)
+                      EXPECT_EQ(d.Text(kZmatOrientationId + i), defaults[i]) << i;
+                  d.Screenshot("czmatrix");
+                  EXPECT_TRUE(d.Press(kCancelId));
+              }),
+              0);
+    EXPECT_FALSE(zmatFirstOpen);
+    EXPECT_EQ(zmatCapacity, 20);
+    EXPECT_EQ(zmatCount, 0);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    EXPECT_FALSE(readfile(std::string(KELNARO_DATA_DIR) + "/html/zmatrix.htm").empty());
+}
+
+TEST_F(Builder, TypedLinesAreStoredByTheRowOperations)
+{
+    run([](DialogDriver& d) {
+        // A label in line 5 of an empty store, then Insert: rows 1 to 5 stored, "XX" before
+        // row 1.
+        d.SetText(field(kColLabel, 4), "C5");
+        EXPECT_FALSE(d.Press(kZmatInsertId));
+        EXPECT_EQ(labels(), "XX|||||C5|");
+        EXPECT_EQ(d.Text(field(kColLabel, 0)), "XX");
+        EXPECT_EQ(d.Text(field(kColLabel, 5)), "C5");
+        EXPECT_TRUE(d.Checked(kZmatFirstLineId));
+        d.SetText(field(kColLabel, 7), "ABCDEFGH");
+        d.SetText(field(kColType, 7), "6x");      // not wholly a number: 0
+        d.SetText(field(kColBond, 7), "  2");     // blanks in front are allowed
+        d.SetText(field(kColDistance, 7), "1.5e0");
+        d.SetText(field(kColDistance, 9), "1.5"); // no label, type or partner: ignored
+        spin(d, true); // stores, scrolls down one row
+        spin(d, false);
+        EXPECT_EQ(d.Text(field(kColLabel, 7)), "ABCDEF");
+        EXPECT_EQ(d.Text(field(kColDistance, 9)), "");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_EQ(labels(), "XX|||||C5||ABCDEF|");
+    EXPECT_EQ(zmatRows[7].type, 0);
+    EXPECT_EQ(zmatRows[7].bondPartner, 2);
+    EXPECT_EQ(zmatRows[7].distance, 1.5);
+}
+
+TEST_F(Builder, DeleteAsksForTheSelectedRow)
+{
+    setrows(kFive);
+    answer({MsgAnswer::Cancel, MsgAnswer::Ok});
+    run([](DialogDriver& d) {
+        d.SetCheck(kZmatFirstLineId + 2, true);
+        EXPECT_TRUE(d.Checked(kZmatFirstLineId + 2));
+        EXPECT_FALSE(d.Checked(kZmatFirstLineId));
+        d.Press(kZmatDeleteId); // Cancel
+        EXPECT_EQ(labels(), "A|B|C|D|E|");
+        d.Press(kZmatDeleteId); // OK
+        EXPECT_EQ(d.Text(field(kColLabel, 2)), "D");
+        EXPECT_TRUE(d.Checked(kZmatFirstLineId + 2));
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_EQ(labels(), "A|B|D|E|");
+    ASSERT_EQ(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log[0].text, "Delete atom number 3?");
+    EXPECT_EQ(messages.log[0].caption, "");
+    EXPECT_EQ(messages.log[0].buttons, MsgButtons::OkCancel);
+
+    // An empty store: the question names row 1 and nothing goes.
+    zmatCount = 0;
+    messages.log.clear();
+    answer({MsgAnswer::Ok});
+    run([](DialogDriver& d) {
+        d.Press(kZmatDeleteId);
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_EQ(zmatCount, 0);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text, "Delete atom number 1?");
+}
+
+TEST_F(Builder, ClearAsksTwice)
+{
+    setrows(kFive);
+    answer({MsgAnswer::Ok, MsgAnswer::Cancel, MsgAnswer::Ok, MsgAnswer::Ok});
+    run([](DialogDriver& d) {
+        d.Press(kZmatClearId);
+        EXPECT_EQ(zmatCount, 5);
+        d.Press(kZmatClearId);
+        EXPECT_EQ(zmatCount, 0);
+        EXPECT_EQ(d.Text(field(kColLabel, 0)), "");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    ASSERT_EQ(messages.log.size(), 4u);
+    for (int i : {0, 2})
+        EXPECT_EQ(messages.log[i].text, "Delete ALL Z-matrix elements?");
+    for (int i : {1, 3})
+        EXPECT_EQ(messages.log[i].text,
+                  "Are you absolutely sure you want to delete ALL Z-matrix elements?");
+}
+
+TEST_F(Builder, MovesFollowTheSelectionAndStopAtTheEnds)
+{
+    setrows(kFive);
+    run([](DialogDriver& d) {
+        d.Press(kZmatMoveUpId); // the first row: nothing moves
+        EXPECT_EQ(labels(), "A|B|C|D|E|");
+        d.Press(kZmatMoveDownId);
+        EXPECT_EQ(labels(), "B|A|C|D|E|");
+        EXPECT_TRUE(d.Checked(kZmatFirstLineId + 1));
+        d.SetCheck(kZmatFirstLineId + 9, true); // beyond the last row: the last row
+        EXPECT_TRUE(d.Checked(kZmatFirstLineId + 4));
+        d.Press(kZmatMoveDownId);
+        EXPECT_EQ(labels(), "B|A|C|D|E|");
+        d.Press(kZmatMoveUpId);
+        EXPECT_EQ(labels(), "B|A|C|E|D|");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+}
+
+// Scrolled beyond the rows after a Clear: the selected row lies beyond the store and the row
+// operations leave it alone.
+TEST_F(Builder, RowOperationsBeyondTheRowsChangeNothing)
+{
+    setrows(kFive);
+    answer({MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok});
+    run([](DialogDriver& d) {
+        for (int i = 0; i < 6; ++i)
+            spin(d, true);
+        EXPECT_EQ(d.Find(kZmatFirstLineId)->GetLabel(), "5"); // the last row on top
+        EXPECT_EQ(d.Text(field(kColLabel, 0)), "E");
+        spin(d, false);
+        EXPECT_EQ(d.Find(kZmatFirstLineId)->GetLabel(), "4");
+        d.Press(kZmatClearId);
+        d.Press(kZmatInsertId);
+        d.Press(kZmatMoveUpId);
+        d.Press(kZmatMoveDownId);
+        d.Press(kZmatDeleteId);
+        EXPECT_EQ(zmatCount, 0);
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_EQ(zmatCount, 0);
+    EXPECT_EQ(zmatCapacity, 20);
+}
+
+TEST_F(Builder, OrientationFieldsAreCheckedWhenStored)
+{
+    run([](DialogDriver& d) {
+        const char* typed[9] = {"0", "0", "0", "0", "0", "2", "0", "0", "1"};
+        for (int i = 0; i < 9; ++i)
+            d.SetText(kZmatOrientationId + i, typed[i]);
+        d.Press(kZmatMoveUpId);
+        EXPECT_EQ(zmatOrientation[kZmatNormal + 1], -1);
+        EXPECT_EQ(d.Text(kZmatOrientationId + 7), "-1");
+        d.Press(kZmatDefaultsId);
+        d.SetText(kZmatOrientationId + 3, "2");
+        d.Press(kZmatMoveUpId);
+        EXPECT_EQ(zmatOrientation[kZmatVector], 1);
+        EXPECT_EQ(d.Text(kZmatOrientationId + 3), "2");
+        // A field that does not read as a number keeps its value, without a message.
+        d.SetText(kZmatOrientationId + 0, "0.5");
+        d.Press(kZmatMoveUpId);
+        d.SetText(kZmatOrientationId + 0, "abc");
+        d.Press(kZmatMoveUpId);
+        EXPECT_EQ(zmatOrientation[kZmatPosition], 0.5);
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text,
+              "Vector and plane not parallel - plane will be reset to default");
+    EXPECT_EQ(messages.log[0].caption, "Warning");
+    EXPECT_EQ(zmatOrientation[kZmatNormal + 2], -1);
+}
+
+TEST_F(Builder, RowsAndOrientationAreThereAtTheNextOpening)
+{
+    run([](DialogDriver& d) {
+        d.SetText(field(kColLabel, 0), "N1");
+        d.SetText(field(kColType, 0), "7");
+        d.SetText(kZmatOrientationId + 0, "1.5");
+        d.Press(kZmatMoveDownId);
+        d.SetText(field(kColLabel, 1), "lost"); // typed after the last store
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    run([](DialogDriver& d) {
+        EXPECT_EQ(d.Text(field(kColLabel, 0)), "N1");
+        EXPECT_EQ(d.Text(field(kColType, 0)), "7");
+        EXPECT_EQ(d.Text(field(kColLabel, 1)), "");
+        EXPECT_EQ(d.Text(kZmatOrientationId + 0), "1.5");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_EQ(zmatCount, 1);
+}
+
+TEST_F(Builder, ShowWritesTheListingAndReloadsItsWindow)
+{
+    const ZmatRow rows[] = {zrow("C1", 6), zrow("O1", 8, 1, 1.2)};
+    setrows(rows);
+    run([&](DialogDriver& d) {
+        d.Press(kZmatShowId);
+        ASSERT_TRUE(zmatWindowOpen);
+        auto* window = dynamic_cast<TextFrame*>(zmatWindow);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetTitle(), "Z-matrix and Converted Atoms (File: ZMAT.atd)");
+        EXPECT_NE(window->text->GetValue().Find("O1        1.20000"), wxNOT_FOUND);
+        if (const char* shots = getenv("KELNARO_SCREENSHOT_DIR")) {
+            pumpevents(200);
+            savewindowscreenshot(window, std::string(shots) + "/zmatrix_listing.png");
+        }
+        d.SetText(field(kColLabel, 1), "O2");
+        d.Press(kZmatShowId);
+        EXPECT_EQ(zmatWindow, window);
+        EXPECT_NE(window->text->GetValue().Find("O2"), wxNOT_FOUND);
+        // A refused conversion writes nothing and opens nothing.
+        d.SetText(field(kColLabel, 2), "H1");
+        d.SetText(field(kColBond, 2), "3");
+        d.Press(kZmatShowId);
+        EXPECT_TRUE(messages.Saw("Z-matrix row 3: the bond partner 3 is not an earlier row"));
+        EXPECT_EQ(readfile(dir.file("ZMAT.ATD")).find("H1"), std::string::npos);
+        window->Destroy();
+        pumpevents();
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_FALSE(zmatWindowOpen);
+}
+
+TEST_F(Builder, WritesAndReadsZmtFilesThroughTheFileDialog)
+{
+    setrows(kFive);
+    const std::string path = dir.file("five.zmt");
+    answer({MsgAnswer::Ok, MsgAnswer::Ok});
+    Czmatrix dlg;
+    wxTEST_DIALOG(
+        dlg.Run(nullptr),
+        wxExpectModal<Validialog>([&](Validialog&, DialogDriver& d) {
+            d.Press(kZmatWriteId);
+            EXPECT_FALSE(readfile(path).empty());
+            d.Press(kZmatClearId);
+            EXPECT_EQ(d.Text(field(kColLabel, 0)), "");
+            d.Press(kZmatReadId);
+            EXPECT_EQ(d.Text(field(kColLabel, 4)), "E");
+            EXPECT_EQ(d.Text(field(kColDistance, 4)), "1.000000");
+            d.Press(kZmatReadId); // cancelled: the store is shown again
+            EXPECT_TRUE(d.Press(kCancelId));
+        }),
+        ExpectFileDialog(wxString::FromUTF8(path)), ExpectFileDialog(wxString::FromUTF8(path)),
+        ExpectFileDialog("", wxID_CANCEL));
+    EXPECT_EQ(labels(), "A|B|C|D|E|");
+}
+
+TEST_F(Builder, AddAndReplacePutTheMoleculeIntoTheInputAtoms)
+{
+    const ZmatRow rows[] = {zrow("Cl1", 0), zrow("C1", 106, 1, 1.8),
+                            zrow("X1", 300, 2, 1.1, 1, 109.5)};
+    setrows(rows);
+    ASSERT_EQ(loadelementtable(), 1);
+    // An empty list: no question.
+    EXPECT_EQ(run<Czzmatrix>([](DialogDriver& d) { EXPECT_TRUE(d.Press(kZmatAddId)); }), 1);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 3);
+    EXPECT_EQ(inputAtoms[0].type, 17);
+    EXPECT_EQ(inputAtoms[1].type, 106);
+    EXPECT_EQ(inputAtoms[2].type, 1);
+    EXPECT_EQ(ModelData.crystalSystem, 8);
+    EXPECT_EQ(ModelData.acentric, 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ModelData.cell[i], 1.0);
+        EXPECT_EQ(ModelData.cell[3 + i], 90.0 * ModelData.degToRad);
+        EXPECT_EQ(ModelData.useLattice[i], 1);
+    }
+
+    // Cancel keeps the builder open and the atoms; OK adds them behind.
+    answer({MsgAnswer::Cancel, MsgAnswer::Ok});
+    EXPECT_EQ(run<Czzmatrix>([](DialogDriver& d) {
+                  EXPECT_FALSE(d.Press(kZmatAddId));
+                  EXPECT_EQ(ModelData.inputAtomCount, 3);
+                  EXPECT_TRUE(d.Press(kZmatAddId));
+              }),
+              1);
+    EXPECT_EQ(ModelData.inputAtomCount, 6);
+    ASSERT_EQ(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log[1].text, "Add the generated atoms to the input atom list?");
+
+    answer({MsgAnswer::Ok});
+    EXPECT_EQ(run<Czzmatrix>([](DialogDriver& d) { EXPECT_TRUE(d.Press(kZmatReplaceId)); }),
+              1);
+    EXPECT_EQ(ModelData.inputAtomCount, 3);
+    EXPECT_TRUE(messages.Saw("Replace the current input atoms with the new atoms?"));
+
+    // A refused conversion: the message, the builder stays open, the atoms stay.
+    messages.log.clear();
+    answer({MsgAnswer::Ok});
+    EXPECT_EQ(run<Czzmatrix>([](DialogDriver& d) {
+                  d.SetText(field(kColBond, 2), "0");
+                  EXPECT_FALSE(d.Press(kZmatAddId));
+                  EXPECT_TRUE(d.Press(kCancelId));
+              }),
+              0);
+    EXPECT_TRUE(messages.Saw("Z-matrix row 3: the bond partner 0")) << messages.Texts();
+    EXPECT_EQ(ModelData.inputAtomCount, 3);
+
+    // The plain builder's Add and Replace do nothing.
+    EXPECT_EQ(run([](DialogDriver& d) {
+                  EXPECT_FALSE(d.Press(kZmatAddId));
+                  EXPECT_FALSE(d.Press(kZmatReplaceId));
+                  EXPECT_TRUE(d.Press(kCancelId));
+              }),
+              0);
+    EXPECT_EQ(ModelData.inputAtomCount, 3);
+}
