@@ -8,6 +8,7 @@
 #include "base/textio.h"
 #include "cryst/elements.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 
 #include <cerrno>
 #include <cmath>
@@ -38,31 +39,18 @@ void setlabel(char (&label)[kZmatLabelSize], const char* text)
     std::memcpy(label, text, strnlen(text, kZmatLabelChars));
 }
 
-// Writes the file through a temporary file beside it that is renamed over it when complete.
-// openFailure is the message when the temporary file cannot be made.
+// Writes the file safely (platform/safesave.h); openFailure heads the message when the file
+// cannot be made.
 bool savetext(const std::string& path, const char* openFailure,
               const std::function<void(FILE*)>& write)
 {
-    const std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) {
-        errormessage("%s", openFailure);
-        return false;
-    }
-    write(f);
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::remove(temporary.c_str());
-        errormessage("Error writing file %s", path.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        errormessage("Error writing file %s: %s", path.c_str(), std::strerror(error));
-        return false;
-    }
-    return true;
+    return savefile(
+        path,
+        [&](FILE* f) {
+            write(f);
+            return true;
+        },
+        openFailure, "Error writing file");
 }
 
 // A row line in the zmt format (three blanks before the type) or the listing's (two). The
@@ -194,7 +182,7 @@ bool readzmatfile(const std::string& path)
 {
     FilePtr f(std::fopen(path.c_str(), "r"));
     if (!f) {
-        errormessage("File open failed");
+        errormessage("File open failed\n%s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     std::vector<ZmatRow> rows;

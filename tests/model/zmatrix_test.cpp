@@ -398,8 +398,11 @@ TEST_F(Zmatrix, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_FALSE(writezmatfile(dir.file("no/such/folder.zmt")));
     EXPECT_EQ(zmatCount, 1);
     ASSERT_EQ(messages.log.size(), 2u);
-    EXPECT_EQ(messages.log[0].text, "File open failed");
-    EXPECT_EQ(messages.log[1].text, "File open failed");
+    // Each names the file and the system's reason.
+    EXPECT_EQ(messages.log[0].text,
+              "File open failed\n" + dir.file("missing.zmt") + ": No such file or directory");
+    EXPECT_EQ(messages.log[1].text, "File open failed\n" + dir.file("no/such/folder.zmt") +
+                                        ": No such file or directory");
     // A failed write leaves an existing file as it was.
     const std::string path = dir.write("old.zmt", "old\n");
     ASSERT_TRUE(writezmatfile(path));

@@ -447,7 +447,7 @@ void Czmatrix::OnDefaults(wxCommandEvent&)
 void Czmatrix::OnReadFile(wxCommandEvent&)
 {
     std::string path;
-    if (ChooseFile(kChooseOpen, "Read a Z-Matrix File", "zmt", "Z-Matrix files", path) &&
+    if (ChooseFile(ChooseMode::Open, "Read a Z-Matrix File", "zmt", "Z-Matrix files", path) &&
         !readzmatfile(path))
         return; // the store and the dialog stay as they were
     FillRows();
@@ -460,7 +460,7 @@ void Czmatrix::OnWriteFile(wxCommandEvent&)
 {
     StoreFields();
     std::string path;
-    if (ChooseFile(kChooseSave, "Write a Z-Matrix File", "zmt", "Z-Matrix files", path))
+    if (ChooseFile(ChooseMode::Save, "Write a Z-Matrix File", "zmt", "Z-Matrix files", path))
         writezmatfile(path);
 }
 
