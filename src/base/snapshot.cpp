@@ -161,18 +161,25 @@ int32_t capacityof(const SnapshotArray& a)
     return a.capacity && *a.capacity > 0 ? *a.capacity : 0;
 }
 
-// Frees the item lists of the first capacity records of block, then the block.
-void freeblock(const SnapshotArray& a, void* block, int32_t capacity)
+// Frees the item lists of the first capacity records of block.
+void freelists(const SnapshotArray& a, void* block, int32_t capacity)
 {
     if (block == nullptr)
         return;
     auto* records = static_cast<unsigned char*>(block);
     for (const SnapshotList& list : a.lists)
         for (int32_t i = 0; i < capacity; ++i) {
-            unsigned char* field = records + static_cast<size_t>(i) * a.recordSize + list.pointerOffset;
+            unsigned char* field =
+                records + static_cast<size_t>(i) * a.recordSize + list.pointerOffset;
             std::free(pointerat(field));
             setpointerat(field, nullptr);
         }
+}
+
+// Frees the item lists of the first capacity records of block, then the block.
+void freeblock(const SnapshotArray& a, void* block, int32_t capacity)
+{
+    freelists(a, block, capacity);
     std::free(block);
 }
 
@@ -304,10 +311,22 @@ void DataSetSnapshot::Restore()
         return;
     const SnapshotTable& t = snapshottable();
     Copy& copy = *copy_;
-    // What the data set holds now goes first, while its capacities are still in place.
+    // What the data set holds now goes first, while its capacities are still in place. An
+    // array of the same capacity as its copy keeps its block (code that holds its address
+    // goes on working) and takes the copy's bytes and item lists.
     for (size_t i = 0; i < copy.arrays.size(); ++i) {
         const SnapshotArray& a = t.arrays[i];
-        freeblock(a, pointerat(a.pointer), capacityof(a));
+        TakenArray& taken = copy.arrays[i];
+        void* current = pointerat(a.pointer);
+        const int32_t capacity = capacityof(a);
+        if (current != nullptr && taken.block != nullptr && capacity == taken.capacity) {
+            freelists(a, current, capacity);
+            std::memcpy(current, taken.block, static_cast<size_t>(capacity) * a.recordSize);
+            std::free(taken.block);
+            taken.block = current;
+        } else {
+            freeblock(a, current, capacity);
+        }
         setpointerat(a.pointer, nullptr);
     }
     std::vector<std::vector<unsigned char>> kept;
