@@ -419,3 +419,36 @@ TEST_F(Snapshot, AnArrayAddedToTheTableIsCoveredByEveryUser)
     snapshot.Restore();
     expectsame(before, image());
 }
+
+TEST_F(Snapshot, AnArrayNotReallocatedKeepsItsBlock)
+{
+    firstblocks();
+    firstarrays();
+    const Image before = image();
+    std::vector<void*> blocks;
+    for (const SnapshotArray& a : snapshottable().arrays)
+        blocks.push_back(pointerat(a.pointer));
+
+    DataSetSnapshot snapshot;
+    ASSERT_TRUE(snapshot.Take());
+    // New bytes in place; the item lists stay where they are.
+    unsigned seed = 50;
+    for (const SnapshotArray& a : snapshottable().arrays) {
+        for (int32_t i = 0; pointerat(a.pointer) && i < *a.capacity; ++i) {
+            Bytes record(recordof(a, i), recordof(a, i) + a.recordSize);
+            pattern(recordof(a, i), a.recordSize, seed++);
+            for (const SnapshotList& l : a.lists) {
+                std::memcpy(recordof(a, i) + l.pointerOffset, record.data() + l.pointerOffset,
+                            sizeof(void*));
+                std::memcpy(recordof(a, i) + l.capacityOffset, record.data() + l.capacityOffset,
+                            sizeof(int32_t));
+            }
+        }
+    }
+    snapshot.Restore();
+
+    expectsame(before, image());
+    const auto& arrays = snapshottable().arrays;
+    for (size_t i = 0; i < arrays.size(); ++i)
+        EXPECT_EQ(pointerat(arrays[i].pointer), blocks[i]) << arrays[i].name;
+}
