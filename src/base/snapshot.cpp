@@ -42,22 +42,26 @@ void addarrays(SnapshotTable& t)
     auto& a = t.arrays;
     a.push_back(snapshotarray("input atoms", inputAtoms, &m.inputAtomCount, &m.inputAtomCapacity));
     a.push_back(snapshotarray("atom types", atomTypes, &m.atomTypeCount, &m.atomTypeCapacity));
-    a.push_back(snapshotarray("automatic bonds", autoBonds, &m.autoBondCount, &m.autoBondCapacity,
-                              {snapshotlist("pairs", &AutoBondSpec::pairs, &AutoBondSpec::capacity)}));
-    a.push_back(snapshotarray("manual bonds", manBonds, &m.manBondCount, &m.manBondCapacity,
-                              {snapshotlist("pairs", &ManBondSpec::pairs, &ManBondSpec::capacity)}));
+    a.push_back(
+        snapshotarray("automatic bonds", autoBonds, &m.autoBondCount, &m.autoBondCapacity,
+                      {snapshotlist("pairs", &AutoBondSpec::pairs, &AutoBondSpec::capacity)}));
+    a.push_back(
+        snapshotarray("manual bonds", manBonds, &m.manBondCount, &m.manBondCapacity,
+                      {snapshotlist("pairs", &ManBondSpec::pairs, &ManBondSpec::capacity)}));
     a.push_back(snapshotarray(
         "automatic angles", autoAngles, &m.autoAngleCount, &m.autoAngleCapacity,
         {snapshotlist("triples", &AutoAngleSpec::triples, &AutoAngleSpec::capacity)}));
-    a.push_back(snapshotarray(
-        "manual angles", manAngles, &m.manAngleCount, &m.manAngleCapacity,
-        {snapshotlist("triples", &ManAngleSpec::triples, &ManAngleSpec::capacity)}));
-    a.push_back(snapshotarray("automatic tau", autoTaus, &m.autoTauCount, &m.autoTauCapacity,
-                              {snapshotlist("quads", &AutoTauSpec::quads, &AutoTauSpec::capacity)}));
+    a.push_back(
+        snapshotarray("manual angles", manAngles, &m.manAngleCount, &m.manAngleCapacity,
+                      {snapshotlist("triples", &ManAngleSpec::triples, &ManAngleSpec::capacity)}));
+    a.push_back(
+        snapshotarray("automatic tau", autoTaus, &m.autoTauCount, &m.autoTauCapacity,
+                      {snapshotlist("quads", &AutoTauSpec::quads, &AutoTauSpec::capacity)}));
     a.push_back(snapshotarray("manual tau", manTaus, &m.manTauCount, &m.manTauCapacity,
                               {snapshotlist("quads", &ManTauSpec::quads, &ManTauSpec::capacity)}));
-    a.push_back(snapshotarray("automatic psi", autoPsis, &m.autoPsiCount, &m.autoPsiCapacity,
-                              {snapshotlist("quads", &AutoPsiSpec::quads, &AutoPsiSpec::capacity)}));
+    a.push_back(
+        snapshotarray("automatic psi", autoPsis, &m.autoPsiCount, &m.autoPsiCapacity,
+                      {snapshotlist("quads", &AutoPsiSpec::quads, &AutoPsiSpec::capacity)}));
     a.push_back(snapshotarray("manual psi", manPsis, &m.manPsiCount, &m.manPsiCapacity,
                               {snapshotlist("quads", &ManPsiSpec::quads, &ManPsiSpec::capacity)}));
     a.push_back(snapshotarray(
@@ -70,8 +74,8 @@ void addarrays(SnapshotTable& t)
                               &m.ubPolyhedronCapacity));
     a.push_back(snapshotarray("Urey-Bradley bonds", ubBonds, &m.ubBondCount, &m.ubBondCapacity));
     a.push_back(snapshotarray("force constants", fcons, &m.fconCount, &m.fconCapacity));
-    a.push_back(snapshotarray("force-constant labels", m.fconInfo, &m.fconTotal,
-                              &m.fconInfoCapacity));
+    a.push_back(
+        snapshotarray("force-constant labels", m.fconInfo, &m.fconTotal, &m.fconInfoCapacity));
     a.push_back(snapshotarray("genat", genat, nullptr, &m.genatCapacity));
     a.push_back(snapshotarray("totco", totco, &m.totcoCount, &m.totcoCapacity));
     a.push_back(snapshotarray("kint", kint, &m.kintCount, &m.kintCapacity));
@@ -144,18 +148,6 @@ void addkept(SnapshotTable& t)
     k.push_back(keptfield("specPlotFile", m.specPlotFile));
 }
 
-void* pointerat(const void* field)
-{
-    void* p;
-    std::memcpy(&p, field, sizeof p);
-    return p;
-}
-
-void setpointerat(void* field, void* p)
-{
-    std::memcpy(field, &p, sizeof p);
-}
-
 int32_t capacityof(const SnapshotArray& a)
 {
     return a.capacity && *a.capacity > 0 ? *a.capacity : 0;
@@ -171,8 +163,8 @@ void freelists(const SnapshotArray& a, void* block, int32_t capacity)
         for (int32_t i = 0; i < capacity; ++i) {
             unsigned char* field =
                 records + static_cast<size_t>(i) * a.recordSize + list.pointerOffset;
-            std::free(pointerat(field));
-            setpointerat(field, nullptr);
+            std::free(snapshotpointer(field));
+            setsnapshotpointer(field, nullptr);
         }
 }
 
@@ -202,16 +194,17 @@ void* copybytes(const void* from, size_t bytes, bool& ok)
 void* copyarray(const SnapshotArray& a, bool& ok)
 {
     const int32_t capacity = capacityof(a);
-    void* block = copybytes(pointerat(a.pointer), static_cast<size_t>(capacity) * a.recordSize, ok);
+    void* block =
+        copybytes(snapshotpointer(a.pointer), static_cast<size_t>(capacity) * a.recordSize, ok);
     if (block == nullptr)
         return nullptr;
     auto* records = static_cast<unsigned char*>(block);
     // The copy's lists start empty, so that a failure half way frees only copies.
     for (const SnapshotList& list : a.lists)
         for (int32_t i = 0; i < capacity; ++i)
-            setpointerat(records + static_cast<size_t>(i) * a.recordSize + list.pointerOffset,
-                         nullptr);
-    const auto* source = static_cast<const unsigned char*>(pointerat(a.pointer));
+            setsnapshotpointer(records + static_cast<size_t>(i) * a.recordSize + list.pointerOffset,
+                               nullptr);
+    const auto* source = static_cast<const unsigned char*>(snapshotpointer(a.pointer));
     for (const SnapshotList& list : a.lists)
         for (int32_t i = 0; i < capacity && ok; ++i) {
             const size_t record = static_cast<size_t>(i) * a.recordSize;
@@ -219,9 +212,9 @@ void* copyarray(const SnapshotArray& a, bool& ok)
             std::memcpy(&items, source + record + list.capacityOffset, sizeof items);
             if (items <= 0)
                 continue;
-            void* copy = copybytes(pointerat(source + record + list.pointerOffset),
+            void* copy = copybytes(snapshotpointer(source + record + list.pointerOffset),
                                    static_cast<size_t>(items) * list.itemSize, ok);
-            setpointerat(records + record + list.pointerOffset, copy);
+            setsnapshotpointer(records + record + list.pointerOffset, copy);
         }
     if (!ok) {
         freeblock(a, block, capacity);
@@ -231,6 +224,18 @@ void* copyarray(const SnapshotArray& a, bool& ok)
 }
 
 } // namespace
+
+void* snapshotpointer(const void* field)
+{
+    void* p;
+    std::memcpy(&p, field, sizeof p);
+    return p;
+}
+
+void setsnapshotpointer(void* field, void* pointer)
+{
+    std::memcpy(field, &pointer, sizeof pointer);
+}
 
 SnapshotTable& snapshottable()
 {
@@ -317,7 +322,7 @@ void DataSetSnapshot::Restore()
     for (size_t i = 0; i < copy.arrays.size(); ++i) {
         const SnapshotArray& a = t.arrays[i];
         TakenArray& taken = copy.arrays[i];
-        void* current = pointerat(a.pointer);
+        void* current = snapshotpointer(a.pointer);
         const int32_t capacity = capacityof(a);
         if (current != nullptr && taken.block != nullptr && capacity == taken.capacity) {
             freelists(a, current, capacity);
@@ -327,7 +332,7 @@ void DataSetSnapshot::Restore()
         } else {
             freeblock(a, current, capacity);
         }
-        setpointerat(a.pointer, nullptr);
+        setsnapshotpointer(a.pointer, nullptr);
     }
     std::vector<std::vector<unsigned char>> kept;
     for (const SnapshotKept& k : t.kept) {
@@ -339,7 +344,7 @@ void DataSetSnapshot::Restore()
     for (size_t i = 0; i < copy.arrays.size(); ++i) {
         const SnapshotArray& a = t.arrays[i];
         TakenArray& taken = copy.arrays[i];
-        setpointerat(a.pointer, taken.block);
+        setsnapshotpointer(a.pointer, taken.block);
         if (a.count)
             *a.count = taken.count;
         if (a.capacity)

@@ -44,7 +44,7 @@ struct SnapshotList {
 // beyond the count may own item lists too (the teardown frees them up to the capacity).
 struct SnapshotArray {
     std::string name;
-    void* pointer;     // address of the array's pointer variable
+    void* pointer; // address of the array's pointer variable
     int32_t* count;
     int32_t* capacity;
     size_t recordSize;
@@ -64,6 +64,11 @@ struct SnapshotTable {
     std::vector<SnapshotKept> kept;
 };
 
+// The pointer held at a table address (an array's pointer variable, or the list pointer
+// field of a record), read and written as bytes.
+void* snapshotpointer(const void* field);
+void setsnapshotpointer(void* field, void* pointer);
+
 // The table of the data set, made on first use. Code outside base that owns data-set state
 // (and tests) may add entries; an entry added later is covered by every later Take.
 SnapshotTable& snapshottable();
@@ -78,8 +83,8 @@ SnapshotBlock snapshotblock(const std::string& name, T& object)
         // Byte copies: plain blocks and C arrays of them come back bit for bit.
         return {name,
                 [at] {
-                    auto copy = std::shared_ptr<unsigned char>(new unsigned char[sizeof(T)],
-                                                               std::default_delete<unsigned char[]>());
+                    auto copy = std::shared_ptr<unsigned char>(
+                        new unsigned char[sizeof(T)], std::default_delete<unsigned char[]>());
                     std::memcpy(copy.get(), static_cast<const void*>(at), sizeof(T));
                     return std::shared_ptr<void>(copy);
                 },
@@ -90,8 +95,8 @@ SnapshotBlock snapshotblock(const std::string& name, T& object)
     }
 }
 template <class T>
-SnapshotArray snapshotarray(const std::string& name, T*& pointer, int32_t* count,
-                            int32_t* capacity, std::vector<SnapshotList> lists = {})
+SnapshotArray snapshotarray(const std::string& name, T*& pointer, int32_t* count, int32_t* capacity,
+                            std::vector<SnapshotList> lists = {})
 {
     return {name, static_cast<void*>(&pointer), count, capacity, sizeof(T), std::move(lists)};
 }

@@ -21,19 +21,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void* pointerat(const void* field)
-{
-    void* p;
-    std::memcpy(&p, field, sizeof p);
-    return p;
-}
-void setpointerat(void* field, void* p)
-{
-    std::memcpy(field, &p, sizeof p);
-}
 unsigned char* recordof(const SnapshotArray& a, int32_t i)
 {
-    return static_cast<unsigned char*>(pointerat(a.pointer)) + static_cast<size_t>(i) * a.recordSize;
+    return static_cast<unsigned char*>(snapshotpointer(a.pointer)) +
+           static_cast<size_t>(i) * a.recordSize;
 }
 
 void pattern(void* to, size_t bytes, unsigned seed)
@@ -47,9 +38,9 @@ void pattern(void* to, size_t bytes, unsigned seed)
 void freelists(const SnapshotArray& a)
 {
     for (const SnapshotList& l : a.lists)
-        for (int32_t i = 0; pointerat(a.pointer) && i < *a.capacity; ++i) {
-            std::free(pointerat(recordof(a, i) + l.pointerOffset));
-            setpointerat(recordof(a, i) + l.pointerOffset, nullptr);
+        for (int32_t i = 0; snapshotpointer(a.pointer) && i < *a.capacity; ++i) {
+            std::free(snapshotpointer(recordof(a, i) + l.pointerOffset));
+            setsnapshotpointer(recordof(a, i) + l.pointerOffset, nullptr);
         }
 }
 
@@ -58,16 +49,16 @@ void freelists(const SnapshotArray& a)
 void fill(const SnapshotArray& a, int32_t request, unsigned seed)
 {
     freelists(a);
-    void* grown = growarray(pointerat(a.pointer), a.recordSize, a.capacity, request);
+    void* grown = growarray(snapshotpointer(a.pointer), a.recordSize, a.capacity, request);
     ASSERT_NE(grown, nullptr) << a.name;
-    setpointerat(a.pointer, grown);
+    setsnapshotpointer(a.pointer, grown);
     pattern(grown, static_cast<size_t>(*a.capacity) * a.recordSize, seed);
     for (const SnapshotList& l : a.lists)
         for (int32_t i = 0; i < *a.capacity; ++i) {
             const int32_t items = 1 + static_cast<int32_t>((i + seed) % 3);
             void* list = std::malloc(static_cast<size_t>(items) * l.itemSize);
             pattern(list, static_cast<size_t>(items) * l.itemSize, seed + i);
-            setpointerat(recordof(a, i) + l.pointerOffset, list);
+            setsnapshotpointer(recordof(a, i) + l.pointerOffset, list);
             std::memcpy(recordof(a, i) + l.capacityOffset, &items, sizeof items);
         }
     if (a.count)
@@ -86,7 +77,7 @@ Bytes arrayimage(const SnapshotArray& a)
     const int32_t count = a.count ? *a.count : -1;
     put(&count, sizeof count);
     put(a.capacity, sizeof *a.capacity);
-    const bool present = pointerat(a.pointer) != nullptr;
+    const bool present = snapshotpointer(a.pointer) != nullptr;
     put(&present, sizeof present);
     for (int32_t i = 0; present && i < *a.capacity; ++i) {
         Bytes record(recordof(a, i), recordof(a, i) + a.recordSize);
@@ -96,7 +87,7 @@ Bytes arrayimage(const SnapshotArray& a)
         for (const SnapshotList& l : a.lists) {
             int32_t items;
             std::memcpy(&items, recordof(a, i) + l.capacityOffset, sizeof items);
-            const void* list = pointerat(recordof(a, i) + l.pointerOffset);
+            const void* list = snapshotpointer(recordof(a, i) + l.pointerOffset);
             if (list && items > 0)
                 put(list, static_cast<size_t>(items) * l.itemSize);
         }
@@ -140,8 +131,8 @@ Image image()
         for (const auto& byComponent : byKind)
             for (const std::string& s : byComponent)
                 im.sources.push_back(s);
-    for (const Bytes& b : {rawimage(nrvsParams), rawimage(nrvsOrientations),
-                           rawimage(meanSquareParams)})
+    for (const Bytes& b :
+         {rawimage(nrvsParams), rawimage(nrvsOrientations), rawimage(meanSquareParams)})
         im.companions.insert(im.companions.end(), b.begin(), b.end());
     for (const Bytes& b : {rawimage(AppState.dataFilePath), rawimage(AppState.dataFileName),
                            rawimage(AppState.cartesianForceFile), rawimage(AppState.dataModified),
@@ -229,10 +220,10 @@ void changearrays()
 {
     unsigned seed = 100;
     for (const SnapshotArray& a : snapshottable().arrays) {
-        if (pointerat(a.pointer) != nullptr && seed % 3 == 0) {
+        if (snapshotpointer(a.pointer) != nullptr && seed % 3 == 0) {
             freelists(a);
-            std::free(pointerat(a.pointer));
-            setpointerat(a.pointer, nullptr);
+            std::free(snapshotpointer(a.pointer));
+            setsnapshotpointer(a.pointer, nullptr);
             *a.capacity = 0;
             if (a.count)
                 *a.count = 0;
@@ -375,9 +366,9 @@ TEST_F(Snapshot, TakeTwiceKeepsTheLaterState)
 TEST_F(Snapshot, AnArrayAddedToTheTableIsCoveredByEveryUser)
 {
     SnapshotTable& t = snapshottable();
-    t.arrays.push_back(snapshotarray(
-        "test extras", extras, &extraCount, &extraCapacity,
-        {snapshotlist("items", &ExtraRecord::items, &ExtraRecord::itemCapacity)}));
+    t.arrays.push_back(
+        snapshotarray("test extras", extras, &extraCount, &extraCapacity,
+                      {snapshotlist("items", &ExtraRecord::items, &ExtraRecord::itemCapacity)}));
     t.blocks.push_back(snapshotblock("test block", extraBlock));
 
     ASSERT_TRUE(growrecords(extras, extraCapacity, 2));
@@ -427,14 +418,14 @@ TEST_F(Snapshot, AnArrayNotReallocatedKeepsItsBlock)
     const Image before = image();
     std::vector<void*> blocks;
     for (const SnapshotArray& a : snapshottable().arrays)
-        blocks.push_back(pointerat(a.pointer));
+        blocks.push_back(snapshotpointer(a.pointer));
 
     DataSetSnapshot snapshot;
     ASSERT_TRUE(snapshot.Take());
     // New bytes in place; the item lists stay where they are.
     unsigned seed = 50;
     for (const SnapshotArray& a : snapshottable().arrays) {
-        for (int32_t i = 0; pointerat(a.pointer) && i < *a.capacity; ++i) {
+        for (int32_t i = 0; snapshotpointer(a.pointer) && i < *a.capacity; ++i) {
             Bytes record(recordof(a, i), recordof(a, i) + a.recordSize);
             pattern(recordof(a, i), a.recordSize, seed++);
             for (const SnapshotList& l : a.lists) {
@@ -450,5 +441,5 @@ TEST_F(Snapshot, AnArrayNotReallocatedKeepsItsBlock)
     expectsame(before, image());
     const auto& arrays = snapshottable().arrays;
     for (size_t i = 0; i < arrays.size(); ++i)
-        EXPECT_EQ(pointerat(arrays[i].pointer), blocks[i]) << arrays[i].name;
+        EXPECT_EQ(snapshotpointer(arrays[i].pointer), blocks[i]) << arrays[i].name;
 }
