@@ -113,9 +113,11 @@ SnapshotList snapshotlist(const std::string& name, I* R::*pointer, int32_t R::*c
 
 // A copy of the data set. Take copies every block and array of the table; Restore frees what
 // the data set holds now and puts the copy back (arrays, counts, capacities, item lists);
-// Discard drops the copy. A snapshot that is neither restored nor discarded restores itself
-// when it goes out of scope, so every early return of a failed step leaves the data set as
-// it was; a step that succeeds calls Discard.
+// Discard drops the copy. An array whose capacity is the one it had at Take keeps its block
+// (code holding its address goes on working) and gets the copy's bytes; any other array gets
+// the copy's block. A snapshot that is neither restored nor discarded restores itself when it
+// goes out of scope, so every early return of a failed step leaves the data set as it was; a
+// step that succeeds calls Discard.
 class DataSetSnapshot {
 public:
     DataSetSnapshot();
