@@ -1,11 +1,11 @@
 // Pieces shared by the data-file reader files: the state of one read, the line handlers of
-// each family of tags, and the snapshot that keeps the previous data set during a read.
+// each family of tags, and the start and end of a read around the data-set snapshot.
 #pragma once
 
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace datafile_detail {
@@ -127,27 +127,11 @@ std::string linetext(const char* line, size_t offset, size_t maxLength);
 // Copies text into a fixed field, cut to the field.
 void copyfield(char* field, size_t size, const std::string& text);
 
-// Keeps the current data set aside while a file is read into the emptied block, and puts it
-// back when the read fails or releases it when the read succeeds.
-class DataSetSnapshot {
-public:
-    DataSetSnapshot();
-    ~DataSetSnapshot();
-    DataSetSnapshot(const DataSetSnapshot&) = delete;
-    DataSetSnapshot& operator=(const DataSetSnapshot&) = delete;
-
-    // Moves the record arrays the file carries out of the data set, leaving it as
-    // cleardataset would (counts and arrays empty, every other field kept). False when no
-    // room could be had for the atom types (then nothing was changed).
-    bool take();
-    // Frees what the read built and puts the kept data set back.
-    void restore();
-    // Frees the kept arrays and the calculation arrays: the read data set stays.
-    void discard();
-
-private:
-    struct Kept;
-    std::unique_ptr<Kept> kept_;
-};
+// Before a read: takes the snapshot of the data set (the reader's own state included) and
+// empties the block for the file, as cleardataset would but keeping the calculation results
+// until the read has succeeded. False when no snapshot could be had (reported).
+bool beginread(DataSetSnapshot& snapshot);
+// After a successful read: drops the snapshot and the old data set's calculation results.
+void endread(DataSetSnapshot& snapshot);
 
 } // namespace datafile_detail

@@ -263,9 +263,8 @@ int readdatafile(const char* path)
         return 0;
     }
     DataSetSnapshot snapshot;
-    if (!snapshot.take()) {
+    if (!beginread(snapshot)) {
         std::fclose(stream);
-        errormessage("New allocation for atom types failed");
         return 0;
     }
     initialvalues();
@@ -284,9 +283,9 @@ int readdatafile(const char* path)
     }
     std::fclose(stream);
     if (!ok) {
-        snapshot.restore();
+        snapshot.Restore();
         return 0;
     }
-    snapshot.discard();
+    endread(snapshot);
     return 1;
 }

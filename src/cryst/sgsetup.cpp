@@ -5,6 +5,7 @@
 
 #include "base/modeldata.h"
 #include "base/services.h"
+#include "base/snapshot.h"
 #include "base/strutil.h"
 #include "cryst/sginfo.h"
 #include "cryst/sglookup.h"
@@ -34,64 +35,6 @@ constexpr int kMaxOriginRestarts = 2;
 constexpr int kLabelChars = 128;
 
 std::string lastError;
-
-// The ModelData fields a set-up may write, saved on entry and put back when it fails, so
-// that no partial result (engine lattice, point group, half-written operator list, origin
-// shift of the input atoms) survives a failure.
-class SymmetrySnapshot {
-public:
-    SymmetrySnapshot()
-    {
-        std::memcpy(symOpText_, ModelData.symOpText, sizeof symOpText_);
-        std::memcpy(spaceGroupHM_, ModelData.spaceGroupHM, sizeof spaceGroupHM_);
-        std::memcpy(spaceGroupHall_, ModelData.spaceGroupHall, sizeof spaceGroupHall_);
-        std::memcpy(spaceGroupNumber_, ModelData.spaceGroupNumber, sizeof spaceGroupNumber_);
-        std::memcpy(centringLetter_, ModelData.centringLetter, sizeof centringLetter_);
-        std::memcpy(cell_, ModelData.cell, sizeof cell_);
-        ints_ = {ModelData.symOpCount,       ModelData.spaceGroupNo,   ModelData.acentric,
-                 ModelData.inversionFlag,    ModelData.latticeIndex,   ModelData.pointGroupNumber,
-                 ModelData.uniqueAxis,       ModelData.symMatricesSet, ModelData.symbolKind,
-                 ModelData.symOption};
-        if (inputAtoms != nullptr)
-            for (int i = 0; i < ModelData.inputAtomCount; ++i)
-                atoms_.push_back({inputAtoms[i].x, inputAtoms[i].y, inputAtoms[i].z});
-    }
-    void restore() const
-    {
-        std::memcpy(ModelData.symOpText, symOpText_, sizeof symOpText_);
-        std::memcpy(ModelData.spaceGroupHM, spaceGroupHM_, sizeof spaceGroupHM_);
-        std::memcpy(ModelData.spaceGroupHall, spaceGroupHall_, sizeof spaceGroupHall_);
-        std::memcpy(ModelData.spaceGroupNumber, spaceGroupNumber_, sizeof spaceGroupNumber_);
-        std::memcpy(ModelData.centringLetter, centringLetter_, sizeof centringLetter_);
-        std::memcpy(ModelData.cell, cell_, sizeof cell_);
-        ModelData.symOpCount = ints_[0];
-        ModelData.spaceGroupNo = ints_[1];
-        ModelData.acentric = ints_[2];
-        ModelData.inversionFlag = ints_[3];
-        ModelData.latticeIndex = ints_[4];
-        ModelData.pointGroupNumber = ints_[5];
-        ModelData.uniqueAxis = ints_[6];
-        ModelData.symMatricesSet = ints_[7];
-        ModelData.symbolKind = ints_[8];
-        ModelData.symOption = ints_[9];
-        if (inputAtoms != nullptr && static_cast<int>(atoms_.size()) == ModelData.inputAtomCount)
-            for (size_t i = 0; i < atoms_.size(); ++i) {
-                inputAtoms[i].x = atoms_[i][0];
-                inputAtoms[i].y = atoms_[i][1];
-                inputAtoms[i].z = atoms_[i][2];
-            }
-    }
-
-private:
-    char symOpText_[kSymOpSlots][kSymOpTextSize];
-    char spaceGroupHM_[sizeof ModelData.spaceGroupHM];
-    char spaceGroupHall_[sizeof ModelData.spaceGroupHall];
-    char spaceGroupNumber_[sizeof ModelData.spaceGroupNumber];
-    char centringLetter_[sizeof ModelData.centringLetter];
-    double cell_[6];
-    std::array<int32_t, 10> ints_;
-    std::vector<std::array<double, 3>> atoms_;
-};
 
 // Bounded copy with terminator.
 template <size_t N>
@@ -436,27 +379,35 @@ int spacegroupfromsymbol(char* symbol, size_t size, int kind, int volumeFlag)
 {
     if (symbol == nullptr || size == 0)
         return 1;
-    const SymmetrySnapshot before;
+    // No partial result (engine lattice, point group, half-written operator list, origin
+    // shift of the input atoms) survives a failure.
+    DataSetSnapshot before;
+    if (!before.Take())
+        return 1;
     lastError.clear();
     std::string text(symbol, strnlen(symbol, size));
     int result = 2;
     for (int pass = 0; result == 2 && pass <= kMaxOriginRestarts; ++pass)
         result = symbolpass(text, kind, volumeFlag, symbol, size);
     if (result != 0) {
-        before.restore();
+        before.Restore();
         return 1;
     }
+    before.Discard();
     return 0;
 }
 
 int spacegroupfromops()
 {
-    const SymmetrySnapshot before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return 0;
     lastError.clear();
     if (operatorsetup() != 1) {
-        before.restore();
+        before.Restore();
         return 0;
     }
+    before.Discard();
     return 1;
 }
 
@@ -467,7 +418,9 @@ const char* lastsgerror()
 
 int assignspacegroup(int kind)
 {
-    const SymmetrySnapshot before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return 0;
     // The look-up reads its symbol from the Hall field.
     if (kind == kSymbolNumber)
         settext(ModelData.spaceGroupHall, ModelData.spaceGroupNumber);
@@ -479,10 +432,11 @@ int assignspacegroup(int kind)
     const int failed = spacegroupfromsymbol(ModelData.spaceGroupHall, kind, 0);
     showbusy(0);
     if (failed) {
-        before.restore();
+        before.Restore();
         errormessage("Space-group assignment failed");
         return 0;
     }
+    before.Discard();
     ModelData.symOption = 1;
     return 1;
 }

@@ -95,9 +95,9 @@ bool MainFrame::SaveDataFileAs()
 
 void MainFrame::OnNew(wxCommandEvent&)
 {
-    DoNewDataSet();
-    // Whatever New did, the control window shows the model and no plot window stays.
-    if (mainFrame != this)
+    // A New left in its input-atoms step has put the previous data set back: its windows
+    // stay. Otherwise the control window shows the model and no plot window stays.
+    if (!DoNewDataSet() || mainFrame != this)
         return;
     panel->LoadFromModel();
     panel->TransferDataToWindow();

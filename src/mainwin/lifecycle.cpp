@@ -7,6 +7,7 @@
 #include "app/crystalsetting.h"
 #include "app/datafile.h"
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 #include "mainwin/initframe.h"
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
@@ -240,10 +241,15 @@ bool loaddatafile(const char* path)
     return true;
 }
 
-void DoNewDataSet()
+bool DoNewDataSet()
 {
     if (!SaveChangesQuestion())
-        return;
+        return true;
+    // Until the input atoms are accepted New can still be left: the previous data set, its
+    // file name and its windows come back.
+    DataSetSnapshot previous;
+    if (!previous.Take())
+        return false;
     wxWindow* parent = topFrame;
     resetdatasetheader();
 
@@ -255,9 +261,12 @@ void DoNewDataSet()
         s.excluded = 0;
     freestructure();
 
-    // Cancel in the input-atoms dialog ends the sequence with the new data set as it stands
-    // (no atoms), rather than opening the dialog again and again.
+    // Cancel in the input-atoms dialog leaves New (the one step that does); Cancel in the
+    // other steps goes on with the next. A program without the dialog says so and ends New
+    // with the new data set as it stands (no atoms): nobody chose to leave.
+    const bool atomsDialog = dataSetDialogs.inputAtoms != nullptr;
     if (rundialog(dataSetDialogs.inputAtoms, "Input Atoms", parent)) {
+        previous.Discard();
         rundialog(dataSetDialogs.atomTypes, "Atom Types", parent);
         if (forcesexist() && showmessage("Do you want to delete existing forces?", "",
                                          MsgButtons::OkCancel) == MsgAnswer::Ok)
@@ -265,6 +274,11 @@ void DoNewDataSet()
         if (showmessage("Do you want to step through the force dialogs?", "",
                         MsgButtons::YesNo) == MsgAnswer::Yes)
             stepthroughforces(parent);
+    } else if (atomsDialog) {
+        previous.Restore();
+        return false;
+    } else {
+        previous.Discard();
     }
 
     freecalcarrays();
@@ -276,6 +290,7 @@ void DoNewDataSet()
     AppState.resultsPresent = 0;
     AppState.dataState = 1;
     ShowMainWindow();
+    return true;
 }
 
 void DoOpenDataFile()

@@ -6,8 +6,11 @@
 class wxCommandEvent;
 class wxWindow;
 
-// The New command: the input dialogs in their fixed order, then the main window.
-void DoNewDataSet();
+// The New command: the input dialogs in their fixed order, then the main window. False when
+// Cancel in the input-atoms dialog put the previous data set back (its windows are then left
+// as they were) or no copy of it could be kept; true otherwise, also after Cancel at the save
+// question.
+bool DoNewDataSet();
 // The Open command: the save question, the open dialog and the read.
 void DoOpenDataFile();
 // A recent-file menu command (ids 5051..5059): opens that entry of the recent-file list.

@@ -6,6 +6,7 @@
 #include "base/appstate.h"
 #include "app/crystalsetting.h"
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 #include "base/strutil.h"
 #include "cryst/sgsetup.h"
 #include "model/crystalsystem.h"
@@ -17,67 +18,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kSymCustom = 4; // ModelData.symOption: operators typed or read
-
-// The structure part of the data set kept aside while a reader runs: the block as it was and
-// the arrays freestructure would free, which the block meanwhile does not own.
-class StructureSnapshot {
-public:
-    StructureSnapshot()
-        : block_(std::make_unique<ModelDataBlock>(ModelData)), atoms_(inputAtoms),
-          cartesianFile_(AppState.cartesianForceFile)
-    {
-        inputAtoms = nullptr;
-        for (SpeciesRecord& s : ModelData.species)
-            for (auto& list : s.fobs)
-                list = nullptr;
-        for (int c = 0; c < kIsoConfigs; ++c)
-            for (int k = 0; k < kSpecKinds; ++k) {
-                ModelData.obsSpecX[c][k] = nullptr;
-                for (int j = 0; j < kSpecComponents; ++j)
-                    ModelData.obsSpecY[c][k][j] = nullptr;
-            }
-        freestructure(); // now only resets the counts
-    }
-    StructureSnapshot(const StructureSnapshot&) = delete;
-    StructureSnapshot& operator=(const StructureSnapshot&) = delete;
-
-    // The reader failed: what it made goes, the kept structure comes back. A reader changes
-    // no array of the block but the structure's.
-    ~StructureSnapshot()
-    {
-        if (!block_)
-            return;
-        freestructure();
-        ModelData = *block_;
-        inputAtoms = atoms_;
-        std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
-                      cartesianFile_.c_str());
-    }
-
-    // The reader succeeded: the kept arrays are freed through the block they belonged to.
-    void discard()
-    {
-        auto imported = std::make_unique<ModelDataBlock>(ModelData);
-        InputAtom* importedAtoms = inputAtoms;
-        ModelData = *block_;
-        inputAtoms = atoms_;
-        freestructure();
-        ModelData = *imported;
-        inputAtoms = importedAtoms;
-        block_.reset();
-    }
-
-private:
-    std::unique_ptr<ModelDataBlock> block_;
-    InputAtom* atoms_;
-    std::string cartesianFile_;
-};
 
 // The folder the file dialogs start in after an import. A path of the classic form
 // "Disk:folder:file" becomes "/Disk/folder"; a POSIX path keeps its own folder.
@@ -108,7 +53,11 @@ void DoImportFile(int importCode)
         return;
     }
 
-    StructureSnapshot kept;
+    // A reader that fails or is cancelled leaves the data set as the snapshot kept it.
+    DataSetSnapshot kept;
+    if (!kept.Take())
+        return;
+    freestructure();
     ModelData.cartForceMode = 0;
     AppState.cartesianForceFile[0] = '\0';
     if (!dataSetDialogs.importFile(importCode))
@@ -119,7 +68,7 @@ void DoImportFile(int importCode)
         errormessage("File name too long: %s", path.c_str());
         return;
     }
-    kept.discard();
+    kept.Discard();
 
     freecalcarrays();
     if (ModelData.symOption == kSymCustom && ModelData.spaceGroupHM[0] == '\0')

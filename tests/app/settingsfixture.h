@@ -1,10 +1,11 @@
 // Test fixture of the settings stores: a scratch program folder and preferences file, the
-// message recorder, and the program-wide blocks restored when the test ends.
+// message recorder, and the program state and data set restored when the test ends.
 #pragma once
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "app/startupdefaults.h"
+#include "support/dataset.h"
 #include "support/recorder.h"
 #include "support/scopedprefs.h"
 
@@ -17,23 +18,10 @@
 class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest()
-        : savedModel_(std::make_unique<ModelDataBlock>(ModelData)), savedNrvs_(nrvsParams),
-          savedMeanSquare_(meanSquareParams), savedAtomTypes_(atomTypes)
-    {
-        std::memcpy(savedOrientations_, nrvsOrientations, sizeof nrvsOrientations);
-        atomTypes = nullptr;
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      folder.path().c_str());
-    }
-
-    ~SettingsTest() override
     {
         freerecords(atomTypes);
-        atomTypes = savedAtomTypes_;
-        ModelData = *savedModel_;
-        nrvsParams = savedNrvs_;
-        meanSquareParams = savedMeanSquare_;
-        std::memcpy(nrvsOrientations, savedOrientations_, sizeof nrvsOrientations);
+        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                      folder.path().c_str());
     }
 
     // The start-up order of the program up to and including the start-up defaults, as far
@@ -65,14 +53,8 @@ protected:
     }
 
     ScopedAppState keepAppState;
+    ScopedDataSet keepData; // the data set, which the test starts without atom types
     ScopedRecorder rec;
     ScopedPreferences prefs;
     TempDir folder; // the program folder
-
-private:
-    std::unique_ptr<ModelDataBlock> savedModel_;
-    NrvsParams savedNrvs_;
-    MeanSquareParams savedMeanSquare_;
-    NrvsOrientation savedOrientations_[kIsoConfigs][kSpecComponents];
-    AtomType* savedAtomTypes_;
 };

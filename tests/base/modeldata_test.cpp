@@ -97,6 +97,7 @@ TEST(ModelDataBlock, FixedSlotsHaveTheirSizes)
 
 #include "base/clearing.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <vector>
 
@@ -106,13 +107,10 @@ namespace {
 class StructureSwap {
 public:
     StructureSwap(std::vector<int32_t> types, std::vector<int32_t> atomsOfType)
-        : types_(atomTypes), typeCount_(ModelData.atomTypeCount),
-          typeCapacity_(ModelData.atomTypeCapacity), atoms_(inputAtoms),
-          atomCount_(ModelData.inputAtomCount), atomCapacity_(ModelData.inputAtomCapacity)
     {
-        atomTypes = nullptr;
+        freerecords(atomTypes);
         ModelData.atomTypeCapacity = 0;
-        inputAtoms = nullptr;
+        freerecords(inputAtoms);
         ModelData.inputAtomCapacity = 0;
         EXPECT_TRUE(growrecords(atomTypes, ModelData.atomTypeCapacity, 8));
         ModelData.atomTypeCount = static_cast<int32_t>(types.size());
@@ -129,17 +127,6 @@ public:
         for (size_t i = 0; i < atomsOfType.size(); ++i)
             inputAtoms[i].type = atomsOfType[i];
     }
-    ~StructureSwap()
-    {
-        freerecords(atomTypes);
-        freerecords(inputAtoms);
-        atomTypes = types_;
-        ModelData.atomTypeCount = typeCount_;
-        ModelData.atomTypeCapacity = typeCapacity_;
-        inputAtoms = atoms_;
-        ModelData.inputAtomCount = atomCount_;
-        ModelData.inputAtomCapacity = atomCapacity_;
-    }
     std::vector<int32_t> types() const
     {
         std::vector<int32_t> t;
@@ -149,10 +136,7 @@ public:
     }
 
 private:
-    AtomType* types_;
-    int32_t typeCount_, typeCapacity_;
-    InputAtom* atoms_;
-    int32_t atomCount_, atomCapacity_;
+    ScopedDataSet keep_; // the data set as it was, back when the test ends
 };
 
 const char* const kPruneQuestion =

@@ -3,6 +3,7 @@
 #include "base/modeldata.h"
 #include "base/services.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +82,14 @@ TEST(GrowArray, OverflowAndBadArgumentsChangeNothing)
 
 namespace {
 
-// Frees what a test allocated in the observed-spectrum slots and restores them.
+// Empty observed-spectrum slots for a test; the data set comes back when it ends.
 class KeepSpectra {
 public:
     KeepSpectra() { clear(); }
-    ~KeepSpectra() { clear(); }
 
 private:
+    ScopedDataSet keep_;
+
     static void clear()
     {
         for (int c = 0; c < kIsoConfigs; ++c)

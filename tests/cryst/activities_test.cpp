@@ -2,6 +2,7 @@
 // every crystallographic point group, and the tables of a Cartesian symmetry file.
 #include "cryst/activities.h"
 #include "base/modeldata.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,6 @@
 #include <vector>
 
 namespace {
-
-class KeepSymmetry {
-public:
-    KeepSymmetry()
-        : option_(ModelData.symOption), group_(ModelData.pointGroupNumber)
-    {
-        std::memcpy(ir_, ModelData.irComponentTable, sizeof ir_);
-        std::memcpy(raman_, ModelData.ramanComponentTable, sizeof raman_);
-    }
-    ~KeepSymmetry()
-    {
-        ModelData.symOption = option_;
-        ModelData.pointGroupNumber = group_;
-        std::memcpy(ModelData.irComponentTable, ir_, sizeof ir_);
-        std::memcpy(ModelData.ramanComponentTable, raman_, sizeof raman_);
-    }
-
-private:
-    int32_t option_, group_;
-    int32_t ir_[3][2], raman_[6][2];
-};
 
 // Number of symmetry species (irreducible representations, degenerate pairs counted once)
 // of the 32 point groups in the program's numbering, from their character tables.
@@ -59,7 +39,7 @@ std::vector<std::string> split(const std::string& text)
 
 TEST(ActivityLists, ExamplesOfTheGroups)
 {
-    KeepSymmetry keep;
+    ScopedDataSet keep;
     ModelData.symOption = 2;
     const struct {
         int group, species;
@@ -90,7 +70,7 @@ TEST(ActivityLists, ExamplesOfTheGroups)
 
 TEST(ActivityLists, EveryGroupObeysTheSelectionRules)
 {
-    KeepSymmetry keep;
+    ScopedDataSet keep;
     ModelData.symOption = 1;
     for (int g = 1; g <= 32; ++g) {
         SCOPED_TRACE("group " + std::to_string(g));
@@ -129,7 +109,7 @@ TEST(ActivityLists, EveryGroupObeysTheSelectionRules)
 
 TEST(ActivityLists, CartesianSymmetryUsesTheTablesOfTheDataSet)
 {
-    KeepSymmetry keep;
+    ScopedDataSet keep;
     ModelData.symOption = 3;
     ModelData.pointGroupNumber = 1;
     const int32_t ir[3][2] = {{2, 1}, {2, 2}, {1, 3}};
@@ -147,7 +127,7 @@ TEST(ActivityLists, CartesianSymmetryUsesTheTablesOfTheDataSet)
 
 TEST(ActivityLists, NoPointGroupNoActivity)
 {
-    KeepSymmetry keep;
+    ScopedDataSet keep;
     ModelData.symOption = 1;
     for (int g : {0, 33, -4}) {
         ModelData.pointGroupNumber = g;

@@ -4,6 +4,7 @@
 #include "cryst/elements.h"
 #include "model/atomtypes.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,8 @@ std::vector<FileElement> shippedelements()
     return rows;
 }
 
-// Keeps the element table, the data-set block and its atom arrays for one test, and points
-// the start directory at a scratch folder.
+// Keeps the element table and the data set for one test, which starts without input atoms
+// and atom types, and points the start directory at a scratch folder.
 class ElementTableTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,22 +89,14 @@ protected:
         savedCount_ = elementCount;
         std::memcpy(savedNumbers_, elementNumber, sizeof elementNumber);
         std::memcpy(savedSymbols_, elementSymbol, sizeof elementSymbol);
-        savedModel_ = ModelData;
-        savedAtoms_ = inputAtoms;
-        savedTypes_ = atomTypes;
-        inputAtoms = nullptr;
-        atomTypes = nullptr;
+        freerecords(inputAtoms);
+        freerecords(atomTypes);
         ModelData.inputAtomCount = ModelData.inputAtomCapacity = 0;
         ModelData.atomTypeCount = ModelData.atomTypeCapacity = 0;
         usestartdir(dir_.path());
     }
     void TearDown() override
     {
-        freerecords(inputAtoms);
-        freerecords(atomTypes);
-        inputAtoms = savedAtoms_;
-        atomTypes = savedTypes_;
-        ModelData = savedModel_;
         elementCount = savedCount_;
         std::memcpy(elementNumber, savedNumbers_, sizeof elementNumber);
         std::memcpy(elementSymbol, savedSymbols_, sizeof elementSymbol);
@@ -126,6 +119,7 @@ protected:
     }
 
     ScopedAppState keepApp_;
+    ScopedDataSet keepData_;
     ScopedRecorder messages_;
     TempDir dir_;
 
@@ -133,9 +127,6 @@ private:
     int32_t savedCount_ = 0;
     int32_t savedNumbers_[kElementTableCapacity] = {};
     char savedSymbols_[kElementTableCapacity][2] = {};
-    ModelDataBlock savedModel_;
-    InputAtom* savedAtoms_ = nullptr;
-    AtomType* savedTypes_ = nullptr;
 };
 
 // Element lines 1..count as "Z Xn 1.0 255 255 255 0 1.0 0.0", with the given line end.

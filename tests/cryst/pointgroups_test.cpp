@@ -7,6 +7,7 @@
 #include "cryst/sglookup.h"
 #include "model/species.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,11 @@ std::string trimmed(const char* text)
 }
 
 // A molecule (cell 1, 1, 1 with right angles, no lattice translations) without symmetry yet;
-// the block is restored afterwards.
+// the data set is restored afterwards.
 class PointGroupSetUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = std::make_unique<ModelDataBlock>(ModelData);
         ModelData.symMatMax = kSymOpSlots;
         const double cell[6] = {1, 1, 1, kRightAngle, kRightAngle, kRightAngle};
         std::memcpy(ModelData.cell, cell, sizeof cell);
@@ -47,12 +47,8 @@ protected:
         ModelData.symOpCount = 0;
         ModelData.latticeIndex = 1;
     }
-    void TearDown() override { ModelData = *saved_; }
-
+    ScopedDataSet keep;
     ScopedRecorder messages;
-
-private:
-    std::unique_ptr<ModelDataBlock> saved_;
 };
 
 } // namespace
@@ -81,7 +77,7 @@ TEST(CrystalClassTable, EveryPointGroupHasOneRowAndTheIndexFindsIt)
 // The species tables spell the bar "b" and S6 as such; this table writes "B" and "C3I".
 TEST(CrystalClassTable, SymbolsAgreeWithTheSpeciesTables)
 {
-    const auto saved = std::make_unique<ModelDataBlock>(ModelData);
+    ScopedDataSet keep;
     for (int row = 1; row <= kCrystalClassCount; ++row) {
         const CrystalClass* c = crystalclass(row);
         SCOPED_TRACE(c->schoenflies);
@@ -99,7 +95,6 @@ TEST(CrystalClassTable, SymbolsAgreeWithTheSpeciesTables)
         EXPECT_EQ(schoenflies, ModelData.pointGroupSchoenflies);
         EXPECT_EQ(hm, ModelData.pointGroupHM);
     }
-    ModelData = *saved;
 }
 
 // The engine names the point group of every space group; the representative of a class is its

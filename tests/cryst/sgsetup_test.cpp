@@ -8,6 +8,7 @@
 #include "cryst/symops.h"
 #include "model/species.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +53,11 @@ struct SymmetryState {
     bool operator==(const SymmetryState& o) const { return bytes == o.bytes; }
 };
 
-// A fresh crystal data set: P1, cell 5 6 7 with right angles, lattice on all axes; the block
-// and the input atoms are restored after the test.
+// A fresh crystal data set: P1, cell 5 6 7 with right angles, lattice on all axes; the data
+// set is restored after the test.
 class SymmetrySetUpTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_ = ModelData;
-        savedAtoms_ = inputAtoms;
-        inputAtoms = nullptr;
-        reset();
-    }
+    void SetUp() override { reset(); }
     // Back to the fresh data set (also between the cases of one test).
     void reset()
     {
@@ -90,12 +85,6 @@ protected:
         ModelData.symOpCount = 1;
         std::strcpy(ModelData.symOpText[0], "X,Y,Z;");
         ModelData.symMatricesSet = 1;
-    }
-    void TearDown() override
-    {
-        freerecords(inputAtoms);
-        inputAtoms = savedAtoms_;
-        ModelData = saved_;
     }
     void addatom(double x, double y, double z)
     {
@@ -126,11 +115,8 @@ protected:
         return spacegroupfromsymbol(text, kind, volume);
     }
 
+    ScopedDataSet keep_;
     ScopedRecorder messages_;
-
-private:
-    ModelDataBlock saved_;
-    InputAtom* savedAtoms_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "cryst/sglookup.h"
 #include "sgtable_testref.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -86,28 +87,16 @@ TEST(OriginShiftTable, HoldsEveryOriginChoice1SettingOnceInTableOrder)
     EXPECT_EQ(rows, expected);
 }
 
-// Input atoms of one test, with the data-set fields the question touches restored after it.
+// Input atoms of one test; the data set is restored after it.
 class OriginQuestion : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        savedAtoms_ = inputAtoms;
-        savedCount_ = ModelData.inputAtomCount;
-        savedCapacity_ = ModelData.inputAtomCapacity;
-        savedInversion_ = ModelData.inversionFlag;
-        inputAtoms = nullptr;
+        freerecords(inputAtoms);
         ModelData.inputAtomCount = 0;
         ModelData.inputAtomCapacity = 0;
         ModelData.inversionFlag = 1;
-    }
-    void TearDown() override
-    {
-        freerecords(inputAtoms);
-        inputAtoms = savedAtoms_;
-        ModelData.inputAtomCount = savedCount_;
-        ModelData.inputAtomCapacity = savedCapacity_;
-        ModelData.inversionFlag = savedInversion_;
     }
     void AddAtom(const char* label, double x, double y, double z)
     {
@@ -130,11 +119,8 @@ class OriginQuestion : public ::testing::Test
         return sg;
     }
 
+    ScopedDataSet keep;
     ScopedRecorder recorder;
-
-  private:
-    InputAtom* savedAtoms_ = nullptr;
-    int32_t savedCount_ = 0, savedCapacity_ = 0, savedInversion_ = 0;
 };
 
 const char* const kQuestion =

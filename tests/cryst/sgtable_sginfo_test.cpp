@@ -6,6 +6,7 @@
 #include "cryst/sglookup.h"
 #include "sgtable_testref.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -165,35 +166,20 @@ TEST(SgInfoFromSymbol, TakesTheVolumeForMonoclinicNumbers)
     EXPECT_EQ(sg->centric, -1);
 }
 
-// Input atoms of one test, restored afterwards with the fields the question touches.
+// Input atoms of one test; the data set is restored afterwards.
 class OriginChoice : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        saved_ = inputAtoms;
-        savedCount_ = ModelData.inputAtomCount;
-        savedCapacity_ = ModelData.inputAtomCapacity;
-        savedInversion_ = ModelData.inversionFlag;
-        inputAtoms = nullptr;
+        freerecords(inputAtoms);
         ModelData.inputAtomCount = ModelData.inputAtomCapacity = 0;
         ASSERT_TRUE(growrecords(inputAtoms, ModelData.inputAtomCapacity, 1));
         ModelData.inputAtomCount = 1; // one atom at 0 0 0
         ModelData.inversionFlag = 1;
     }
-    void TearDown() override
-    {
-        freerecords(inputAtoms);
-        inputAtoms = saved_;
-        ModelData.inputAtomCount = savedCount_;
-        ModelData.inputAtomCapacity = savedCapacity_;
-        ModelData.inversionFlag = savedInversion_;
-    }
+    ScopedDataSet keep;
     ScopedRecorder recorder;
-
-  private:
-    InputAtom* saved_ = nullptr;
-    int32_t savedCount_ = 0, savedCapacity_ = 0, savedInversion_ = 0;
 };
 
 TEST_F(OriginChoice, OkMovesTheAtomOntoTheSameSiteOfOriginChoice2)

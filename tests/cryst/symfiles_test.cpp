@@ -8,6 +8,7 @@
 #include "base/modeldata.h"
 #include "app/symfile.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -549,18 +550,13 @@ class SymFile : public ::testing::TestWithParam<GroupCase> {
 protected:
     void SetUp() override
     {
-        saved_ = std::make_unique<ModelDataBlock>(ModelData);
         std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
                       KELNARO_DATA_DIR);
         ModelData.symMatMax = kSymOpSlots;
     }
-    void TearDown() override { ModelData = *saved_; }
-
     ScopedAppState keepState;
+    ScopedDataSet keepData;
     ScopedRecorder messages;
-
-private:
-    std::unique_ptr<ModelDataBlock> saved_;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/modeldata.h"
 #include "cryst/symops.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,6 @@ class OperatorListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = ModelData;
         ModelData.symMatMax = kSymOpSlots;
         ModelData.symOpCount = 0;
         ModelData.acentric = 1;
@@ -51,7 +51,6 @@ protected:
                 ModelData.symTrans[c][k] = 7.0;
         }
     }
-    void TearDown() override { ModelData = saved_; }
 
     static void setops(const std::vector<std::string>& texts)
     {
@@ -70,10 +69,8 @@ protected:
             EXPECT_DOUBLE_EQ(ModelData.symTrans[c][k], t[c] / 12.0) << "component " << c;
     }
 
+    ScopedDataSet keep_;
     ScopedRecorder messages_;
-
-private:
-    ModelDataBlock saved_;
 };
 
 } // namespace

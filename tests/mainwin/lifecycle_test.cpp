@@ -6,6 +6,7 @@
 #include "app/datafile.h"
 #include "mainwin/myapp.h"
 
+#include <wx/frame.h>
 #include <wx/stattext.h>
 
 #include <filesystem>
@@ -148,16 +149,84 @@ TEST_F(Lifecycle, NewAnsweredNoToEveryForceQuestionStillOpensTheWindow)
     EXPECT_EQ(ModelData.autoBondCount, 0);
 }
 
-TEST_F(Lifecycle, CancelInTheInputAtomsDialogEndsNewWithoutAtoms)
+TEST_F(Lifecycle, CancelInTheInputAtomsDialogBringsBackThePreviousDataSet)
 {
+    // The previous data set: a structure, a force field, observed data, a file, results and
+    // an atoms window.
+    std::snprintf(ModelData.title, sizeof ModelData.title, "Old");
+    addinputatom("N1", 0.1);
+    addinputatom("H1", 0.2);
+    ASSERT_TRUE(growrecords(autoBonds, ModelData.autoBondCapacity, 1));
+    ModelData.autoBondCount = 1;
+    ASSERT_TRUE(growrecords(autoBonds[0].pairs, autoBonds[0].capacity, 1));
+    autoBonds[0].pairs[0] = {{7, 1}};
+    autoBonds[0].count = 1;
+    autoBonds[0].force = 5.5;
+    SpeciesRecord& species = ModelData.species[0];
+    ASSERT_TRUE(growrecords(species.fobs[0], species.obsCapacity[0], 1));
+    species.fobs[0][0].observed = 3300;
+    species.obsCount[0] = 1;
+    ModelData.symOption = 1;
+    ModelData.symOpCount = 2;
+    std::snprintf(ModelData.symOpText[1], kSymOpTextSize, "-X,-Y,-Z;");
+    std::snprintf(ModelData.spaceGroupHM, sizeof ModelData.spaceGroupHM, "P-1");
+    ModelData.cell[0] = 5.25;
+    ModelData.cartForceMode = 2;
+    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "f.car");
+    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/x/old.knr");
+    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "old.knr");
+    show();
+    AppState.resultsPresent = 1;
+    AppState.dataState = 2;
+    atFrame = new wxFrame(mainFrame, wxID_ANY, "atoms");
+    MainPanel* before = panel();
+
     atomsAnswer = false;
-    DoNewDataSet();
+    menu(kMenuNew);
+
     const std::vector<std::string> dialogs = {"title", "symmetry", "atoms"};
     EXPECT_EQ(calls, dialogs);
     EXPECT_TRUE(questions().empty()) << messages.Texts();
-    ASSERT_NE(mainFrame, nullptr);
+    EXPECT_STREQ(ModelData.title, "Old");
+    ASSERT_EQ(ModelData.inputAtomCount, 2);
+    EXPECT_STREQ(inputAtoms[0].label, "N1");
+    EXPECT_STREQ(inputAtoms[1].label, "H1");
+    ASSERT_EQ(ModelData.autoBondCount, 1); // the force field is the old one, whole
+    ASSERT_EQ(autoBonds[0].count, 1);
+    EXPECT_EQ(autoBonds[0].pairs[0].t[0], 7);
+    EXPECT_EQ(autoBonds[0].force, 5.5);
+    ASSERT_EQ(ModelData.species[0].obsCount[0], 1);
+    EXPECT_EQ(ModelData.species[0].fobs[0][0].observed, 3300);
+    EXPECT_EQ(ModelData.symOption, 1);
+    EXPECT_EQ(ModelData.symOpCount, 2);
+    EXPECT_STREQ(ModelData.symOpText[1], "-X,-Y,-Z;");
+    EXPECT_STREQ(ModelData.spaceGroupHM, "P-1");
+    EXPECT_EQ(ModelData.cell[0], 5.25);
+    EXPECT_EQ(ModelData.cartForceMode, 2);
+    EXPECT_STREQ(AppState.cartesianForceFile, "f.car");
+    EXPECT_STREQ(AppState.dataFilePath, "/x/old.knr");
+    EXPECT_STREQ(AppState.dataFileName, "old.knr");
+    EXPECT_EQ(AppState.dataModified, 0);
+    EXPECT_EQ(AppState.resultsPresent, 1);
+    EXPECT_EQ(AppState.dataState, 2);
+    // The windows: the same control window, title and file, and the atoms window stays.
+    EXPECT_EQ(title(), "KELNARO [old.knr]");
+    EXPECT_EQ(panel(), before);
+    EXPECT_EQ(control<wxStaticText>(kPanelFileName)->GetLabel(), "/x/old.knr");
+    EXPECT_NE(atFrame, nullptr);
+
+    // Accepted input atoms make the new data set as before.
+    calls.clear();
+    atomsAnswer = true;
+    messages.answers = {MsgAnswer::Cancel, MsgAnswer::No}; // keep the forces, no stepping
+    menu(kMenuNew);
+    EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(title(), "KELNARO [dummy.knr]");
-    EXPECT_EQ(ModelData.inputAtomCount, 0);
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_STREQ(inputAtoms[0].label, "C1");
+    EXPECT_EQ(ModelData.autoBondCount, 1);
+    EXPECT_EQ(ModelData.species[0].obsCount[0], 0);
+    EXPECT_EQ(atFrame, nullptr);
 }
 
 TEST_F(Lifecycle, NewAsksBeforeDiscardingAnyForceSpecifications)

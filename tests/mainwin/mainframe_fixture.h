@@ -27,10 +27,9 @@ void appdefaults();
 class MainWindowTest : public testing::Test {
 protected:
     ScopedAppState keepState;
+    ScopedDataSet keepData;
     ScopedRecorder messages;
     TempDir dir;
-    std::unique_ptr<ModelDataBlock> savedModel = std::make_unique<ModelDataBlock>(ModelData);
-    NrvsParams savedNrvs = nrvsParams;
     DataSetDialogs savedDialogs = dataSetDialogs;
     FileChooserHook savedChooser = fileChooserHook;
     wxFileHistory history{kRecentFileCount, kRecentFileFirstId};
@@ -66,8 +65,6 @@ protected:
         atomsWindowMaker = nullptr;
         spectraWindowMaker = nullptr;
         freedataset();
-        ModelData = *savedModel;
-        nrvsParams = savedNrvs;
         dataSetDialogs = savedDialogs;
         fileChooserHook = savedChooser;
     }

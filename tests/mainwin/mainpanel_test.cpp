@@ -5,6 +5,7 @@
 #include "base/modeldata.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
+#include "support/dataset.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
@@ -31,9 +32,8 @@ constexpr int kNrvsFields[] = {kPanelLowLimit,       kPanelHighLimit, kPanelNrvs
 class ControlWindow : public testing::Test {
 protected:
     ScopedAppState keepState;
+    ScopedDataSet keepData;
     ScopedRecorder messages;
-    ModelDataBlock savedModel = ModelData;
-    NrvsParams savedNrvs = nrvsParams;
     wxFrame* host = nullptr;
     MainPanel* panel = nullptr;
 
@@ -49,8 +49,6 @@ protected:
     {
         host->Destroy();
         ClosePlotWindows();
-        ModelData = savedModel;
-        nrvsParams = savedNrvs;
     }
 
     MainPanel* build()

@@ -11,6 +11,7 @@
 #include "mainwin/initpanel.h"
 #include "mainwin/myapp.h"
 #include "base/teardown.h"
+#include "support/dataset.h"
 #include "support/recorder.h"
 
 #include <wx/fileconf.h>
@@ -40,7 +41,6 @@ protected:
     {
         EndRun();
         freeall();
-        ModelData = savedModel_;
         EXPECT_EQ(chdir(startCwd_.c_str()), 0);
         appConfig = previousConfig_;
         if (hadXdg_)
@@ -99,7 +99,7 @@ protected:
     }
 
     ScopedAppState state_;
-    ModelDataBlock savedModel_ = ModelData;
+    ScopedDataSet data_;
     ScopedRecorder messages;
     TempDir config_;
 

@@ -3,6 +3,7 @@
 #include "cryst/elements.h"
 #include "model/atomtypes.h"
 #include "support/recorder.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,16 @@
 
 namespace {
 
-// Keeps the data-set block and the atom-type array for one test; the start directory is a
-// scratch folder.
+// Keeps the data set for one test, which starts without atom types; the start directory is
+// a scratch folder.
 class AtomTypeResetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedModel_ = ModelData;
-        savedTypes_ = atomTypes;
-        atomTypes = nullptr;
+        freerecords(atomTypes);
         ModelData.atomTypeCount = ModelData.atomTypeCapacity = 0;
         std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
                       dir_.path().c_str());
-    }
-    void TearDown() override
-    {
-        freerecords(atomTypes);
-        atomTypes = savedTypes_;
-        ModelData = savedModel_;
     }
     void writeelements(const std::string& contents) { dir_.write("ELEMENTS.DAT", contents); }
 
@@ -50,12 +43,9 @@ protected:
     }
 
     ScopedAppState keepApp_;
+    ScopedDataSet keepData_;
     ScopedRecorder messages_;
     TempDir dir_;
-
-private:
-    ModelDataBlock savedModel_;
-    AtomType* savedTypes_ = nullptr;
 };
 
 // Element line z with distinct values: radius z/100, colour z, z+1, z+2, shade z % 16,

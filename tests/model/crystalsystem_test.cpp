@@ -2,6 +2,7 @@
 // comparisons.
 #include "base/modeldata.h"
 #include "model/crystalsystem.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,8 @@ const SystemCase kCases[] = {
 
 class CrystalSystemTest : public ::testing::TestWithParam<SystemCase> {
 protected:
-    void SetUp() override
-    {
-        saved_ = ModelData.degToRad;
-        for (int i = 0; i < 6; ++i)
-            savedCell_[i] = ModelData.cell[i];
-        ModelData.degToRad = kDegToRad;
-    }
-    void TearDown() override
-    {
-        ModelData.degToRad = saved_;
-        for (int i = 0; i < 6; ++i)
-            ModelData.cell[i] = savedCell_[i];
-    }
-    double saved_ = 0;
-    double savedCell_[6] = {};
+    void SetUp() override { ModelData.degToRad = kDegToRad; }
+    ScopedDataSet keep_;
 };
 
 void setcell(const double cell[6], bool radians)

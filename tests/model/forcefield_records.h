@@ -1,10 +1,11 @@
 // Test helpers: building force-field specification records in the global arrays, and a guard
-// that leaves the force field, the tables and the calculation arrays empty around a test.
+// that starts a test with the force field, the tables and the calculation arrays empty.
 #pragma once
 
 #include "app/forcefield.h"
 #include "base/modeldata.h"
 #include "base/teardown.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,11 @@
 #include <initializer_list>
 #include <string>
 
-// Empties the data set's force field and calculation arrays before and after a test and
-// restores the force-field settings and the file version.
+// Empties the data set's force field and calculation arrays for a test and puts the data set
+// (through the program's snapshot) and the file version back after it.
 class ForceFieldGuard {
 public:
     ForceFieldGuard()
-        : fPrimeMode_(ModelData.ubFPrimeMode), printDerived_(ModelData.ubPrintDerived),
-          flag3_(ModelData.forceFlag3), units_(ModelData.angleForceUnits), version_(fileVersion)
     {
         freefcons();
         freecalcarrays();
@@ -27,19 +26,15 @@ public:
     ~ForceFieldGuard()
     {
         freefcons();
-        freecalcarrays();
-        ModelData.ubFPrimeMode = fPrimeMode_;
-        ModelData.ubPrintDerived = printDerived_;
-        ModelData.forceFlag3 = flag3_;
-        ModelData.angleForceUnits = units_;
+        freecalcarrays(); // the snapshot leaves a run's results where they are
         fileVersion = version_;
     }
     ForceFieldGuard(const ForceFieldGuard&) = delete;
     ForceFieldGuard& operator=(const ForceFieldGuard&) = delete;
 
 private:
-    int32_t fPrimeMode_, printDerived_, flag3_, units_;
-    double version_;
+    ScopedDataSet keep_;
+    double version_ = fileVersion;
 };
 
 // Appends a zeroed record to a record array and returns it.

@@ -2,6 +2,7 @@
 // spglib's symbols and group orders.
 #include "base/modeldata.h"
 #include "model/species.h"
+#include "support/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,10 @@
 
 namespace {
 
-// Saves the data-set block and puts it back after the test.
+// Keeps the data set and puts it back after the test.
 class SpeciesTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ModelDataBlock> saved = std::make_unique<ModelDataBlock>(ModelData);
-    void TearDown() override { ModelData = *saved; }
+    ScopedDataSet keep;
 
     void group(int n)
     {

@@ -5,10 +5,10 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 #include "cryst/sgsetup.h"
 #include "cryst/symops.h"
 #include "cryst/ui/runsymmetrydialogs.h"
-#include "cryst/ui/symmetrybackup.h"
 #include "dialogs/binders.h"
 #include "dialogs/dialoglayout.h"
 #include "platform/msgservice.h"
@@ -227,7 +227,9 @@ void Csymcu::TakeModelSymbols()
 bool Csymcu::Run(wxWindow* parent)
 {
     changeOption_ = false;
-    const SymmetryBackup opened;
+    DataSetSnapshot opened;
+    if (!opened.Take())
+        return false;
     if (ModelData.latticeIndex < 1)
         ModelData.latticeIndex = 1;
     TakeModelSymbols();
@@ -259,18 +261,21 @@ bool Csymcu::Run(wxWindow* parent)
     selectedLine = 0;
     FillOperatorList();
     const int code = RunModal();
-    if (code == kOkId)
-        return true;
-    if (!changeOption_)
+    // OK and "Change option" keep what the dialog set; Cancel puts the data set back.
+    if (code == kOkId || changeOption_)
+        opened.Discard();
+    else
         opened.Restore();
-    return false;
+    return code == kOkId;
 }
 
 void Csymcu::OnOk(wxCommandEvent&)
 {
     if (!Validate() || !TransferDataFromWindow())
         return;
-    const SymmetryBackup before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return;
     const int savedOption = jsymop;
     std::snprintf(ModelData.spaceGroupHM, sizeof ModelData.spaceGroupHM, "%s",
                   symbol.utf8_str().data());
@@ -288,6 +293,7 @@ void Csymcu::OnOk(wxCommandEvent&)
         jsymop = savedOption;
         return;
     }
+    before.Discard();
     parsesymops();
     EndModal(kOkId);
 }
@@ -359,12 +365,16 @@ void Csymcu::OnDeleteLine(wxCommandEvent&)
 void Csymcu::OnGetSymbol(wxCommandEvent&)
 {
     TransferDataFromWindow();
-    const SymmetryBackup before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return;
     ModelData.acentric = centricChoice;
     StoreLattice();
     if (spacegroupfromops() != 1) {
         reportopsfailure();
         before.Restore();
+    } else {
+        before.Discard();
     }
     TakeModelSymbols();
     FillOperatorList();

@@ -5,10 +5,10 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 #include "app/symfile.h"
 #include "cryst/pointgroups.h"
 #include "cryst/ui/runsymmetrydialogs.h"
-#include "cryst/ui/symmetrybackup.h"
 #include "dialogs/dialoglayout.h"
 #include "dialogs/filechooser.h"
 
@@ -158,7 +158,9 @@ void Csympt::BuildLayout()
 
 bool Csympt::ApplyGroup()
 {
-    const SymmetryBackup before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return false;
     const int savedOption = jsymop;
     ModelData.pointGroupListIndex = groupIndex;
     const int code = EntryCode(groupIndex);
@@ -179,7 +181,9 @@ bool Csympt::ApplyGroup()
             done = readbrowsedfile(fileName.utf8_string()) == 1;
         }
     }
-    if (!done) {
+    if (done) {
+        before.Discard();
+    } else {
         before.Restore();
         jsymop = savedOption;
     }
@@ -193,7 +197,9 @@ int Csympt::Run(wxWindow* parent)
     groupIndex = ModelData.pointGroupListIndex;
     if (groupIndex < 0 || groupIndex >= kPointGroupEntries)
         groupIndex = 0;
-    const SymmetryBackup opened;
+    DataSetSnapshot opened;
+    if (!opened.Take())
+        return 0;
     if (!Create(parent, "Symmetry - Point Group from Table", "HIDD_INPUT1_SYMPOINTS"))
         return 0;
     BuildLayout();
@@ -201,11 +207,12 @@ int Csympt::Run(wxWindow* parent)
     if (auto* r = wxDynamicCast(FindWindow(kFirstEntryId + groupIndex), wxRadioButton))
         r->SetValue(true);
     const int code = RunModal();
-    if (code == kOkId)
-        return 1;
-    if (!changeOption_)
+    // OK and "Change option" keep what the dialog set; Cancel puts the data set back.
+    if (code == kOkId || changeOption_)
+        opened.Discard();
+    else
         opened.Restore();
-    return 0;
+    return code == kOkId ? 1 : 0;
 }
 
 void Csympt::OnOk(wxCommandEvent&)
@@ -242,7 +249,9 @@ void Csympt::OnBrowse(wxCommandEvent&)
     std::string path;
     if (!ChooseFile(ChooseMode::Open, "Read a Symmetry File", "sym", "Symmetry Files", path))
         return;
-    const SymmetryBackup before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return;
     TransferDataFromWindow();
     groupIndex = kBrowsedEntry;
     if (auto* r = wxDynamicCast(FindWindow(kFirstEntryId + kBrowsedEntry), wxRadioButton))
@@ -250,6 +259,8 @@ void Csympt::OnBrowse(wxCommandEvent&)
     ModelData.pointGroupListIndex = groupIndex;
     if (readbrowsedfile(path) != 1)
         before.Restore();
+    else
+        before.Discard();
     fileName = wxString::FromUTF8(path);
     TransferDataToWindow();
     Refresh();

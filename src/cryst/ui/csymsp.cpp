@@ -5,12 +5,12 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 #include "base/services.h"
 #include "base/strutil.h"
 #include "base/textio.h"
 #include "cryst/sgsetup.h"
 #include "cryst/ui/runsymmetrydialogs.h"
-#include "cryst/ui/symmetrybackup.h"
 #include "dialogs/binders.h"
 #include "dialogs/dialoglayout.h"
 #include "model/species.h"
@@ -219,7 +219,9 @@ int Csymsp::FillGroupList()
 
 bool Csymsp::ApplySymbol()
 {
-    const SymmetryBackup before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return false;
     ModelData.symbolKind = symbolKind;
     ModelData.itVolumeFlag = 1 - volumeIndex;
     std::snprintf(symbolBuffer, sizeof symbolBuffer, "%s",
@@ -234,6 +236,7 @@ bool Csymsp::ApplySymbol()
         before.Restore();
         return false;
     }
+    before.Discard();
     ModelData.symMatricesSet = 0;
     ModelData.symOption = 1;
     jsymop = 1;
@@ -246,7 +249,9 @@ int Csymsp::Run(wxWindow* parent)
     jsymline = 0;
     changeOption_ = false;
     CopyFromModel();
-    const SymmetryBackup opened;
+    DataSetSnapshot opened;
+    if (!opened.Take())
+        return 0;
     if (!Create(parent, "Space-Group Symmetry", "HIDD_INPUT1_SYMSPACE"))
         return 0;
     BuildLayout();
@@ -259,11 +264,12 @@ int Csymsp::Run(wxWindow* parent)
         radio->SetValue(true);
     FillGroupList();
     const int code = RunModal();
-    if (code == kOkId)
-        return 1;
-    if (!changeOption_)
+    // OK and "Change option" keep what the dialog set; Cancel puts the data set back.
+    if (code == kOkId || changeOption_)
+        opened.Discard();
+    else
         opened.Restore();
-    return 0;
+    return code == kOkId ? 1 : 0;
 }
 
 void Csymsp::OnOk(wxCommandEvent&)
@@ -321,7 +327,9 @@ void Csymsp::OnSymbolKind(wxCommandEvent& event)
 
 void Csymsp::OnResetList(wxCommandEvent&)
 {
-    const SymmetryBackup before;
+    DataSetSnapshot before;
+    if (!before.Take())
+        return;
     TransferDataFromWindow();
     ModelData.symbolKind = symbolKind;
     char buffer[64];
@@ -333,6 +341,8 @@ void Csymsp::OnResetList(wxCommandEvent&)
     // The look-up takes the convention stored in the data set, not the radio box's.
     if (spacegroupfromsymbol(buffer, symbolKind, ModelData.itVolumeFlag) != 0)
         before.Restore();
+    else
+        before.Discard();
     hmText = wxString::FromUTF8(ModelData.spaceGroupHM);
     numberText = wxString::FromUTF8(ModelData.spaceGroupNumber);
     hallText = wxString::FromUTF8(ModelData.spaceGroupHall);

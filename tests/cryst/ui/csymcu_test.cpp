@@ -7,6 +7,8 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kSymbol = 8136, kGetSymbol = 8138, kChangeOption = 8866, kCentric = 8206;
@@ -266,4 +268,36 @@ TEST_F(CustomDialog, ChangeOptionKeepsTheLinesAndSendsTheLoopToTheChooser)
     EXPECT_EQ(jsymop, 0);
     EXPECT_EQ(ModelData.symOpCount, 2);
     EXPECT_EQ(ModelData.symOption, 4);
+}
+
+// Cancel puts back record arrays that were reallocated while the dialog was open: their
+// contents, counts and capacities, not only the block that names them.
+TEST_F(CustomDialog, CancelPutsBackArraysReallocatedMeanwhile)
+{
+    setlines({"X,Y,Z;"});
+    ASSERT_TRUE(growrecords(inputAtoms, ModelData.inputAtomCapacity, 2));
+    ModelData.inputAtomCount = 2;
+    inputAtoms[0].x = 0.125;
+    inputAtoms[1].x = 0.25;
+    SpeciesRecord& s = ModelData.species[1];
+    ASSERT_TRUE(growrecords(s.fobs[2], s.obsCapacity[2], 1));
+    s.fobs[2][0].observed = 1234;
+    s.obsCount[2] = 1;
+    EXPECT_FALSE(runcustom([&](DialogDriver& d) {
+        ASSERT_TRUE(growrecords(inputAtoms, ModelData.inputAtomCapacity, 4000));
+        inputAtoms[0].x = 0.9;
+        ModelData.inputAtomCount = 3;
+        std::free(s.fobs[2]);
+        s.fobs[2] = nullptr;
+        s.obsCapacity[2] = s.obsCount[2] = 0;
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
+    ASSERT_EQ(ModelData.inputAtomCount, 2);
+    EXPECT_EQ(ModelData.inputAtomCapacity, 2);
+    EXPECT_EQ(inputAtoms[0].x, 0.125);
+    EXPECT_EQ(inputAtoms[1].x, 0.25);
+    ASSERT_EQ(s.obsCount[2], 1);
+    ASSERT_NE(s.fobs[2], nullptr);
+    EXPECT_EQ(s.fobs[2][0].observed, 1234);
+    EXPECT_EQ(operators(), std::vector<std::string>{"X,Y,Z;"});
 }

@@ -6,6 +6,7 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "cryst/ui/runsymmetrydialogs.h"
+#include "support/dataset.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 
@@ -47,7 +48,7 @@ inline bool on(DialogDriver& d, int id)
 
 class SymmetryDialogTest : public ::testing::Test {
 protected:
-    SymmetryDialogTest() : saved_(std::make_unique<ModelDataBlock>(ModelData))
+    SymmetryDialogTest()
     {
         std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
                       KELNARO_DATA_DIR);
@@ -72,14 +73,13 @@ protected:
         ModelData.spaceGroupHall[0] = '\0';
         jsymop = 0;
     }
-    ~SymmetryDialogTest() override { ModelData = *saved_; }
-
-    // The data set as it was before the test's own settings.
+    // The data-set block as it was before the test's own settings (for comparisons).
     const ModelDataBlock& saved() const { return *saved_; }
 
     ScopedAppState keepState;
+    ScopedDataSet keepData; // puts the data set back when the test ends
     ScopedRecorder messages;
 
 private:
-    std::unique_ptr<ModelDataBlock> saved_;
+    std::unique_ptr<const ModelDataBlock> saved_ = std::make_unique<ModelDataBlock>(ModelData);
 };
