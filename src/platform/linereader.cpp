@@ -2,15 +2,14 @@
 // into a growing line, with the line count and the wording of read errors.
 #include "platform/linereader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-bool isseparator(int c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == ',' || c == ';';
-}
+// Separators of the words of a line, as the field scanner has them.
+const char* const kSeparators = " \t\v\f,;";
 
 bool islineend(int c)
 {
@@ -76,11 +75,19 @@ void LineReader::pairend(int c)
 
 bool LineReader::next()
 {
+    if (midLine_) {
+        // The rest of a line whose first words nextWord took keeps that line's number; a
+        // blank rest is no line at all.
+        midLine_ = false;
+        const size_t rest = line_.find_first_not_of(kSeparators, wordPos_);
+        if (rest != std::string::npos) {
+            line_.erase(0, rest);
+            return true;
+        }
+    }
     line_.clear();
     if (stream_ == nullptr || failed_)
         return false;
-    const bool continuing = midLine_;
-    midLine_ = false;
     int c;
     bool any = false;
     while ((c = get()) != EOF && !islineend(c)) {
@@ -89,17 +96,7 @@ bool LineReader::next()
     }
     if (c != EOF)
         pairend(c);
-    if (failed_)
-        return false;
-    if (continuing) {
-        // The rest of a line whose words nextWord took keeps that line's number; a blank
-        // rest is no line at all.
-        if (line_.find_first_not_of(" \t\v\f,;") != std::string::npos)
-            return true;
-        line_.clear();
-        return c != EOF && next();
-    }
-    if (!any && c == EOF)
+    if (failed_ || (!any && c == EOF))
         return false;
     ++lineNumber_;
     return true;
@@ -108,38 +105,29 @@ bool LineReader::next()
 bool LineReader::nextWord(std::string& word)
 {
     word.clear();
-    if (stream_ == nullptr || failed_)
-        return false;
-    int c;
     for (;;) {
-        c = get();
-        if (c == EOF)
+        if (midLine_) {
+            const size_t begin = line_.find_first_not_of(kSeparators, wordPos_);
+            if (begin != std::string::npos) {
+                const size_t end = std::min(line_.find_first_of(kSeparators, begin), line_.size());
+                word = line_.substr(begin, end - begin);
+                wordStart_ = begin;
+                wordPos_ = end;
+                return true;
+            }
+            midLine_ = false;
+        }
+        if (!next())
             return false;
-        if (islineend(c)) {
-            pairend(c);
-            if (midLine_)
-                midLine_ = false;
-            else
-                ++lineNumber_; // an empty line
-            continue;
-        }
-        if (!isseparator(c))
-            break;
-        if (!midLine_) {
-            ++lineNumber_;
-            midLine_ = true;
-        }
-    }
-    if (!midLine_) {
-        ++lineNumber_;
         midLine_ = true;
+        wordPos_ = 0;
     }
-    do {
-        word += static_cast<char>(c);
-    } while ((c = get()) != EOF && !isseparator(c) && !islineend(c));
-    if (c != EOF)
-        std::ungetc(c, stream_);
-    return !failed_;
+}
+
+void LineReader::ungetWord()
+{
+    if (midLine_)
+        wordPos_ = wordStart_;
 }
 
 bool LineReader::atEnd() const
@@ -149,7 +137,12 @@ bool LineReader::atEnd() const
 
 std::string LineReader::error(const std::string& reason) const
 {
-    return path_ + ", line " + std::to_string(lineNumber_) + ": " + reason;
+    return errorat(lineNumber_, reason);
+}
+
+std::string LineReader::errorat(int lineNumber, const std::string& reason) const
+{
+    return path_ + ", line " + std::to_string(lineNumber) + ": " + reason;
 }
 
 std::string LineReader::fieldError(int field, const std::string& label,

@@ -39,6 +39,8 @@ public:
 
     // "<file>, line N: <reason>" for the line in hand.
     std::string error(const std::string& reason) const;
+    // "<file>, line N: <reason>" for an earlier line.
+    std::string errorat(int lineNumber, const std::string& reason) const;
     // "<file>, line N, field F (<label>): <reason>"; no label part when label is empty.
     std::string fieldError(int field, const std::string& label, const std::string& reason) const;
     // "<file>: <the system's reason>" for a failed read.
@@ -50,8 +52,11 @@ public:
     void setLineNumber(int number) { lineNumber_ = number; }
 
     // The next blank-, comma- or semicolon-separated word, across line ends; the line number
-    // follows the words. False at the end of the file or on a read error.
+    // follows the words. False at the end of the file or on a read error. After words were
+    // taken, next() gives the rest of their line (under its number) when it is not blank.
     bool nextWord(std::string& word);
+    // Gives the last word back: the next nextWord or next() starts with it.
+    void ungetWord();
 
 private:
     int get();
@@ -65,7 +70,9 @@ private:
     int lineNumber_ = 0;
     int readErrno_ = 0;
     bool failed_ = false;
-    bool midLine_ = false;     // nextWord has started a line that is not yet ended
+    bool midLine_ = false; // nextWord is taking the words of line_
+    size_t wordPos_ = 0;   // where the next word of line_ is looked for
+    size_t wordStart_ = 0; // where the last word taken began
 };
 
 // A line as a message shows it: at most maxChars characters (then "..."), every byte that is
