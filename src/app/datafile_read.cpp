@@ -8,6 +8,7 @@
 #include "app/datafile_internal.h"
 #include "base/fontrecord.h"
 #include "app/forcefield.h"
+#include "app/forcefile_read.h"
 #include "base/textio.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
@@ -87,9 +88,6 @@ constexpr int32_t kActiveTypeStart = 26;  // NRVS-active type until NRPR says ot
 constexpr int32_t kInfoSpare = 20;        // spare descriptor rows after a read
 constexpr int32_t kValueSpare = 10;       // spare value rows after a read
 constexpr int kFailedTextChars = 100;     // characters of the failed line in its message
-// Size of the line buffer the force-field section reader takes (it reads its continuation
-// lines into the same buffer).
-constexpr size_t kForceLineSize = 256;
 
 // Point-group dialog list positions (from 1) of the point groups 1..32.
 const int32_t kPointGroupListPosition[32] = {1,  2,  3,  4,  10, 16, 29, 7,  13, 19, 32,
@@ -187,21 +185,6 @@ bool readtitle(DataFileReader& r)
     return true;
 }
 
-// A line that is not a tag line goes to the force-field section reader, which takes its
-// record's continuation lines from the same stream. Its result: 0 taken or ignored, 1
-// refused after its own message, -1 a read error.
-int forcesectionline(DataFileReader& r)
-{
-    const size_t length = r.in.line().size() - static_cast<size_t>(r.line - r.in.line().c_str());
-    std::vector<char> buffer(std::max(kForceLineSize, length + 2), '\0');
-    std::memcpy(buffer.data(), r.line, length);
-    buffer[length] = '\n';
-    int lineNumber = r.lineNumber();
-    const int result = readforcesection(r.in.stream(), buffer.data(), &lineNumber);
-    r.in.setLineNumber(lineNumber);
-    return result;
-}
-
 // The lines of the file after the title; false when a line was refused (r.problem says why,
 // or is empty when the refusing reader has shown its own message).
 bool readlines(DataFileReader& r)
@@ -218,8 +201,9 @@ bool readlines(DataFileReader& r)
             if (!handler(r))
                 return false;
         } else {
-            const int result = forcesectionline(r);
-            if (result < 0 || std::ferror(r.in.stream()))
+            // A line that is not a tag line goes to the force-field section.
+            const int result = readforcesectionline(r.in, r.line);
+            if (result < 0)
                 return r.refuse("the file could not be read");
             if (result > 0) {
                 r.problem.clear(); // the force-field reader has said what was wrong
