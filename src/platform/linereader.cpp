@@ -130,6 +130,14 @@ void LineReader::ungetWord()
         wordPos_ = wordStart_;
 }
 
+void LineReader::endline()
+{
+    if (midLine_)
+        midLine_ = false;
+    else
+        next();
+}
+
 bool LineReader::atEnd() const
 {
     return stream_ == nullptr || std::feof(stream_) != 0;

@@ -57,6 +57,9 @@ public:
     bool nextWord(std::string& word);
     // Gives the last word back: the next nextWord or next() starts with it.
     void ungetWord();
+    // Passes over the rest of the line whose words nextWord took; with none taken, over the
+    // next line.
+    void endline();
 
 private:
     int get();
