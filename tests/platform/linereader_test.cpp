@@ -159,3 +159,26 @@ TEST(LineReader, ShownLinesAreCutAndMadePrintable)
         EXPECT_EQ(shownline(c.line), c.shown);
     }
 }
+
+TEST(LineReader, AWordGivenBackStartsTheNextLineOrWord)
+{
+    TempDir dir;
+    LineReader in(dir.write("u.txt", "1 2\n3 TAG 4\nrest of it\nnext\n"));
+    std::string word;
+    ASSERT_TRUE(in.nextWord(word));
+    ASSERT_TRUE(in.nextWord(word));
+    ASSERT_TRUE(in.nextWord(word));
+    ASSERT_TRUE(in.nextWord(word));
+    EXPECT_EQ(word, "TAG");
+    in.ungetWord();
+    ASSERT_TRUE(in.next()); // the line from the word given back, under its own number
+    EXPECT_EQ(in.line(), "TAG 4");
+    EXPECT_EQ(in.lineNumber(), 2);
+    // endline passes over the rest of a line whose words were taken, else a whole line.
+    ASSERT_TRUE(in.nextWord(word));
+    EXPECT_EQ(word, "rest");
+    in.endline();
+    ASSERT_TRUE(in.next());
+    EXPECT_EQ(in.line(), "next");
+    EXPECT_EQ(in.lineNumber(), 4);
+}
