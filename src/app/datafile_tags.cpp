@@ -1,6 +1,7 @@
 // Reading the header, symmetry, structure and parameter lines of the data file. Each handler
-// scans its line with the field scanner; fields the line does not hold keep their values,
-// and a line with fewer fields than its minimum (the tag counted) is refused.
+// scans its line with the field scanner, every number field whole; fields the line does not
+// hold keep their values, and a line with fewer fields than its minimum (the tag counted) or
+// with a field that is not a number of its kind is refused.
 #include "app/datafile_internal.h"
 
 #include "base/appstate.h"
@@ -12,12 +13,11 @@
 #include "model/species.h"
 #include "platform/msgservice.h"
 
-#include <cerrno>
 #include <cmath>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace datafile_detail {
