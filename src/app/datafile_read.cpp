@@ -1,6 +1,7 @@
-// Reading the data file: the line loop that hands each line to the handler of its tag (the
-// force-field section takes the lines no handler knows), the steps after the last line, and
-// the failure path that puts the previous data set back and names the line that failed.
+// Reading the data file: the line loop over the line reader that hands each line to the
+// handler of its tag (the force-field section takes the lines no handler knows), the steps
+// after the last line, and the failure path that puts the previous data set back and names
+// the file, the line and the field that failed.
 #include "app/datafile.h"
 
 #include "base/appstate.h"
@@ -216,35 +217,33 @@ bool readlines(DataFileReader& r)
     return true;
 }
 
+// Refuses the file for a count line whose points did not follow in that number.
+bool countmismatch(const DataFileReader& r, int line, const char* countTag, int32_t announced,
+                   const char* pointTag, int32_t found)
+{
+    errormessage("File read error: %s",
+                 r.in.errorat(line, std::string(countTag) + " announces " +
+                                        std::to_string(announced) + " points, but " +
+                                        std::to_string(found) + " " + pointTag +
+                                        " lines follow")
+                     .c_str());
+    return false;
+}
+
 // An announced count that the lines after it do not match refuses the file, naming the line
 // that announced it.
-bool announcedcountsmatch(DataFileReader& r)
+bool announcedcountsmatch(const DataFileReader& r)
 {
-    for (int c = 0; c < kIsoConfigs; ++c) {
-        if (r.nrvdLine[c] == 0 || r.nrvoCount[c] == r.nrvoAnnounced[c])
-            continue;
-        errormessage("File read error: %s",
-                     r.in.errorat(r.nrvdLine[c],
-                                  "NRVD announces " + std::to_string(r.nrvoAnnounced[c]) +
-                                      " points, but " + std::to_string(r.nrvoCount[c]) +
-                                      " NRVO lines follow")
-                         .c_str());
-        return false;
-    }
-    const char* const pointTags[2] = {"IROB", "RAOB"};
+    for (int c = 0; c < kIsoConfigs; ++c)
+        if (r.nrvdLine[c] != 0 && r.nrvoCount[c] != r.nrvoAnnounced[c])
+            return countmismatch(r, r.nrvdLine[c], "NRVD", r.nrvoAnnounced[c], "NRVO",
+                                 r.nrvoCount[c]);
     const char* const countTags[2] = {"IRNO", "RANO"};
-    for (int k = 0; k < 2; ++k) {
-        if (r.countLine[k] == 0 || r.pointLines[k] == r.announcedPoints[k])
-            continue;
-        errormessage("File read error: %s",
-                     r.in.errorat(r.countLine[k], std::string(countTags[k]) + " announces " +
-                                                      std::to_string(r.announcedPoints[k]) +
-                                                      " points, but " +
-                                                      std::to_string(r.pointLines[k]) + " " +
-                                                      pointTags[k] + " lines follow")
-                         .c_str());
-        return false;
-    }
+    const char* const pointTags[2] = {"IROB", "RAOB"};
+    for (int k = 0; k < 2; ++k)
+        if (r.countLine[k] != 0 && r.pointLines[k] != r.announcedPoints[k])
+            return countmismatch(r, r.countLine[k], countTags[k], r.announcedPoints[k],
+                                 pointTags[k], r.pointLines[k]);
     return true;
 }
 
