@@ -409,3 +409,27 @@ TEST_F(SymFileTest, WrittenBlockHasTheDataFileLayoutAndReadsBack)
     EXPECT_EQ(symmetrybytes(), before);
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
 }
+
+TEST_F(SymFileTest, AFileBrowsedForAMissingListedGroupIsFoundAgainByItsPath)
+{
+    // A listed group whose file is missing from the SYM folder: the user browses to a copy
+    // elsewhere, and the data set names that copy from then on.
+    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                  dir.path().c_str());
+    std::filesystem::copy_file(kDataDir + "C2v.sym", dir.file("mine.sym"));
+    std::strcpy(ModelData.cartSymFileName, "C2v.sym");
+    ModelData.pointGroupListIndex = 20;
+    rec.answers = {MsgAnswer::Ok};
+    chosenPath = dir.file("mine.sym");
+    ASSERT_EQ(readsymfile(), 1) << rec.Texts();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(ModelData.cartSymFileName, dir.file("mine.sym"));
+    EXPECT_EQ(ModelData.pointGroupListIndex, 20);
+
+    rec.log.clear();
+    ModelData.symMatCount = 0;
+    ASSERT_EQ(readsymfile(), 1) << rec.Texts();
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(chooserCalls, 1); // found without asking
+    EXPECT_EQ(ModelData.symMatCount, 4);
+}
