@@ -46,8 +46,9 @@ public:
     // "<file>: <the system's reason>" for a failed read.
     std::string readError() const;
 
-    // For readers that scan numbers across line ends (the Cartesian symmetry block, the
-    // force-field records): the stream, and a way to count the lines they took.
+    // For a reader that takes whole lines from the stream itself (the force-field section
+    // reader and its continuation lines), between two next() calls: the stream, and a way
+    // to count the lines it took.
     FILE* stream() { return stream_; }
     void setLineNumber(int number) { lineNumber_ = number; }
 
