@@ -4,19 +4,21 @@
 
 #include "base/modeldata.h"
 #include "base/snapshot.h"
+#include "base/textio.h"
+#include "platform/linereader.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace datafile_detail {
 
-// A line is read with readtextline(line, kLineChars, ...). Lines of the writer's own are far
-// shorter, but a number written with "%f" can take 316 characters and a line holds up to
-// nine of them: the buffer takes every line the writer can produce.
-constexpr int kLineChars = 4095;
-constexpr int kLineSize = kLineChars + 1;
-constexpr int kWordSize = kLineSize; // a word buffer that holds any word of a line
+// A word buffer for the fields of a line; a longer word is cut to it by the field scanner.
+constexpr int kWordSize = 4096;
 constexpr int kNrvsKind = 2;      // spectrum kind index of NRVS (0 infrared, 1 Raman)
+constexpr size_t kTagLabelChars = 8;   // characters of a line's first word naming a field
+constexpr size_t kFieldTextChars = 40; // characters of a refused field shown in its message
 
 // Largest point count a spectrum line may announce: far above any measured spectrum, low
 // enough that a damaged count cannot exhaust memory.
@@ -24,28 +26,77 @@ constexpr int32_t kMaxSpectrumPoints = 1000000;
 
 // State of one read of a data file.
 struct DataFileReader {
-    FILE* stream = nullptr;
-    char line[kLineSize] = {};
-    int lineNumber = 0;         // file line of `line`, from 1
+    LineReader in;
+    const char* line = "";      // the line in hand (in.line()), without its line end
     bool versionSeen = false;   // a VERS line was read
     bool lastLineSeen = false;  // the THRM line, the writer's last, was read
     bool groupNumberSeen = false; // FLG2 gave the point-group number
     bool cartSymSeen = false;   // a CFTT block was read (or reported unreadable)
     bool sstrSeen = false;      // SSTR gave a Schoenflies symbol, kept in sstrSchoenflies
+    bool afterBlock = false;    // a CFTT block ended: the next line's leading blanks go
     char sstrSchoenflies[sizeof(ModelDataBlock::pointGroupSchoenflies)] = {};
     std::string problem;        // why the line in hand was refused (for the message)
+    int problemField = 0;       // 1-based field of the line that was refused (tag: 1); 0 none
+    std::string problemLabel;   // what that field holds, when known
     int32_t oldNrvsLength[kIsoConfigs] = {600, 600, 600}; // allocation of old NRVS spectra
     int32_t pendingPoints[2] = {};                        // announced IR and Raman points
+    int32_t announcedPoints[2] = {};                      // IRNO, RANO: points announced
+    int countLine[2] = {};                                // line of that announcement
+    int32_t pointLines[2] = {};                           // IROB, RAOB lines read
     int32_t nrvoCount[kIsoConfigs] = {};                  // NRVO lines per configuration
+    int32_t nrvoAnnounced[kIsoConfigs] = {};              // NRVO lines NRVD announced
+    int nrvdLine[kIsoConfigs] = {};                       // line of that announcement
     bool nrvsAllocated[kIsoConfigs] = {};                 // NRVD allocated the abscissa
 
+    // Takes the next line of the file into `line`; false at the end or on a read error.
+    bool nextline()
+    {
+        const bool got = in.next();
+        line = in.line().c_str();
+        return got;
+    }
+    int lineNumber() const { return in.lineNumber(); }
     // Refuses the line in hand with a reason; the read then fails.
     bool refuse(const std::string& why)
     {
         problem = why;
+        problemField = 0;
+        return false;
+    }
+    // Refuses the line in hand for one of its fields.
+    bool refusefield(int field, const std::string& label, const std::string& why)
+    {
+        problem = why;
+        problemField = field;
+        problemLabel = label;
         return false;
     }
 };
+
+// The words of a line, split at blanks, commas and semicolons as the field scanner splits.
+std::vector<std::string> linewords(const char* line);
+
+// Refuses the line for field `got` + 1 (the tag is field 1) when the line holds that field
+// but the scan stopped at it: it is not a number of its conversion's kind. False then.
+bool wholefieldsread(DataFileReader& r, const char* format, int got);
+
+// Scans the line with a format whose first conversion takes the tag, every number field
+// whole. Fields the line does not hold keep their values; a field that is there but is not a
+// number of its kind, or fewer than `minimum` fields (the tag counted), refuse the line.
+// Returns the count read, -1 when refused.
+template <typename... A>
+int scanline(DataFileReader& r, int minimum, const char* format, A&&... args)
+{
+    char tag[kWordSize];
+    const int got = sscanwholefields(r.line, format, tag, std::forward<A>(args)...);
+    if (!wholefieldsread(r, format, got))
+        return -1;
+    if (got < minimum) {
+        r.refuse("too few fields");
+        return -1;
+    }
+    return got;
+}
 
 // A line handler takes the line in hand; false refuses it (the read fails).
 using LineHandler = bool (*)(DataFileReader& r);
@@ -106,8 +157,9 @@ bool readnrs(DataFileReader& r);
 bool readnrvd(DataFileReader& r);
 bool readnrvo(DataFileReader& r);
 
-// A Cartesian group that could not be read: reported, symbols of P1, no matrices or species.
-void cartsymfallback();
+// A Cartesian group that could not be read: reported (where: the file, line and reason when
+// known), symbols of P1, no matrices or species.
+void cartsymfallback(const std::string& where = std::string());
 
 // After the last line: the point-group symbols by the file's own symmetry option.
 void finishpointgroupnames(const DataFileReader& r);

@@ -1,6 +1,7 @@
-// Reading the data file: the line loop that hands each line to the handler of its tag (the
-// force-field section takes the lines no handler knows), the steps after the last line, and
-// the failure path that puts the previous data set back and names the line that failed.
+// Reading the data file: the line loop over the line reader that hands each line to the
+// handler of its tag (the force-field section takes the lines no handler knows), the steps
+// after the last line, and the failure path that puts the previous data set back and names
+// the file, the line and the field that failed.
 #include "app/datafile.h"
 
 #include "base/appstate.h"
@@ -8,15 +9,19 @@
 #include "app/datafile_internal.h"
 #include "base/fontrecord.h"
 #include "app/forcefield.h"
+#include "app/forcefile_read.h"
 #include "base/textio.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/species.h"
+#include "app/startupdefaults.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace datafile_detail {
 
@@ -45,6 +50,34 @@ void copyfield(char* field, size_t size, const std::string& text)
     std::snprintf(field, size, "%s", text.c_str());
 }
 
+std::vector<std::string> linewords(const char* line)
+{
+    std::vector<std::string> words;
+    const char* const separators = " \t\v\f\r\n,;";
+    for (const char* p = line; *p != '\0';) {
+        p += std::strspn(p, separators);
+        const size_t length = std::strcspn(p, separators);
+        if (length > 0)
+            words.emplace_back(p, length);
+        p += length;
+    }
+    return words;
+}
+
+bool wholefieldsread(DataFileReader& r, const char* format, int got)
+{
+    const char kind = conversionletter(format, got);
+    if (kind == 0 || kind == 's' || kind == 'c')
+        return true; // every conversion was read, or the scan stopped at a missing word
+    const std::vector<std::string> words = linewords(r.line);
+    if (got < 1 || static_cast<size_t>(got) >= words.size())
+        return true; // the line ends before the field: it keeps its value
+    const bool integer = std::strchr("diuxXo", kind) != nullptr;
+    return r.refusefield(got + 1, words[0].substr(0, kTagLabelChars),
+                         "\"" + shownline(words[got], kFieldTextChars) + "\" is not " +
+                             (integer ? "a whole number" : "a number"));
+}
+
 } // namespace datafile_detail
 
 using namespace datafile_detail;
@@ -55,7 +88,7 @@ constexpr int kTitleChars = 80;           // ModelData.title holds at most this 
 constexpr int32_t kActiveTypeStart = 26;  // NRVS-active type until NRPR says otherwise (iron)
 constexpr int32_t kInfoSpare = 20;        // spare descriptor rows after a read
 constexpr int32_t kValueSpare = 10;       // spare value rows after a read
-constexpr int kFailedTextChars = 20;      // characters of the failed line in its message
+constexpr int kFailedTextChars = 100;     // characters of the failed line in its message
 
 // Point-group dialog list positions (from 1) of the point groups 1..32.
 const int32_t kPointGroupListPosition[32] = {1,  2,  3,  4,  10, 16, 29, 7,  13, 19, 32,
@@ -134,54 +167,43 @@ void initialvalues()
     nrvsParams.activeType = kActiveTypeStart;
     m.forceFlag3 = 0;
     AppState.cartesianForceFile[0] = '\0';
+    // Values of the data set that old files do not carry start as at start-up, not as the
+    // previous file left them.
     nrvsParams.averageScale = 1.0;
+    nrvsParams.orieValues[0] = 0.0;
+    nrvsParams.orieValues[1] = 0.0;
+    startorientations();
+    startmeansquareparams();
     m.nrvsNewFormat = 0;
 }
 
 // Reads the title line: the whole line, at most 80 characters kept, blanks stripped.
 bool readtitle(DataFileReader& r)
 {
-    if (readtextline(r.line, kLineChars, r.stream) == nullptr || std::ferror(r.stream))
+    if (!r.nextline())
         return false;
-    r.lineNumber = 1;
-    if (std::strchr(r.line, '\n') == nullptr) {
-        // A title longer than the line buffer: the rest of it is title too, not a tag line.
-        char rest[kLineSize];
-        while (readtextline(rest, kLineChars, r.stream) != nullptr &&
-               std::strchr(rest, '\n') == nullptr) {
-        }
-    }
     copyfield(ModelData.title, sizeof ModelData.title, linetext(r.line, 0, kTitleChars));
     return true;
-}
-
-// True when the line holds a NUL character: not text, whatever else it holds.
-bool holdsnul(const char* line)
-{
-    const void* end = std::memchr(line, '\n', kLineSize);
-    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - line)
-                                         : static_cast<size_t>(kLineChars - 1);
-    return std::strlen(line) < length;
 }
 
 // The lines of the file after the title; false when a line was refused (r.problem says why,
 // or is empty when the refusing reader has shown its own message).
 bool readlines(DataFileReader& r)
 {
-    for (;;) {
-        if (readtextline(r.line, kLineChars, r.stream) == nullptr) {
-            if (std::ferror(r.stream))
-                return r.refuse("the file could not be read");
-            return true;
+    while (r.nextline()) {
+        if (r.in.lineHoldsNul())
+            return false; // the caller names the file as not a data file
+        if (r.afterBlock) {
+            // The block's writer ends it with a blank before the next tag.
+            r.line += std::strspn(r.line, " \t");
+            r.afterBlock = false;
         }
-        ++r.lineNumber;
-        if (holdsnul(r.line))
-            return r.refuse("the line holds a NUL character");
         if (LineHandler handler = handlerfor(r.line)) {
             if (!handler(r))
                 return false;
         } else {
-            const int result = readforcesection(r.stream, r.line, &r.lineNumber);
+            // A line that is not a tag line goes to the force-field section.
+            const int result = readforcesectionline(r.in, r.line);
             if (result < 0)
                 return r.refuse("the file could not be read");
             if (result > 0) {
@@ -189,9 +211,40 @@ bool readlines(DataFileReader& r)
                 return false;
             }
         }
-        if (std::feof(r.stream))
-            return true;
     }
+    if (r.in.failed())
+        return r.refuse(r.in.readError());
+    return true;
+}
+
+// Refuses the file for a count line whose points did not follow in that number.
+bool countmismatch(const DataFileReader& r, int line, const char* countTag, int32_t announced,
+                   const char* pointTag, int32_t found)
+{
+    errormessage("File read error: %s",
+                 r.in.errorat(line, std::string(countTag) + " announces " +
+                                        std::to_string(announced) + " points, but " +
+                                        std::to_string(found) + " " + pointTag +
+                                        " lines follow")
+                     .c_str());
+    return false;
+}
+
+// An announced count that the lines after it do not match refuses the file, naming the line
+// that announced it.
+bool announcedcountsmatch(const DataFileReader& r)
+{
+    for (int c = 0; c < kIsoConfigs; ++c)
+        if (r.nrvdLine[c] != 0 && r.nrvoCount[c] != r.nrvoAnnounced[c])
+            return countmismatch(r, r.nrvdLine[c], "NRVD", r.nrvoAnnounced[c], "NRVO",
+                                 r.nrvoCount[c]);
+    const char* const countTags[2] = {"IRNO", "RANO"};
+    const char* const pointTags[2] = {"IROB", "RAOB"};
+    for (int k = 0; k < 2; ++k)
+        if (r.countLine[k] != 0 && r.pointLines[k] != r.announcedPoints[k])
+            return countmismatch(r, r.countLine[k], countTags[k], r.announcedPoints[k],
+                                 pointTags[k], r.pointLines[k]);
+    return true;
 }
 
 // The steps after the last line; false when the data set cannot be completed.
@@ -206,15 +259,17 @@ bool finishread(DataFileReader& r)
     if (m.symOption == 2 && m.pointGroupNumber >= 1 && m.pointGroupNumber <= kPointGroupCount)
         m.pointGroupListIndex = kPointGroupListPosition[m.pointGroupNumber - 1] - 1;
     if (!r.versionSeen) {
-        errormessage("Not a valid .KNR file");
+        errormessage("Not a valid .KNR file: %s has no VERS line", r.in.fileName().c_str());
         return false;
     }
     // Files of the current layout end with THRM; one without it was cut short.
     if (fileVersion >= kForceFileVersion && !r.lastLineSeen) {
-        errormessage("Incomplete .KNR file - it ends at line %d, before its last line (THRM)",
-                     r.lineNumber);
+        errormessage("Incomplete .KNR file %s - it ends at line %d, before its last line (THRM)",
+                     r.in.fileName().c_str(), r.lineNumber());
         return false;
     }
+    if (!announcedcountsmatch(r))
+        return false;
     // A Cartesian group whose block is missing would use the previous data set's matrices.
     if (m.symOption == 3 && !r.cartSymSeen)
         cartsymfallback();
@@ -241,47 +296,45 @@ bool finishread(DataFileReader& r)
     return buildfcontable();
 }
 
-// "File read error: " and the start of the line in hand, with its number and the reason.
+// "File read error: ", the file, line and field, the reason, then the line itself.
 void reportline(const DataFileReader& r)
 {
-    std::string text(r.line, std::min<size_t>(std::strlen(r.line), kFailedTextChars));
-    text = text.substr(0, text.find_first_of("\r\n"));
-    if (r.problem.empty())
-        errormessage("File read error: %s (line %d)", text.c_str(), r.lineNumber);
-    else
-        errormessage("File read error: %s (line %d: %s)", text.c_str(), r.lineNumber,
-                     r.problem.c_str());
+    const std::string where = r.problemField > 0
+                                  ? r.in.fieldError(r.problemField, r.problemLabel, r.problem)
+                                  : r.in.error(r.problem);
+    errormessage("File read error: %s\n%s", where.c_str(),
+                 shownline(r.in.line(), kFailedTextChars).c_str());
 }
 
 } // namespace
 
 int readdatafile(const char* path)
 {
-    FILE* stream = path != nullptr ? std::fopen(path, "r") : nullptr;
-    if (stream == nullptr) {
-        errormessage("File open failed");
+    DataFileReader r;
+    if (!r.in.open(path != nullptr ? path : "")) {
+        errormessage("%s", r.in.openError().c_str());
         return 0;
     }
     DataSetSnapshot snapshot;
-    if (!beginread(snapshot)) {
-        std::fclose(stream);
+    if (!beginread(snapshot))
         return 0;
-    }
     initialvalues();
-    DataFileReader r;
-    r.stream = stream;
     bool ok = readtitle(r);
     if (!ok) {
-        r.problem = "the file ends before its title";
-        reportline(r);
-    } else if (!readlines(r)) {
+        if (r.in.failed())
+            errormessage("File read error: %s", r.in.readError().c_str());
+        else
+            errormessage("File read error: %s: empty file", r.in.fileName().c_str());
+    } else if (r.in.lineHoldsNul() || !readlines(r)) {
         ok = false;
-        if (!r.problem.empty())
+        if (r.in.lineHoldsNul())
+            errormessage("%s is not a KELNARO data file", r.in.fileName().c_str());
+        else if (!r.problem.empty())
             reportline(r);
     } else {
         ok = finishread(r);
     }
-    std::fclose(stream);
+    r.in.close();
     if (!ok) {
         snapshot.Restore();
         return 0;

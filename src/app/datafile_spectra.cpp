@@ -2,7 +2,7 @@
 // IOBS), the infrared and Raman spectra of the main configuration, the NRVS spectra of the
 // current layout (NRVD, NRVO) and of old files (NRNO, NRNM, NRVS, NROc, NRMc, NRSc), and the
 // energy and area conversion of old NRVS spectra. No count from the file is taken beyond
-// the arrays it describes: a spectrum with more points than announced is grown.
+// the arrays it describes; an IRNO, RANO or NRVD count must match the point lines after it.
 #include "app/datafile_internal.h"
 
 #include "base/services.h"
@@ -84,11 +84,10 @@ bool appendobserved(int s, int c, double value, int32_t flag, int32_t slack)
 // OBSc and IOBS: species (1..16, else skipped), wavenumber, flag (1 when absent).
 bool readobsline(DataFileReader& r, int c)
 {
-    char tag[kWordSize];
     int32_t species = 0, flag = 1;
     double value = 0.0;
-    if (sscanfields(r.line, "%s %d %lf %d", tag, &species, &value, &flag) < 3)
-        return r.refuse("too few fields");
+    if (scanline(r, 3, "%s %d %lf %d", &species, &value, &flag) < 0)
+        return false;
     if (species < 1 || species > kSpeciesSlots)
         return true;
     if (appendobserved(species - 1, c, value, flag, kObsSlack))
@@ -98,9 +97,8 @@ bool readobsline(DataFileReader& r, int c)
 
 bool readcount(DataFileReader& r, int32_t& count)
 {
-    char tag[kWordSize];
-    if (sscanfields(r.line, "%s %d", tag, &count) < 2)
-        return r.refuse("too few fields");
+    if (scanline(r, 2, "%s %d", &count) < 0)
+        return false;
     if (!validcount(count))
         return r.refuse("point count out of range");
     return true;
@@ -110,10 +108,10 @@ bool readcount(DataFileReader& r, int32_t& count)
 bool readirpoint(DataFileReader& r, int k)
 {
     ModelDataBlock& m = ModelData;
-    char tag[kWordSize];
     double x = 0.0, y = 0.0;
-    if (sscanfields(r.line, "%s %lf %lf", tag, &x, &y) < 3)
-        return r.refuse("too few fields");
+    if (scanline(r, 3, "%s %lf %lf", &x, &y) < 0)
+        return false;
+    ++r.pointLines[k];
     int32_t& pending = r.pendingPoints[k];
     if (m.obsSpecYCapacity[0][k][0] < pending) {
         const int32_t n = pending;
@@ -136,10 +134,9 @@ bool readirpoint(DataFileReader& r, int k)
 bool readoldnrvspoint(DataFileReader& r, int c)
 {
     ModelDataBlock& m = ModelData;
-    char tag[kWordSize];
     double x = 0.0, y = 0.0;
-    if (sscanfields(r.line, "%s %lf %lf", tag, &x, &y) < 3)
-        return r.refuse("too few fields");
+    if (scanline(r, 3, "%s %lf %lf", &x, &y) < 0)
+        return false;
     if (m.obsSpecYCapacity[c][kNrvsKind][0] < r.oldNrvsLength[c] &&
         !allocobsspectrum(c, kNrvsKind, 0, r.oldNrvsLength[c], 1))
         return true;
@@ -175,10 +172,9 @@ void readsourcename(const DataFileReader& r, int c, int k)
 bool readfobs(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    char tag[kWordSize];
     double value = 0.0;
-    if (sscanfields(r.line, "%s %lf", tag, &value) < 2)
-        return r.refuse("too few fields");
+    if (scanline(r, 2, "%s %lf", &value) < 0)
+        return false;
     if (m.speciesCount < 1)
         return r.refuse("observed frequency before any species");
     ++m.obsFreqCount;
@@ -205,14 +201,26 @@ bool readiobs(DataFileReader& r)
     return readobsline(r, 0);
 }
 
+// IRNO and RANO: the point count of the spectrum whose IROB or RAOB lines follow; the read
+// checks at its end that as many followed.
+bool readspectrumcount(DataFileReader& r, int k)
+{
+    if (!readcount(r, r.pendingPoints[k]))
+        return false;
+    r.announcedPoints[k] = r.pendingPoints[k];
+    r.countLine[k] = r.lineNumber();
+    r.pointLines[k] = 0;
+    return true;
+}
+
 bool readirno(DataFileReader& r)
 {
-    return readcount(r, r.pendingPoints[kInfrared]);
+    return readspectrumcount(r, kInfrared);
 }
 
 bool readrano(DataFileReader& r)
 {
-    return readcount(r, r.pendingPoints[kRaman]);
+    return readspectrumcount(r, kRaman);
 }
 
 bool readirnm(DataFileReader& r)
@@ -290,14 +298,13 @@ bool readnrs(DataFileReader& r)
 bool readnrvd(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    char tag[kWordSize], name[kWordSize] = {};
+    char name[kWordSize] = {};
     int32_t config = 0, orientation = 0, flag = 0, points = 0, abscissa = -1;
     double scale = 0.0, theta = 0.0, phi = 0.0;
-    const int got = sscanfields(r.line, "%s %d %d %f %f %f %d %d %d %s", tag, &config,
-                                &orientation, &scale, &theta, &phi, &flag, &points, &abscissa,
-                                name);
-    if (got < 8)
-        return r.refuse("too few fields");
+    const int got = scanline(r, 8, "%s %d %d %f %f %f %d %d %d %s", &config, &orientation,
+                             &scale, &theta, &phi, &flag, &points, &abscissa, name);
+    if (got < 0)
+        return false;
     if (config < 1 || config > kIsoConfigs || orientation < 1 || orientation > kSpecComponents)
         return r.refuse("configuration or orientation out of range");
     if (got < 9)
@@ -307,6 +314,11 @@ bool readnrvd(DataFileReader& r)
     if (points > abscissa)
         return r.refuse("more points than wavenumbers");
     const int c = config - 1, j = orientation - 1;
+    // The NRVO lines that follow must give the wavenumbers announced.
+    if (r.nrvdLine[c] == 0 || abscissa > r.nrvoAnnounced[c]) {
+        r.nrvoAnnounced[c] = abscissa;
+        r.nrvdLine[c] = r.lineNumber();
+    }
     NrvsOrientation& o = nrvsOrientations[c][j];
     o.scale = scale;
     o.theta = theta;
@@ -334,12 +346,10 @@ bool readnrvd(DataFileReader& r)
 bool readnrvo(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    char tag[kWordSize];
     int32_t config = 0;
     double v[5] = {};
-    if (sscanfields(r.line, "%s %d %f %f %f %f %f", tag, &config, &v[0], &v[1], &v[2], &v[3],
-                    &v[4]) < 7)
-        return r.refuse("too few fields");
+    if (scanline(r, 7, "%s %d %f %f %f %f %f", &config, &v[0], &v[1], &v[2], &v[3], &v[4]) < 0)
+        return false;
     if (config < 1 || config > kIsoConfigs)
         return r.refuse("configuration out of range");
     const int c = config - 1;

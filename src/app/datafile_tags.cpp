@@ -1,6 +1,7 @@
 // Reading the header, symmetry, structure and parameter lines of the data file. Each handler
-// scans its line with the field scanner; fields the line does not hold keep their values,
-// and a line with fewer fields than its minimum (the tag counted) is refused.
+// scans its line with the field scanner, every number field whole; fields the line does not
+// hold keep their values, and a line with fewer fields than its minimum (the tag counted) or
+// with a field that is not a number of its kind is refused.
 #include "app/datafile_internal.h"
 
 #include "base/appstate.h"
@@ -12,12 +13,11 @@
 #include "model/species.h"
 #include "platform/msgservice.h"
 
-#include <cerrno>
 #include <cmath>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace datafile_detail {
@@ -39,20 +39,6 @@ const int32_t kOldListIndex[32] = {1,  2,  4,  3,  6,  5,  7,  8,  10, 35, 13,
                                    11, 15, 16, 22, 18, 19, 17, 9,  20, 29, 12,
                                    31, 32, 30, 14, 33, 49, 50, 51, 52, 53};
 
-// Scans the line with a format whose first conversion takes the tag; refuses the line when
-// fewer than `minimum` fields (the tag counted) were read. Returns the count read, -1 refused.
-template <typename... A>
-int scan(DataFileReader& r, int minimum, const char* format, A&&... args)
-{
-    char tag[kWordSize];
-    const int got = sscanfields(r.line, format, tag, std::forward<A>(args)...);
-    if (got < minimum) {
-        r.refuse("too few fields");
-        return -1;
-    }
-    return got;
-}
-
 // The absolute value that an int32 can hold.
 int32_t nonnegative(int32_t v)
 {
@@ -67,55 +53,55 @@ bool isseparator(char c)
            c == '\v' || c == '\f';
 }
 
-struct Token {
-    size_t begin, end; // in the line
-};
-
-std::vector<Token> tokens(const char* line)
+// Appends an input atom with its label, cut to the field (a cut that ends in blanks loses
+// them, as the writer's padding would). An allocation failure drops the atom after its
+// message; reading goes on.
+bool addinputatom(InputAtom atom, std::string label)
 {
-    std::vector<Token> out;
-    size_t i = 0;
-    const size_t n = std::strlen(line);
-    while (i < n) {
-        while (i < n && isseparator(line[i]))
-            ++i;
-        if (i >= n)
-            break;
-        const size_t begin = i;
-        while (i < n && !isseparator(line[i]))
-            ++i;
-        out.push_back({begin, i});
+    ModelDataBlock& m = ModelData;
+    label = label.substr(0, sizeof atom.label - 1);
+    while (!label.empty() && label.back() == ' ')
+        label.pop_back();
+    copyfield(atom.label, sizeof atom.label, label);
+    if (m.inputAtomCount >= m.inputAtomCapacity &&
+        !growrecords(inputAtoms, m.inputAtomCapacity, 0)) {
+        errormessage("New allocation for input atoms failed");
+        return true;
     }
-    return out;
+    inputAtoms[m.inputAtomCount++] = atom;
+    return true;
 }
 
-template <typename T>
-bool wholenumber(const char* line, const Token& t, T& value)
+// Where each word of a line begins and ends, split as linewords splits.
+std::vector<std::pair<size_t, size_t>> wordspans(const char* line)
 {
-    const char* first = line + t.begin;
-    if (*first == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, line + t.end, value);
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value))
-            return false;
-    return ec == std::errc() && end == line + t.end;
+    std::vector<std::pair<size_t, size_t>> spans;
+    const size_t length = std::strlen(line);
+    for (size_t i = 0; i < length;) {
+        while (i < length && isseparator(line[i]))
+            ++i;
+        const size_t begin = i;
+        while (i < length && !isseparator(line[i]))
+            ++i;
+        if (i > begin)
+            spans.emplace_back(begin, i);
+    }
+    return spans;
 }
 
 bool readfont(DataFileReader& r, FontRecord& font)
 {
     int32_t v[6];
     char tag[kWordSize];
-    if (sscanfields(r.line, "%s %d %d %d %d %d %d", tag, &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5]) != 7)
+    const char* const format = "%s %d %d %d %d %d %d";
+    const int got = sscanwholefields(r.line, format, tag, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    if (!wholefieldsread(r, format, got))
+        return false;
+    if (got != 7)
         return r.refuse("a font line needs six numbers");
-    char face[kLineSize];
-    if (readtextline(face, kLineChars, r.stream) == nullptr || std::ferror(r.stream))
-        return r.refuse("the font face line is missing");
-    ++r.lineNumber;
-    face[std::strcspn(face, "\n")] = '\0';
-    face[kFaceChars] = '\0';
-    copyfield(font.faceName, sizeof font.faceName, linetext(face, 0, kFaceChars));
+    if (!r.nextline())
+        return r.refuse(r.in.failed() ? r.in.readError() : "the font face line is missing");
+    copyfield(font.faceName, sizeof font.faceName, linetext(r.line, 0, kFaceChars));
     font.size = nonnegative(v[0]);
     font.labelHalfHeight = nonnegative(v[1]);
     font.weight = v[2];
@@ -125,39 +111,17 @@ bool readfont(DataFileReader& r, FontRecord& font)
     return true;
 }
 
-// Counts the line ends (CR, LF, CR LF, LF CR) between two positions of the stream, which is
-// left at the second.
-int lineendsbetween(FILE* stream, long from, long to)
-{
-    if (from < 0 || to <= from || std::fseek(stream, from, SEEK_SET) != 0)
-        return 0;
-    int ends = 0;
-    int previous = 0;
-    for (long i = from; i < to; ++i) {
-        const int c = std::getc(stream);
-        if (c == EOF)
-            break;
-        if (c == '\n' || c == '\r') {
-            const bool pair = (previous == '\r' && c == '\n') || (previous == '\n' && c == '\r');
-            if (!pair)
-                ++ends;
-            previous = pair ? 0 : c;
-        } else {
-            previous = c;
-        }
-    }
-    std::fseek(stream, to, SEEK_SET);
-    return ends;
-}
-
 } // namespace
 
 // The symbols of a Cartesian block that could not be read, and a group without matrices or
 // species, so that nothing half read stays in use.
-void cartsymfallback()
+void cartsymfallback(const std::string& where)
 {
     ModelDataBlock& m = ModelData;
-    errormessage("Error reading Cartesian symmetry matrices");
+    if (where.empty())
+        errormessage("Error reading Cartesian symmetry matrices");
+    else
+        errormessage("Error reading Cartesian symmetry matrices: %s", where.c_str());
     copyfield(m.spaceGroupHall, sizeof m.spaceGroupHall, "P1");
     copyfield(m.spaceGroupNumber, sizeof m.spaceGroupNumber, "1");
     m.spaceGroupNo = 1;
@@ -174,8 +138,10 @@ void cartsymfallback()
 bool readvers(DataFileReader& r)
 {
     double version = 0.0;
-    char tag[kWordSize];
-    if (sscanfields(r.line, "%s %lf", tag, &version) == 2)
+    const int got = scanline(r, 1, "%s %lf", &version);
+    if (got < 0)
+        return false;
+    if (got == 2)
         fileVersion = version;
     r.versionSeen = true;
     return true;
@@ -184,7 +150,7 @@ bool readvers(DataFileReader& r)
 bool readflg1(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d", &m.symmetryOnly,
+    return scanline(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d", &m.symmetryOnly,
                 &m.listingDestination, &m.spectrumFileOn, &m.motionFileOn, &m.spectraPlotOn,
                 &m.refineMode, &m.cartForceMode, &m.energyNormalization, &m.displacementKind,
                 &m.showUnitCell, &nrvsParams.carriedFlag) > 0;
@@ -195,7 +161,7 @@ bool readflg2(DataFileReader& r)
     ModelDataBlock& m = ModelData;
     int32_t typeCount = 0, speciesCount = 0, obsCount = 0;
     int32_t group = m.pointGroupNumber, lattice = m.latticeIndex;
-    const int got = scan(r, 2, "%s %d %d %d %d %d %d %d %s", &typeCount, &m.carriedFlag2,
+    const int got = scanline(r, 2, "%s %d %d %d %d %d %d %d %s", &typeCount, &m.carriedFlag2,
                          &m.ubFPrimeMode, &speciesCount, &obsCount, &group, &lattice,
                          m.centringLetter);
     if (got < 0)
@@ -214,7 +180,7 @@ bool readflg2(DataFileReader& r)
 bool readflg3(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d", &m.atomPlotTitle, &m.atomLabelMode,
+    return scanline(r, 2, "%s %d %d %d %d %d %d %d %d %d %d", &m.atomPlotTitle, &m.atomLabelMode,
                 &m.specPrintTitle, &m.specPrintSpecies, &m.secondaryAtomMode,
                 &m.backgroundColour[0], &m.backgroundColour[1], &m.backgroundColour[2],
                 &m.ubPrintDerived, &m.forceFlag3) > 0;
@@ -223,7 +189,7 @@ bool readflg3(DataFileReader& r)
 bool readflg4(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d", &m.angleForceUnits, &m.unitCellShade,
+    return scanline(r, 2, "%s %d %d %d %d %d %d %d %d %d %d", &m.angleForceUnits, &m.unitCellShade,
                 &m.unitCellColour[0], &m.unitCellColour[1], &m.unitCellColour[2],
                 &m.atomsPlotOn, &m.frequenciesOnly, &m.vectorColour[0], &m.vectorColour[1],
                 &m.vectorColour[2]) > 0;
@@ -232,14 +198,14 @@ bool readflg4(DataFileReader& r)
 bool readpflg(DataFileReader& r)
 {
     int32_t* f = ModelData.listingFlags;
-    return scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d", &f[0], &f[1], &f[2], &f[3], &f[4],
+    return scanline(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d", &f[0], &f[1], &f[2], &f[3], &f[4],
                 &f[5], &f[6], &f[7], &f[8], &f[9], &f[10]) > 0;
 }
 
 bool readcon1(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf %lf %lf", &m.specLineWidthIr,
+    return scanline(r, 2, "%s %lf %lf %lf %lf %lf %lf %lf %lf", &m.specLineWidthIr,
                 &m.specLineWidthRaman, &m.specMinTransIr, &m.dispScale, &m.ramanFactorA,
                 &m.ramanFactorB, &m.specMaxIntIr, &m.specMaxIntRaman) > 0;
 }
@@ -247,20 +213,20 @@ bool readcon1(DataFileReader& r)
 bool readcon2(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf", &m.specHScale, &m.specLowLimit,
+    return scanline(r, 2, "%s %lf %lf %lf %lf %lf %lf", &m.specHScale, &m.specLowLimit,
                 &m.specHighLimit, &m.lsqStepFactor, &m.lsqEndCriterion, &m.carriedValue2) > 0;
 }
 
 bool readcon3(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf %lf", &m.specDrawLineWidth, &m.lineRim,
+    return scanline(r, 2, "%s %lf %lf %lf %lf %lf %lf %lf", &m.specDrawLineWidth, &m.lineRim,
                 &m.lineBond, &m.lineVector, &m.atomPlotScale, &m.atomRadius, &m.lineUnitCell) > 0;
 }
 
 bool readorie(DataFileReader& r)
 {
-    if (scan(r, 3, "%s %f %f", &nrvsParams.orieValues[0], &nrvsParams.orieValues[1]) < 0)
+    if (scanline(r, 3, "%s %f %f", &nrvsParams.orieValues[0], &nrvsParams.orieValues[1]) < 0)
         return false;
     prepnrvsorientations();
     return true;
@@ -270,7 +236,7 @@ bool readsym1(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
     int32_t unused = 0;
-    if (scan(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d %d", &m.symOption, &unused,
+    if (scanline(r, 2, "%s %d %d %d %d %d %d %d %d %d %d %d %d", &m.symOption, &unused,
              &m.rhombohedralAxes, &m.spaceGroupNo, &m.crystalSystem, &m.uniqueAxis,
              &m.carriedSymFlag, &m.pointGroupListIndex, &m.symbolKind, &m.itVolumeFlag,
              &m.acentric, &m.inversionFlag) < 0)
@@ -286,7 +252,7 @@ bool readsstr(DataFileReader& r)
     ModelDataBlock& m = ModelData;
     char schoenflies[sizeof m.pointGroupSchoenflies] = {};
     char hm[kWordSize];
-    if (scan(r, 2, "%s %s %s %s", schoenflies, hm, m.spaceGroupNumber) < 0)
+    if (scanline(r, 2, "%s %s %s %s", schoenflies, hm, m.spaceGroupNumber) < 0)
         return false;
     std::memcpy(r.sstrSchoenflies, schoenflies, sizeof schoenflies);
     r.sstrSeen = true;
@@ -338,62 +304,62 @@ bool readoper(DataFileReader& r)
 bool readcell(DataFileReader& r)
 {
     double* c = ModelData.cell;
-    return scan(r, 2, "%s %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]) > 0;
+    return scanline(r, 2, "%s %lf %lf %lf %lf %lf %lf", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]) > 0;
 }
 
 bool readlatt(DataFileReader& r)
 {
     int32_t* l = ModelData.useLattice;
-    return scan(r, 2, "%s %d %d %d", &l[0], &l[1], &l[2]) > 0;
+    return scanline(r, 2, "%s %d %d %d", &l[0], &l[1], &l[2]) > 0;
 }
 
 bool readrota(DataFileReader& r)
 {
     double* p = ModelData.preRotation;
-    return scan(r, 2, "%s %lf %lf %lf", &p[0], &p[1], &p[2]) > 0;
+    return scanline(r, 2, "%s %lf %lf %lf", &p[0], &p[1], &p[2]) > 0;
 }
 
 // ATOM number label type x y z: the label is the text between the atom number and the last
-// four fields, so that a label with a blank, or none, leaves the numbers in their places. A
-// line without four numbers at its end is read field by field.
+// four fields, so that a label with a blank, or none, leaves the numbers in their places.
 bool readatom(DataFileReader& r)
 {
-    ModelDataBlock& m = ModelData;
-    const std::vector<Token> t = tokens(r.line);
-    int32_t number = 0;
-    if (t.size() < 2 || !wholenumber(r.line, t[1], number))
+    const std::vector<std::string> words = linewords(r.line);
+    if (words.size() < 2)
         return r.refuse("too few fields");
+    int32_t number = 0;
+    if (!wholenumber(words[1], number))
+        return r.refusefield(2, "ATOM number", "\"" + shownline(words[1], kFieldTextChars) +
+                                                   "\" is not a whole number");
+    const size_t n = words.size();
     InputAtom atom{};
-    std::string label;
-    const size_t n = t.size();
-    if (n >= 6 && wholenumber(r.line, t[n - 4], atom.type) &&
-        wholenumber(r.line, t[n - 3], atom.x) && wholenumber(r.line, t[n - 2], atom.y) &&
-        wholenumber(r.line, t[n - 1], atom.z)) {
-        // Separators next to the fields belong to the fields, not to the label.
-        label.assign(r.line + t[1].end, t[n - 4].begin - t[1].end);
-        while (!label.empty() && isseparator(label.back()))
-            label.pop_back();
-        while (!label.empty() && isseparator(label.front()))
-            label.erase(0, 1);
-    } else {
-        atom = InputAtom{};
-        char tag[kWordSize], word[kWordSize] = {};
-        sscanfields(r.line, "%s %d %s %d %lf %lf %lf", tag, &number, word, &atom.type, &atom.x,
-                    &atom.y, &atom.z);
-        label = word;
+    if (n < 6) {
+        // A short line is read field by field; the fields it does not hold stay 0.
+        char label[kWordSize] = {};
+        if (scanline(r, 2, "%s %d %s %d %lf %lf %lf", &number, label, &atom.type, &atom.x,
+                     &atom.y, &atom.z) < 0)
+            return false;
+        return addinputatom(atom, label);
     }
-    // Cut to the field; a cut that ends in blanks loses them, as the writer's padding would.
-    label = label.substr(0, sizeof atom.label - 1);
-    while (!label.empty() && label.back() == ' ')
+    const char* const names[4] = {"ATOM type", "ATOM x", "ATOM y", "ATOM z"};
+    double* const coordinates[3] = {&atom.x, &atom.y, &atom.z};
+    for (size_t k = 0; k < 4; ++k) {
+        const std::string& word = words[n - 4 + k];
+        const bool whole = k == 0 ? wholenumber(word, atom.type)
+                                  : wholenumber(word, *coordinates[k - 1]);
+        if (!whole)
+            return r.refusefield(static_cast<int>(n - 3 + k), names[k],
+                                 "\"" + shownline(word, kFieldTextChars) + "\" is not " +
+                                     (k == 0 ? "a whole number" : "a number"));
+    }
+    // The label: the text between the atom number and the type, without the separators
+    // next to the fields.
+    const std::vector<std::pair<size_t, size_t>> spans = wordspans(r.line);
+    std::string label(r.line + spans[1].second, spans[n - 4].first - spans[1].second);
+    while (!label.empty() && isseparator(label.back()))
         label.pop_back();
-    copyfield(atom.label, sizeof atom.label, label);
-    if (m.inputAtomCount >= m.inputAtomCapacity &&
-        !growrecords(inputAtoms, m.inputAtomCapacity, 0)) {
-        errormessage("New allocation for input atoms failed");
-        return true; // the atom is dropped, reading goes on
-    }
-    inputAtoms[m.inputAtomCount++] = atom;
-    return true;
+    while (!label.empty() && isseparator(label.front()))
+        label.erase(0, 1);
+    return addinputatom(atom, label);
 }
 
 bool readatty(DataFileReader& r)
@@ -401,7 +367,7 @@ bool readatty(DataFileReader& r)
     ModelDataBlock& m = ModelData;
     AtomType t{};
     int32_t number = 0;
-    const int got = scan(r, 2, "%s %d %d %d %d %d %d %d %lf %lf %lf %d", &number, &t.useCharge,
+    const int got = scanline(r, 2, "%s %d %d %d %d %d %d %d %lf %lf %lf %d", &number, &t.useCharge,
                          &t.inUse, &t.shade, &t.red, &t.green, &t.blue, &t.mass, &t.charge,
                          &t.radius, &t.type);
     if (got < 0)
@@ -433,7 +399,7 @@ bool readspfl(DataFileReader& r)
     if (m.speciesCount >= kSpeciesSlots)
         return r.refuse("more than 16 species");
     SpeciesRecord& s = m.species[m.speciesCount];
-    if (scan(r, 2, "%s %d %d %d ", &s.excluded, &s.firstObserved, &s.modeCount) < 0)
+    if (scanline(r, 2, "%s %d %d %d ", &s.excluded, &s.firstObserved, &s.modeCount) < 0)
         return false;
     ++m.speciesCount;
     return true;
@@ -448,19 +414,19 @@ bool readfcar(DataFileReader& r)
 
 bool readffac(DataFileReader& r)
 {
-    return scan(r, 1, "%s %lf", &ModelData.cartForceFactor) > 0;
+    return scanline(r, 1, "%s %lf", &ModelData.cartForceFactor) > 0;
 }
 
 bool readlsqc(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 3, "%s %d %lf %lf", &m.lsqOrder, &m.fconIncrement, &m.carriedValue4) > 0;
+    return scanline(r, 3, "%s %d %lf %lf", &m.lsqOrder, &m.fconIncrement, &m.carriedValue4) > 0;
 }
 
 bool readnrpr(DataFileReader& r)
 {
     NrvsParams& p = nrvsParams;
-    return scan(r, 5, "%s %d %d %lf %lf %lf %d %d", &p.lineShape, &p.inputUnits, &p.lineWidth,
+    return scanline(r, 5, "%s %d %d %lf %lf %lf %d %d", &p.lineShape, &p.inputUnits, &p.lineWidth,
                 &p.carriedValues.nrprValue, &p.voigtFraction, &p.activeType,
                 &ModelData.nrvsNewFormat) > 0;
 }
@@ -468,7 +434,7 @@ bool readnrpr(DataFileReader& r)
 bool readnrp2(DataFileReader& r)
 {
     NrvsParams& p = nrvsParams;
-    if (scan(r, 9, "%s %d %d %d %lf %lf %lf %lf %lf %lf", &p.normalization,
+    if (scanline(r, 9, "%s %d %d %d %lf %lf %lf %lf %lf %lf", &p.normalization,
              &p.carriedValues.nrp2Int, &p.useFrequencies, &p.carriedValues.nrp2Value, &p.lsqStep,
              &p.freqDeviationFactor, &p.lowFreqLimit, &p.highFreqLimit, &p.averageScale) < 0)
         return false;
@@ -481,7 +447,7 @@ bool readnrp2(DataFileReader& r)
 bool readnrp3(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 3, "%s %d %lf %d %lf %lf %lf", &m.lsqDoErrors, &m.corrStepFactor,
+    return scanline(r, 3, "%s %d %lf %d %lf %lf %lf", &m.lsqDoErrors, &m.corrStepFactor,
                 &m.lsqDoCorrelations, &m.errRelChange, &m.fconChangeLimit,
                 &nrvsParams.nrvsDeviationFactor) > 0;
 }
@@ -489,31 +455,37 @@ bool readnrp3(DataFileReader& r)
 bool readspcv(DataFileReader& r)
 {
     int32_t* c = ModelData.specChoices;
-    return scan(r, 7, "%s %d %d %d %d %d %d %d %d %d %d", &c[0], &c[2], &c[4], &c[1], &c[3],
+    return scanline(r, 7, "%s %d %d %d %d %d %d %d %d %d %d", &c[0], &c[2], &c[4], &c[1], &c[3],
                 &c[5], &c[6], &c[7], &c[8], &ModelData.nrvsEnabled) > 0;
 }
 
 bool readfcpm(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
-    return scan(r, 4, "%s %d %d %d", &m.pedCurvesOn, &m.pedLineWidth, &m.specKind) > 0;
+    return scanline(r, 4, "%s %d %d %d", &m.pedCurvesOn, &m.pedLineWidth, &m.specKind) > 0;
 }
 
-// FCUR n f1 f2 ...: every word after the sixth character that reads as a positive integer.
+// FCUR n f1 f2 ...: the words after the sixth character are force-constant numbers; those
+// that are not positive are passed over.
 bool readfcur(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
     int32_t curve = 0;
-    if (scan(r, 2, "%s %d", &curve) < 0)
+    if (scanline(r, 2, "%s %d", &curve) < 0)
         return false;
     if (curve < 1 || curve > kPedCurves)
         return r.refuse("curve number outside 1..4");
     const size_t start = std::min<size_t>(6, std::strlen(r.line));
+    const size_t before = linewords(std::string(r.line, start).c_str()).size();
     int32_t count = 0;
-    for (const Token& t : tokens(r.line + start)) {
+    int field = static_cast<int>(before);
+    for (const std::string& word : linewords(r.line + start)) {
+        ++field;
         int32_t value = 0;
-        const std::string word(r.line + start + t.begin, t.end - t.begin);
-        if (sscanfields(word, "%d", &value) != 1 || value <= 0)
+        if (!wholenumber(word, value))
+            return r.refusefield(field, "FCUR", "\"" + shownline(word, kFieldTextChars) +
+                                                    "\" is not a whole number");
+        if (value <= 0)
             continue;
         if (count >= kPedCurveFcons)
             return r.refuse("more than 20 force constants in a curve");
@@ -531,7 +503,7 @@ bool readiso(DataFileReader& r)
         return r.refuse("isotope configuration other than 1 or 2");
     int32_t calc = 0, pairs = 0, type[kIsoPairs] = {};
     double mass[kIsoPairs] = {};
-    if (scan(r, 11, "%s %d %d %ld %lg %ld %lg %ld %lg %ld %lg", &calc, &pairs, &type[0],
+    if (scanline(r, 11, "%s %d %d %ld %lg %ld %lg %ld %lg %ld %lg", &calc, &pairs, &type[0],
              &mass[0], &type[1], &mass[1], &type[2], &mass[2], &type[3], &mass[3]) < 0)
         return false;
     if (pairs < 0 || pairs > kIsoPairs)
@@ -548,45 +520,42 @@ bool readiso(DataFileReader& r)
 bool readthrm(DataFileReader& r)
 {
     MeanSquareParams& q = meanSquareParams;
-    if (scan(r, 5, "%s %d %f %f %f", &q.atom, &q.temperature, &q.minFrequency,
+    if (scanline(r, 5, "%s %d %f %f %f", &q.atom, &q.temperature, &q.minFrequency,
              &q.maxDistance) < 0)
         return false;
     r.lastLineSeen = true;
     return true;
 }
 
-// CFTT name, then the two counts and the block read from the stream itself. A block that
-// cannot be read is reported and the reading goes on with the next line.
+// CFTT name, then the two counts and the block, read as words across the lines that follow.
+// A block that cannot be read is reported and the reading goes on with the next line.
 bool readcftt(DataFileReader& r)
 {
     ModelDataBlock& m = ModelData;
     copyfield(m.cartSymFileName, sizeof m.cartSymFileName, linetext(r.line, 4, kFileNameChars));
     m.symOption = 3;
     r.cartSymSeen = true;
-    const long start = std::ftell(r.stream);
-    int32_t matrices = 0, species = 0;
-    const int got = fscanfields(r.stream, "%d %d ", &matrices, &species);
     const int perParity = 2 - (m.acentric ? 1 : 0);
-    const bool countsOk = got == 2 && matrices >= 0 &&
-                          matrices <= cartsymmatrixlimit(m.acentric) && species >= 0 &&
-                          species <= kSpeciesSlots / perParity;
-    if (!countsOk) {
-        cartsymfallback();
+    CartSymInput block(r.in);
+    int32_t matrices = 0, species = 0;
+    if (!block.integer(matrices) || !block.integer(species)) {
+        cartsymfallback(block.problem);
+    } else if (matrices < 0 || matrices > cartsymmatrixlimit(m.acentric) || species < 0 ||
+               species > kSpeciesSlots / perParity) {
+        cartsymfallback(r.in.error("matrix or species count out of range"));
     } else {
         m.symMatCount = matrices;
         m.cartSymSpeciesCount = species;
         m.speciesCount = species * perParity;
         m.pointGroupHM[0] = '\0';
-        if (readcartsymblock(r.stream))
+        if (readcartsymblock(block))
             m.symMatricesSet = 1;
         else
-            cartsymfallback();
+            cartsymfallback(block.problem);
     }
-    if (std::ferror(r.stream))
-        return r.refuse("the file could not be read");
-    std::clearerr(r.stream); // an end of file inside the block ends the loop on its own
-    const long end = std::ftell(r.stream);
-    r.lineNumber += lineendsbetween(r.stream, start, end);
+    if (r.in.failed())
+        return r.refuse(r.in.readError());
+    r.afterBlock = true;
     return true;
 }
 

@@ -126,19 +126,18 @@ void writedefaults()
 
 void readdefaults()
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(startdirpath(kFileName).c_str(), "r"),
-                                               &std::fclose);
-    if (!file) {
-        errormessage("Failed to open DEFAULTS file for read");
+    SettingsReader reader;
+    if (!reader.in.open(startdirpath(kFileName))) {
+        errormessage("Failed to open DEFAULTS file for read: %s", reader.in.openError().c_str());
         return;
     }
-    SettingsReader reader;
-    reader.file = file.get();
     reader.lastTag = kFirstTag;
     for (const SettingsRecord& r : defaultsrecords()) {
+        reader.problem.clear();
         if (!readtextrecord(reader, r)) {
             // The file is kept as it is: rewriting it would lose what could not be read.
-            errormessage("Error reading DEFAULTS file, line: %s ", reader.lastTag.c_str());
+            errormessage("Error reading DEFAULTS file, line: %s (%s)", reader.lastTag.c_str(),
+                         reader.problem.c_str());
             return;
         }
     }

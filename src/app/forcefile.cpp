@@ -3,6 +3,7 @@
 #include "app/forcefile.h"
 
 #include "app/forcefield.h"
+#include "app/forcefile_read.h"
 #include "base/modeldata.h"
 #include "base/textio.h"
 #include "model/fcontable.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kLineChars = 255;          // characters of one line read with readtextline
 constexpr int kValenceKinds = 8;         // bonds, angles, tau, psi; automatic and manual
 constexpr int32_t kInfoSpare = 20;       // spare descriptor rows after a read
 constexpr int32_t kValueSpare = 10;      // spare value rows after a read
@@ -132,42 +132,44 @@ bool writeforcefileto(const std::string& path)
 
 bool readforcefilefrom(const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        errormessage("File open failed");
+    LineReader in;
+    if (!in.open(path)) {
+        errormessage("%s", in.openError().c_str());
         return false;
     }
     const MsgAnswer answer = showmessage("Delete old forces?", "", MsgButtons::YesNoCancel);
-    if (answer == MsgAnswer::Cancel) {
-        std::fclose(f);
+    if (answer == MsgAnswer::Cancel)
         return false;
-    }
     beginforcesectionread();
     if (answer == MsgAnswer::Yes)
         freefcons(); // the records themselves go, so nothing of them reaches a later read
     const KindCounts before = countkinds();
 
-    char line[kLineChars + 1];
-    int lineNumber = 0;
-    for (;;) {
-        const char* got = readtextline(line, kLineChars, f);
-        if (std::ferror(f) || got == nullptr)
-            break;
-        ++lineNumber;
-        if (std::strncmp(line, "VERS", 4) == 0) {
-            char word[kLineChars + 1];
-            sscanfields(line, "%s %lf", word, &fileVersion);
-        } else {
-            readforcesection(f, line, &lineNumber);
+    bool ok = true;
+    while (ok && in.next()) {
+        if (in.line().compare(0, 4, "VERS") == 0) {
+            char word[8];
+            double version = 0.0;
+            const int got = sscanwholefields(in.line().c_str(), "%s %lf", word, &version);
+            if (got == 2) {
+                fileVersion = version;
+            } else {
+                errormessage("Error reading force file %s",
+                             in.error("the version is missing or not a number").c_str());
+                ok = false;
+            }
+        } else if (readforcesectionline(in, in.line().c_str()) < 0) {
+            errormessage("Error reading force file %s", in.readError().c_str());
+            ok = false;
         }
-        if (std::feof(f))
-            break;
     }
+    if (in.failed() && ok)
+        errormessage("Error reading force file %s", in.readError().c_str());
+    // What was read before a failure stays, with the tables set up for it.
     if (answer == MsgAnswer::No)
         renumberappended(before);
     resettables();
-    std::fclose(f);
-    return true;
+    return ok && !in.failed();
 }
 
 void writeforcefile()

@@ -251,12 +251,14 @@ std::string keywordlines()
 
 // Reads the keywords of the text file: a 3-character keyword gets one blank, a 2-character
 // one two, so both become 4 characters.
-bool readkeywords(FILE* file)
+bool readkeywords(SettingsReader& reader)
 {
     for (int i = 0; i < ModelData.shelxKeywordCount; ++i) {
         char word[kScratchWord] = {};
-        if (fscanfields(file, " %s", word) < 1)
+        std::string text;
+        if (!readsettingsword(reader, text))
             return false;
+        std::snprintf(word, sizeof word, "%s", text.c_str());
         size_t n = std::strlen(word);
         if (n == 2 || n == 3)
             std::strncat(word, "  ", kKeywordChars - n);
@@ -293,33 +295,35 @@ void writescrptr()
 
 void readscrptr()
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(startdirpath(kFileName).c_str(), "r"),
-                                               &std::fclose);
-    if (!file) {
-        errormessage("Failed to open SCRPTR file");
+    SettingsReader reader;
+    if (!reader.in.open(startdirpath(kFileName))) {
+        errormessage("Failed to open SCRPTR file: %s", reader.in.openError().c_str());
         return;
     }
-    SettingsReader reader;
-    reader.file = file.get();
     reader.lastTag = kNoTagYet;
     std::vector<SettingsRecord> records = scrptrrecords();
     const size_t split = keywordposition(records);
     bool ok = true;
     for (size_t i = 0; ok && i < records.size(); ++i) {
         if (i == split)
-            ok = readkeywords(reader.file);
+            ok = readkeywords(reader);
         const SettingsRecord& r = records[i];
         if (!ok || r.textFormat.empty())
             continue; // failed, or kept in the group only
         const int32_t keywords = ModelData.shelxKeywordCount;
+        reader.problem.clear();
         ok = readtextrecord(reader, r);
         if (ok && !keywordcountvalid(ModelData.shelxKeywordCount)) {
+            reader.problem = reader.in.error("SHELX keyword count " +
+                                             std::to_string(ModelData.shelxKeywordCount) +
+                                             " outside the list");
             ModelData.shelxKeywordCount = keywords; // more than the list has room for
             ok = false;
         }
     }
     if (!ok)
-        errormessage("Error reading SCRPTR file, line: %s ", reader.lastTag.c_str());
+        errormessage("Error reading SCRPTR file, line: %s (%s)", reader.lastTag.c_str(),
+                     reader.problem.c_str());
 }
 
 bool savescrptrconfig()

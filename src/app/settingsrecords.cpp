@@ -19,7 +19,6 @@
 namespace {
 
 constexpr size_t kWordSize = 256;   // bytes of the scratch word that takes a tag
-constexpr int kLineChunk = 4096;    // characters asked of readtextline per call
 constexpr int kFontIntegers = 6;    // size, label half-height, weight, italic, extra1, extra2
 constexpr int kFontDirect = 2;      // size and label half-height are stored at once
 constexpr size_t kExtensionSize = 5; // an extension: four characters and a terminator
@@ -181,24 +180,22 @@ std::string formattextfile(const std::vector<SettingsRecord>& records)
     return text;
 }
 
-bool readsettingsline(FILE* file, std::string& line, size_t limit)
+// Why the text file gave no more: a read error, an empty file or its end.
+std::string endproblem(const LineReader& in)
 {
-    // readtextline drops a character where it cuts a long line; only the first chunk is
-    // kept, and it is longer than any limit, so nothing that is kept is lost.
-    static_assert(kLineChunk > kWordSize, "the first chunk holds every kept text");
-    std::vector<char> buffer(kLineChunk + 1);
-    if (!readtextline(buffer.data(), kLineChunk, file))
-        return false;
-    std::string first = buffer.data();
-    bool complete = !first.empty() && first.back() == '\n';
-    while (!complete && readtextline(buffer.data(), kLineChunk, file)) {
-        size_t n = std::strlen(buffer.data());
-        complete = n > 0 && buffer[n - 1] == '\n';
-    }
-    if (!first.empty() && first.back() == '\n')
-        first.pop_back();
-    line = first.substr(0, limit);
-    return true;
+    if (in.failed())
+        return in.readError();
+    if (in.lineNumber() == 0)
+        return in.fileName() + ": empty file";
+    return in.error("the file ends early");
+}
+
+bool readsettingsword(SettingsReader& reader, std::string& word)
+{
+    if (reader.in.nextWord(word))
+        return true;
+    reader.problem = endproblem(reader.in);
+    return false;
 }
 
 void storetextfield(const SettingsField& field, const std::string& text, size_t limit)
@@ -215,13 +212,14 @@ bool readtextrecord(SettingsReader& reader, const SettingsRecord& record)
     const bool first = reader.atStart;
     reader.atStart = false;
     if (record.kind == RecordKind::TextLine) {
-        std::string line;
         // The rest of the previous record's line comes first, then the text line itself.
-        if (!first && !readsettingsline(reader.file, line, 0))
+        if (!first)
+            reader.in.endline();
+        if (!reader.in.next()) {
+            reader.problem = endproblem(reader.in);
             return false;
-        if (!readsettingsline(reader.file, line, record.textLimit))
-            return false;
-        storetextfield(record.fields[0], line, record.textLimit);
+        }
+        storetextfield(record.fields[0], reader.in.line(), record.textLimit);
         return true;
     }
 
@@ -232,14 +230,25 @@ bool readtextrecord(SettingsReader& reader, const SettingsRecord& record)
     if (tagged)
         scratch.targets.push_back({ScanTarget::Kind::Text, tag, sizeof tag});
     buildtargets(record, count, scratch);
-    std::string format = scanformat(tagged, record.fields, count);
-    int got = fscanfieldsv(reader.file, format.c_str(), scratch.targets.data(),
-                           static_cast<int>(scratch.targets.size()));
-    if (got < 0)
-        got = 0;
+    const std::string format = scanformat(tagged, record.fields, count);
+    // Word by word, each read whole; a word that does not fit its field is left for the
+    // next record, as a record may end early where the next one's tag follows.
+    size_t got = 0;
+    std::string word;
+    for (; got < scratch.targets.size(); ++got) {
+        if (!readsettingsword(reader, word))
+            break;
+        const std::string one = std::string("%") + conversionletter(format.c_str(), static_cast<int>(got));
+        if (sscanfieldsv(word.c_str(), one.c_str(), &scratch.targets[got], 1, true) != 1) {
+            reader.problem = reader.in.error("\"" + shownline(word, 40) + "\" is not " +
+                                             (one == "%d" ? "a whole number" : "a number"));
+            reader.in.ungetWord();
+            break;
+        }
+    }
     if (tagged && got >= 1)
         reader.lastTag = tag;
-    const size_t values = static_cast<size_t>(got) - (tagged && got > 0 ? 1 : 0);
+    const size_t values = got - (tagged && got > 0 ? 1 : 0);
     if (keepsonlywhole(record) && values == count)
         keepscratch(record, count, scratch);
     const size_t required = fieldcount(record.textMinimum, count);

@@ -3,6 +3,8 @@
 // that the two always hold the same fields in the same order.
 #pragma once
 
+#include "platform/linereader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,18 +68,19 @@ bool savesettingsfile(const std::string& path, const std::string& text, const ch
 
 // Reading position in a settings text file.
 struct SettingsReader {
-    FILE* file = nullptr;
+    LineReader in;
     std::string lastTag; // the tag word read last
     bool atStart = true; // nothing read yet
+    std::string problem; // "<file>, line N: <reason>" of the last field that could not be read
 };
 
 // Reads one record from the text file (tag word first where the format has one); its
-// values go into their fields as they are converted. False when the record is incomplete.
+// values go into their fields as they are converted, each field read whole. False when the
+// record is incomplete (reader.problem says where).
 bool readtextrecord(SettingsReader& reader, const SettingsRecord& record);
 
-// Reads one whole line of any length (line end removed); at most `limit` characters are
-// kept. False at end of file.
-bool readsettingsline(FILE* file, std::string& line, size_t limit);
+// The next word of the text file; false at its end (reader.problem says so).
+bool readsettingsword(SettingsReader& reader, std::string& word);
 
 // Copies a text into a field buffer, cut at `limit` characters and at the buffer, with
 // leading and trailing white space removed.

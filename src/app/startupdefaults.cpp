@@ -86,22 +86,6 @@ void clearobservedspectra() // step 5
         }
 }
 
-void setorientations() // step 6: average, then the x, y and z directions (degrees)
-{
-    struct Direction {
-        double theta, phi;
-    };
-    const Direction axes[kSpecComponents] = {{0, 0}, {90, 0}, {90, 90}, {0, 90}};
-    for (auto& config : nrvsOrientations)
-        for (int j = 0; j < kSpecComponents; ++j) {
-            config[j].scale = 1.0;
-            config[j].lsq = 0;
-            config[j].theta = axes[j].theta;
-            config[j].phi = axes[j].phi;
-        }
-    prepnrvsorientations();
-}
-
 void clearspeciesandisotopes() // step 7
 {
     for (SpeciesRecord& s : ModelData.species) {
@@ -428,10 +412,7 @@ void setunitsanddeviations() // step 19
     ModelData.errRelChange = 0.005;
     ModelData.fconChangeLimit = 0.5;
     nrvsParams.nrvsDeviationFactor = 10000.0;
-    meanSquareParams.minFrequency = 5.0; // cm-1
-    meanSquareParams.maxDistance = 5.0;  // Angstrom
-    meanSquareParams.temperature = 0.0;  // K
-    meanSquareParams.atom = 1;
+    startmeansquareparams();
 }
 
 void loadsavedsettings() // step 20
@@ -446,13 +427,38 @@ void loadsavedsettings() // step 20
 
 } // namespace
 
+// Step 6: average, then the x, y and z directions (degrees).
+void startorientations()
+{
+    struct Direction {
+        double theta, phi;
+    };
+    const Direction axes[kSpecComponents] = {{0, 0}, {90, 0}, {90, 90}, {0, 90}};
+    for (auto& config : nrvsOrientations)
+        for (int j = 0; j < kSpecComponents; ++j) {
+            config[j].scale = 1.0;
+            config[j].lsq = 0;
+            config[j].theta = axes[j].theta;
+            config[j].phi = axes[j].phi;
+        }
+    prepnrvsorientations();
+}
+
+void startmeansquareparams()
+{
+    meanSquareParams.minFrequency = 5.0; // cm-1
+    meanSquareParams.maxDistance = 5.0;  // Angstrom
+    meanSquareParams.temperature = 0.0;  // K
+    meanSquareParams.atom = 1;
+}
+
 void startupdefaults()
 {
     setconstants();
     ModelData.isoConfigCount = 1; // step 4
     ModelData.currentIsoConfig = 0;
     clearobservedspectra();
-    setorientations();
+    startorientations();
     clearspeciesandisotopes();
     setpedcurves();
     setshelxkeywords();

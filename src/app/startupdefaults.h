@@ -12,3 +12,10 @@ extern const char* const kStartShelxKeywords[kStartShelxKeywordCount];
 // atom types from the built-in elements and ELEMENTS.DAT, then the "scrptr" group (or the
 // SCRPTR file) and the "defaults" group (or the DEFAULTS file, then copied into a new group).
 void startupdefaults();
+
+// The start-up values of the data set's NRVS orientation records (scale 1, average, then the
+// x, y and z directions) and of the mean-square displacement settings; a data-file read
+// starts from them too, so that a file that does not carry them gets these, not the last
+// file's.
+void startorientations();
+void startmeansquareparams();

@@ -10,6 +10,7 @@
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,8 +22,12 @@ constexpr int32_t kFirstBrowsedListIndex = 57;
 constexpr int kInfraredPairs = 3;
 constexpr int kRamanPairs = 6;
 
-// The header of a .sym file: name, acentric flag, matrix count, species count.
-constexpr const char* kHeaderFormat = "%s %d %d %d ";
+// Copies text into a fixed field, cut to the field.
+template <size_t N>
+void copytext(char (&field)[N], const std::string& text)
+{
+    std::snprintf(field, N, "%s", text.c_str());
+}
 
 bool validspeciesrecord(int functions, int terms)
 {
@@ -30,36 +35,40 @@ bool validspeciesrecord(int functions, int terms)
 }
 
 // Reads one species record into the slot; false when any of its fields is missing or out of
-// range.
-bool readspecies(FILE* stream, SpeciesRecord& s)
+// range (block.problem says which).
+bool readspecies(CartSymInput& block, SpeciesRecord& s)
 {
-    char name[sizeof s.name] = {};
-    int degeneracy = 0, functions = 0, terms = 0;
-    if (fscanfields(stream, " %s %d %d %d ", name, &degeneracy, &functions, &terms) != 4)
+    std::string name;
+    int32_t degeneracy = 0, functions = 0, terms = 0;
+    if (!block.word(name))
         return false;
     // A name is a word of printable characters (a NUL or control character is damage).
-    if (name[0] == '\0')
-        return false;
-    for (const char* c = name; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x21 || static_cast<unsigned char>(*c) == 0x7f)
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) == 0x7f) {
+            block.problem = block.in.error("the species name holds a control character");
             return false;
-    if (!validspeciesrecord(functions, terms))
+        }
+    if (!block.integer(degeneracy) || !block.integer(functions) || !block.integer(terms))
         return false;
-    int transRot[6];
-    for (int& v : transRot)
-        if (fscanfields(stream, " %d ", &v) != 1)
+    if (!validspeciesrecord(functions, terms)) {
+        block.problem = block.in.error("function or term count out of range");
+        return false;
+    }
+    int32_t transRot[6];
+    for (int32_t& v : transRot)
+        if (!block.integer(v))
             return false;
-    int exponents[kMaxTerms][3] = {};
+    int32_t exponents[kMaxTerms][3] = {};
     for (int t = 0; t < terms; ++t)
-        if (fscanfields(stream, " %d %d %d ", &exponents[t][0], &exponents[t][1],
-                        &exponents[t][2]) != 3)
-            return false;
+        for (int32_t& e : exponents[t])
+            if (!block.integer(e))
+                return false;
     double coefficients[kMaxTerms][kMaxBasisFunctions] = {};
     for (int f = 0; f < functions; ++f)
         for (int t = 0; t < terms; ++t)
-            if (fscanfields(stream, " %lf ", &coefficients[t][f]) != 1)
+            if (!block.real(coefficients[t][f]))
                 return false;
-    std::memcpy(s.name, name, sizeof s.name);
+    copytext(s.name, name);
     s.degeneracy = degeneracy;
     s.functionCount = functions;
     s.termCount = terms;
@@ -75,7 +84,7 @@ bool readspecies(FILE* stream, SpeciesRecord& s)
 }
 
 // Reads the species records; a broken record ends the section with the ones completed.
-void readspeciessection(FILE* stream)
+void readspeciessection(CartSymInput& block)
 {
     ModelDataBlock& m = ModelData;
     const int perParity = 2 - (m.acentric ? 1 : 0);
@@ -84,7 +93,7 @@ void readspeciessection(FILE* stream)
     bool broken = !fits;
     int completed = 0;
     for (; completed < records; ++completed) {
-        if (!readspecies(stream, m.species[completed])) {
+        if (!readspecies(block, m.species[completed])) {
             broken = true;
             break;
         }
@@ -92,7 +101,10 @@ void readspeciessection(FILE* stream)
             m.cartSymMaxFunctions = m.species[completed].functionCount;
     }
     if (broken) {
-        errormessage("Invalid species data in .sym file");
+        if (block.problem.empty())
+            errormessage("Invalid species data in .sym file");
+        else
+            errormessage("Invalid species data in .sym file: %s", block.problem.c_str());
         m.cartSymSpeciesCount = completed / perParity;
     }
     // The species count follows what was read, so that no species without data is used.
@@ -104,46 +116,50 @@ void writepair(FILE* stream, const int32_t pair[2])
     std::fprintf(stream, " %d %d ", pair[0], pair[1]);
 }
 
-// Opens the file, offering to browse while it cannot be opened; null after Cancel.
-FILE* openwithbrowse(std::string& path)
+// Opens the file, offering to browse while it cannot be opened; false after Cancel. The path
+// becomes the file the user chose.
+bool openwithbrowse(LineReader& in, std::string& path)
 {
     for (;;) {
-        FILE* stream = std::fopen(path.c_str(), "r");
-        if (stream != nullptr)
-            return stream;
+        if (in.open(path))
+            return true;
         if (showmessage("Error opening Cartesian symmetry file - browse to find file?", "",
                         MsgButtons::OkCancel) != MsgAnswer::Ok)
-            return nullptr;
+            return false;
         std::string chosen;
         if (!choosefile(ChooseMode::Open, "Read a Cartesian Symmetry File", "sym",
                         "Symmetry Files", chosen))
-            return nullptr;
+            return false;
         path = chosen;
     }
 }
 
 // Reads an open .sym file into the data set; on failure the data set is put back as it was.
-int readopensymfile(FILE* stream)
+int readopensymfile(LineReader& in)
 {
     ModelDataBlock& m = ModelData;
     auto saved = std::make_unique<ModelDataBlock>(m);
+    CartSymInput block(in);
     // A damaged header also marks the output as failed; a damaged block only reports.
     auto fail = [&](bool header) {
-        std::fclose(stream);
         m = *saved;
-        errormessage("Error reading Cartesian symmetry file");
+        errormessage("Error reading Cartesian symmetry file %s", block.problem.c_str());
         if (header)
             AppState.outputFailed = 1;
         return 0;
     };
-    int acentric = 0, count = 0, species = 0;
-    if (fscanfields(stream, kHeaderFormat, m.pointGroupSchoenflies, &acentric, &count,
-                    &species) != 4)
+    std::string name;
+    int32_t acentric = 0, count = 0, species = 0;
+    if (!block.word(name) || !block.integer(acentric) || !block.integer(count) ||
+        !block.integer(species))
         return fail(true);
     // A header outside these bounds cannot describe a group the data set can hold.
     if ((acentric != 0 && acentric != 1) || count < 0 || species < 0 ||
-        species > kSpeciesSlots / (2 - acentric))
+        species > kSpeciesSlots / (2 - acentric)) {
+        block.problem = in.error("symmetry flag, matrix or species count out of range");
         return fail(true);
+    }
+    copytext(m.pointGroupSchoenflies, name);
     m.acentric = acentric;
     m.symMatCount = count;
     m.cartSymSpeciesCount = species;
@@ -154,9 +170,8 @@ int readopensymfile(FILE* stream)
                      limit);
         m.symMatCount = limit;
     }
-    if (readcartsymblock(stream) == 0)
+    if (readcartsymblock(block) == 0)
         return fail(false);
-    std::fclose(stream);
     return 1;
 }
 
@@ -167,16 +182,55 @@ int cartsymmatrixlimit(int acentric)
     return acentric ? kSymOpSlots : kSymOpSlots / 2;
 }
 
-int readcartsymblock(FILE* stream)
+bool CartSymInput::word(std::string& value)
+{
+    if (in.nextWord(value))
+        return true;
+    if (in.failed())
+        problem = in.readError();
+    else if (in.lineNumber() == 0)
+        problem = in.fileName() + ": empty file";
+    else
+        problem = in.error("the file ends before the block is complete");
+    return false;
+}
+
+bool CartSymInput::integer(int32_t& value)
+{
+    std::string text;
+    if (!word(text))
+        return false;
+    if (wholenumber(text, value))
+        return true;
+    problem = in.error("\"" + shownline(text, 40) + "\" is not a whole number");
+    in.ungetWord();
+    return false;
+}
+
+bool CartSymInput::real(double& value)
+{
+    std::string text;
+    if (!word(text))
+        return false;
+    if (wholenumber(text, value))
+        return true;
+    problem = in.error("\"" + shownline(text, 40) + "\" is not a number");
+    in.ungetWord();
+    return false;
+}
+
+int readcartsymblock(CartSymInput& block)
 {
     ModelDataBlock& m = ModelData;
     const int count = m.symMatCount;
-    if (stream == nullptr || count < 0 || count > cartsymmatrixlimit(m.acentric))
+    if (count < 0 || count > cartsymmatrixlimit(m.acentric)) {
+        block.problem = block.in.error("matrix count out of range");
         return 0;
+    }
     for (int k = 0; k < count; ++k) {
         for (int v = 0; v < 9; ++v) {
             double value = 0.0;
-            if (fscanfields(stream, "%lf ", &value) != 1)
+            if (!block.real(value))
                 return 0;
             m.symRotCart[k][v / 3][v % 3] = value;
             m.symRot[k][v / 3][v % 3] = value;
@@ -205,13 +259,13 @@ int readcartsymblock(FILE* stream)
     m.spaceGroupNo = 0;
     m.symOpCount = 0;
     for (auto& pair : m.irComponentTable)
-        if (fscanfields(stream, " %d %d ", &pair[0], &pair[1]) != 2)
+        if (!block.integer(pair[0]) || !block.integer(pair[1]))
             return 0;
     for (auto& pair : m.ramanComponentTable)
-        if (fscanfields(stream, " %d %d ", &pair[0], &pair[1]) != 2)
+        if (!block.integer(pair[0]) || !block.integer(pair[1]))
             return 0;
     m.cartSymMaxFunctions = 1;
-    readspeciessection(stream);
+    readspeciessection(block);
     return 1;
 }
 
@@ -269,22 +323,34 @@ void writecartsymblock(FILE* stream)
 
 int readsymfileat(const char* path)
 {
-    FILE* stream = path != nullptr ? std::fopen(path, "r") : nullptr;
-    if (stream == nullptr) {
-        errormessage("Error opening Cartesian symmetry file");
+    LineReader in;
+    if (!in.open(path != nullptr ? path : "")) {
+        errormessage("Error opening Cartesian symmetry file: %s", in.openError().c_str());
         return 0;
     }
-    return readopensymfile(stream);
+    return readopensymfile(in);
 }
 
 int readsymfile()
 {
-    const ModelDataBlock& m = ModelData;
-    std::string path = m.pointGroupListIndex < kFirstBrowsedListIndex
-                           ? startdirpath(std::string("SYM/") + m.cartSymFileName)
-                           : std::string(m.cartSymFileName);
-    FILE* stream = openwithbrowse(path);
-    if (stream == nullptr)
+    ModelDataBlock& m = ModelData;
+    const std::string name = m.cartSymFileName;
+    const bool own = m.pointGroupListIndex < kFirstBrowsedListIndex &&
+                     name.find_first_of("/\\") == std::string::npos;
+    const std::string named = own ? startdirpath("SYM/" + name) : name;
+    std::string path = named;
+    LineReader in;
+    if (!openwithbrowse(in, path))
         return 0;
-    return readopensymfile(stream);
+    if (readopensymfile(in) == 0)
+        return 0;
+    // A file the user browsed to replaces the missing one, so that the next reopen finds it.
+    if (path != named) {
+        if (path.size() < sizeof m.cartSymFileName)
+            copytext(m.cartSymFileName, path);
+        else
+            warningmessage("The path of %s is too long to be kept with the data set; the "
+                           "next reopen will ask for the file again", path.c_str());
+    }
+    return 1;
 }

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -250,8 +251,16 @@ void badformat(const char* format)
 
 enum class Outcome { Stored, Skipped, Failed, BadFormat };
 
-// Reads one field for the conversion into the target (or nowhere when suppressed).
-Outcome convert(Source& in, const Conversion& cv, const ScanTarget* t)
+// True when the field just read ends where it should: at a separator or the end.
+bool fieldended(Source& in)
+{
+    const int c = in.peek();
+    return c == EOF || isseparator(c);
+}
+
+// Reads one field for the conversion into the target (or nowhere when suppressed); with
+// whole set a number field must end at a separator.
+Outcome convert(Source& in, const Conversion& cv, const ScanTarget* t, bool whole)
 {
     using K = ScanTarget::Kind;
     switch (cv.type) {
@@ -271,6 +280,8 @@ Outcome convert(Source& in, const Conversion& cv, const ScanTarget* t)
         auto [end, ec] = std::from_chars(first, token.c_str() + token.size(), v, usedBase);
         if (ec != std::errc() || end != token.c_str() + token.size())
             return Outcome::Failed;
+        if (whole && !fieldended(in))
+            return Outcome::Failed;
         if (!t)
             return Outcome::Skipped;
         return putinteger(*t, v) ? Outcome::Stored : Outcome::Failed;
@@ -288,6 +299,8 @@ Outcome convert(Source& in, const Conversion& cv, const ScanTarget* t)
         double v = 0;
         auto [end, ec] = std::from_chars(first, token.c_str() + token.size(), v);
         if (ec != std::errc() || end != token.c_str() + token.size())
+            return Outcome::Failed;
+        if (whole && !fieldended(in))
             return Outcome::Failed;
         if (!t)
             return Outcome::Skipped;
@@ -372,7 +385,7 @@ bool parseconversion(const char*& p, Conversion& cv)
 // Scans the format against the source. A stream gives meaning to white space in the format
 // (it skips white space in the input); in a line scan it only separates conversions.
 int scanfields(Source& in, bool stream, const char* format, const ScanTarget* targets,
-               int count)
+               int count, bool whole = false)
 {
     if (!format)
         return stream ? -1 : 0;
@@ -418,7 +431,7 @@ int scanfields(Source& in, bool stream, const char* format, const ScanTarget* ta
             }
             t = &targets[next];
         }
-        Outcome r = convert(in, cv, t);
+        Outcome r = convert(in, cv, t, whole);
         if (r == Outcome::BadFormat) {
             badformat(format);
             return failed();
@@ -436,12 +449,45 @@ int scanfields(Source& in, bool stream, const char* format, const ScanTarget* ta
 
 } // namespace
 
-int sscanfieldsv(const char* text, const char* format, const ScanTarget* targets, int count)
+int sscanfieldsv(const char* text, const char* format, const ScanTarget* targets, int count,
+                 bool whole)
 {
     if (!text)
         return 0;
     Source in(text);
-    return scanfields(in, false, format, targets, count);
+    return scanfields(in, false, format, targets, count, whole);
+}
+
+bool wholenumber(const std::string& word, int32_t& value)
+{
+    return !word.empty() && sscanwholefields(word.c_str(), "%d", &value) == 1 &&
+           word.find_first_of(" \t\n\r\v\f,;") == std::string::npos;
+}
+
+bool wholenumber(const std::string& word, double& value)
+{
+    return !word.empty() && sscanwholefields(word.c_str(), "%lf", &value) == 1 &&
+           std::isfinite(value) && word.find_first_of(" \t\n\r\v\f,;") == std::string::npos;
+}
+
+char conversionletter(const char* format, int index)
+{
+    for (const char* p = format; p != nullptr && *p != '\0'; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        Conversion cv;
+        ++p;
+        if (!parseconversion(p, cv))
+            return 0;
+        if (index-- == 0)
+            return cv.type;
+        --p;
+    }
+    return 0;
 }
 
 int fscanfieldsv(FILE* stream, const char* format, const ScanTarget* targets, int count)

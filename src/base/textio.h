@@ -82,8 +82,10 @@ ScanTarget target(T&& arg)
 
 } // namespace scandetail
 
-// The engines behind the two templates: count targets, in order.
-int sscanfieldsv(const char* text, const char* format, const ScanTarget* targets, int count);
+// The engines behind the templates: count targets, in order. With whole set, a number
+// conversion fails when its field goes on with other characters ("3.5" for "%d", "1.5zz").
+int sscanfieldsv(const char* text, const char* format, const ScanTarget* targets, int count,
+                 bool whole = false);
 int fscanfieldsv(FILE* stream, const char* format, const ScanTarget* targets, int count);
 
 // Scans the fields of a line in memory; returns the number of fields stored (0 when the first
@@ -100,6 +102,24 @@ int sscanfields(const std::string& text, const char* format, A&&... args)
 {
     return sscanfields(text.c_str(), format, std::forward<A>(args)...);
 }
+
+// As sscanfields, but every number field must be read whole: the count stops before the first
+// field that is present but not entirely a number of its conversion's kind.
+template <typename... A>
+int sscanwholefields(const char* text, const char* format, A&&... args)
+{
+    ScanTarget t[sizeof...(A) + 1] = {scandetail::target(std::forward<A>(args))...};
+    return sscanfieldsv(text, format, t, static_cast<int>(sizeof...(A)), true);
+}
+
+// Reads a word whole as an integer or as a finite real ("+" allowed before the digits); false
+// when it is not entirely one or does not fit.
+bool wholenumber(const std::string& word, int32_t& value);
+bool wholenumber(const std::string& word, double& value);
+
+// The conversion letter of the index-th conversion of a scan format (0-based, "%*" skips
+// counted), 0 when the format has fewer.
+char conversionletter(const char* format, int index);
 
 // Scans fields from an open stream, across line ends; returns the number of fields stored, or
 // -1 when not even the first could be read (end of file included). White space written after a

@@ -5,13 +5,13 @@
 #include "base/modeldata.h"
 #include "base/strutil.h"
 #include "base/textio.h"
+#include "platform/linereader.h"
 #include "platform/msgservice.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 int32_t elementCount = 0;
@@ -21,7 +21,7 @@ char elementSymbol[kElementTableCapacity][2] = {};
 
 namespace {
 
-// Longest element line: 126 characters and the line end.
+// Longest symbol word kept (the first two characters count).
 constexpr int kElementLineChars = 127;
 // From line 100 on a bad line ends the table quietly; before it, it is an error.
 constexpr int kLastCheckedLine = 99;
@@ -30,11 +30,6 @@ constexpr int kElementFields = 9;
 // Coordinates that differ by less than this (fractional, or Angstrom for a molecule)
 // are the same position.
 constexpr double kSamePosition = 2e-7;
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 char upper(char c)
 {
@@ -71,9 +66,9 @@ bool samepositions(const InputAtom& a, const InputAtom& b)
 
 int loadelementtable()
 {
-    FilePtr file(std::fopen(startdirpath("ELEMENTS.DAT").c_str(), "r"));
-    if (!file) {
-        errormessage("Failed to open ELEMENTS file");
+    LineReader in(startdirpath("ELEMENTS.DAT"));
+    if (!in.isOpen()) {
+        errormessage("Failed to open ELEMENTS file: %s", in.openError().c_str());
         return 0;
     }
     elementCapacity = kElementTableCapacity;
@@ -82,20 +77,28 @@ int loadelementtable()
     for (int line = 1; line <= kElementTableCapacity; ++line) {
         const int entry = line - 1;
         elementNumber[entry] = 0;
-        char text[kElementLineChars + 1] = {};
-        readtextline(text, kElementLineChars, file.get());
-        // A line that could not be read leaves the buffer empty, so its scan fails.
+        // A line that could not be read counts as an empty text, so its scan fails.
+        const bool got = in.next();
+        const std::string text = got ? in.line() : std::string();
         int32_t number = 0, red = 0, green = 0, blue = 0, shade = 0;
         double radius = 0.0, mass = 0.0, charge = 0.0;
         char word[kElementLineChars + 1] = {};
         const int fields =
-            sscanfields(text, "%d %s %f %d %d %d %d %f %f ", &number, word, &radius, &red, &green,
-                        &blue, &shade, &mass, &charge);
-        if (fields < kElementFields) {
+            sscanwholefields(text.c_str(), "%d %s %f %d %d %d %d %f %f ", &number, word, &radius,
+                             &red, &green, &blue, &shade, &mass, &charge);
+        const bool inRange = number >= 0 && number <= kStandardElementCount;
+        if (fields < kElementFields || !inRange) {
             elementCount = entry;
-            if (text[0] == '\n' || line > kLastCheckedLine)
+            if ((got && text.empty()) || line > kLastCheckedLine)
                 return 1;
-            errormessage("Error in ELEMENTS, line %d", line);
+            const std::string reason =
+                in.failed() ? in.readError()
+                : !inRange  ? "atomic number " + std::to_string(number) + " outside 1.." +
+                                 std::to_string(kStandardElementCount)
+                : !got      ? std::string("the file ends before its closing line")
+                            : std::string("fewer than 9 fields, or a field that is not a number");
+            errormessage("Error in ELEMENTS, line %d (%s): %s", line, in.fileName().c_str(),
+                         reason.c_str());
             return 0;
         }
         elementNumber[entry] = number;
@@ -105,7 +108,7 @@ int loadelementtable()
             endedByZero = true;
             break;
         }
-        if (std::feof(file.get())) {
+        if (in.atEnd()) {
             count = line;
             break;
         }

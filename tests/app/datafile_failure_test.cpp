@@ -105,7 +105,7 @@ TEST_F(DataFileFailureTest, RefusedLinesKeepThePreviousDataSetAndNameTheLine)
         {"NRPR short", "NRPR 0 0 6.0\n", true, "too few fields", 6},
         {"SPCV short", "SPCV 1 2 3 4 5\n", true, "too few fields", 6},
         {"ISO short", "ISO1 1 0 0 0\n", true, "too few fields", 6},
-        {"ATOM without number", "ATOM C1 6 0 0 0\n", true, "too few fields", 6},
+        {"ATOM without number", "ATOM C1 6 0 0 0\n", true, "not a whole number", 6},
         {"THRM short", "THRM 1 0\n", false, "too few fields", 6},
         {"line 20 of a longer file", repeated("LATT 1 1 1\n", 14) + "LATT\n", true, "", 20},
     };
@@ -120,7 +120,10 @@ TEST_F(DataFileFailureTest, RefusedLinesKeepThePreviousDataSetAndNameTheLine)
         EXPECT_EQ(rec.log[0].caption, "Error");
         EXPECT_EQ(message.rfind("File read error: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
-        EXPECT_NE(message.find("(line " + std::to_string(c.line)), std::string::npos) << message;
+        const std::string where = path + ", line " + std::to_string(c.line);
+        EXPECT_TRUE(message.find(where + ": ") != std::string::npos ||
+                    message.find(where + ", field ") != std::string::npos)
+            << message;
         expectunchanged();
     }
 }
@@ -155,7 +158,8 @@ TEST_F(DataFileFailureTest, WholeFileProblemsKeepThePreviousDataSet)
     rec.log.clear();
     EXPECT_EQ(opendatafileat(dir.file("does-not-exist.knr")), 0);
     ASSERT_EQ(rec.log.size(), 1u);
-    EXPECT_EQ(rec.log[0].text, "File open failed");
+    EXPECT_EQ(rec.log[0].text, "Cannot open " + dir.file("does-not-exist.knr") + ": " +
+                                   std::strerror(ENOENT));
     expectunchanged();
 }
 
@@ -219,11 +223,10 @@ TEST_F(DataFileTest, DamagedButReadableInputIsTakenWithinItsArrays)
     const std::string text =
         "safe\nVERS 0.905\n"
         "IROB 1 2\nIROB 2 3\nIROB 3 1\n"          // points without their count line
-        "RANO 1\nRAOB 1 1\nRAOB 2 5\nRAOB 3 2\n" // more points than announced
+        "RANO 1\nRANO 3\nRAOB 1 1\nRAOB 2 5\nRAOB 3 2\n" // the last count is the one
         "SPFL 0 0 0\nOBS0 0 100 1\nOBS0 -1 100 1\nOBS0 17 100 1\nOBS0 16 100\n"
-        "NRVD 1 1 1 0 0 0 2 2 a\nNRVO 1 10 1 0 0 0\nNRVO 1 20 2 0 0 0\nNRVO 1 30 3 0 0 0\n"
-        "NRVO 1 40 4 0 0 0\n" + repeated("NRVO 1 50 5 0 0 0\n", 30) + // beyond the arrays
-        "THRM 1 0 5 5\n";
+        "NRVD 1 1 1 0 0 0 2 4 a\nNRVO 1 10 1 0 0 0\nNRVO 1 20 2 0 0 0\nNRVO 1 30 3 0 0 0\n"
+        "NRVO 1 40 4 0 0 0\nTHRM 1 0 5 5\n";
     ASSERT_EQ(readtext(text), 1) << rec.Texts();
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
     const ModelDataBlock& m = ModelData;
@@ -237,11 +240,10 @@ TEST_F(DataFileTest, DamagedButReadableInputIsTakenWithinItsArrays)
     EXPECT_EQ(m.obsFreqCount, 1);
     EXPECT_EQ(m.species[15].obsCount[0], 1);
     EXPECT_EQ(m.species[15].fobs[0][0].lsq, 1);
-    // More NRVO lines than announced: the count follows them as far as the arrays hold.
+    // Fewer points of a component than wavenumbers: the component keeps its own count.
     EXPECT_EQ(m.obsSpecYCount[0][2][0], 2);
-    EXPECT_EQ(m.obsSpecXCount[0][2], m.obsSpecXCapacity[0][2]);
-    EXPECT_EQ(m.obsSpecXCapacity[0][2], 22);
-    EXPECT_EQ(m.obsSpecY[0][2][0][3], 4.0);
+    EXPECT_EQ(m.obsSpecXCount[0][2], 4);
+    EXPECT_EQ(m.obsSpecX[0][2][3], 40.0);
     EXPECT_LE(m.obsSpecYCount[0][2][0], m.obsSpecYCapacity[0][2][0]);
 }
 
@@ -278,7 +280,9 @@ TEST_F(DataFileTest, UnreadableCartesianBlockFallsBackToP1AndReadingGoesOn)
                                  c.block + "LATT 0 1 0\nTHRM 1 0 5 5\n";
         ASSERT_EQ(readtext(text), 1) << rec.Texts();
         ASSERT_GE(rec.log.size(), 1u);
-        EXPECT_EQ(rec.log[0].text, "Error reading Cartesian symmetry matrices");
+        EXPECT_EQ(rec.log[0].text.rfind("Error reading Cartesian symmetry matrices: " +
+                                            dir.file("input.knr") + ", line ", 0), 0u)
+            << rec.log[0].text;
         EXPECT_EQ(ModelData.symOption, 3);
         EXPECT_STREQ(ModelData.spaceGroupHall, "P1");
         EXPECT_STREQ(ModelData.spaceGroupNumber, "1");
@@ -295,7 +299,8 @@ TEST_F(DataFileTest, LinesAfterTheCartesianBlockKeepTheirNumbers)
                              "CELL\nTHRM 1 0 5 5\n";
     EXPECT_EQ(readtext(text), 0);
     ASSERT_EQ(rec.log.size(), 1u);
-    EXPECT_NE(rec.log[0].text.find("(line 11"), std::string::npos) << rec.log[0].text;
+    EXPECT_NE(rec.log[0].text.find("input.knr, line 11: "), std::string::npos)
+        << rec.log[0].text;
 }
 
 TEST_F(DataFileTest, FailedSaveLeavesTheOldFile)
@@ -345,4 +350,131 @@ TEST_F(DataFileTest, SaveOffersToDropUnusedAtomTypes)
     text = written();
     EXPECT_EQ(text.find("ATTY 2"), std::string::npos);
     EXPECT_EQ(ModelData.atomTypeCount, 1);
+}
+
+TEST_F(DataFileFailureTest, EmptyBinaryAndUnreadableFilesSayWhatTheyAre)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message; // after the path
+    };
+    const Case cases[] = {
+        {"empty", "", ": empty file"},
+        {"PNG image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01", 18),
+         " is not a KELNARO data file"},
+        {"NUL in the title", std::string("ti\0tle\nVERS 0.905\n", 18), " is not a KELNARO data file"},
+        {"NUL further down", kHead + std::string("CELL 1 \0 2\n", 11) + kTail,
+         " is not a KELNARO data file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        const std::string path = dir.write("odd.knr", c.text);
+        EXPECT_EQ(opendatafileat(path), 0);
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        const std::string expected =
+            (c.message == ": empty file" ? "File read error: " : "") + path + c.message;
+        EXPECT_EQ(rec.log[0].text, expected);
+        expectunchanged();
+    }
+    // A folder opens but cannot be read: the system's reason is given.
+    rec.log.clear();
+    EXPECT_EQ(opendatafileat(dir.path()), 0);
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_NE(rec.log[0].text.find(dir.path()), std::string::npos) << rec.log[0].text;
+    EXPECT_NE(rec.log[0].text.find(std::strerror(EISDIR)), std::string::npos) << rec.log[0].text;
+    expectunchanged();
+}
+
+TEST_F(DataFileFailureTest, FieldsThatAreNotWholeNumbersRefuseTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        int field;
+        const char* label;
+        const char* text;  // the field's text as the message quotes it
+        const char* kind;  // "a number" or "a whole number"
+    };
+    const Case cases[] = {
+        {"letter in a cell length", "CELL 1.0 x.570796 3 90 90 90", 3, "CELL", "x.570796", "a number"},
+        {"letters after a number", "CELL 1 2 3 90 -0.0625zz 90", 6, "CELL", "-0.0625zz", "a number"},
+        {"real for an integer", "LATT 1 3.5 1", 3, "LATT", "3.5", "a whole number"},
+        {"atom coordinate", "ATOM 1 C1 6 0.5 zz 0.25", 6, "ATOM y", "zz", "a number"},
+        {"atom type", "ATOM 1 C1 6x 0.5 0.1 0.25", 4, "ATOM type", "6x", "a whole number"},
+        {"atom number", "ATOM 1.5 C1 6 0 0 0", 2, "ATOM number", "1.5", "a whole number"},
+        {"flag after a comma", "FLG1 0,1,x", 4, "FLG1", "x", "a whole number"},
+        {"not a number at all", "CON1 1 nan 3", 3, "CON1", "nan", "a number"},
+        {"out of range", "PFLG 1 99999999999", 3, "PFLG", "99999999999", "a whole number"},
+        {"observed wavenumber", "OBS0 1 1OO.5 1", 3, "OBS0", "1OO.5", "a number"},
+        {"NRVO value", "NRVO 1 10 2 3 4 5e", 7, "NRVO", "5e", "a number"},
+        {"curve member", "FCUR 1 2 3x", 4, "FCUR", "3x", "a whole number"},
+        {"font number", "ATFT 10 0 4O 0 0 0", 4, "ATFT", "4O", "a whole number"},
+        {"version", "VERS 0.9o5", 2, "VERS", "0.9o5", "a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        const std::string path = dir.write("bad.knr", kHead + c.line + "\nface\n" + kTail);
+        EXPECT_EQ(opendatafileat(path), 0);
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_EQ(rec.log[0].text, "File read error: " + path + ", line 6, field " +
+                                       std::to_string(c.field) + " (" + c.label + "): \"" +
+                                       c.text + "\" is not " + c.kind + "\n" + c.line);
+        expectunchanged();
+    }
+}
+
+TEST_F(DataFileFailureTest, MessagesShowTheWholeLineCutAt100Characters)
+{
+    const std::string longLine = "CELL 1 2 3 4 5 x" + std::string(200, '7');
+    const std::string path = dir.write("long.knr", kHead + longLine + "\n" + kTail);
+    EXPECT_EQ(opendatafileat(path), 0);
+    ASSERT_EQ(rec.log.size(), 1u);
+    const std::string& text = rec.log[0].text;
+    EXPECT_EQ(text.substr(text.find('\n') + 1), longLine.substr(0, 100) + "...");
+    expectunchanged();
+}
+
+TEST_F(DataFileFailureTest, AnnouncedCountsMustMatchTheLinesThatFollow)
+{
+    struct Case {
+        const char* name;
+        std::string lines;
+        int line; // of the announcing line
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a million NRVS points announced, one given",
+         "NRVD 1 1 1 0 0 0 1000000 1000000 a\nNRVO 1 10 1 0 0 0\n", 6,
+         "NRVD announces 1000000 points, but 1 NRVO lines follow"},
+        {"more NRVO lines than announced",
+         "NRVD 1 1 1 0 0 0 1 1 a\nNRVO 1 10 1 0 0 0\nNRVO 1 20 1 0 0 0\n", 6,
+         "NRVD announces 1 points, but 2 NRVO lines follow"},
+        {"second configuration short",
+         "NRVD 1 1 1 0 0 0 1 1 a\nNRVO 1 10 1 0 0 0\nNRVD 2 1 1 0 0 0 3 3 b\nNRVO 2 1 1 0 0 0\n", 8,
+         "NRVD announces 3 points, but 1 NRVO lines follow"},
+        {"infrared points missing", "IRNO 3\nIRNM a\nIROB 1 1\n", 6,
+         "IRNO announces 3 points, but 1 IROB lines follow"},
+        {"Raman points beyond the count", "RANO 1\nRAOB 1 1\nRAOB 2 5\n", 6,
+         "RANO announces 1 points, but 2 RAOB lines follow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        const std::string path = dir.write("count.knr", kHead + c.lines + kTail);
+        EXPECT_EQ(opendatafileat(path), 0);
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_EQ(rec.log[0].text, "File read error: " + path + ", line " +
+                                       std::to_string(c.line) + ": " + c.reason);
+        expectunchanged();
+    }
+    // Counts that match are read.
+    rec.log.clear();
+    const std::string good = kHead + std::string("NRVD 1 1 1 0 0 0 2 2 a\nNRVO 1 10 1 0 0 0\n"
+                                                 "NRVO 1 20 2 0 0 0\nIRNO 1\nIROB 5 6\n") +
+                             kTail;
+    EXPECT_EQ(opendatafileat(dir.write("good.knr", good)), 1) << rec.Texts();
+    EXPECT_EQ(ModelData.obsSpecXCount[0][2], 2);
 }

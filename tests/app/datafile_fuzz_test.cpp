@@ -1,5 +1,6 @@
 // A damage tool for data files: a good file cut after every line, cut inside lines, with
-// bytes replaced and with fields replaced by hostile numbers. No variant may crash or leave a
+// bytes replaced, with fields replaced by hostile numbers and every number field in turn
+// replaced by a non-number. No variant may crash or leave a
 // partly read data set: a read either succeeds with a consistent data set that writes a file
 // which reads back, or fails with a message and leaves the previous data set as it was.
 #include "app/datafile.h"
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -242,4 +246,70 @@ TEST_F(DataFileFuzzTest, HostileFieldsNeverLeaveAPartlyReadDataSet)
     }
     EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);
+}
+
+TEST_F(DataFileFuzzTest, EveryNumberFieldReplacedByANonNumberIsRefusedNamingIt)
+{
+    // The lines of the data file's own tags (the force-field section has its own reader, the
+    // Cartesian block falls back to P1 by design); text fields are left alone.
+    const std::vector<std::string> numericTags = {
+        "VERS", "FLG1", "FLG2", "FLG3", "FLG4", "PFLG", "CON1", "CON2", "CON3", "ORIE",
+        "SYM1", "CELL", "LATT", "ROTA", "ATOM", "ATTY", "ATFT", "SPFT", "SPFL", "FFAC",
+        "OBS0", "OBS1", "OBS2", "LSQC", "NRPR", "NRP2", "NRP3", "SPCV", "IRNO", "IROB",
+        "RANO", "RAOB", "FCPM", "FCUR", "ISO1", "ISO2", "NRVD", "NRVO", "THRM"};
+    const char* const nonNumbers[] = {"x.570796", "zz", "-0.0625zz", "1O", "0x"};
+    const std::vector<size_t> starts = linestarts(good);
+    Damage tally;
+    std::vector<std::string> kindsSeen;
+    int variants = 0;
+    for (size_t k = 0; k < starts.size() && !HasFailure(); ++k) {
+        const size_t from = starts[k];
+        const size_t end = good.find('\n', from);
+        const std::string line = good.substr(from, end - from);
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        const std::string tag = line.substr(first, 4);
+        if (std::find(numericTags.begin(), numericTags.end(), tag) == numericTags.end())
+            continue;
+        if (std::find(kindsSeen.begin(), kindsSeen.end(), tag) == kindsSeen.end())
+            kindsSeen.push_back(tag);
+        std::vector<std::pair<size_t, size_t>> fields;
+        for (size_t i = 0; i < line.size();) {
+            while (i < line.size() && line[i] == ' ')
+                ++i;
+            const size_t begin = i;
+            while (i < line.size() && line[i] != ' ')
+                ++i;
+            if (i > begin)
+                fields.push_back({begin, i});
+        }
+        for (size_t f = 1; f < fields.size(); ++f) {
+            // An ATOM label between the number and the last four fields is text.
+            if (tag == "ATOM" && f >= 2 && f + 4 < fields.size())
+                continue;
+            const std::string text = line.substr(fields[f].first, fields[f].second - fields[f].first);
+            char* stop = nullptr;
+            std::strtod(text.c_str(), &stop);
+            if (stop == text.c_str() || *stop != '\0')
+                continue; // a text field
+            const char* bad = nonNumbers[variants++ % std::size(nonNumbers)];
+            std::string damaged = line;
+            damaged.replace(fields[f].first, fields[f].second - fields[f].first, bad);
+            SCOPED_TRACE("line " + std::to_string(k + 1) + ": " + damaged);
+            std::string text2 = good;
+            text2.replace(from, end - from, damaged);
+            EXPECT_FALSE(trial(text2, tally, true));
+            ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+            const std::string where = dir.file("damaged.knr") + ", line " +
+                                      std::to_string(k + 1) + ", field " +
+                                      std::to_string(f + 1) + " (";
+            EXPECT_NE(rec.log[0].text.find(where), std::string::npos) << rec.log[0].text;
+            EXPECT_NE(rec.log[0].text.find(std::string("\"") + bad + "\" is not"),
+                      std::string::npos)
+                << rec.log[0].text;
+        }
+    }
+    EXPECT_EQ(kindsSeen.size(), numericTags.size());
+    EXPECT_GT(tally.refused, 150);
 }

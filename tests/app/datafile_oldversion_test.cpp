@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -203,4 +205,53 @@ TEST_F(DataFileTest, OldFilesNeedNoLastLineAndKeepTheirDefaults)
     EXPECT_EQ(ModelData.cartForceFactor, 1.0);
     EXPECT_EQ(ModelData.lastPickedAtoms[1], -1);
     EXPECT_DOUBLE_EQ(fileVersion, 0.9);
+}
+
+namespace {
+
+// The lines of a written data file that hold data-set values an old file does not carry
+// (the NRVS orientation records, the mean-square settings, the NRVS average scale); the
+// program settings on NRP2, NRP3, SPCV and FCPM follow the session instead.
+std::string datasetonlylines(const std::string& text)
+{
+    std::string kept;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        const std::string line = text.substr(from, end - from);
+        for (const char* tag : {"NRVD", "NRVO", "THRM", "ORIE"})
+            if (line.rfind(tag, 0) == 0)
+                kept += line + "\n";
+        if (line.rfind("NRP2", 0) == 0)
+            kept += "scale " + line.substr(line.rfind(' ') + 1) + "\n";
+        from = end + 1;
+    }
+    return kept;
+}
+
+} // namespace
+
+TEST_F(DataFileTest, OldFileReadsTheSameWhateverWasOpenBefore)
+{
+    // An old file carries no NRVD, NRP2 or THRM lines: their values start as at start-up.
+    const std::string old =
+        "old\nVERS 0.9\nFLG1 0 1 0 0 0 0 0 0 0 0 0\nFLG2 1 0 0 1 0 1 1 P\n"
+        "FLG3 1 1 1 1 0 200 200 200 0 0\nFLG4 0 15 0 0 0 1 0 0 0 0\nPFLG 0 0 0 0 0 0 0 0 0 0 0\n"
+        "CON1 20 20 1 0.1 45 0.3 0 0\nCON2 2 0 1000 1 10 20\nCON3 0 0.01 0.01 0.05 50 0.2 0.01\n"
+        "SYM1 1 0 0 1 1 0 0 1 0 0 1 0\nINTN P 1\nHALL P 1\nCELL 5 5 5 90 90 90\n"
+        "LATT 1 1 1\nROTA 0 0 0\nATOM 1 Fe 1 0 0 0\nATTY 1 0 1 0 0 0 0 55.8 0 1.2\n"
+        "SPFL 0 0 3\nATFT 10 0 40 0 0 0\nTimes\nSPFT 12 0 40 0 0 0\nTimes\n"
+        "LSQC 1 0.001 0.01\nNRPR 0 0 6 1 1 26\nSPCV 1 3 5 2 4 6 7 8 9\n"
+        "NRNO 2\nNRVS 100 1\nNRVS 200 2\n";
+    ASSERT_EQ(readtext(old), 1) << rec.Texts();
+    const std::string alone = datasetonlylines(written("alone.knr"));
+    ASSERT_NE(alone.find("NRVD 1 2 1 90 0 0"), std::string::npos) << alone;
+    EXPECT_EQ(nrvsOrientations[0][0].scale, 1.0);
+    EXPECT_EQ(nrvsOrientations[0][1].theta, 90.0);
+    EXPECT_EQ(meanSquareParams.temperature, 0.0);
+
+    ASSERT_EQ(readdatafile(fixturepath("every_kind.knr").c_str()), 1) << rec.Texts();
+    ASSERT_NE(nrvsOrientations[0][0].scale, 1.0); // the fixture sets its own values
+    ASSERT_EQ(readtext(old), 1) << rec.Texts();
+    EXPECT_EQ(datasetonlylines(written("after.knr")), alone);
 }

@@ -202,7 +202,8 @@ TEST_F(Defaults, Flt1WithoutItsLastValueIsReportedAndTheFileKept)
     rec.log.clear();
     readdefaults();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "Error reading DEFAULTS file, line: flt1 ");
+    EXPECT_EQ(rec.log[0].text, "Error reading DEFAULTS file, line: flt1 (" + folder.file("DEFAULTS") +
+                                   ", line 4: \"flt2\" is not a number)");
     EXPECT_EQ(rec.log[0].caption, "Error");
     EXPECT_EQ(defaultsfile(), text);
     EXPECT_EQ(ModelData.atomLabelMode, 2); // the records before the failure are applied
@@ -223,17 +224,19 @@ TEST_F(Defaults, DamagedFilesAreReportedWithTheTagWord)
     writedefaults();
     const std::string good = defaultsfile();
     const ReadCase cases[] = {
-        {"empty file", "", "", "Error reading DEFAULTS file, line: int1 "},
+        {"empty file", "", "", "Error reading DEFAULTS file, line: int1 (@: empty file)"},
         {"int2 short", "0 255 0 0 \nflt1", "0 255 0 \nflt1",
-         "Error reading DEFAULTS file, line: int2 "},
+         "Error reading DEFAULTS file, line: int2 (@, line 3: \"flt1\" is not a whole number)"},
         {"ATFT short", "ATFT 10 0 40 0 0 0", "ATFT 10 0 40 0 0",
-         "Error reading DEFAULTS file, line: ATFT "},
+         "Error reading DEFAULTS file, line: ATFT (@, line 6: \"Times\" is not a whole number)"},
         {"face line missing", "", good.substr(0, good.find("Times New Roman")),
-         "Error reading DEFAULTS file, line: ATFT "},
-        {"NRPR word", "NRPR 0 0 6.000000", "NRPR 0 0 wide", "Error reading DEFAULTS file, line: NRPR "},
+         "Error reading DEFAULTS file, line: ATFT (@, line 5: the file ends early)"},
+        {"NRPR word", "NRPR 0 0 6.000000", "NRPR 0 0 wide", 
+         "Error reading DEFAULTS file, line: NRPR (@, line 10: \"wide\" is not a number)"},
         {"LSQC short", "LSQC 0 0.001000 0.010000", "LSQC 0 0.001000",
-         "Error reading DEFAULTS file, line: LSQC "},
-        {"THRM missing", "THRM 1 0 5 5 \n", "", "Error reading DEFAULTS file, line: NRP2 "},
+         "Error reading DEFAULTS file, line: LSQC (@, line 12: \"NRP2\" is not a number)"},
+        {"THRM missing", "THRM 1 0 5 5 \n", "", 
+         "Error reading DEFAULTS file, line: NRP2 (@, line 12: the file ends early)"},
         {"NRP2 without the average scale", " 500.000000 1.000000\n", " 500.000000\n", ""},
         {"long face name", "Times New Roman", std::string(300, 'F'), ""},
     };
@@ -252,7 +255,9 @@ TEST_F(Defaults, DamagedFilesAreReportedWithTheTagWord)
             EXPECT_DOUBLE_EQ(meanSquareParams.maxDistance, 5.0); // read to the end
         } else {
             ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-            EXPECT_EQ(rec.log[0].text, c.message);
+            std::string expected = c.message; // "@" stands for the file's path
+            expected.replace(expected.find('@'), 1, folder.file("DEFAULTS"));
+            EXPECT_EQ(rec.log[0].text, expected);
         }
         EXPECT_EQ(defaultsfile(), text);
     }
@@ -281,7 +286,8 @@ TEST_F(Defaults, MissingFileIsReportedAndNotCreated)
     rec.log.clear();
     readdefaults();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "Failed to open DEFAULTS file for read");
+    EXPECT_EQ(rec.log[0].text, "Failed to open DEFAULTS file for read: Cannot open " +
+                                   folder.file("DEFAULTS") + ": " + std::strerror(ENOENT));
     EXPECT_EQ(rec.log[0].caption, "Error");
     EXPECT_EQ(defaultsfile(), "");
 }

@@ -264,6 +264,37 @@ TEST_F(ForceFileTest, MenuCommandsGoThroughTheChooser)
     std::filesystem::remove(path);
     readforcefile();
     ASSERT_FALSE(rec.log.empty());
-    EXPECT_EQ(rec.log.back().text, "File open failed");
+    EXPECT_EQ(rec.log.back().text, "Cannot open " + path + ": " + std::strerror(ENOENT));
     EXPECT_EQ(rec.log.back().caption, "Error");
+}
+
+TEST_F(ForceFileTest, ReadErrorsNameTheFileAndTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string where; // after the path
+    };
+    const Case cases[] = {
+        {"version not a number", "VERS 0.9o5\nFFLG 1 0 0 0\n", ", line 1: the version"},
+        {"second version line", "VERS 0.905\nFFLG 1 0 0 0\nVERS x\n", ", line 3: the version"},
+        {"after a record's item lines",
+         "VERS 0.905\nBOND 1 2 0 1 5.0 0.1 2.1 0.9 0\n    1 6 8 \n    2 -6 8 \nVERS 1x\n",
+         ", line 5: the version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        rec.answers = {MsgAnswer::Yes};
+        const std::string path = dir.write("bad.frc", c.text);
+        EXPECT_FALSE(readforcefilefrom(path));
+        ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
+        EXPECT_EQ(rec.log[1].text.rfind("Error reading force file " + path + c.where, 0), 0u)
+            << rec.log[1].text;
+    }
+    rec.log.clear();
+    const std::string missing = dir.file("none.frc");
+    EXPECT_FALSE(readforcefilefrom(missing));
+    ASSERT_EQ(rec.log.size(), 1u);
+    EXPECT_EQ(rec.log[0].text, "Cannot open " + missing + ": " + std::strerror(ENOENT));
 }

@@ -383,20 +383,22 @@ TEST_F(Scrptr, DamagedFilesAreReportedWithTheLastTagWord)
     const std::string good = scrptrfile(folder);
     const ReadCase cases[] = {
         {"int2 lacks its last value", "2 67 \n", "2 \n", false,
-         "Error reading SCRPTR file, line: int2 "},
-        {"empty file", "", "", false, "Error reading SCRPTR file, line: zero "},
+         "Error reading SCRPTR file, line: int2 (@, line 4: \"flt1\" is not a whole number)"},
+        {"empty file", "", "", false, "Error reading SCRPTR file, line: zero (@: empty file)"},
         {"cut after int1", "", good.substr(0, good.find("int2")), false,
-         "Error reading SCRPTR file, line: int1 "},
+         "Error reading SCRPTR file, line: int1 (@, line 2: the file ends early)"},
         {"letters in flt3", "flt3 0.900000", "flt3 x", false,
-         "Error reading SCRPTR file, line: flt3 "},
+         "Error reading SCRPTR file, line: flt3 (@, line 15: \"x\" is not a number)"},
         {"keyword count beyond the list", "2 67 \n", "2 101 \n", false,
-         "Error reading SCRPTR file, line: int2 "},
+         "Error reading SCRPTR file, line: int2 (@, line 3: SHELX keyword count 101 outside "
+         "the list)"},
         {"negative keyword count", "2 67 \n", "2 -1 \n", false,
-         "Error reading SCRPTR file, line: int2 "},
+         "Error reading SCRPTR file, line: int2 (@, line 3: SHELX keyword count -1 outside "
+         "the list)"},
         {"font line short", "font 10 0 40 0 0 0 \n", "font 10 0 40 0 0\n", false,
-         "Error reading SCRPTR file, line: font "},
+         "Error reading SCRPTR file, line: font (@, line 19: \"Courier\" is not a whole number)"},
         {"window line with a word", "10 10 500 400 0\n", "10 10 500 none 0\n", false,
-         "Error reading SCRPTR file, line: font "},
+         "Error reading SCRPTR file, line: font (@, line 32: \"none\" is not a whole number)"},
         {"CR line ends", "\n", "\r", true, ""},
         {"CR LF line ends", "\n", "\r\n", true, ""},
         {"LF CR line ends", "\n", "\n\r", true, ""},
@@ -420,7 +422,9 @@ TEST_F(Scrptr, DamagedFilesAreReportedWithTheLastTagWord)
             EXPECT_EQ(ModelData.meanSquaresWindowRect.height, 400);
         } else {
             ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-            EXPECT_EQ(rec.log[0].text, c.message);
+            std::string expected = c.message; // "@" stands for the file's path
+            expected.replace(expected.find('@'), 1, folder.file("SCRPTR"));
+            EXPECT_EQ(rec.log[0].text, expected);
             EXPECT_EQ(rec.log[0].caption, "Error");
         }
         EXPECT_GE(ModelData.shelxKeywordCount, 0);
@@ -450,7 +454,8 @@ TEST_F(Scrptr, MissingFileIsReportedAndChangesNothing)
     rec.log.clear();
     readscrptr();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "Failed to open SCRPTR file");
+    EXPECT_EQ(rec.log[0].text, "Failed to open SCRPTR file: Cannot open " +
+                                   folder.file("SCRPTR") + ": " + std::strerror(ENOENT));
     EXPECT_EQ(rec.log[0].caption, "Error");
     EXPECT_EQ(AppState.maxMemoryKB, 77);
 }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -263,8 +266,10 @@ TEST_F(StartUp, FirstStartGivesTheListedValues)
     shipelements();
     programstart();
     ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "Failed to open SCRPTR file");
-    EXPECT_EQ(rec.log[1].text, "Failed to open DEFAULTS file for read");
+    EXPECT_EQ(rec.log[0].text, "Failed to open SCRPTR file: Cannot open " +
+                                   folder.file("SCRPTR") + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(rec.log[1].text, "Failed to open DEFAULTS file for read: Cannot open " +
+                                   folder.file("DEFAULTS") + ": " + std::strerror(ENOENT));
     for (const StartValue& v : startvalues()) {
         SCOPED_TRACE(v.name);
         EXPECT_DOUBLE_EQ(v.actual, v.expected);

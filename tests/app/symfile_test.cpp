@@ -226,10 +226,17 @@ TEST_F(SymFileTest, MissingFileOffersToBrowse)
     EXPECT_EQ(readsymfile(), 1) << rec.Texts();
     EXPECT_EQ(rec.log.size(), 2u);
     EXPECT_EQ(ModelData.symElementCount, 4);
-    // The stored name is not changed by browsing.
-    EXPECT_STREQ(ModelData.cartSymFileName, "/nowhere/none.sym");
+    // The data set takes the file the user chose, so that the next reopen finds it.
+    EXPECT_EQ(ModelData.cartSymFileName, kDataDir + "C2h.sym");
+    rec.log.clear();
+    std::memset(ModelData.symRot, 0, sizeof ModelData.symRot);
+    EXPECT_EQ(readsymfile(), 1) << rec.Texts();
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(ModelData.symElementCount, 4);
+    EXPECT_EQ(ModelData.symRot[1][0][0], -1.0);
 
     // Without a chooser nothing can be chosen.
+    std::strcpy(ModelData.cartSymFileName, "/nowhere/none.sym");
     fileChooserHook = nullptr;
     rec.answers = {MsgAnswer::Ok};
     EXPECT_EQ(readsymfile(), 0);
@@ -242,16 +249,17 @@ TEST_F(SymFileTest, DamagedHeaderChangesNothingAndMarksTheOutputFailed)
     struct Case {
         const char* header;
         bool body;
+        const char* where; // after the file name in the message
     };
     const Case cases[] = {
-        {"", false},           // nothing at all
-        {"C2v 1 4", false},    // three fields
-        {"C2v x 4 4", true},   // flag not a number
-        {"C2v 2 4 4", true},   // flag neither 0 nor 1
-        {"C2v 1 -1 4", true},  // negative matrix count
-        {"C2v 1 4 -2", true},  // negative species count
-        {"C2v 1 1 17", true},  // more species than slots
-        {"C2v 0 1 9", true},   // 18 species records of a centric group
+        {"", false, ", line 1: the file ends"},            // nothing at all
+        {"C2v 1 4", false, ", line 1: the file ends"},     // three fields
+        {"C2v x 4 4", true, ", line 1: \"x\" is not a whole number"},
+        {"C2v 2 4 4", true, ", line 1: symmetry flag"},     // flag neither 0 nor 1
+        {"C2v 1 -1 4", true, ", line 1: symmetry flag"},    // negative matrix count
+        {"C2v 1 4 -2", true, ", line 1: symmetry flag"},    // negative species count
+        {"C2v 1 1 17", true, ", line 1: symmetry flag"},    // more species than slots
+        {"C2v 0 1 9", true, ", line 1: symmetry flag"},     // 18 species records of a centric group
     };
     const std::string before = symmetrybytes();
     for (const Case& c : cases) {
@@ -262,7 +270,8 @@ TEST_F(SymFileTest, DamagedHeaderChangesNothingAndMarksTheOutputFailed)
             dir.write("bad.sym", std::string(c.header) + (c.body ? kBody : "\n"));
         EXPECT_EQ(readsymfileat(path.c_str()), 0);
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-        EXPECT_EQ(rec.log[0].text, "Error reading Cartesian symmetry file");
+        EXPECT_EQ(rec.log[0].text.rfind("Error reading Cartesian symmetry file " + path +
+                                            c.where, 0), 0u) << rec.log[0].text;
         EXPECT_EQ(rec.log[0].caption, "Error");
         EXPECT_EQ(AppState.outputFailed, 1);
         EXPECT_EQ(symmetrybytes(), before);
@@ -271,20 +280,26 @@ TEST_F(SymFileTest, DamagedHeaderChangesNothingAndMarksTheOutputFailed)
 
 TEST_F(SymFileTest, DamagedMatricesOrTablesChangeNothing)
 {
-    const char* bodies[] = {
-        "C2v 1 2 0\n1 0 0 0 1 0 0 0 1\n1 0 0 0 1 0 0\n",       // matrix cut short
-        "C2v 1 1 0\n1 0 0 0 1 0 0 0 1\n1 1 1 2 1\n",           // infrared pair cut
-        "C2v 1 1 0\n1 0 0 0 1 0 0 0 1\n1 1 1 2 1 3\n1 1 1 2\n", // Raman pairs missing
-        "C2v 1 1 0\n1 0 0 0 1 0 x 0 1\n1 1 1 2 1 3\n",         // not a number
+    struct Case {
+        const char* body;
+        const char* where; // after the file name in the message
+    };
+    const Case cases[] = {
+        {"C2v 1 2 0\n1 0 0 0 1 0 0 0 1\n1 0 0 0 1 0 0\n", ", line 3: the file ends"},
+        {"C2v 1 1 0\n1 0 0 0 1 0 0 0 1\n1 1 1 2 1\n", ", line 3: the file ends"},
+        {"C2v 1 1 0\n1 0 0 0 1 0 0 0 1\n1 1 1 2 1 3\n1 1 1 2\n", ", line 4: the file ends"},
+        {"C2v 1 1 0\n1 0 0 0 1 0 x 0 1\n1 1 1 2 1 3\n", ", line 2: \"x\" is not a number"},
+        {"C2v 1 1 0\n1 0 0 0 1 0 0 0 1\n1 1 1.5 2 1 3\n", ", line 3: \"1.5\" is not a whole"},
     };
     const std::string before = symmetrybytes();
-    for (const char* body : bodies) {
-        SCOPED_TRACE(body);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
         rec.log.clear();
-        const std::string path = dir.write("bad.sym", body);
+        const std::string path = dir.write("bad.sym", c.body);
         EXPECT_EQ(readsymfileat(path.c_str()), 0);
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-        EXPECT_EQ(rec.log[0].text, "Error reading Cartesian symmetry file");
+        EXPECT_EQ(rec.log[0].text.rfind("Error reading Cartesian symmetry file " + path +
+                                            c.where, 0), 0u) << rec.log[0].text;
         EXPECT_EQ(AppState.outputFailed, 0);
         EXPECT_EQ(symmetrybytes(), before);
     }
@@ -334,7 +349,8 @@ TEST_F(SymFileTest, BrokenSpeciesKeepTheRecordsCompleted)
         const std::string path = dir.write("cut.sym", text);
         EXPECT_EQ(readsymfileat(path.c_str()), 1);
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-        EXPECT_EQ(rec.log[0].text, "Invalid species data in .sym file");
+        EXPECT_EQ(rec.log[0].text.rfind("Invalid species data in .sym file: " + path + ", line ",
+                                        0), 0u) << rec.log[0].text;
         EXPECT_EQ(rec.log[0].caption, "Error");
         EXPECT_EQ(ModelData.cartSymSpeciesCount, c.expectedSpecies);
         EXPECT_EQ(ModelData.speciesCount, c.expectedSpecies * (2 - c.acentric));
@@ -387,9 +403,33 @@ TEST_F(SymFileTest, WrittenBlockHasTheDataFileLayoutAndReadsBack)
     std::memset(ModelData.symRot, 0, sizeof ModelData.symRot);
     std::memset(ModelData.species, 0, sizeof ModelData.species);
     const std::string block = text.substr(text.find("\n", text.find("\n") + 1) + 1);
-    FILE* in = fmemopen(const_cast<char*>(block.data()), block.size(), "r");
-    EXPECT_EQ(readcartsymblock(in), 1);
-    std::fclose(in);
+    LineReader in(dir.write("block.txt", block));
+    CartSymInput words(in);
+    EXPECT_EQ(readcartsymblock(words), 1) << words.problem;
     EXPECT_EQ(symmetrybytes(), before);
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+}
+
+TEST_F(SymFileTest, AFileBrowsedForAMissingListedGroupIsFoundAgainByItsPath)
+{
+    // A listed group whose file is missing from the SYM folder: the user browses to a copy
+    // elsewhere, and the data set names that copy from then on.
+    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                  dir.path().c_str());
+    std::filesystem::copy_file(kDataDir + "C2v.sym", dir.file("mine.sym"));
+    std::strcpy(ModelData.cartSymFileName, "C2v.sym");
+    ModelData.pointGroupListIndex = 20;
+    rec.answers = {MsgAnswer::Ok};
+    chosenPath = dir.file("mine.sym");
+    ASSERT_EQ(readsymfile(), 1) << rec.Texts();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(ModelData.cartSymFileName, dir.file("mine.sym"));
+    EXPECT_EQ(ModelData.pointGroupListIndex, 20);
+
+    rec.log.clear();
+    ModelData.symMatCount = 0;
+    ASSERT_EQ(readsymfile(), 1) << rec.Texts();
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(chooserCalls, 1); // found without asking
+    EXPECT_EQ(ModelData.symMatCount, 4);
 }

@@ -278,3 +278,56 @@ TEST(FscanFields, ValuesOneByOneUntilTheEnd)
     EXPECT_EQ(r, -1);
     EXPECT_EQ(got, (std::vector<double>{1.5, 2.5, 35.0}));
 }
+
+TEST(SscanWholeFields, ANumberMustFillItsField)
+{
+    struct Case {
+        const char* text;
+        int stored; // fields stored by "%s %d %lf"
+    };
+    const Case cases[] = {
+        {"T 3 2.5", 3},     {"T 3,2.5", 3},     {"T 3;-0.0625", 3}, {"T 3.5 2", 1},
+        {"T 3 2.5zz", 2},   {"T 3x 1", 1},      {"T 3 x.57", 2},    {"T 3 5e", 2},
+        {"T 3 1e3", 3},     {"T 3", 2},         {"T +3 +1", 3},     {"T 3 nan", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char tag[8];
+        int32_t i = 0;
+        double d = 0;
+        EXPECT_EQ(sscanwholefields(c.text, "%s %d %lf", tag, &i, &d), c.stored);
+        // The plain scan takes what it can of a field and goes on.
+        EXPECT_GE(sscanfields(c.text, "%s %d %lf", tag, &i, &d), c.stored);
+    }
+}
+
+TEST(WholeNumber, WordsThatAreEntirelyOneNumber)
+{
+    struct Case {
+        const char* word;
+        bool integer, real;
+    };
+    const Case cases[] = {
+        {"12", true, true},       {"-7", true, true},     {"+4", true, true},
+        {"2.5", false, true},     {"1e-3", false, true},  {"2147483648", false, true},
+        {"1e999", false, false},  {"12a", false, false},  {"", false, false},
+        {"1 2", false, false},    {"1,2", false, false},  {"inf", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        int32_t i = 0;
+        double d = 0;
+        EXPECT_EQ(wholenumber(c.word, i), c.integer);
+        EXPECT_EQ(wholenumber(c.word, d), c.real);
+    }
+}
+
+TEST(ConversionLetter, CountsConversionsNotLiterals)
+{
+    EXPECT_EQ(conversionletter("%s %d %lf", 0), 's');
+    EXPECT_EQ(conversionletter("%s %d %lf", 1), 'd');
+    EXPECT_EQ(conversionletter("%s %d %lf", 2), 'f');
+    EXPECT_EQ(conversionletter("%s %d %lf", 3), 0);
+    EXPECT_EQ(conversionletter("%% %6ld %*d %lg", 1), 'd');
+    EXPECT_EQ(conversionletter("%% %6ld %*d %lg", 2), 'g');
+}

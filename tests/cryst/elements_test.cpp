@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -129,13 +130,16 @@ private:
     char savedSymbols_[kElementTableCapacity][2] = {};
 };
 
-// Element lines 1..count as "Z Xn 1.0 255 255 255 0 1.0 0.0", with the given line end.
+// Element lines first..first + count - 1 as "Z Xn 1.0 255 255 255 0 1.0 0.0", with the given
+// line end; the atomic numbers go round within 1..102, the numbers the table accepts.
 std::string elementlines(int count, const char* end = "\n", int first = 1)
 {
     std::string text;
-    for (int z = first; z < first + count; ++z)
+    for (int line = first; line < first + count; ++line) {
+        const int z = (line - 1) % kStandardElementCount + 1;
         text += std::to_string(z) + " E" + std::to_string(z % 10) +
                 " 1.00 255 255 255 0 1.0 0.0" + end;
+    }
     return text;
 }
 
@@ -258,7 +262,9 @@ TEST_F(ElementTableTest, ShippedFileLoadsThroughBothReadersWithoutMessages)
     ASSERT_EQ(rows.size(), 103u);
 
     ASSERT_EQ(loadelementtable(), 1);
-    ASSERT_EQ(elementCount, 103);
+    // Lawrencium (103), the last line, lies past the element tables (1..102): from line 100
+    // on an atomic number out of range ends the table without a word.
+    ASSERT_EQ(elementCount, 102);
     EXPECT_EQ(elementCapacity, 150);
     for (int i = 0; i < elementCount; ++i) {
         std::string symbol = rows[i].symbol;
@@ -305,8 +311,14 @@ TEST_F(ElementTableTest, LoadEndsWhereTheFileSays)
         {"103 LF lines, no closing line", elementlines(103), 1, 103, nullptr},
         {"103 LF lines and a 0 line", elementlines(103) + "0 XX 0 0 0 0 0 0 0\n", 1, 103,
          nullptr},
+        {"atomic number 103 on line 5", elementlines(4) + "103 Lr 1 2 3 4 5 6 7\n", 0, 4,
+         "Error in ELEMENTS, line 5 (@): atomic number 103 outside 1..102"},
+        {"negative atomic number", elementlines(2) + "-3 X 1 2 3 4 5 6 7\n", 0, 2,
+         "Error in ELEMENTS, line 3 (@): atomic number -3 outside 1..102"},
+        {"atomic number not whole", elementlines(2) + "3.5 Li 1 2 3 4 5 6 7\n", 0, 2,
+         "Error in ELEMENTS, line 3 (@): fewer than 9 fields, or a field that is not a number"},
         {"20 CR LF lines, no closing line", elementlines(20, "\r\n"), 0, 20,
-         "Error in ELEMENTS, line 21"},
+         "Error in ELEMENTS, line 21 (@): the file ends before its closing line"},
         {"20 CR LF lines and a 0 line", elementlines(20, "\r\n") + "0 XX 0 0 0 0 0 0 0\r\n", 1,
          20, nullptr},
         {"20 LF lines", elementlines(20), 1, 20, nullptr},
@@ -317,11 +329,11 @@ TEST_F(ElementTableTest, LoadEndsWhereTheFileSays)
         {"empty line ends the table", elementlines(5) + "\n" + elementlines(5, "\n", 6), 1, 5,
          nullptr},
         {"first line empty", "\n" + elementlines(3), 1, 0, nullptr},
-        {"empty file", "", 0, 0, "Error in ELEMENTS, line 1"},
+        {"empty file", "", 0, 0, "Error in ELEMENTS, line 1 (@): the file ends before its closing line"},
         {"bad line 50", elementlines(49) + bad + elementlines(10, "\n", 51), 0, 49,
-         "Error in ELEMENTS, line 50"},
+         "Error in ELEMENTS, line 50 (@): fewer than 9 fields, or a field that is not a number"},
         {"short line 7", elementlines(6) + "7 N 1 2 3 4 5 6\n" + elementlines(3, "\n", 8), 0, 6,
-         "Error in ELEMENTS, line 7"},
+         "Error in ELEMENTS, line 7 (@): fewer than 9 fields, or a field that is not a number"},
         {"bad line 120 ends quietly", elementlines(119) + bad + elementlines(3, "\n", 121), 1,
          119, nullptr},
         {"fields separated by commas", "1,H,0.31,255,255,255,0,1.008,1.0\n", 1, 1, nullptr},
@@ -334,7 +346,10 @@ TEST_F(ElementTableTest, LoadEndsWhereTheFileSays)
         EXPECT_EQ(elementCount, c.count);
         if (c.message) {
             ASSERT_EQ(messages_.log.size(), 1u) << messages_.Texts();
-            EXPECT_EQ(messages_.log[0].text, c.message);
+            // "@" stands for the file's path.
+            std::string expected = c.message;
+            expected.replace(expected.find('@'), 1, dir_.file("ELEMENTS.DAT"));
+            EXPECT_EQ(messages_.log[0].text, expected);
             EXPECT_EQ(messages_.log[0].caption, "Error");
         } else {
             EXPECT_TRUE(messages_.log.empty()) << messages_.Texts();
@@ -369,9 +384,11 @@ TEST_F(ElementTableTest, MissingFileKeepsThePreviousTable)
     messages_.log.clear();
     EXPECT_EQ(loadelementtable(), 0);
     ASSERT_EQ(messages_.log.size(), 1u);
-    EXPECT_EQ(messages_.log[0].text, "Failed to open ELEMENTS file");
+    EXPECT_EQ(messages_.log[0].text, "Failed to open ELEMENTS file: Cannot open " +
+                                         dir_.file("ELEMENTS.DAT") + ": " +
+                                         std::strerror(ENOENT));
     EXPECT_EQ(messages_.log[0].caption, "Error");
-    EXPECT_EQ(elementCount, 103);
+    EXPECT_EQ(elementCount, 102);
     EXPECT_EQ(elementfromlabel("FE"), 26);
 }
 
@@ -379,9 +396,9 @@ TEST_F(ElementTableTest, LongSymbolsKeepTwoLettersAndLongLinesStayInBounds)
 {
     std::string longline = "2 Helium 0.28 1 2 3 4 4.0 0.0 " + std::string(200, 'x') + "\n";
     writeelements("1 h 0.31 1 2 3 4 1.0 1.0\n" + longline);
-    // The long line is cut by the line reader; its tail then reads as line 3 and fails.
-    EXPECT_EQ(loadelementtable(), 0);
-    EXPECT_TRUE(messages_.Saw("Error in ELEMENTS, line 3")) << messages_.Texts();
+    // A line of any length is read whole; the words after the nine fields are passed over.
+    EXPECT_EQ(loadelementtable(), 1);
+    EXPECT_TRUE(messages_.log.empty()) << messages_.Texts();
     ASSERT_EQ(elementCount, 2);
     EXPECT_EQ(std::string(elementSymbol[0], 2), " H");
     EXPECT_EQ(std::string(elementSymbol[1], 2), "HE");
@@ -403,7 +420,7 @@ TEST_F(ElementTableTest, LabelsNameTheirElements)
         {"Cl2", 17}, {"C2", 6},   {" C", 6},  {"CA", 20}, {"Ca1", 20}, {"HO1", 67},
         {"Q1", 1},   {" CA", 6},  {"C", 6},    {"c12", 6}, {"FE", 26}, {"Fe", 26},  {" Fe", 9},
         {"H", 1},    {"H12", 1},  {"N", 7},   {"NA", 11}, {"O1W", 8},  {"", 1},
-        {" ", 1},    {"1", 1},    {"U3", 92}, {"Lr", 103}, {"W", 74},  {"WO", 74},
+        {" ", 1},    {"1", 1},    {"U3", 92}, {"Lr", 1}, {"W", 74},  {"WO", 74},
     };
     for (const Case& c : cases)
         EXPECT_EQ(elementfromlabel(c.label), c.z) << "label \"" << c.label << "\"";
@@ -414,6 +431,8 @@ TEST_F(ElementTableTest, EveryElementIsFoundByItsOwnSymbol)
     usestartdir(KELNARO_DATA_DIR);
     ASSERT_EQ(loadelementtable(), 1);
     for (const FileElement& e : shippedelements()) {
+        if (e.z > kStandardElementCount)
+            continue; // not in the table
         SCOPED_TRACE(e.symbol);
         EXPECT_EQ(elementfromlabel(e.symbol.c_str()), e.z);
         EXPECT_EQ(elementfromlabel((e.symbol + "12").c_str()), e.z);

@@ -1,0 +1,84 @@
+// The one line reader behind every text file the program reads: it owns the open file, takes
+// lines of any length whatever their line end, counts them and words the reader's refusals
+// as "<file>, line N: <reason>".
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class LineReader {
+public:
+    LineReader() = default;
+    // Opens path for reading; see open.
+    explicit LineReader(const std::string& path) { open(path); }
+    ~LineReader() { close(); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Opens path (closing any file held before). False when it cannot be opened; then
+    // openError() is "Cannot open <file>: <the system's reason>".
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return stream_ != nullptr; }
+    const std::string& openError() const { return openError_; }
+
+    // Takes the next line into line(), without its line end (CR, LF, CR LF and LF CR each end
+    // one line; a last line without a line end counts). False at the end of the file or on a
+    // read error (then failed() is true).
+    bool next();
+    const std::string& line() const { return line_; }
+    // 1-based number of line(); 0 before the first line.
+    int lineNumber() const { return lineNumber_; }
+    const std::string& fileName() const { return path_; }
+    // The system reported an error while reading.
+    bool failed() const { return failed_; }
+    // The file has been read to its end.
+    bool atEnd() const;
+    // line() holds a NUL byte: the file is not text.
+    bool lineHoldsNul() const { return line_.find('\0') != std::string::npos; }
+
+    // "<file>, line N: <reason>" for the line in hand.
+    std::string error(const std::string& reason) const;
+    // "<file>, line N: <reason>" for an earlier line.
+    std::string errorat(int lineNumber, const std::string& reason) const;
+    // "<file>, line N, field F (<label>): <reason>"; no label part when label is empty.
+    std::string fieldError(int field, const std::string& label, const std::string& reason) const;
+    // "<file>: <the system's reason>" for a failed read.
+    std::string readError() const;
+
+    // For a reader that takes whole lines from the stream itself (the force-field section
+    // reader and its continuation lines), between two next() calls: the stream, and a way
+    // to count the lines it took.
+    FILE* stream() { return stream_; }
+    void setLineNumber(int number) { lineNumber_ = number; }
+
+    // The next blank-, comma- or semicolon-separated word, across line ends; the line number
+    // follows the words. False at the end of the file or on a read error. After words were
+    // taken, next() gives the rest of their line (under its number) when it is not blank.
+    bool nextWord(std::string& word);
+    // Gives the last word back: the next nextWord or next() starts with it.
+    void ungetWord();
+    // Passes over the rest of the line whose words nextWord took; with none taken, over the
+    // next line.
+    void endline();
+
+private:
+    int get();
+    // Takes the second half of a CR LF or LF CR pair after the line end c, if it is there.
+    void pairend(int c);
+
+    FILE* stream_ = nullptr;
+    std::string path_;
+    std::string line_;
+    std::string openError_;
+    int lineNumber_ = 0;
+    int readErrno_ = 0;
+    bool failed_ = false;
+    bool midLine_ = false; // nextWord is taking the words of line_
+    size_t wordPos_ = 0;   // where the next word of line_ is looked for
+    size_t wordStart_ = 0; // where the last word taken began
+};
+
+// A line as a message shows it: at most maxChars characters (then "..."), every byte that is
+// not printable text replaced by "?", so that binary data cannot garble the message.
+std::string shownline(const std::string& line, size_t maxChars = 100);
