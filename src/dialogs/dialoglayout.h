@@ -1,11 +1,12 @@
-// Building blocks of dialog layouts: buttons of the standard sizes and the row of Help,
-// Cancel and OK buttons that most dialogs start with.
+// Building blocks of dialog layouts: buttons of the standard sizes, the row of Help, Cancel
+// and OK buttons that most dialogs start with, and what every dialog does before it runs.
 #pragma once
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxButton;
+class wxDialog;
 class wxSizer;
 class wxWindow;
 
@@ -20,3 +21,8 @@ wxSize atleastbest(const wxSize& wanted, const wxSize& best);
 // A horizontal row of "Help" (18435), "Cancel" (5101) and "OK" (5100), in this order, each
 // of AppState.buttonSize with itemBorder pixels around it.
 wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder);
+
+// Readies a built dialog for its modal run: OK (kOkId) becomes the default button, so that
+// Enter in a field reaches it; the focus starts on the first editable field (on OK when there
+// is none); the dialog is centred over the shown window that opened it.
+void preparemodal(wxDialog* dialog);

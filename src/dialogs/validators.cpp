@@ -4,6 +4,9 @@
 
 #include "platform/msgservice.h"
 
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <charconv>
@@ -28,12 +31,38 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str());
 }
 
+// The label the user sees for a field: the nearest label (static text, radio button or
+// check box) made before it in the same window, without mnemonic and colon; empty when none.
+wxString fieldlabel(wxWindow* field)
+{
+    if (!field || !field->GetParent())
+        return wxString();
+    wxString label;
+    for (wxWindow* sibling : field->GetParent()->GetChildren()) {
+        if (sibling == field)
+            break;
+        if (wxDynamicCast(sibling, wxStaticText) || wxDynamicCast(sibling, wxRadioButton) ||
+            wxDynamicCast(sibling, wxCheckBox))
+            label = wxStripMenuCodes(sibling->GetLabel()).Strip(wxString::both);
+    }
+    while (!label.empty() && (label.Last() == ':' || label.Last() == ' '))
+        label.RemoveLast();
+    return label;
+}
+
+// A refusal names the field it is about.
+void refuse(wxWindow* field, const std::string& text, const char* caption)
+{
+    const wxString label = fieldlabel(field);
+    showmessage(label.empty() ? text : utf8(label) + ": " + text, caption, MsgButtons::Ok);
+}
+
 // The refusal of a text that does not read: the field gets the focus first.
 void refusetext(wxWindow* field, const wxString& text, const char* caption)
 {
     if (field)
         field->SetFocus();
-    showmessage("'" + utf8(text) + "' is invalid", caption, MsgButtons::Ok);
+    refuse(field, "'" + utf8(text) + "' is invalid", caption);
 }
 
 bool isblank(char c)
@@ -187,15 +216,15 @@ bool wxIntValidator::Validate(wxWindow* parent)
     }
     if (checkLimits) {
         if (value < minValue) {
-            showmessage("Value of " + std::to_string(value) + " is lower than limit of " +
+            refuse(GetWindow(), "Value of " + std::to_string(value) + " is lower than limit of " +
                             std::to_string(minValue),
-                        kIntCaption, MsgButtons::Ok);
+                        kIntCaption);
             return false;
         }
         if (value > maxValue) {
-            showmessage("Value of " + std::to_string(value) + " is higher than limit of " +
+            refuse(GetWindow(), "Value of " + std::to_string(value) + " is higher than limit of " +
                             std::to_string(maxValue),
-                        kIntCaption, MsgButtons::Ok);
+                        kIntCaption);
             return false;
         }
     }
@@ -280,15 +309,15 @@ bool wxDblValidator::Validate(wxWindow* parent)
     }
     if (checkLimits) {
         if (value < minValue) {
-            showmessage("Value of " + formatg(value) + " is lower than limit of " +
+            refuse(GetWindow(), "Value of " + formatg(value) + " is lower than limit of " +
                             formatg(minValue),
-                        kDblCaption, MsgButtons::Ok);
+                        kDblCaption);
             return false;
         }
         if (value > maxValue) {
-            showmessage("Value of " + formatg(value) + " is higher than limit of " +
+            refuse(GetWindow(), "Value of " + formatg(value) + " is higher than limit of " +
                             formatg(maxValue),
-                        kDblCaption, MsgButtons::Ok);
+                        kDblCaption);
             return false;
         }
     }

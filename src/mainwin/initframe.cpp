@@ -73,6 +73,7 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 {
     // No stored page format exists on this platform, so there is nothing to forget here.
     setproxyfile(this, AppState.appId.c_str());
+    shownRect = {pos.x, pos.y, size.x, size.y, 0};
     BuildMenus();
     // The program folder is current while the program runs; a failure changes nothing.
     if (AppState.startDirectory[0] != '\0' && chdir(AppState.startDirectory) != 0) {
@@ -140,6 +141,20 @@ void InitFrame::LoadHelpBook()
     if (!added)
         errormessage("Failed adding book html/%s", AppState.helpProject.c_str());
     helpController.SetTitleFormat(wxString::FromUTF8(AppState.appName) + " Help: %s");
+}
+
+bool InitFrame::Show(bool show)
+{
+    if (!show && IsShown())
+        RememberGeometry();
+    return wxFrame::Show(show);
+}
+
+void InitFrame::RememberGeometry()
+{
+    const wxPoint pos = GetPosition();
+    const wxSize size = GetSize();
+    shownRect = {pos.x, pos.y, size.x, size.y, 0};
 }
 
 void InitFrame::QuitProgram()
@@ -229,9 +244,11 @@ void InitFrame::OnCloseWindow(wxCloseEvent&)
     if (appConfig)
         helpController.WriteCustomization(appConfig, wxEmptyString);
     helpController.UseConfig(nullptr, wxEmptyString);
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    AppState.startupWindowRect = {pos.x, pos.y, size.x, size.y, 0};
+    // A hidden frame does not know its outer size (the toolkit reports the client area): the
+    // geometry kept is the one the window had when it was last shown.
+    if (IsShown())
+        RememberGeometry();
+    AppState.startupWindowRect = shownRect;
     if (GetHelpController() == &helpController)
         SetHelpController(nullptr);
     Destroy();

@@ -159,6 +159,7 @@ private:
     void DeleteRetiredPanels();
 
     std::vector<wxWindow*> retiredPanels; // replaced control windows awaiting deletion
+    bool saveQuestionAnswered = false;    // Close asked the save question of its close event
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -182,5 +183,6 @@ void ClosePlotWindows();
 // Closes the spectra window alone.
 void CloseSpectraWindow();
 
-// Tells the user that a command's function is not part of the program yet.
+// Tells the user that a command's function is not part of the program yet: every such message
+// of the program has this one wording, "<command>: this function is not available yet.".
 void notavailable(const char* command);

@@ -4,6 +4,7 @@
 #include "base/appstate.h"
 #include "mainwin/cmacmarg.h"
 #include "mainwin/lifecycle.h"
+#include "mainwin/mainframe.h"
 #include "platform/msgservice.h"
 
 const SettingsItem kStartupSettingsItems[] = {
@@ -26,7 +27,7 @@ void SettingsMenuCommand(int n)
         errormessage("Menu option out of range");
         return;
     }
-    infomessage("The %s dialog is not available yet.", kStartupSettingsItems[n].dialogName);
+    notavailable(kStartupSettingsItems[n].dialogName);
 }
 
 void ImportWithFormat(int importCode)
@@ -42,7 +43,7 @@ void ShowAboutBox()
 
 void RunPageSetup()
 {
-    infomessage("Page Setup is not available yet.");
+    notavailable("Page Setup");
 }
 
 void RunPageMargins(wxWindow* parent)

@@ -289,6 +289,13 @@ void Csymcu::OnOk(wxCommandEvent&)
         return;
     }
     parsesymops();
+    // A line that does not read as an operator has been reported by its number; the user
+    // corrects it in the dialog, and nothing is kept until every line reads.
+    if (ModelData.symMatCount < ModelData.symOpCount) {
+        before.Restore();
+        jsymop = savedOption;
+        return;
+    }
     EndModal(kOkId);
 }
 
@@ -310,6 +317,11 @@ void Csymcu::OnEditLine(wxCommandEvent&)
     if (!listReady || showing_)
         return;
     TransferDataFromWindow();
+    // Typing into the field of an empty list starts its first line.
+    if (ModelData.symOpCount == 0 && !editLine.empty()) {
+        ModelData.symOpCount = 1;
+        selectedLine = 0;
+    }
     if (selectedLine >= ModelData.symOpCount)
         return;
     storeline(selectedLine, editLine);

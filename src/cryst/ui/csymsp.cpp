@@ -192,12 +192,19 @@ int Csymsp::FillGroupList()
     }
     const std::string number = ModelData.spaceGroupNumber;
     bool found = number.empty();
+    int damagedLine = 0; // 1-based number of the first line too short to hold an entry
     char line[kHallLineLength + 1];
     for (int n = 0; readtextline(line, kHallLineLength, file) != nullptr; ++n) {
         std::string text = line;
         if (!text.empty() && text.back() == '\n')
             text.pop_back();
         groupList->Append(wxString::FromUTF8(text));
+        // A line that ends before the number column is no entry: the table is damaged.
+        if (text.size() <= kNumberColumn.first) {
+            if (damagedLine == 0)
+                damagedLine = n + 1;
+            continue;
+        }
         if (found)
             continue;
         size_t at = kNumberSearchColumn;
@@ -209,6 +216,10 @@ int Csymsp::FillGroupList()
         }
     }
     std::fclose(file);
+    if (damagedLine != 0)
+        errormessage("HALL.DAT, line %d: the line is too short to hold a space group; the "
+                     "table is damaged and its list may be incomplete.",
+                     damagedLine);
     const int count = static_cast<int>(groupList->GetCount());
     if (jsymline >= count || jsymline < 0)
         jsymline = 0;
