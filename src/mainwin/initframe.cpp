@@ -43,6 +43,7 @@ wxBEGIN_EVENT_TABLE(InitFrame, wxFrame)
     EVT_BUTTON(kNewButtonId, InitFrame::OnNew)
     EVT_BUTTON(kOpenButtonId, InitFrame::OnOpen)
     EVT_BUTTON(kImportButtonId, InitFrame::OnImportButton)
+    EVT_UPDATE_UI(kRecentFilesMenuId, InitFrame::OnUpdateRecentMenu)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -193,6 +194,11 @@ void InitFrame::OnImportButton(wxCommandEvent&)
         return;
     AppState.importFormatIndex = position;
     ImportWithFormat(AppState.importCodeTable[position]);
+}
+
+void InitFrame::OnUpdateRecentMenu(wxUpdateUIEvent& event)
+{
+    event.Enable(hasrecentfiles());
 }
 
 void InitFrame::OnPageSetup(wxCommandEvent&)

@@ -57,6 +57,8 @@ public:
     // Quit button and Exit: asks "Are you sure you want to quit KELNARO? " first.
     void OnQuit(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // The recent-file submenu is disabled while the list is empty.
+    void OnUpdateRecentMenu(wxUpdateUIEvent& event);
 
     InitPanel* panel = nullptr;
     wxHtmlHelpController helpController; // the help controller of the whole program

@@ -135,6 +135,8 @@ public:
     void OnWindowMenu(wxCommandEvent& event);
     void OnUpdateWindowMenu(wxUpdateUIEvent& event);
     void OnUpdateCheckMark(wxUpdateUIEvent& event);
+    // The recent-file submenu is disabled while the list is empty.
+    void OnUpdateRecentMenu(wxUpdateUIEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -160,6 +162,8 @@ private:
 
     std::vector<wxWindow*> retiredPanels; // replaced control windows awaiting deletion
     bool saveQuestionAnswered = false;    // Close asked the save question of its close event
+    wxSize grownFrom = wxDefaultSize;     // client size before a panel made the frame grow
+    wxSize grownTo = wxDefaultSize;       // client size the last panel was given
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -7,6 +7,8 @@
 #include "mainwin/mainframe.h"
 #include "platform/msgservice.h"
 
+#include <wx/filehistory.h>
+
 const SettingsItem kStartupSettingsItems[] = {
     {"&Basic Parameters...", "Basic Operating Parameters"},
     {"&Listing...", "Listing Options"},
@@ -39,6 +41,11 @@ void ShowAboutBox()
 {
     const std::string text = AppState.versionTitle + "\n" + kMakerLine + AppState.buildDate;
     showmessage(text, "About " + AppState.appName, MsgButtons::Ok);
+}
+
+bool hasrecentfiles()
+{
+    return AppState.fileHistory && AppState.fileHistory->GetCount() > 0;
 }
 
 void RunPageSetup()
