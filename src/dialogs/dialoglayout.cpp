@@ -31,6 +31,16 @@ wxButton* makestandardbutton(wxWindow* parent, int id, const wxString& label)
                       wxSize(AppState.buttonSize.x, AppState.buttonSize.y));
 }
 
+wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts)
+{
+    int widest = 0;
+    for (const wxString& text : texts)
+        widest = std::max(widest, field->GetTextExtent(text + "  ").x);
+    if (auto* text = wxDynamicCast(field, wxTextCtrl))
+        return text->GetSizeFromTextSize(widest);
+    return wxSize(widest, -1);
+}
+
 wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);

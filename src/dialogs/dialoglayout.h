@@ -5,6 +5,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <initializer_list>
+
 class wxButton;
 class wxDialog;
 class wxSizer;
@@ -17,6 +19,9 @@ wxButton* makebutton(wxWindow* parent, int id, const wxString& label, const wxSi
 wxButton* makestandardbutton(wxWindow* parent, int id, const wxString& label);
 // The wanted size grown to the control's best size.
 wxSize atleastbest(const wxSize& wanted, const wxSize& best);
+
+// The size of a one-line text field that shows the longest of the texts whole.
+wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts);
 
 // A horizontal row of "Help" (18435), "Cancel" (5101) and "OK" (5100), in this order, each
 // of AppState.buttonSize with itemBorder pixels around it.
