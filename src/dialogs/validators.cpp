@@ -31,20 +31,38 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str());
 }
 
-// The label the user sees for a field: the nearest label (static text, radio button or
-// check box) made before it in the same window, without mnemonic and colon; empty when none.
+bool islabel(wxWindow* w)
+{
+    return (wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioButton) ||
+            wxDynamicCast(w, wxCheckBox)) &&
+           !w->GetLabel().Strip(wxString::both).empty();
+}
+
+// The label the user sees for a field, without mnemonic and colon: the nearest label
+// (static text, radio button or check box) on the field's row to its left, else the last
+// label made before it in the same window; empty when there is none.
 wxString fieldlabel(wxWindow* field)
 {
     if (!field || !field->GetParent())
         return wxString();
-    wxString label;
+    const wxRect f = field->GetRect();
+    const int middle = f.y + f.height / 2;
+    wxWindow* found = nullptr;
     for (wxWindow* sibling : field->GetParent()->GetChildren()) {
-        if (sibling == field)
-            break;
-        if (wxDynamicCast(sibling, wxStaticText) || wxDynamicCast(sibling, wxRadioButton) ||
-            wxDynamicCast(sibling, wxCheckBox))
-            label = wxStripMenuCodes(sibling->GetLabel()).Strip(wxString::both);
+        const wxRect r = sibling->GetRect();
+        if (sibling != field && islabel(sibling) && sibling->IsShown() && r.GetRight() <= f.x &&
+            r.y <= middle && middle <= r.GetBottom() && (!found || r.x > found->GetRect().x))
+            found = sibling;
     }
+    if (!found) {
+        for (wxWindow* sibling : field->GetParent()->GetChildren()) {
+            if (sibling == field)
+                break;
+            if (islabel(sibling))
+                found = sibling;
+        }
+    }
+    wxString label = found ? wxStripMenuCodes(found->GetLabel()).Strip(wxString::both) : "";
     while (!label.empty() && (label.Last() == ':' || label.Last() == ' '))
         label.RemoveLast();
     return label;
