@@ -310,6 +310,11 @@ void MainFrame::ReplacePanel(const wxSize& size)
     }
     panel = new MainPanel(this, wxID_ANY, wxPoint(0, 0), size, 0, "Kelnaro Main");
     GetSizer()->Add(panel, 1, wxEXPAND);
+    FitPanel();
+}
+
+void MainFrame::FitPanel()
+{
     // The frame grows where its size is too small for the new panel, so that no control is
     // cut off. A frame grown for an earlier, larger panel and not resized since goes back to
     // the size it had before that growth, as far as the new panel allows.

@@ -91,6 +91,10 @@ public:
     // A new control window of that size in place of the current one (the old one goes
     // once the event that asked for this has been handled).
     void ReplacePanel(const wxSize& size);
+    // Sizes the frame for its control window: grown where it is too small, back to its
+    // former size after a larger control window. Called again once the frame is shown, when
+    // the toolkit knows the controls' real sizes.
+    void FitPanel();
 
     // Saves to AppState.dataFilePath, or asks for a path when there is none. False when
     // nothing was saved (the reason has been shown); AppState.dataModified then stays set.
