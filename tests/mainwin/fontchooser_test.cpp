@@ -5,6 +5,7 @@
 #include "mainwin/fontservices.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "dialogs/pressenter.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -56,6 +57,23 @@ protected:
 };
 
 } // namespace
+
+// Enter in the Other field takes the typed size, as OK does.
+TEST_F(FontChooser, EnterInTheOtherFieldIsOk)
+{
+    FontRecord record = makerecord("DejaVu Serif", 10, 40, 0);
+    run(record, [&](Cmacfntdlg&, DialogDriver& d) {
+        EXPECT_EQ(d.Dialog()->GetDefaultItem(), d.Find(kOk));
+        d.Select(kSizeChoice, 8);
+        d.SetText(kOther, "17");
+        d.Find(kOther)->SetFocus();
+        pressenter(d, kOther);
+        EXPECT_TRUE(d.Ended());
+        if (!d.Ended())
+            d.Press(kCancel);
+    });
+    EXPECT_EQ(record.size, 17);
+}
 
 TEST_F(FontChooser, ListedSizeOpensSelectedAndOtherSizeOpensAsOther)
 {

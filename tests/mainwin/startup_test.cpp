@@ -194,6 +194,46 @@ TEST_F(ProgramRun, RecentFilesComeBackInTheFileMenu)
     EXPECT_NE(prefs.find("file2=/data/sets/quartz.knr"), std::string::npos) << prefs;
 }
 
+// The recent-file submenu is disabled while the list is empty: GTK shows an empty submenu as
+// a tall blank box.
+TEST_F(ProgramRun, EmptyRecentFileSubmenuIsDisabled)
+{
+    InitFrame* frame = Start();
+    auto enabled = [&] {
+        frame->fileMenu->UpdateUI();
+        return frame->fileMenu->IsEnabled(kRecentFilesMenuId);
+    };
+    ASSERT_EQ(AppState.fileHistory->GetCount(), 0u);
+    EXPECT_FALSE(enabled());
+    AppState.fileHistory->AddFileToHistory("/data/sets/benzene.knr");
+    EXPECT_TRUE(enabled());
+}
+
+// A session that ends while the start-up window is hidden behind the main window (Quit from
+// the main window) stores the geometry the window had while it was shown, every time.
+TEST_F(ProgramRun, GeometryStoredWhileHiddenIsTheShownOne)
+{
+    InitFrame* frame = Start();
+    frame->SetSize(120, 140, 560, 480);
+    settle();
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        frame->Show(false); // as the main window hides it
+        settle();
+        frame->QuitProgram();
+        settle();
+        const WindowRect r = AppState.startupWindowRect;
+        EXPECT_EQ(r.x, 120);
+        EXPECT_EQ(r.y, 140);
+        EXPECT_EQ(r.width, 560);
+        EXPECT_EQ(r.height, 480);
+        EndRun();
+        frame = Start();
+        EXPECT_EQ(frame->GetSize(), wxSize(560, 480));
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
 TEST_F(ProgramRun, QuitAsksFirstAndNoKeepsTheProgramRunning)
 {
     struct QuitCase {
