@@ -220,6 +220,9 @@ TEST_F(ProgramRun, GeometryStoredWhileHiddenIsTheShownOne)
         SCOPED_TRACE(session);
         frame->Show(false); // as the main window hides it
         settle();
+        // With a window manager, a hidden frame reports its size without the frame's
+        // decorations; what the hidden window reports is not what is kept.
+        frame->SetSize(frame->GetSize() - wxSize(0, 37));
         frame->QuitProgram();
         settle();
         const WindowRect r = AppState.startupWindowRect;
