@@ -7,9 +7,9 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 

@@ -234,15 +234,17 @@ bool wxIntValidator::Validate(wxWindow* parent)
     }
     if (checkLimits) {
         if (value < minValue) {
-            refuse(GetWindow(), "Value of " + std::to_string(value) + " is lower than limit of " +
-                            std::to_string(minValue),
-                        kIntCaption);
+            refuse(GetWindow(),
+                   "Value of " + std::to_string(value) + " is lower than limit of " +
+                       std::to_string(minValue),
+                   kIntCaption);
             return false;
         }
         if (value > maxValue) {
-            refuse(GetWindow(), "Value of " + std::to_string(value) + " is higher than limit of " +
-                            std::to_string(maxValue),
-                        kIntCaption);
+            refuse(GetWindow(),
+                   "Value of " + std::to_string(value) + " is higher than limit of " +
+                       std::to_string(maxValue),
+                   kIntCaption);
             return false;
         }
     }
@@ -327,15 +329,15 @@ bool wxDblValidator::Validate(wxWindow* parent)
     }
     if (checkLimits) {
         if (value < minValue) {
-            refuse(GetWindow(), "Value of " + formatg(value) + " is lower than limit of " +
-                            formatg(minValue),
-                        kDblCaption);
+            refuse(GetWindow(),
+                   "Value of " + formatg(value) + " is lower than limit of " + formatg(minValue),
+                   kDblCaption);
             return false;
         }
         if (value > maxValue) {
-            refuse(GetWindow(), "Value of " + formatg(value) + " is higher than limit of " +
-                            formatg(maxValue),
-                        kDblCaption);
+            refuse(GetWindow(),
+                   "Value of " + formatg(value) + " is higher than limit of " + formatg(maxValue),
+                   kDblCaption);
             return false;
         }
     }

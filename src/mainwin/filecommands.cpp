@@ -70,9 +70,9 @@ bool MainFrame::SaveDataFileAs()
 {
     if (panel && !panel->StoreToModel())
         return false;
-    PathFileDialog dialog(this, "Save a KELNARO Data File", savefolder(),
-                      wxString::FromUTF8(AppState.dataFileName),
-                      "KELNARO data files (*.knr)|*.knr;*.KNR", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    PathFileDialog dialog(
+        this, "Save a KELNARO Data File", savefolder(), wxString::FromUTF8(AppState.dataFileName),
+        "KELNARO data files (*.knr)|*.knr;*.KNR", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     wxString answer = dialog.GetPath();

@@ -457,8 +457,9 @@ TEST_F(TextWindow, WindowMenuItemsWithoutATargetAreDisabled)
     EXPECT_TRUE(alone->windowMenu->IsEnabled(kTextFontId));
 
     auto* parent = new wxFrame(nullptr, wxID_ANY, "main");
-    parent->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(e.GetId() == kWindowControlId); },
-                 kWindowOutputId, kWindowControlId);
+    parent->Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(e.GetId() == kWindowControlId); },
+        kWindowOutputId, kWindowControlId);
     TextFrame* child = Open(dir.write("w.knd", "w\n"), parent);
     child->windowMenu->UpdateUI();
     for (int id : items)
@@ -468,7 +469,8 @@ TEST_F(TextWindow, WindowMenuItemsWithoutATargetAreDisabled)
 // A listing's lines are never wrapped: a line far wider than the window stays one line.
 TEST_F(TextWindow, LongLinesAreNotWrapped)
 {
-    const std::string row = "  1   C1    0.12345   0.23456   0.34567" + std::string(300, ' ') + "end";
+    const std::string row =
+        "  1   C1    0.12345   0.23456   0.34567" + std::string(300, ' ') + "end";
     TextFrame* w = Open(dir.write("wide.knd", row + "\nsecond line\n"));
     settle();
     wxPoint first = w->text->PositionToCoords(0);

@@ -164,8 +164,8 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
     // The header and the lines share one fixed-pitch layout, so the header's title stands
     // over the operators; the list is as wide as the longest line a slot can hold.
     const wxString header = wxString::FromUTF8(listline("", "Operations"));
-    const int listWidth = listheaderwidth(parent, wxString::FromUTF8(
-                                                      listline("48", std::string(kSymOpTextMax, 'X'))));
+    const int listWidth = listheaderwidth(
+        parent, wxString::FromUTF8(listline("48", std::string(kSymOpTextMax, 'X'))));
     auto* heading = makelistheader(parent, kLabelId, header, listWidth);
     row5->AddSpacer(kListTextInset);
     row5->Add(heading, 0, both, kItemBorder);

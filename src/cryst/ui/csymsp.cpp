@@ -24,8 +24,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,7 +46,7 @@ constexpr int kHallFieldId = 8623;
 constexpr int kNumberFieldId = 8149;
 
 constexpr int kRadioWidth = 100; // pixels
-constexpr int kListLines = 8;     // lines the list shows at once
+constexpr int kListLines = 8;    // lines the list shows at once
 constexpr int kSpacer = 20;
 
 // The longest texts of the HALL.DAT table in each field: the fields show them whole.
@@ -162,8 +162,8 @@ void Csymsp::BuildLayout()
         fields->Add(radio, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
         auto* field = new wxTextCtrl(this, kinds[k].fieldId, "");
         made.push_back(field);
-        fieldSize.x = std::max(fieldSize.x,
-                               fieldsizefor(field, {kinds[k].longest, kinds[k].current}).x);
+        fieldSize.x =
+            std::max(fieldSize.x, fieldsizefor(field, {kinds[k].longest, kinds[k].current}).x);
         fields->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     }
     for (wxTextCtrl* field : made)

@@ -108,7 +108,8 @@ TEST(MessageBoxes, AnswersAreTheButtonsPressed)
 TEST(MessageBoxes, RealBoxesAreAnsweredAndCanBeLookedAt)
 {
     using Response = void (*)(void*, int);
-    static const auto respond = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    static const auto respond =
+        reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     ASSERT_NE(respond, nullptr);
     constexpr int kGtkResponseNo = -9;
     constexpr int kGtkResponseOk = -5;
