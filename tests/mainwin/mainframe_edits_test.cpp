@@ -53,38 +53,24 @@ protected:
     {
         wxWindow* w = find(c.id);
         ASSERT_NE(w, nullptr) << c.name;
-        wxEventType type = wxEVT_NULL;
-        int value = 0;
         switch (c.kind) {
         case EditCase::Check: {
             auto* box = wxDynamicCast(w, wxCheckBox);
             box->SetValue(!box->GetValue());
-            value = box->GetValue();
-            type = wxEVT_CHECKBOX;
+            wxCommandEvent event(wxEVT_CHECKBOX, c.id);
+            event.SetEventObject(w);
+            event.SetInt(box->GetValue());
+            w->ProcessWindowEvent(event);
             break;
         }
-        case EditCase::Radio: {
-            auto* radio = wxDynamicCast(w, wxRadioBox);
-            value = 1 - radio->GetSelection();
-            radio->SetSelection(value);
-            type = wxEVT_RADIOBOX;
+        case EditCase::Radio:
+        case EditCase::Choice:
+            select(c.id, 1 - dynamic_cast<wxItemContainerImmutable*>(w)->GetSelection());
             break;
-        }
-        case EditCase::Choice: {
-            auto* choice = wxDynamicCast(w, wxChoice);
-            value = 1 - choice->GetSelection();
-            choice->SetSelection(value);
-            type = wxEVT_CHOICE;
-            break;
-        }
         case EditCase::Text:
             wxDynamicCast(w, wxTextCtrl)->SetValue("0.0375"); // typing raises its own event
-            return;
+            break;
         }
-        wxCommandEvent event(type, c.id);
-        event.SetEventObject(w);
-        event.SetInt(value);
-        w->ProcessWindowEvent(event);
     }
 };
 
@@ -168,12 +154,7 @@ TEST_F(MainWindowTest, WindowShrinksBackAfterALargerControlWindow)
     EXPECT_GE(plain.y, panel()->GetSizer()->GetMinSize().y);
     EXPECT_GE(plain.x, panel()->GetSizer()->GetMinSize().x);
     auto choose = [&](int n) {
-        auto* radio = control<wxRadioBox>(kPanelLeastSquares);
-        radio->SetSelection(n);
-        wxCommandEvent event(wxEVT_RADIOBOX, kPanelLeastSquares);
-        event.SetEventObject(radio);
-        event.SetInt(n);
-        radio->ProcessWindowEvent(event);
+        select(kPanelLeastSquares, n);
         pumpevents(20);
     };
     choose(2);
