@@ -23,8 +23,9 @@ public:
     Validialog();
     ~Validialog() override;
 
-    // Creates the window at (30, 30) with title bar, system menu and close box; the help page
-    // comes from the help key. False when the toolkit cannot create the window.
+    // Creates the window (at (30, 30); RunModal centres it over its owner) with title bar,
+    // system menu and close box; the help page comes from the help key. False when the toolkit
+    // cannot create the window.
     bool Create(wxWindow* parent, const wxString& title, const wxString& helpKey);
     // Makes the button kOkId the default one (when there is one), puts the focus on the
     // first field, centres the dialog over the window that opened it and runs modally;
