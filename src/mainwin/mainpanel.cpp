@@ -61,6 +61,15 @@ void store(Field& field, Value value)
     }
 }
 
+// A number field shows six significant digits: a value that reads back as it was shown has
+// not been edited, whatever digits the model held beyond those.
+void store(double& field, double value)
+{
+    if (formatg(field) != formatg(value))
+        AppState.dataModified = 1;
+    field = value;
+}
+
 } // namespace
 
 const char* cartesianforcelabel(int cartForceMode)

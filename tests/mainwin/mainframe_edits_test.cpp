@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(EveryValue, ControlWindowEdits, testing::ValuesIn(kEdit
 TEST_F(MainWindowTest, StoringAChangedValueMarksTheDataSetModified)
 {
     ModelData.refineMode = 2;
-    ModelData.fconIncrement = 0.01;
+    ModelData.fconIncrement = 0.0123456789; // more digits than the field shows
     ModelData.symmetryOnly = 0;
     show();
     ASSERT_TRUE(panel()->StoreToModel());
