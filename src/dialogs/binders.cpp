@@ -144,6 +144,17 @@ int listheaderwidth(wxWindow* window, const wxString& header)
     return width;
 }
 
+int listheightforlines(wxWindow* window, int lines)
+{
+    // The toolkit pads each row of a list and frames the whole; both are allowed for.
+    constexpr int kRowPadding = 8;
+    constexpr int kFramePadding = 8;
+    wxFont font = listingfont();
+    int width = 0, height = 0;
+    window->GetTextExtent("Xg", &width, &height, nullptr, nullptr, &font);
+    return lines * (height + kRowPadding) + kFramePadding;
+}
+
 wxStaticText* makelistheader(wxWindow* parent, int id, const wxString& label, int width)
 {
     auto* text = new wxStaticText(parent, id, label, wxDefaultPosition, wxSize(width, -1), 0);
@@ -157,7 +168,10 @@ wxSizer* makeheadedlistbox(wxWindow* parent, int headerId, int listId, const wxS
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(makelistheader(parent, headerId, label, width), 0, wxALL, kListBorder);
+    auto* headerRow = new wxBoxSizer(wxHORIZONTAL);
+    headerRow->AddSpacer(kListTextInset);
+    headerRow->Add(makelistheader(parent, headerId, label, width));
+    column->Add(headerRow, 0, wxALL, kListBorder);
     const wxString oneEmptyLine[] = {wxString()};
     auto* list = new wxListBox(parent, listId, wxDefaultPosition, wxSize(width, height), 1,
                                oneEmptyLine, wxLB_SINGLE | wxLB_ALWAYS_SB);

@@ -31,6 +31,11 @@ void setcontrollabel(wxWindow* root, int id, const wxString& text);
 wxFont listingfont();
 // Width in pixels of the header line "x " + header + "    x" in the listing font.
 int listheaderwidth(wxWindow* window, const wxString& header);
+// Pixels from a list box's left edge to the text of its lines (its frame and the row
+// padding of the toolkit); a header over a list is indented by this much to stand over them.
+constexpr int kListTextInset = 5;
+// Height in pixels of a list box in the listing font that shows this many lines at once.
+int listheightforlines(wxWindow* window, int lines);
 // A static text in the listing font, width pixels wide.
 wxStaticText* makelistheader(wxWindow* parent, int id, const wxString& label, int width);
 // A header above a single-selection list box (one empty line) in a horizontal sizer.

@@ -1,11 +1,15 @@
-// Standard buttons and the Help/Cancel/OK row.
+// Standard buttons, the Help/Cancel/OK row and the preparation of a modal run.
 #include "dialogs/dialoglayout.h"
 
 #include "base/appstate.h"
 #include "dialogs/validialog.h"
+#include "platform/ui/dialogowner.h"
 
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -27,6 +31,16 @@ wxButton* makestandardbutton(wxWindow* parent, int id, const wxString& label)
                       wxSize(AppState.buttonSize.x, AppState.buttonSize.y));
 }
 
+wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts)
+{
+    int widest = 0;
+    for (const wxString& text : texts)
+        widest = std::max(widest, field->GetTextExtent(text + "  ").x);
+    if (auto* text = wxDynamicCast(field, wxTextCtrl))
+        return text->GetSizeFromTextSize(widest);
+    return wxSize(widest, -1);
+}
+
 wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -37,4 +51,39 @@ wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder)
     row->Add(makestandardbutton(parent, kOkId, "OK"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
              itemBorder);
     return row;
+}
+
+namespace {
+
+// The first shown, enabled, editable field below window, in tab order.
+wxWindow* firstfield(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled())
+            continue;
+        if (auto* text = wxDynamicCast(child, wxTextCtrl)) {
+            if (text->IsEditable())
+                return text;
+            continue;
+        }
+        if (wxDynamicCast(child, wxSpinCtrl) || wxDynamicCast(child, wxSpinCtrlDouble))
+            return child;
+        if (wxWindow* inner = firstfield(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void preparemodal(wxDialog* dialog)
+{
+    auto* ok = wxDynamicCast(dialog->FindWindow(kOkId), wxButton);
+    if (ok)
+        ok->SetDefault();
+    if (wxWindow* field = firstfield(dialog))
+        field->SetFocus();
+    else if (ok)
+        ok->SetFocus();
+    centreonowner(dialog, dialog->GetParent());
 }

@@ -1,11 +1,14 @@
-// Building blocks of dialog layouts: buttons of the standard sizes and the row of Help,
-// Cancel and OK buttons that most dialogs start with.
+// Building blocks of dialog layouts: buttons of the standard sizes, the row of Help, Cancel
+// and OK buttons that most dialogs start with, and what every dialog does before it runs.
 #pragma once
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <initializer_list>
+
 class wxButton;
+class wxDialog;
 class wxSizer;
 class wxWindow;
 
@@ -17,6 +20,14 @@ wxButton* makestandardbutton(wxWindow* parent, int id, const wxString& label);
 // The wanted size grown to the control's best size.
 wxSize atleastbest(const wxSize& wanted, const wxSize& best);
 
+// The size of a one-line text field that shows the longest of the texts whole.
+wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts);
+
 // A horizontal row of "Help" (18435), "Cancel" (5101) and "OK" (5100), in this order, each
 // of AppState.buttonSize with itemBorder pixels around it.
 wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder);
+
+// Readies a built dialog for its modal run: OK (kOkId) becomes the default button, so that
+// Enter in a field reaches it; the focus starts on the first editable field (on OK when there
+// is none); the dialog is centred over the shown window that opened it.
+void preparemodal(wxDialog* dialog);

@@ -4,6 +4,9 @@
 
 #include "platform/msgservice.h"
 
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <charconv>
@@ -28,12 +31,56 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str());
 }
 
+bool islabel(wxWindow* w)
+{
+    return (wxDynamicCast(w, wxStaticText) || wxDynamicCast(w, wxRadioButton) ||
+            wxDynamicCast(w, wxCheckBox)) &&
+           !w->GetLabel().Strip(wxString::both).empty();
+}
+
+// The label the user sees for a field, without mnemonic and colon: the nearest label
+// (static text, radio button or check box) on the field's row to its left, else the last
+// label made before it in the same window; empty when there is none.
+wxString fieldlabel(wxWindow* field)
+{
+    if (!field || !field->GetParent())
+        return wxString();
+    const wxRect f = field->GetRect();
+    const int middle = f.y + f.height / 2;
+    wxWindow* found = nullptr;
+    for (wxWindow* sibling : field->GetParent()->GetChildren()) {
+        const wxRect r = sibling->GetRect();
+        if (sibling != field && islabel(sibling) && sibling->IsShown() && r.GetRight() <= f.x &&
+            r.y <= middle && middle <= r.GetBottom() && (!found || r.x > found->GetRect().x))
+            found = sibling;
+    }
+    if (!found) {
+        for (wxWindow* sibling : field->GetParent()->GetChildren()) {
+            if (sibling == field)
+                break;
+            if (islabel(sibling))
+                found = sibling;
+        }
+    }
+    wxString label = found ? wxStripMenuCodes(found->GetLabel()).Strip(wxString::both) : "";
+    while (!label.empty() && (label.Last() == ':' || label.Last() == ' '))
+        label.RemoveLast();
+    return label;
+}
+
+// A refusal names the field it is about.
+void refuse(wxWindow* field, const std::string& text, const char* caption)
+{
+    const wxString label = fieldlabel(field);
+    showmessage(label.empty() ? text : utf8(label) + ": " + text, caption, MsgButtons::Ok);
+}
+
 // The refusal of a text that does not read: the field gets the focus first.
 void refusetext(wxWindow* field, const wxString& text, const char* caption)
 {
     if (field)
         field->SetFocus();
-    showmessage("'" + utf8(text) + "' is invalid", caption, MsgButtons::Ok);
+    refuse(field, "'" + utf8(text) + "' is invalid", caption);
 }
 
 bool isblank(char c)
@@ -187,15 +234,17 @@ bool wxIntValidator::Validate(wxWindow* parent)
     }
     if (checkLimits) {
         if (value < minValue) {
-            showmessage("Value of " + std::to_string(value) + " is lower than limit of " +
-                            std::to_string(minValue),
-                        kIntCaption, MsgButtons::Ok);
+            refuse(GetWindow(),
+                   "Value of " + std::to_string(value) + " is lower than limit of " +
+                       std::to_string(minValue),
+                   kIntCaption);
             return false;
         }
         if (value > maxValue) {
-            showmessage("Value of " + std::to_string(value) + " is higher than limit of " +
-                            std::to_string(maxValue),
-                        kIntCaption, MsgButtons::Ok);
+            refuse(GetWindow(),
+                   "Value of " + std::to_string(value) + " is higher than limit of " +
+                       std::to_string(maxValue),
+                   kIntCaption);
             return false;
         }
     }
@@ -280,15 +329,15 @@ bool wxDblValidator::Validate(wxWindow* parent)
     }
     if (checkLimits) {
         if (value < minValue) {
-            showmessage("Value of " + formatg(value) + " is lower than limit of " +
-                            formatg(minValue),
-                        kDblCaption, MsgButtons::Ok);
+            refuse(GetWindow(),
+                   "Value of " + formatg(value) + " is lower than limit of " + formatg(minValue),
+                   kDblCaption);
             return false;
         }
         if (value > maxValue) {
-            showmessage("Value of " + formatg(value) + " is higher than limit of " +
-                            formatg(maxValue),
-                        kDblCaption, MsgButtons::Ok);
+            refuse(GetWindow(),
+                   "Value of " + formatg(value) + " is higher than limit of " + formatg(maxValue),
+                   kDblCaption);
             return false;
         }
     }

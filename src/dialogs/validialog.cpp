@@ -3,6 +3,7 @@
 
 #include "base/appstate.h"
 #include "dialogs/binders.h"
+#include "dialogs/dialoglayout.h"
 #include "dialogs/helppage.h"
 
 #include <wx/button.h>
@@ -14,7 +15,7 @@ wxBEGIN_EVENT_TABLE(Validialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-// Top-left corner of every dialog, screen pixels.
+// Where a dialog is made; it is centred over its owner when it runs.
 const wxPoint kDialogPosition(30, 30);
 } // namespace
 
@@ -48,8 +49,7 @@ bool Validialog::Create(wxWindow* parent, const wxString& title, const wxString&
 
 int Validialog::RunModal()
 {
-    if (auto* ok = wxDynamicCast(FindWindow(kOkId), wxButton))
-        ok->SetDefault();
+    preparemodal(this);
     return ShowModal();
 }
 

@@ -1,5 +1,6 @@
 // The validating dialog base of every modal dialog of the program: creation with the help
-// page, control binding by id, list headers, and the modal run with OK as default button.
+// page, control binding by id, list headers, and the modal run with OK as default button,
+// the focus on the first field and the dialog centred over its owner.
 #pragma once
 
 #include <wx/dialog.h>
@@ -22,11 +23,13 @@ public:
     Validialog();
     ~Validialog() override;
 
-    // Creates the window at (30, 30) with title bar, system menu and close box; the help page
-    // comes from the help key. False when the toolkit cannot create the window.
+    // Creates the window (at (30, 30); RunModal centres it over its owner) with title bar,
+    // system menu and close box; the help page comes from the help key. False when the toolkit
+    // cannot create the window.
     bool Create(wxWindow* parent, const wxString& title, const wxString& helpKey);
-    // Makes the button kOkId the default one (when there is one) and runs modally; returns
-    // kOkId, kCancelId or the code a handler ended the dialog with.
+    // Makes the button kOkId the default one (when there is one), puts the focus on the
+    // first field, centres the dialog over the window that opened it and runs modally;
+    // returns kOkId, kCancelId or the code a handler ended the dialog with.
     int RunModal();
     void OnHelp(wxCommandEvent& event);
 

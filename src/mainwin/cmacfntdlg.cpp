@@ -187,6 +187,7 @@ bool Cmacfntdlg::Run(char (&faceName)[256], int32_t& size_, int32_t& weight_, in
         faceCount = static_cast<int32_t>(faceNames.size());
     }
     CreateControls(wxString::FromUTF8(faceName));
+    preparemodal(this);
     if (ShowModal() != kOkId)
         return false;
     CollectChoice();

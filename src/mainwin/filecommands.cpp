@@ -18,8 +18,11 @@
 #include <wx/filename.h>
 #include <wx/filehistory.h>
 
+#include <wx/utils.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,21 @@ template <size_t N>
 void setfield(char (&field)[N], const std::string& text)
 {
     std::snprintf(field, N, "%s", text.c_str());
+}
+
+// The folder a Save As starts in: the folder of the last data file opened or saved (this
+// session, then the recent-file list, then the stored data folder), else the user's home; never
+// the folder the program runs in merely because nothing was chosen yet.
+wxString savefolder()
+{
+    std::vector<wxString> candidates = {wxString::FromUTF8(AppState.lastDirectory.c_str())};
+    if (AppState.fileHistory && AppState.fileHistory->GetCount() > 0)
+        candidates.push_back(wxFileName(AppState.fileHistory->GetHistoryFile(0)).GetPath());
+    candidates.push_back(wxString::FromUTF8(AppState.dataDirectory));
+    for (const wxString& folder : candidates)
+        if (!folder.empty() && wxFileName::DirExists(folder))
+            return folder;
+    return wxGetHomeDir();
 }
 
 } // namespace
@@ -52,10 +70,9 @@ bool MainFrame::SaveDataFileAs()
 {
     if (panel && !panel->StoreToModel())
         return false;
-    PathFileDialog dialog(nullptr, "Save a KELNARO Data File",
-                      wxString::FromUTF8(AppState.lastDirectory.c_str()),
-                      wxString::FromUTF8(AppState.dataFileName),
-                      "KELNARO data files (*.knr)|*.knr;*.KNR", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    PathFileDialog dialog(
+        this, "Save a KELNARO Data File", savefolder(), wxString::FromUTF8(AppState.dataFileName),
+        "KELNARO data files (*.knr)|*.knr;*.KNR", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     wxString answer = dialog.GetPath();
@@ -128,12 +145,15 @@ void MainFrame::OnCloseFile(wxCommandEvent&)
     if (!SaveChangesQuestion())
         return;
     AppState.dataState = 0;
+    // The question has been answered for this Close: the close event does not ask it again.
+    saveQuestionAnswered = true;
     Close(false);
+    saveQuestionAnswered = false;
 }
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event)
 {
-    if (!SaveChangesQuestion() && event.CanVeto()) {
+    if (!saveQuestionAnswered && !SaveChangesQuestion() && event.CanVeto()) {
         event.Veto();
         return;
     }

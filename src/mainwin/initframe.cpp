@@ -43,6 +43,7 @@ wxBEGIN_EVENT_TABLE(InitFrame, wxFrame)
     EVT_BUTTON(kNewButtonId, InitFrame::OnNew)
     EVT_BUTTON(kOpenButtonId, InitFrame::OnOpen)
     EVT_BUTTON(kImportButtonId, InitFrame::OnImportButton)
+    EVT_UPDATE_UI(kRecentFilesMenuId, InitFrame::OnUpdateRecentMenu)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -73,6 +74,7 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 {
     // No stored page format exists on this platform, so there is nothing to forget here.
     setproxyfile(this, AppState.appId.c_str());
+    shownRect = {pos.x, pos.y, size.x, size.y, 0};
     BuildMenus();
     // The program folder is current while the program runs; a failure changes nothing.
     if (AppState.startDirectory[0] != '\0' && chdir(AppState.startDirectory) != 0) {
@@ -142,6 +144,20 @@ void InitFrame::LoadHelpBook()
     helpController.SetTitleFormat(wxString::FromUTF8(AppState.appName) + " Help: %s");
 }
 
+bool InitFrame::Show(bool show)
+{
+    if (!show && IsShown())
+        RememberGeometry();
+    return wxFrame::Show(show);
+}
+
+void InitFrame::RememberGeometry()
+{
+    const wxPoint pos = GetPosition();
+    const wxSize size = GetSize();
+    shownRect = {pos.x, pos.y, size.x, size.y, 0};
+}
+
 void InitFrame::QuitProgram()
 {
     Close(true);
@@ -178,6 +194,11 @@ void InitFrame::OnImportButton(wxCommandEvent&)
         return;
     AppState.importFormatIndex = position;
     ImportWithFormat(AppState.importCodeTable[position]);
+}
+
+void InitFrame::OnUpdateRecentMenu(wxUpdateUIEvent& event)
+{
+    event.Enable(hasrecentfiles());
 }
 
 void InitFrame::OnPageSetup(wxCommandEvent&)
@@ -229,9 +250,11 @@ void InitFrame::OnCloseWindow(wxCloseEvent&)
     if (appConfig)
         helpController.WriteCustomization(appConfig, wxEmptyString);
     helpController.UseConfig(nullptr, wxEmptyString);
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    AppState.startupWindowRect = {pos.x, pos.y, size.x, size.y, 0};
+    // A hidden frame does not know its outer size (the toolkit reports the client area): the
+    // geometry kept is the one the window had when it was last shown.
+    if (IsShown())
+        RememberGeometry();
+    AppState.startupWindowRect = shownRect;
     if (GetHelpController() == &helpController)
         SetHelpController(nullptr);
     Destroy();

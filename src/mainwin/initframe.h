@@ -3,6 +3,8 @@
 // owns the program's help controller.
 #pragma once
 
+#include "base/appstate.h"
+
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 
@@ -38,6 +40,8 @@ public:
     // Ends the program without a question: the start-up window closes by force, and with it
     // the main window and the text windows. The main window's Quit calls this.
     void QuitProgram();
+    // Hiding keeps the geometry the window had while shown (stored when the program ends).
+    bool Show(bool show = true) override;
 
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
@@ -53,6 +57,8 @@ public:
     // Quit button and Exit: asks "Are you sure you want to quit KELNARO? " first.
     void OnQuit(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // The recent-file submenu is disabled while the list is empty.
+    void OnUpdateRecentMenu(wxUpdateUIEvent& event);
 
     InitPanel* panel = nullptr;
     wxHtmlHelpController helpController; // the help controller of the whole program
@@ -64,6 +70,8 @@ public:
 
 private:
     void BuildMenus();
+    void RememberGeometry();
+    WindowRect shownRect{}; // outer geometry when last shown (or as created)
     void LoadHelpBook();
 
     wxDECLARE_EVENT_TABLE();

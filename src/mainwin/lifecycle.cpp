@@ -355,4 +355,5 @@ void ShowMainWindow()
     }
     mainFrame->panel->SetControlLabel(kPanelFileName, wxString::FromUTF8(AppState.dataFilePath));
     mainFrame->Show(true);
+    mainFrame->FitPanel();
 }

@@ -186,6 +186,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_UPDATE_UI(kMenuBondsWindow, MainFrame::OnUpdateWindowMenu)
     EVT_UPDATE_UI(kMenuInteractionsWindow, MainFrame::OnUpdateWindowMenu)
     EVT_UPDATE_UI(kMenuMeanSquaresWindow, MainFrame::OnUpdateWindowMenu)
+    EVT_UPDATE_UI(kMenuRecent, MainFrame::OnUpdateRecentMenu)
     // Control window
     EVT_BUTTON(kPanelCalculate, MainFrame::OnCalculate)
     EVT_BUTTON(kPanelOpen, MainFrame::OnOpen)
@@ -309,13 +310,25 @@ void MainFrame::ReplacePanel(const wxSize& size)
     }
     panel = new MainPanel(this, wxID_ANY, wxPoint(0, 0), size, 0, "Kelnaro Main");
     GetSizer()->Add(panel, 1, wxEXPAND);
-    // The frame grows where the stored geometry is too small for the new panel, so that no
-    // control is cut off; it never shrinks.
+    FitPanel();
+}
+
+void MainFrame::FitPanel()
+{
+    // The frame grows where its size is too small for the new panel, so that no control is
+    // cut off. A frame grown for an earlier, larger panel and not resized since goes back to
+    // the size it had before that growth, as far as the new panel allows.
     const wxSize need = panel->GetBestSize();
-    const wxSize have = GetClientSize();
+    wxSize have = GetClientSize();
+    if (grownFrom != wxDefaultSize && have == grownTo)
+        have = grownFrom;
+    const wxSize want(std::max(have.x, need.x), std::max(have.y, need.y));
+    SetMinClientSize(wxDefaultSize);
+    if (want != GetClientSize())
+        SetClientSize(want);
     SetMinClientSize(need);
-    if (have.x < need.x || have.y < need.y)
-        SetClientSize(wxSize(std::max(have.x, need.x), std::max(have.y, need.y)));
+    grownFrom = want != have ? have : wxDefaultSize;
+    grownTo = GetClientSize();
     Layout();
 }
 

@@ -91,6 +91,10 @@ public:
     // A new control window of that size in place of the current one (the old one goes
     // once the event that asked for this has been handled).
     void ReplacePanel(const wxSize& size);
+    // Sizes the frame for its control window: grown where it is too small, back to its
+    // former size after a larger control window. Called again once the frame is shown, when
+    // the toolkit knows the controls' real sizes.
+    void FitPanel();
 
     // Saves to AppState.dataFilePath, or asks for a path when there is none. False when
     // nothing was saved (the reason has been shown); AppState.dataModified then stays set.
@@ -135,6 +139,8 @@ public:
     void OnWindowMenu(wxCommandEvent& event);
     void OnUpdateWindowMenu(wxUpdateUIEvent& event);
     void OnUpdateCheckMark(wxUpdateUIEvent& event);
+    // The recent-file submenu is disabled while the list is empty.
+    void OnUpdateRecentMenu(wxUpdateUIEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -159,6 +165,9 @@ private:
     void DeleteRetiredPanels();
 
     std::vector<wxWindow*> retiredPanels; // replaced control windows awaiting deletion
+    bool saveQuestionAnswered = false;    // Close asked the save question of its close event
+    wxSize grownFrom = wxDefaultSize;     // client size before a panel made the frame grow
+    wxSize grownTo = wxDefaultSize;       // client size the last panel was given
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -182,5 +191,6 @@ void ClosePlotWindows();
 // Closes the spectra window alone.
 void CloseSpectraWindow();
 
-// Tells the user that a command's function is not part of the program yet.
+// Tells the user that a command's function is not part of the program yet: every such message
+// of the program has this one wording, "<command>: this function is not available yet.".
 void notavailable(const char* command);

@@ -120,6 +120,11 @@ void MainFrame::OnUpdateCheckMark(wxUpdateUIEvent& event)
     }
 }
 
+void MainFrame::OnUpdateRecentMenu(wxUpdateUIEvent& event)
+{
+    event.Enable(hasrecentfiles());
+}
+
 void MainFrame::OnActivate(wxActivateEvent& event)
 {
     if (panel)

@@ -2,6 +2,7 @@
 // at which they meet the model (load when the panel is built, store before a command).
 #include "mainwin/mainpanel.h"
 
+#include "base/appstate.h"
 #include "base/modeldata.h"
 #include "dialogs/validators.h"
 #include "mainwin/mainframe.h"
@@ -49,6 +50,26 @@ void transfereach(wxWindow* window, bool toWindow)
     }
 }
 
+// Moves a value into its model field; a value that differs marks the data set modified.
+template <class Field, class Value>
+void store(Field& field, Value value)
+{
+    const Field stored = static_cast<Field>(value);
+    if (field != stored) {
+        field = stored;
+        AppState.dataModified = 1;
+    }
+}
+
+// A number field shows six significant digits: a value that reads back as it was shown has
+// not been edited, whatever digits the model held beyond those.
+void store(double& field, double value)
+{
+    if (formatg(field) != formatg(value))
+        AppState.dataModified = 1;
+    field = value;
+}
+
 } // namespace
 
 const char* cartesianforcelabel(int cartForceMode)
@@ -71,6 +92,19 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
     BindValidators();
     SetCartesianLabel();
     TransferDataToWindow();
+    // Every value of the control window belongs to the data set: the user's change of any
+    // of them marks it modified at once, so that Close asks before the change is lost. The
+    // validators fill the controls without these events.
+    Bind(wxEVT_TEXT, &MainPanel::OnValueEdited, this);
+    Bind(wxEVT_CHECKBOX, &MainPanel::OnValueEdited, this);
+    Bind(wxEVT_RADIOBOX, &MainPanel::OnValueEdited, this);
+    Bind(wxEVT_CHOICE, &MainPanel::OnValueEdited, this);
+}
+
+void MainPanel::OnValueEdited(wxCommandEvent& event)
+{
+    AppState.dataModified = 1;
+    event.Skip(); // the main window handles some of these controls as commands too
 }
 
 MainPanel::~MainPanel() = default;
@@ -147,35 +181,35 @@ bool MainPanel::StoreToModel()
         return false;
 
     const int32_t wasNrvs = ModelData.nrvsEnabled;
-    ModelData.nrvsEnabled = nrvs ? 1 : 0;
+    store(ModelData.nrvsEnabled, nrvs);
     if (!nrvs && lsqMode == kRefineNrvs)
         lsqMode = kRefineNone;
     if (ModelData.nrvsEnabled != wasNrvs)
         CloseSpectraWindow();
 
-    ModelData.lsqEndCriterion = endCriterion;
-    ModelData.lsqStepFactor = reductionFactor;
-    ModelData.fconIncrement = fconIncrement;
-    nrvsParams.lowFreqLimit = lowLimit;
-    nrvsParams.highFreqLimit = highLimit;
-    ModelData.lsqDoErrors = doErrors ? 1 : 0;
-    ModelData.lsqDoCorrelations = doCorrelations ? 1 : 0;
-    nrvsParams.useFrequencies = useFrequencies ? 1 : 0;
-    ModelData.corrStepFactor = stepFactor;
-    nrvsParams.freqDeviationFactor = freqFactor;
-    ModelData.fconChangeLimit = maxChange;
-    nrvsParams.nrvsDeviationFactor = nrvsFactor;
-    ModelData.errRelChange = fraction;
-    ModelData.nrvsRefineOrientations = refineTarget;
-    ModelData.refineMode = lsqMode;
-    ModelData.atomsPlotOn = atomsPlot ? 1 : 0;
-    ModelData.spectraPlotOn = spectraPlot ? 1 : 0;
-    ModelData.motionFileOn = motionFile ? 1 : 0;
-    ModelData.spectrumFileOn = spectrumFile ? 1 : 0;
-    ModelData.symmetryOnly = symmetryOnly ? 1 : 0;
-    ModelData.frequenciesOnly = frequenciesOnly ? 1 : 0;
-    ModelData.listingDestination = destination;
-    ModelData.lsqOrder = order;
+    store(ModelData.lsqEndCriterion, endCriterion);
+    store(ModelData.lsqStepFactor, reductionFactor);
+    store(ModelData.fconIncrement, fconIncrement);
+    store(nrvsParams.lowFreqLimit, lowLimit);
+    store(nrvsParams.highFreqLimit, highLimit);
+    store(ModelData.lsqDoErrors, doErrors);
+    store(ModelData.lsqDoCorrelations, doCorrelations);
+    store(nrvsParams.useFrequencies, useFrequencies);
+    store(ModelData.corrStepFactor, stepFactor);
+    store(nrvsParams.freqDeviationFactor, freqFactor);
+    store(ModelData.fconChangeLimit, maxChange);
+    store(nrvsParams.nrvsDeviationFactor, nrvsFactor);
+    store(ModelData.errRelChange, fraction);
+    store(ModelData.nrvsRefineOrientations, refineTarget);
+    store(ModelData.refineMode, lsqMode);
+    store(ModelData.atomsPlotOn, atomsPlot);
+    store(ModelData.spectraPlotOn, spectraPlot);
+    store(ModelData.motionFileOn, motionFile);
+    store(ModelData.spectrumFileOn, spectrumFile);
+    store(ModelData.symmetryOnly, symmetryOnly);
+    store(ModelData.frequenciesOnly, frequenciesOnly);
+    store(ModelData.listingDestination, destination);
+    store(ModelData.lsqOrder, order);
     return true;
 }
 

@@ -68,7 +68,8 @@ public:
     void CreateControls(wxWindow* parent, bool fit);
     // Model into the bound variables (a mode 3 without NRVS becomes mode 0 first).
     void LoadFromModel();
-    // Controls into the bound variables, then the bound variables into the model. A field
+    // Controls into the bound variables, then the bound variables into the model; a value
+    // that differs from the model's marks the data set modified. A field
     // that does not read as a number is reported by its validator and nothing is stored:
     // false, and the command that asked stops.
     bool StoreToModel();
@@ -107,6 +108,8 @@ public:
 
 private:
     void BindValidators();
+    // A control's value changed by the user: the data set is modified.
+    void OnValueEdited(wxCommandEvent& event);
 };
 
 // The label of the Cartesian-forces state: 0 not used, 1 with bonds, anything else without.

@@ -25,6 +25,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,6 +163,13 @@ InitFrame* StartProgram()
                              wxPoint(r.x, r.y), wxSize(r.width, r.height));
     topFrame->panel = new InitPanel(topFrame, wxID_ANY, wxPoint(0, 0),
                                     wxSize(kPanelWidth, kPanelHeight), 0, "StartUp");
+    // A stored size smaller than the panel's controls would squeeze them below their
+    // minimum sizes: the window grows to hold them, and cannot be made smaller.
+    const wxSize need = topFrame->panel->GetSizer()->GetMinSize();
+    const wxSize have = topFrame->GetClientSize();
+    topFrame->SetMinClientSize(need);
+    if (have.x < need.x || have.y < need.y)
+        topFrame->SetClientSize(wxSize(std::max(have.x, need.x), std::max(have.y, need.y)));
     topFrame->Show();
     return topFrame;
 }

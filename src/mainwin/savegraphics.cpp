@@ -3,6 +3,7 @@
 
 #include "dialogs/dialoglayout.h"
 #include "dialogs/validialog.h"
+#include "mainwin/mainframe.h"
 #include "platform/msgservice.h"
 
 #include <wx/button.h>
@@ -57,12 +58,12 @@ void SaveGraphicsWindow(wxWindow* window, wxBitmap* bitmap)
                                 r.GetRight() + kMargin});
     const int height = std::max({kDialogSize.y, c.GetBottom() + kMargin, r.GetBottom() + kMargin});
     dlg.SetClientSize(width, height);
+    preparemodal(&dlg);
     if (dlg.ShowModal() != kOkId)
         return;
     lastDestination = radio->GetSelection();
     if (pictWriter)
         pictWriter(window, lastDestination, bitmap);
     else
-        showmessage("Saving the graphics window is not available yet", kCaptionMessage,
-                    MsgButtons::Ok);
+        notavailable("Saving the graphics window");
 }

@@ -4,7 +4,10 @@
 #include "base/appstate.h"
 #include "mainwin/cmacmarg.h"
 #include "mainwin/lifecycle.h"
+#include "mainwin/mainframe.h"
 #include "platform/msgservice.h"
+
+#include <wx/filehistory.h>
 
 const SettingsItem kStartupSettingsItems[] = {
     {"&Basic Parameters...", "Basic Operating Parameters"},
@@ -26,7 +29,7 @@ void SettingsMenuCommand(int n)
         errormessage("Menu option out of range");
         return;
     }
-    infomessage("The %s dialog is not available yet.", kStartupSettingsItems[n].dialogName);
+    notavailable(kStartupSettingsItems[n].dialogName);
 }
 
 void ImportWithFormat(int importCode)
@@ -40,9 +43,14 @@ void ShowAboutBox()
     showmessage(text, "About " + AppState.appName, MsgButtons::Ok);
 }
 
+bool hasrecentfiles()
+{
+    return AppState.fileHistory && AppState.fileHistory->GetCount() > 0;
+}
+
 void RunPageSetup()
 {
-    infomessage("Page Setup is not available yet.");
+    notavailable("Page Setup");
 }
 
 void RunPageMargins(wxWindow* parent)

@@ -19,6 +19,9 @@ void SettingsMenuCommand(int n);
 void ImportWithFormat(int importCode);
 // The About box: version title and the maker's line, caption "About KELNARO".
 void ShowAboutBox();
+// True when the recent-file list has an entry (its submenu is disabled otherwise: GTK shows an
+// empty submenu as a tall blank box).
+bool hasrecentfiles();
 // The printer's page set-up.
 void RunPageSetup();
 // The "Print Page Margins" dialog over the window.

@@ -5,6 +5,7 @@
 
 #include "base/fontrecord.h"
 #include "mainwin/initframe.h"
+#include "mainwin/mainframe.h"
 #include "mainwin/sharedcommands.h"
 #include "mainwin/windowmenu.h"
 #include "mainwin/windowrect.h"
@@ -47,6 +48,7 @@ wxBEGIN_EVENT_TABLE(TextFrame, wxFrame)
     EVT_MENU(kHelpTopicsMenuId, TextFrame::OnHelpTopics)
     EVT_MENU(kAboutMenuId, TextFrame::OnAbout)
     EVT_CLOSE(TextFrame::OnCloseWindow)
+    EVT_UPDATE_UI_RANGE(kWindowFirstId, kWindowLastId, TextFrame::OnUpdateWindowMenu)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -104,7 +106,8 @@ TextFrame::TextFrame(WindowRect* geometryRecord, bool* openFlagOfOpener, const w
     BuildMenus();
     text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(0, 0),
                           wxSize(kTextControlWidth, kTextControlHeight),
-                          wxTE_MULTILINE | wxTE_RICH2, wxDefaultValidator, "text");
+                          wxTE_MULTILINE | wxTE_RICH2 | wxHSCROLL, wxDefaultValidator,
+                          "text"); // no wrapping: the columns of a listing stay columns
     ApplyTextFont();
     lastTextFilePath = std::string(path.utf8_str());
     wxString contents;
@@ -271,7 +274,7 @@ void TextFrame::OnSaveAs(wxCommandEvent&)
 void TextFrame::OnPrint(wxCommandEvent&)
 {
     lastTextFilePath = std::string(filePath.utf8_str());
-    infomessage("Printing is not available yet.");
+    notavailable("Printing");
 }
 
 void TextFrame::OnPageSetup(wxCommandEvent&)
@@ -334,6 +337,17 @@ void TextFrame::OnHelpTopics(wxCommandEvent&)
 void TextFrame::OnAbout(wxCommandEvent&)
 {
     ShowAboutBox();
+}
+
+void TextFrame::OnUpdateWindowMenu(wxUpdateUIEvent& event)
+{
+    // The items' commands go up to the window that opened this one (the main window), which
+    // also enables them; a text window without one (opened from the command line) has no
+    // target for them.
+    if (GetParent())
+        event.Skip();
+    else
+        event.Enable(false);
 }
 
 void TextFrame::OnCloseWindow(wxCloseEvent&)

@@ -59,6 +59,8 @@ public:
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // The Window menu's items are enabled only when there is a window to act on them.
+    void OnUpdateWindowMenu(wxUpdateUIEvent& event);
 
     wxTextCtrl* text = nullptr;
     wxString filePath; // Save writes here

@@ -15,7 +15,7 @@ const WindowMenuItem kWindowMenuItems[] = {
     {kWindowOutputId, "&Output Window..."},
     {kWindowAtomsPlotId, "&Atoms Plot Window..."},
     {kWindowSpectrumPlotId, "&Spectrum Plot Window..."},
-    {kWindowBondsId, "&Bonds & Angles Window..."},
+    {kWindowBondsId, "&Bonds && Angles Window..."}, // "&&": a literal ampersand
     {kWindowInteractionsId, "&Interactions Window..."},
 };
 

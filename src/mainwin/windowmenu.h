@@ -10,6 +10,8 @@ constexpr int kWindowAtomsPlotId = 18893;    // "&Atoms Plot Window..."
 constexpr int kWindowSpectrumPlotId = 18891; // "&Spectrum Plot Window..."
 constexpr int kWindowBondsId = 18892;        // "&Bonds & Angles Window..."
 constexpr int kWindowInteractionsId = 18894; // "&Interactions Window..."
+constexpr int kWindowFirstId = 18890;        // the ids above lie in this range
+constexpr int kWindowLastId = 18895;
 
 // Appends the six window items, in menu order, with empty help strings.
 void BuildWindowMenu(wxMenu* menu);

@@ -6,6 +6,7 @@
 #include "dialogs/valipanel.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "dialogs/pressenter.h"
 
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -175,7 +176,8 @@ TEST_F(ValidialogRun, OkRefusesAValueAboveTheLimitAndKeepsTheDialogOpen)
         d.SetText(kIntField, "13");
         EXPECT_FALSE(d.Press(kOkId));
         ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_EQ(messages.log[0].text, "Value of 13 is higher than limit of 12");
+        // The message names the field by its label.
+        EXPECT_EQ(messages.log[0].text, "Count (1-12): Value of 13 is higher than limit of 12");
         EXPECT_EQ(messages.log[0].caption, "Error retrieving integer from input box");
         d.SetText(kIntField, "12");
         EXPECT_TRUE(d.Press(kOkId));
@@ -190,7 +192,7 @@ TEST_F(ValidialogRun, OkRefusesTextThatIsNotANumber)
         d.SetText(kIntField, "1.0");
         EXPECT_FALSE(d.Press(kOkId));
         ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_EQ(messages.log[0].text, "'1.0' is invalid");
+        EXPECT_EQ(messages.log[0].text, "Count (1-12): '1.0' is invalid");
         EXPECT_EQ(messages.log[0].caption, "Error retrieving integer from input box");
         d.SetText(kIntField, "10");
         d.SetText(kDblField, "3.5xyz");
@@ -277,7 +279,7 @@ TEST_F(ValidialogRun, DisabledBoundFieldBlocksOk)
         d.Find(kBoxedField)->Disable();
         EXPECT_FALSE(d.Press(kOkId));
         ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_EQ(messages.log[0].text, "'' is invalid");
+        EXPECT_EQ(messages.log[0].text, "Value (0-10): '' is invalid");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
     EXPECT_EQ(model.boxed, 3);
@@ -289,6 +291,52 @@ TEST_F(ValidialogRun, OkIsTheDefaultButton)
         EXPECT_EQ(d.Dialog()->GetDefaultItem(), d.Find(kOkId));
         d.Press(kCancelId);
     });
+}
+
+// Enter typed into the field the dialog opens on closes it as OK would.
+TEST_F(ValidialogRun, FocusStartsOnTheFirstFieldAndEnterThereIsOk)
+{
+    EXPECT_TRUE(run([](DialogDriver& d) {
+        EXPECT_EQ(wxWindow::FindFocus(), d.Find(kIntField));
+        d.SetText(kIntField, "9");
+        pressenter(d, kIntField);
+        EXPECT_TRUE(d.Ended());
+        if (!d.Ended())
+            d.Press(kCancelId);
+    }));
+    EXPECT_EQ(model.count, 9);
+}
+
+// A dialog opens centred over the window that opened it; over the window the user sees when
+// that one is hidden (the start-up window hides behind the main window).
+TEST_F(ValidialogRun, OpensCentredOverTheShownWindowThatOpenedIt)
+{
+    struct Case {
+        const char* name;
+        bool ownerShown;
+    } cases[] = {{"shown owner", true}, {"hidden owner", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(620, 480), wxSize(420, 300));
+        auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 60), wxSize(500, 400));
+        owner->Show(c.ownerShown);
+        other->Show(!c.ownerShown);
+        pumpevents(50);
+        const wxRect over = (c.ownerShown ? owner : other)->GetScreenRect();
+        {
+            Cexample dlg; // goes before its owner
+            wxTEST_DIALOG(dlg.Run(owner, model),
+                          wxExpectModal<Validialog>([&](Validialog&, DialogDriver& d) {
+                              const wxRect r = d.Dialog()->GetScreenRect();
+                              EXPECT_NEAR(r.x + r.width / 2, over.x + over.width / 2, 2);
+                              EXPECT_NEAR(r.y + r.height / 2, over.y + over.height / 2, 2);
+                              d.Press(kCancelId);
+                          }));
+        }
+        owner->Destroy();
+        other->Destroy();
+        pumpevents(20);
+    }
 }
 
 TEST_F(ValidialogRun, RunsWithoutAnOkButton)

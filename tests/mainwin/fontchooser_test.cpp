@@ -5,6 +5,7 @@
 #include "mainwin/fontservices.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "dialogs/pressenter.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -56,6 +57,23 @@ protected:
 };
 
 } // namespace
+
+// Enter in the Other field takes the typed size, as OK does.
+TEST_F(FontChooser, EnterInTheOtherFieldIsOk)
+{
+    FontRecord record = makerecord("DejaVu Serif", 10, 40, 0);
+    run(record, [&](Cmacfntdlg&, DialogDriver& d) {
+        EXPECT_EQ(d.Dialog()->GetDefaultItem(), d.Find(kOk));
+        d.Select(kSizeChoice, 8);
+        d.SetText(kOther, "17");
+        d.Find(kOther)->SetFocus();
+        pressenter(d, kOther);
+        EXPECT_TRUE(d.Ended());
+        if (!d.Ended())
+            d.Press(kCancel);
+    });
+    EXPECT_EQ(record.size, 17);
+}
 
 TEST_F(FontChooser, ListedSizeOpensSelectedAndOtherSizeOpensAsOther)
 {
@@ -109,15 +127,15 @@ TEST_F(FontChooser, OtherFieldOutsideSixToNinetyTwoIsRefusedEvenForAListedSize)
         d.SetText(kOther, "93");
         EXPECT_FALSE(d.Press(kOk));
         ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_EQ(messages.log[0].text, "Value of 93 is higher than limit of 92");
+        EXPECT_EQ(messages.log[0].text, "Other: Value of 93 is higher than limit of 92");
         EXPECT_EQ(messages.log[0].caption, "Error retrieving integer from input box");
         d.Select(kSizeChoice, 2); // "10": the Other field is still tested
         d.SetText(kOther, "5");
         EXPECT_FALSE(d.Press(kOk));
-        EXPECT_EQ(messages.log.back().text, "Value of 5 is lower than limit of 6");
+        EXPECT_EQ(messages.log.back().text, "Other: Value of 5 is lower than limit of 6");
         d.SetText(kOther, "x");
         EXPECT_FALSE(d.Press(kOk));
-        EXPECT_EQ(messages.log.back().text, "'x' is invalid");
+        EXPECT_EQ(messages.log.back().text, "Other: 'x' is invalid");
         EXPECT_TRUE(d.Press(kCancel));
     });
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);

@@ -202,8 +202,8 @@ struct CloseCase {
 const CloseCase kCloseCases[] = {
     {"Unmodified", false, true, false, {}, 0, false, true, 0},
     {"Yes", true, true, false, {MsgAnswer::Yes}, 1, true, true, 0},
-    {"NoThenNo", true, true, false, {MsgAnswer::No, MsgAnswer::No}, 2, false, true, 0},
-    {"NoThenCancel", true, true, false, {MsgAnswer::No, MsgAnswer::Cancel}, 2, false, false, 0},
+    // One question per Close: the close event that follows does not ask again.
+    {"No", true, true, false, {MsgAnswer::No}, 1, false, true, 0},
     {"Cancel", true, true, false, {MsgAnswer::Cancel}, 1, false, false, 1},
     {"YesButSaveFails", true, true, true, {MsgAnswer::Yes}, 1, false, false, 1},
 };

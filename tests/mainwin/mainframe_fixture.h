@@ -16,6 +16,7 @@
 #include "support/ui/dialogdriver.h"
 
 #include <wx/filehistory.h>
+#include <wx/radiobox.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +93,19 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(mainFrame);
         mainFrame->ProcessWindowEvent(event);
+    }
+    // Selects item n of a radio box or choice of the control window and raises its event.
+    void select(int id, int n) const
+    {
+        wxWindow* w = find(id);
+        ASSERT_NE(w, nullptr) << "control " << id;
+        auto* items = dynamic_cast<wxItemContainerImmutable*>(w);
+        ASSERT_NE(items, nullptr) << "control " << id << " has no items";
+        items->SetSelection(n);
+        wxCommandEvent event(wxDynamicCast(w, wxRadioBox) ? wxEVT_RADIOBOX : wxEVT_CHOICE, id);
+        event.SetEventObject(w);
+        event.SetInt(n);
+        w->ProcessWindowEvent(event);
     }
     // Clicks a button of the control window.
     void click(int id) const

@@ -294,14 +294,7 @@ TEST_F(MainWindowTest, ChoosingAnotherLeastSquaresModeRebuildsAndTheSameDoesNoth
 {
     ModelData.refineMode = 0;
     show();
-    auto choose = [&](int n) {
-        auto* radio = control<wxRadioBox>(kPanelLeastSquares);
-        radio->SetSelection(n);
-        wxCommandEvent event(wxEVT_RADIOBOX, kPanelLeastSquares);
-        event.SetEventObject(radio);
-        event.SetInt(n);
-        radio->ProcessWindowEvent(event);
-    };
+    auto choose = [&](int n) { select(kPanelLeastSquares, n); };
     MainPanel* before = panel();
     choose(0);
     EXPECT_EQ(panel(), before);

@@ -300,7 +300,7 @@ TEST_F(ControlWindow, UnreadableFieldIsReportedAndNothingIsStored)
 
     EXPECT_FALSE(panel->StoreToModel());
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
-    EXPECT_EQ(messages.log[0].text, "'abc' is invalid");
+    EXPECT_EQ(messages.log[0].text, "Fcon increment: 'abc' is invalid"); // names the field
     EXPECT_EQ(messages.log[0].caption, "Error retrieving number from input box");
     EXPECT_DOUBLE_EQ(ModelData.fconIncrement, 0.05);
     EXPECT_DOUBLE_EQ(ModelData.errRelChange, 0.1);

@@ -170,7 +170,7 @@ TEST_F(SmallDialogs, MarginsRefuseAFractionOfAMillimetre)
         d.SetText(kTopField, "2.5");
         EXPECT_FALSE(d.Press(kOkId));
         ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_EQ(messages.log[0].text, "'2.5' is invalid");
+        EXPECT_EQ(messages.log[0].text, "Top margin (mm): '2.5' is invalid");
         EXPECT_EQ(messages.log[0].caption, "Error retrieving integer from input box");
         d.SetText(kTopField, "2");
         EXPECT_TRUE(d.Press(kOkId));

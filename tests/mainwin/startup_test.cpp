@@ -6,6 +6,7 @@
 #include "dialogs/helppage.h"
 #include "support/ui/screenshot.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filehistory.h>
@@ -108,6 +109,7 @@ TEST_F(ProgramRun, StoredGeometryIsClampedWhenTheWindowOpens)
         {"corner limits", {0, 1000, 300, 200, 0}, 0, 1000, 300, 200},
         {"edges 99 and 4001", {1001, -1, 99, 4001, 0}, 20, 0, 400, 300},
         {"ordinary", {60, 70, 450, 350, 3}, 60, 70, 450, 350},
+        {"roomy", {60, 70, 900, 700, 0}, 60, 70, 900, 700},
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +121,13 @@ TEST_F(ProgramRun, StoredGeometryIsClampedWhenTheWindowOpens)
         writepreference("scrptr/line15", line);
         InitFrame* frame = Start();
         EXPECT_EQ(frame->GetPosition(), wxPoint(c.x, c.y));
-        EXPECT_EQ(frame->GetSize(), wxSize(c.width, c.height));
+        // A size too small for the window's controls grows to hold them.
+        const wxSize least = frame->GetMinSize();
+        EXPECT_EQ(frame->GetSize(),
+                  wxSize(std::max(c.width, least.x), std::max(c.height, least.y)));
+        const wxSize contents = frame->panel->GetSizer()->GetMinSize();
+        EXPECT_GE(frame->GetClientSize().x, contents.x);
+        EXPECT_GE(frame->GetClientSize().y, contents.y);
         EXPECT_EQ(AppState.startupWindowRect.x, c.stored.x);
         EXPECT_EQ(AppState.startupWindowRect.height, c.stored.height);
         EndRun();
@@ -130,7 +138,7 @@ TEST_F(ProgramRun, StoredGeometryIsClampedWhenTheWindowOpens)
 TEST_F(ProgramRun, ClosingStoresTheGeometryForTheNextRun)
 {
     InitFrame* frame = Start();
-    frame->SetSize(120, 140, 460, 380);
+    frame->SetSize(120, 140, 560, 480);
     settle();
     frame->Close(); // the close box: no question
     settle();
@@ -138,15 +146,15 @@ TEST_F(ProgramRun, ClosingStoresTheGeometryForTheNextRun)
     const WindowRect r = AppState.startupWindowRect;
     EXPECT_EQ(r.x, 120);
     EXPECT_EQ(r.y, 140);
-    EXPECT_EQ(r.width, 460);
-    EXPECT_EQ(r.height, 380);
+    EXPECT_EQ(r.width, 560);
+    EXPECT_EQ(r.height, 480);
     EXPECT_EQ(r.state, 0);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
     EndRun();
 
     frame = Start();
     EXPECT_EQ(frame->GetPosition(), wxPoint(120, 140));
-    EXPECT_EQ(frame->GetSize(), wxSize(460, 380));
+    EXPECT_EQ(frame->GetSize(), wxSize(560, 480));
 }
 
 TEST_F(ProgramRun, FirstRunWritesThePreferencesAndTheSecondReadsThemSilently)
@@ -184,6 +192,49 @@ TEST_F(ProgramRun, RecentFilesComeBackInTheFileMenu)
     const std::string prefs = PreferencesText();
     EXPECT_NE(prefs.find("file1=/data/sets/benzene.knr"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("file2=/data/sets/quartz.knr"), std::string::npos) << prefs;
+}
+
+// The recent-file submenu is disabled while the list is empty: GTK shows an empty submenu as
+// a tall blank box.
+TEST_F(ProgramRun, EmptyRecentFileSubmenuIsDisabled)
+{
+    InitFrame* frame = Start();
+    auto enabled = [&] {
+        frame->fileMenu->UpdateUI();
+        return frame->fileMenu->IsEnabled(kRecentFilesMenuId);
+    };
+    ASSERT_EQ(AppState.fileHistory->GetCount(), 0u);
+    EXPECT_FALSE(enabled());
+    AppState.fileHistory->AddFileToHistory("/data/sets/benzene.knr");
+    EXPECT_TRUE(enabled());
+}
+
+// A session that ends while the start-up window is hidden behind the main window (Quit from
+// the main window) stores the geometry the window had while it was shown, every time.
+TEST_F(ProgramRun, GeometryStoredWhileHiddenIsTheShownOne)
+{
+    InitFrame* frame = Start();
+    frame->SetSize(120, 140, 560, 480);
+    settle();
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        frame->Show(false); // as the main window hides it
+        settle();
+        // With a window manager, a hidden frame reports its size without the frame's
+        // decorations; what the hidden window reports is not what is kept.
+        frame->SetSize(frame->GetSize() - wxSize(0, 37));
+        frame->QuitProgram();
+        settle();
+        const WindowRect r = AppState.startupWindowRect;
+        EXPECT_EQ(r.x, 120);
+        EXPECT_EQ(r.y, 140);
+        EXPECT_EQ(r.width, 560);
+        EXPECT_EQ(r.height, 480);
+        EndRun();
+        frame = Start();
+        EXPECT_EQ(frame->GetSize(), wxSize(560, 480));
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(ProgramRun, QuitAsksFirstAndNoKeepsTheProgramRunning)

@@ -445,6 +445,42 @@ TEST_F(TextWindow, WindowMenuCommandsGoToTheParent)
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
+// Items without a window to act on them are disabled: a text window opened from the command
+// line has none; under the main window the main window decides.
+TEST_F(TextWindow, WindowMenuItemsWithoutATargetAreDisabled)
+{
+    const int items[] = {kWindowControlId, kWindowOutputId, kWindowAtomsPlotId,
+                         kWindowSpectrumPlotId, kWindowBondsId, kWindowInteractionsId};
+    TextFrame* alone = Open(dir.write("v.knd", "v\n"));
+    alone->windowMenu->UpdateUI();
+    for (int id : items)
+        EXPECT_FALSE(alone->windowMenu->IsEnabled(id)) << id;
+    EXPECT_TRUE(alone->windowMenu->IsEnabled(kTextFontId));
+
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "main");
+    parent->Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(e.GetId() == kWindowControlId); },
+        kWindowOutputId, kWindowControlId);
+    TextFrame* child = Open(dir.write("w.knd", "w\n"), parent);
+    child->windowMenu->UpdateUI();
+    for (int id : items)
+        EXPECT_EQ(child->windowMenu->IsEnabled(id), id == kWindowControlId) << id;
+}
+
+// A listing's lines are never wrapped: a line far wider than the window stays one line.
+TEST_F(TextWindow, LongLinesAreNotWrapped)
+{
+    const std::string row =
+        "  1   C1    0.12345   0.23456   0.34567" + std::string(300, ' ') + "end";
+    TextFrame* w = Open(dir.write("wide.knd", row + "\nsecond line\n"));
+    settle();
+    wxPoint first = w->text->PositionToCoords(0);
+    wxPoint last = w->text->PositionToCoords(static_cast<long>(row.size()) - 1);
+    ASSERT_NE(first, wxDefaultPosition);
+    EXPECT_EQ(last.y, first.y) << "the first line was wrapped";
+    EXPECT_GT(w->text->PositionToCoords(static_cast<long>(row.size()) + 1).y, first.y);
+}
+
 TEST_F(TextWindow, HelpTopicsAndAbout)
 {
     wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);

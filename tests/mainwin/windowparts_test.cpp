@@ -54,7 +54,7 @@ TEST(WindowMenu, SixItemsInOrderAfterWhatIsThere)
         {18890, "&Output Window..."},
         {18893, "&Atoms Plot Window..."},
         {18891, "&Spectrum Plot Window..."},
-        {18892, "&Bonds & Angles Window..."},
+        {18892, "&Bonds && Angles Window..."}, // shown as "Bonds & Angles Window..."
         {18894, "&Interactions Window..."},
     };
     ASSERT_EQ(menu.GetMenuItemCount(), 7u);
@@ -62,6 +62,7 @@ TEST(WindowMenu, SixItemsInOrderAfterWhatIsThere)
         const wxMenuItem* item = menu.FindItemByPosition(i);
         EXPECT_EQ(item->GetId(), expected[i].id);
         EXPECT_EQ(item->GetItemLabel(), expected[i].label);
+        EXPECT_EQ(item->GetItemLabelText().find("  "), wxString::npos) << "a lost ampersand";
         EXPECT_EQ(item->GetHelp(), "");
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
     }

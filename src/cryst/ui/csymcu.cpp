@@ -39,11 +39,20 @@ constexpr int kEditId = 8052;
 constexpr int kDeleteId = 8164;
 constexpr int kAddId = 8142;
 
-constexpr int kSymbolWidth = 63; // pixels
 constexpr int kLatticeWidth = 38; // grown to the toolkit's best size
-constexpr int kEditWidth = 173;
-constexpr int kListWidth = 240;
-constexpr int kListHeight = 100;
+constexpr int kListLines = 8;     // operator lines the list shows at once
+// The longest symbol of the space-group table and a long operator line: the fields show them
+// whole.
+const char* const kLongestSymbol = "P 42/n n m:2";
+const char* const kLongestOperator = "-1/2+X-Y,-1/2+X,-1/6+Z";
+
+// One line of the list: its number and its operator; the header follows the same layout.
+std::string listline(const char* number, const std::string& text)
+{
+    char line[kSymOpTextSize + 16];
+    std::snprintf(line, sizeof line, "%3s  %s", number, text.c_str());
+    return line;
+}
 constexpr int kItemBorder = 2;
 constexpr int kSpacerBorder = 5;
 
@@ -109,8 +118,8 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
 
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     label(row1, "Symbol:", both);
-    auto* symbolField = new wxTextCtrl(parent, kSymbolId, "", wxDefaultPosition,
-                                       wxSize(kSymbolWidth, -1));
+    auto* symbolField = new wxTextCtrl(parent, kSymbolId, "");
+    symbolField->SetMinSize(fieldsizefor(symbolField, {kLongestSymbol, symbol}));
     symbolField->SetMaxLength(kSymbolChars);
     row1->Add(symbolField, 0, both, kItemBorder);
     button(row1, kGetSymbolId, "Get Symbol");
@@ -152,19 +161,27 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
     top->Add(row4, 0, wxALIGN_LEFT | wxALL, kItemBorder);
 
     auto* row5 = new wxBoxSizer(wxHORIZONTAL);
-    auto* heading = new wxStaticText(parent, kLabelId, "  Operations");
-    heading->SetFont(listingfont());
+    // The header and the lines share one fixed-pitch layout, so the header's title stands
+    // over the operators; the list is as wide as the longest line a slot can hold.
+    const wxString header = wxString::FromUTF8(listline("", "Operations"));
+    const int listWidth = listheaderwidth(
+        parent, wxString::FromUTF8(listline("48", std::string(kSymOpTextMax, 'X'))));
+    auto* heading = makelistheader(parent, kLabelId, header, listWidth);
+    row5->AddSpacer(kListTextInset);
     row5->Add(heading, 0, both, kItemBorder);
     top->Add(row5, 0, wxALIGN_LEFT | wxALL, kSpacerBorder);
 
     auto* row6 = new wxBoxSizer(wxHORIZONTAL);
-    row6->Add(new wxListBox(parent, kListId, wxDefaultPosition, wxSize(kListWidth, kListHeight),
-                            0, nullptr, wxLB_SINGLE),
-              0, both, kItemBorder);
+    auto* list = new wxListBox(parent, kListId, wxDefaultPosition,
+                               wxSize(listWidth, listheightforlines(parent, kListLines)), 0,
+                               nullptr, wxLB_SINGLE);
+    list->SetFont(listingfont());
+    row6->Add(list, 0, both, kItemBorder);
     auto* editColumn = new wxBoxSizer(wxVERTICAL);
     const int across = wxALIGN_CENTER_HORIZONTAL | wxALL;
     label(editColumn, "Edit selected operation", across);
-    auto* edit = new wxTextCtrl(parent, kEditId, "", wxDefaultPosition, wxSize(kEditWidth, -1));
+    auto* edit = new wxTextCtrl(parent, kEditId, "");
+    edit->SetMinSize(fieldsizefor(edit, {kLongestOperator}));
     edit->SetMaxLength(kSymOpTextMax);
     editColumn->Add(edit, 0, across, kItemBorder);
     row6->Add(editColumn, 0, both, kSpacerBorder);
@@ -188,9 +205,8 @@ bool Csymcu::FillOperatorList()
         return false;
     operatorList->Clear();
     for (int n = 0; n < ModelData.symOpCount; ++n) {
-        char line[kSymOpTextSize + 8];
-        std::snprintf(line, sizeof line, "%3d  %s", n + 1, linetext(n).c_str());
-        operatorList->Append(wxString::FromUTF8(line));
+        operatorList->Append(
+            wxString::FromUTF8(listline(std::to_string(n + 1).c_str(), linetext(n))));
     }
     if (static_cast<int>(operatorList->GetCount()) <= selectedLine)
         selectedLine = 0;
@@ -295,6 +311,13 @@ void Csymcu::OnOk(wxCommandEvent&)
     }
     before.Discard();
     parsesymops();
+    // A line that does not read as an operator has been reported by its number; the user
+    // corrects it in the dialog, and nothing is kept until every line reads.
+    if (ModelData.symMatCount < ModelData.symOpCount) {
+        before.Restore();
+        jsymop = savedOption;
+        return;
+    }
     EndModal(kOkId);
 }
 
@@ -316,6 +339,11 @@ void Csymcu::OnEditLine(wxCommandEvent&)
     if (!listReady || showing_)
         return;
     TransferDataFromWindow();
+    // Typing into the field of an empty list starts its first line.
+    if (ModelData.symOpCount == 0 && !editLine.empty()) {
+        ModelData.symOpCount = 1;
+        selectedLine = 0;
+    }
     if (selectedLine >= ModelData.symOpCount)
         return;
     storeline(selectedLine, editLine);

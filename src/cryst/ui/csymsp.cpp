@@ -24,9 +24,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int jsymline = 0;
 
@@ -44,24 +46,35 @@ constexpr int kHallFieldId = 8623;
 constexpr int kNumberFieldId = 8149;
 
 constexpr int kRadioWidth = 100; // pixels
-constexpr int kFieldWidth = 90;
-constexpr int kListHeight = 100;
+constexpr int kListLines = 8;    // lines the list shows at once
 constexpr int kSpacer = 20;
 
-// The header as the layout makes it and as the filled list shows it.
-const char* const kLayoutHeader = " Number   Hermann-Maughin     Hall     ";
-const char* const kListHeader = " Number   Hermann-Maughin     Hall";
+// The longest texts of the HALL.DAT table in each field: the fields show them whole.
+const char* const kLongestNumber = "68:1a-cb";
+const char* const kLongestHm = "P 42/n n m:2";
+const char* const kLongestHall = "P 64 2c (0 0 -1)";
 
 // HALL.DAT: at most 127 characters a line; the fields in fixed columns counted from 0.
 constexpr int kHallLineLength = 127;
 struct Column {
     size_t first;
     size_t width;
+    const char* title; // the list header's title of the column
 };
-constexpr Column kNumberColumn{3, 8};
-constexpr Column kHmColumn{14, 13};
-constexpr Column kHallColumn{28, 18};
+constexpr Column kNumberColumn{3, 8, "Number"};
+constexpr Column kHmColumn{14, 13, "H-M symbol"};
+constexpr Column kHallColumn{28, 18, "Hall symbol"};
 constexpr size_t kNumberSearchColumn = 3;
+
+// The list header: each column's title where the list's lines (in the same fixed-pitch font)
+// have that column, blanks to the end of the last column.
+std::string listheader()
+{
+    std::string header(kHallColumn.first + kHallColumn.width, ' ');
+    for (const Column& c : {kNumberColumn, kHmColumn, kHallColumn})
+        header.replace(c.first, std::string(c.title).size(), c.title);
+    return header;
+}
 
 // Widths of the data-set fields a symbol is stored in, without the terminator.
 constexpr int kSymbolChars = 39;
@@ -128,24 +141,33 @@ void Csymsp::BuildLayout()
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
-    auto* fields = new wxBoxSizer(wxVERTICAL);
+    // Radio buttons in one column and fields in the next, so that the fields line up; each
+    // field as wide as the longest symbol of its kind (or the one it holds).
+    auto* fields = new wxFlexGridSizer(2, 0, 0);
     const struct {
         const char* label;
         int fieldId;
-    } kinds[] = {{"H-M Symbol:", kHmFieldId}, {"Hall Symbol:", kHallFieldId},
-                 {"Number:", kNumberFieldId}};
+        const char* longest;
+        const wxString& current;
+    } kinds[] = {{"H-M Symbol:", kHmFieldId, kLongestHm, hmText},
+                 {"Hall Symbol:", kHallFieldId, kLongestHall, hallText},
+                 {"Number:", kNumberFieldId, kLongestNumber, numberText}};
+    wxSize fieldSize(0, -1);
+    std::vector<wxTextCtrl*> made;
     for (int k = 0; k < 3; ++k) {
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
         auto* radio = new wxRadioButton(this, kFirstKindRadio + k, kinds[k].label,
                                         wxDefaultPosition, wxDefaultSize,
                                         k == 0 ? wxRB_GROUP : 0);
         radio->SetMinSize(atleastbest(wxSize(kRadioWidth, -1), radio->GetBestSize()));
-        line->Add(radio, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
-        line->Add(new wxTextCtrl(this, kinds[k].fieldId, "", wxDefaultPosition,
-                                 wxSize(kFieldWidth, -1)),
-                  0, wxALIGN_CENTER_VERTICAL | wxALL, border);
-        fields->Add(line, 0, wxALL, 0);
+        fields->Add(radio, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+        auto* field = new wxTextCtrl(this, kinds[k].fieldId, "");
+        made.push_back(field);
+        fieldSize.x =
+            std::max(fieldSize.x, fieldsizefor(field, {kinds[k].longest, kinds[k].current}).x);
+        fields->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     }
+    for (wxTextCtrl* field : made)
+        field->SetMinSize(fieldSize);
     row1->Add(fields, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     row1->Add(makebutton(this, kResetListId, "Reset list", wide), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, border);
@@ -159,8 +181,9 @@ void Csymsp::BuildLayout()
     top->Add(row1, 0, wxALL, border);
 
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
-    row2->Add(CreateHeadedListBox(this, kHeaderId, kListId, kLayoutHeader, kListHeight), 0,
-              wxALL, border);
+    row2->Add(CreateHeadedListBox(this, kHeaderId, kListId, listheader(),
+                                  listheightforlines(this, kListLines)),
+              0, wxALL, border);
     row2->Add(makebutton(this, kSelectId, "Select", wide), 0, wxALIGN_CENTER_VERTICAL | wxALL,
               border);
     top->Add(row2, 0, wxALL, border);
@@ -179,7 +202,7 @@ int Csymsp::FillGroupList()
 {
     if (auto* header = wxDynamicCast(FindWindow(kHeaderId), wxStaticText)) {
         header->SetFont(listingfont());
-        header->SetLabel(kListHeader);
+        header->SetLabel(listheader());
     }
     if (groupList == nullptr)
         return 0;
@@ -192,12 +215,19 @@ int Csymsp::FillGroupList()
     }
     const std::string number = ModelData.spaceGroupNumber;
     bool found = number.empty();
+    int damagedLine = 0; // 1-based number of the first line too short to hold an entry
     char line[kHallLineLength + 1];
     for (int n = 0; readtextline(line, kHallLineLength, file) != nullptr; ++n) {
         std::string text = line;
         if (!text.empty() && text.back() == '\n')
             text.pop_back();
         groupList->Append(wxString::FromUTF8(text));
+        // A line that ends before the number column is no entry: the table is damaged.
+        if (text.size() <= kNumberColumn.first) {
+            if (damagedLine == 0)
+                damagedLine = n + 1;
+            continue;
+        }
         if (found)
             continue;
         size_t at = kNumberSearchColumn;
@@ -209,6 +239,10 @@ int Csymsp::FillGroupList()
         }
     }
     std::fclose(file);
+    if (damagedLine != 0)
+        errormessage("HALL.DAT, line %d: the line is too short to hold a space group; the "
+                     "table is damaged and its list may be incomplete.",
+                     damagedLine);
     const int count = static_cast<int>(groupList->GetCount());
     if (jsymline >= count || jsymline < 0)
         jsymline = 0;

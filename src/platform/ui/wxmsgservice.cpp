@@ -1,9 +1,41 @@
 // Message boxes with the program's captions and button sets, through the toolkit.
 #include "platform/ui/wxmsgservice.h"
 
+#include "platform/ui/dialogowner.h"
+
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include <wx/app.h>
+
+#include <algorithm>
+
+namespace {
+
+// Characters of room a title bar needs beside its caption (its close button and margins).
+constexpr size_t kTitleBarRoom = 12;
+
+size_t longestline(const std::string& text)
+{
+    size_t longest = 0, start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        longest = std::max(longest, wxString::FromUTF8(text.substr(start, end - start)).length());
+        start = end + 1;
+    }
+    return longest;
+}
+
+} // namespace
+
+MessageLayout messagelayout(const std::string& text, const std::string& caption)
+{
+    const size_t captionLength = wxString::FromUTF8(caption).length();
+    if (captionLength == 0 || longestline(text) >= captionLength + kTitleBarRoom)
+        return {text, ""};
+    return {caption, text};
+}
 
 MsgAnswer WxMessageService::Show(const std::string& text, const std::string& caption,
                                  MsgButtons buttons)
@@ -21,8 +53,14 @@ MsgAnswer WxMessageService::Show(const std::string& text, const std::string& cap
         style |= wxICON_WARNING;
     else if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
         style |= wxICON_QUESTION;
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxMessageDialog dlg(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+    // The box belongs to the window the user works in (the start-up window hides while the
+    // main window is up), centred over it.
+    wxWindow* parent = shownowner(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    const MessageLayout layout = messagelayout(text, caption);
+    wxMessageDialog dlg(parent, wxString::FromUTF8(layout.message), wxString::FromUTF8(caption),
+                        style | wxCENTRE);
+    if (!layout.extended.empty())
+        dlg.SetExtendedMessage(wxString::FromUTF8(layout.extended));
     switch (dlg.ShowModal()) {
     case wxID_YES: return MsgAnswer::Yes;
     case wxID_NO: return MsgAnswer::No;

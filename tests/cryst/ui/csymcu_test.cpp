@@ -6,6 +6,8 @@
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 
@@ -248,11 +250,81 @@ TEST_F(CustomDialog, OkWithAnEmptyListStoresTheOption)
     setlines({});
     EXPECT_TRUE(runcustom([&](DialogDriver& d) {
         EXPECT_EQ(listed(d).size(), 0u);
-        d.SetText(kEdit, "X,Y,Z;"); // no line to type into
         EXPECT_TRUE(d.Press(kOkId));
     }));
     EXPECT_EQ(ModelData.symOpCount, 0);
     EXPECT_EQ(ModelData.symOption, 4);
+}
+
+TEST_F(CustomDialog, TypingIntoAnEmptyListStartsItsFirstLine)
+{
+    setlines({});
+    EXPECT_TRUE(runcustom([&](DialogDriver& d) {
+        d.SetText(kEdit, "X,Y,Z;");
+        EXPECT_EQ(listed(d), (std::vector<std::string>{"  1  X,Y,Z;"}));
+        EXPECT_EQ(d.Selection(kList), 0);
+        d.SetText(kEdit, "X,Y,Z");
+        EXPECT_EQ(listed(d), (std::vector<std::string>{"  1  X,Y,Z"}));
+        EXPECT_TRUE(d.Press(kOkId));
+    }));
+    EXPECT_EQ(operators(), (std::vector<std::string>{"X,Y,Z"}));
+    EXPECT_EQ(ModelData.symOption, 4);
+    EXPECT_EQ(ModelData.symMatCount, 1);
+}
+
+// A line that is no operator: OK reports it by number and keeps the dialog open with nothing
+// stored; once corrected, OK closes.
+TEST_F(CustomDialog, OkAfterAnUnreadableLineKeepsTheDialogOpen)
+{
+    setlines({"X,Y,Z", "-X,-Y,Z"});
+    std::snprintf(ModelData.spaceGroupHM, sizeof ModelData.spaceGroupHM, "P 1");
+    ModelData.symOption = 0;
+    jsymop = 0;
+    EXPECT_TRUE(runcustom([&](DialogDriver& d) {
+        EXPECT_FALSE(d.Press(kAdd));
+        d.SetText(kEdit, "Q,R,S");
+        d.SetText(kSymbol, "P 2");
+        EXPECT_FALSE(d.Press(kOkId));
+        ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+        EXPECT_EQ(messages.log[0].text, "Failed to parse symmetry operator number 3");
+        EXPECT_EQ(ModelData.symOption, 0);
+        EXPECT_EQ(jsymop, 0);
+        EXPECT_STREQ(ModelData.spaceGroupHM, "P 1");
+        EXPECT_EQ(listed(d)[2], "  3  Q,R,S");
+        d.SetText(kEdit, "X,-Y,Z");
+        EXPECT_TRUE(d.Press(kOkId));
+    }));
+    EXPECT_EQ(operators(), (std::vector<std::string>{"X,Y,Z", "-X,-Y,Z", "X,-Y,Z"}));
+    EXPECT_EQ(ModelData.symOption, 4);
+    EXPECT_STREQ(ModelData.spaceGroupHM, "P 2");
+    EXPECT_EQ(messages.log.size(), 1u) << messages.Texts();
+}
+
+// The list shows eight lines at once in the listing font, under a header in that font whose
+// title stands over the operators; the symbol field shows a long symbol whole.
+TEST_F(CustomDialog, ListAndFieldsShowTheirContentsWhole)
+{
+    setlines({"X,Y,Z", "-X,1/2+Y,1/2-Z", "-X,-Y,-Z", "X,1/2-Y,1/2+Z"});
+    std::snprintf(ModelData.spaceGroupHM, sizeof ModelData.spaceGroupHM, "P 1 21/c 1");
+    EXPECT_FALSE(runcustom([&](DialogDriver& d) {
+        auto* list = d.Control<wxListBox>(kList);
+        EXPECT_GE(list->GetCountPerPage(), 8);
+        EXPECT_TRUE(list->GetFont().IsFixedWidth());
+        auto* symbol = d.Control<wxTextCtrl>(kSymbol);
+        EXPECT_GE(symbol->GetClientSize().x, symbol->GetTextExtent("P 1 21/c 1").x);
+        wxStaticText* header = nullptr;
+        for (wxWindow* w : d.Dialog()->GetChildren())
+            if (auto* t = wxDynamicCast(w, wxStaticText); t && t->GetLabel().Contains("Operations"))
+                header = t;
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(header->GetFont().IsFixedWidth());
+        // Same characters before the title as before an operator in a line.
+        const std::string first = listed(d)[0];
+        EXPECT_EQ(std::string(header->GetLabel().utf8_string()).find("Operations"),
+                  first.find("X,Y,Z"));
+        d.Screenshot("csymcu_long");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }
 
 TEST_F(CustomDialog, ChangeOptionKeepsTheLinesAndSendsTheLoopToTheChooser)

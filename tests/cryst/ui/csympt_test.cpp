@@ -4,6 +4,7 @@
 // set as it was.
 #include "cryst/ui/csympt.h"
 #include "symfixture.h"
+#include "dialogs/pressenter.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -133,6 +134,27 @@ TEST_F(PointGroupDialog, CrystallographicGroupsTakeTheirRepresentativeSpaceGroup
         EXPECT_STREQ(ModelData.pointGroupSchoenflies, c.schoenflies);
         EXPECT_EQ(ModelData.spaceGroupNo, c.spaceGroup);
     }
+}
+
+// The dialog opens with the focus on its field, not on "Change Symmetry Option", so that
+// Enter after choosing a group is OK.
+TEST_F(PointGroupDialog, EnterAfterChoosingAGroupIsOk)
+{
+    jsymop = 0;
+    EXPECT_EQ(runpoint([](DialogDriver& d) {
+                  EXPECT_NE(wxWindow::FindFocus(), d.Find(kChangeOption));
+                  EXPECT_EQ(wxWindow::FindFocus(), d.Find(kFileField));
+                  EXPECT_EQ(d.Dialog()->GetDefaultItem(), d.Find(kOkId));
+                  click(d, kFirstEntry + kC2);
+                  d.Find(kFileField)->SetFocus();
+                  pressenter(d, kFileField);
+                  EXPECT_TRUE(d.Ended());
+                  if (!d.Ended())
+                      d.Press(kCancelId);
+              }),
+              1);
+    EXPECT_EQ(ModelData.symOption, 2);
+    EXPECT_EQ(ModelData.pointGroupNumber, 4);
 }
 
 TEST_F(PointGroupDialog, FileGroupsAreReadFromTheProgramsFolder)

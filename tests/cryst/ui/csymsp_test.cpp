@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -70,7 +71,9 @@ TEST_F(SpaceGroupDialog, OpensWithTheDataSetAndTheLineOfItsNumber)
                   // The first line whose number begins with 14.
                   EXPECT_EQ(list->GetSelection(), lineof(d, "14:b1"));
                   EXPECT_EQ(jsymline, lineof(d, "14:b1"));
-                  EXPECT_EQ(d.Find(kHeader)->GetLabel(), " Number   Hermann-Maughin     Hall");
+                  // Each title over its column of the table, in the list's font.
+                  EXPECT_EQ(d.Find(kHeader)->GetLabel(),
+                            "   Number     H-M symbol    Hall symbol       ");
                   EXPECT_FALSE(d.Press(kHelpId));
                   d.Screenshot("csymsp");
                   EXPECT_TRUE(d.Press(kCancelId));
@@ -257,6 +260,76 @@ TEST_F(SpaceGroupDialog, WithoutHallDatTheListIsEmptyAndTheFieldsStillWork)
               }),
               1);
     EXPECT_EQ(ModelData.spaceGroupNo, 2);
+}
+
+// Damaged tables: lines too short to hold an entry (anywhere, of 0, 1 or 2 characters) are
+// reported once with the file and the first such line; the list still opens and works.
+TEST_F(SpaceGroupDialog, ShortHallDatLinesAreReportedNotFatal)
+{
+    const std::string good = "   1          P 1            P 1\n"
+                             "   2          P -1          -P 1\n";
+    struct Case {
+        const char* name;
+        std::string table;
+        int firstBadLine;
+        unsigned lines;
+    } cases[] = {
+        {"two characters at the end", good + "  \n", 3, 3},
+        {"one character first", "x\n" + good, 1, 3},
+        {"an empty line between", "   1          P 1            P 1\n\n"
+                                  "   2          P -1          -P 1\n", 2, 3},
+        {"no line end on the last", good + "ab", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        folder.write("HALL.DAT", c.table);
+        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
+                      folder.path().c_str());
+        setcurrent("2", "P -1", "-P 1", 2, 1);
+        messages.log.clear();
+        EXPECT_EQ(runspace([&](DialogDriver& d) {
+                      ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+                      EXPECT_EQ(messages.log[0].caption, "Error");
+                      EXPECT_EQ(messages.log[0].text.rfind("HALL.DAT, line " +
+                                                               std::to_string(c.firstBadLine) +
+                                                               ":",
+                                                           0),
+                                0u)
+                          << messages.log[0].text;
+                      auto* list = d.Control<wxListBox>(kList);
+                      EXPECT_EQ(list->GetCount(), c.lines);
+                      EXPECT_TRUE(list->GetString(list->GetSelection()).Contains("-P 1"));
+                      EXPECT_TRUE(d.Press(kOkId));
+                  }),
+                  1);
+        EXPECT_EQ(ModelData.spaceGroupNo, 2);
+    }
+}
+
+// The fields show the longest symbols of the table whole and stand in one column; the list
+// shows at least eight lines.
+TEST_F(SpaceGroupDialog, FieldsAndListShowTheirContentsWhole)
+{
+    setcurrent("229", "I m -3 m", "-I 4 2 3", 0, 1);
+    EXPECT_EQ(runspace([&](DialogDriver& d) {
+                  const char* longest[] = {"P 42/n n m:2", "-I 4bd 2c 3", "P 64 2c (0 0 -1)",
+                                           "68:1a-cb"};
+                  for (int id : {kHmField, kHallField, kNumberField}) {
+                      auto* field = d.Control<wxTextCtrl>(id);
+                      for (const char* text : longest)
+                          EXPECT_GE(field->GetClientSize().x, field->GetTextExtent(text).x)
+                              << id << " " << text;
+                      EXPECT_EQ(field->GetPosition().x, d.Find(kHmField)->GetPosition().x);
+                  }
+                  auto* list = d.Control<wxListBox>(kList);
+                  EXPECT_GE(list->GetCountPerPage(), 8);
+                  EXPECT_TRUE(d.Find(kHeader)->GetFont().IsFixedWidth());
+                  EXPECT_EQ(d.Find(kHeader)->GetFont(), list->GetFont());
+                  d.Screenshot("csymsp_longest");
+                  EXPECT_TRUE(d.Press(kCancelId));
+              }),
+              0);
 }
 
 TEST_F(SpaceGroupDialog, ChangeOptionAppliesNothingAndSendsTheLoopToTheChooser)
