@@ -7,6 +7,7 @@
 #include "support/ui/dialogdriver.h"
 
 #include <wx/textctrl.h>
+#include <wx/window.h>
 
 #include <dlfcn.h>
 
@@ -20,4 +21,33 @@ inline void pressenter(DialogDriver& d, int fieldId)
     emit(field->GetHandle(), "activate");
     for (int i = 0; i < 50 && !d.Ended(); ++i)
         pumpevents(20);
+}
+
+// The control that holds the keyboard focus inside the dialog, as the toolkit keeps it for the
+// window whether or not the window is the active one (the tests that run side by side share
+// one display, so the active window is whichever showed last); null when no control has it.
+inline wxWindow* focusedcontrol(DialogDriver& d)
+{
+    using GetFocus = void* (*)(void*);
+    using IsAncestor = int (*)(void*, void*);
+    static const auto getfocus =
+        reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static const auto isancestor =
+        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    if (getfocus == nullptr || isancestor == nullptr || d.Dialog() == nullptr)
+        return nullptr;
+    void* focus = getfocus(d.Dialog()->GetHandle());
+    if (focus == nullptr)
+        return nullptr;
+    wxWindow* found = nullptr;
+    auto visit = [&](auto&& self, wxWindow* w) -> void {
+        for (wxWindow* child : w->GetChildren()) {
+            void* handle = child->GetHandle();
+            if (handle == focus || (handle != nullptr && isancestor(focus, handle)))
+                found = child; // the innermost control holding it wins, children come later
+            self(self, child);
+        }
+    };
+    visit(visit, d.Dialog());
+    return found;
 }

@@ -297,7 +297,7 @@ TEST_F(ValidialogRun, OkIsTheDefaultButton)
 TEST_F(ValidialogRun, FocusStartsOnTheFirstFieldAndEnterThereIsOk)
 {
     EXPECT_TRUE(run([](DialogDriver& d) {
-        EXPECT_EQ(wxWindow::FindFocus(), d.Find(kIntField));
+        EXPECT_EQ(focusedcontrol(d), d.Find(kIntField));
         d.SetText(kIntField, "9");
         pressenter(d, kIntField);
         EXPECT_TRUE(d.Ended());

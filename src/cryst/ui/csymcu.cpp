@@ -309,7 +309,6 @@ void Csymcu::OnOk(wxCommandEvent&)
         jsymop = savedOption;
         return;
     }
-    before.Discard();
     parsesymops();
     // A line that does not read as an operator has been reported by its number; the user
     // corrects it in the dialog, and nothing is kept until every line reads.
@@ -318,6 +317,7 @@ void Csymcu::OnOk(wxCommandEvent&)
         jsymop = savedOption;
         return;
     }
+    before.Discard();
     EndModal(kOkId);
 }
 

@@ -142,8 +142,8 @@ TEST_F(PointGroupDialog, EnterAfterChoosingAGroupIsOk)
 {
     jsymop = 0;
     EXPECT_EQ(runpoint([](DialogDriver& d) {
-                  EXPECT_NE(wxWindow::FindFocus(), d.Find(kChangeOption));
-                  EXPECT_EQ(wxWindow::FindFocus(), d.Find(kFileField));
+                  EXPECT_NE(focusedcontrol(d), d.Find(kChangeOption));
+                  EXPECT_EQ(focusedcontrol(d), d.Find(kFileField));
                   EXPECT_EQ(d.Dialog()->GetDefaultItem(), d.Find(kOkId));
                   click(d, kFirstEntry + kC2);
                   d.Find(kFileField)->SetFocus();
