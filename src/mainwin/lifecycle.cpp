@@ -59,7 +59,7 @@ std::string folderof(const std::string& path)
     return at == 0 ? path.substr(0, 1) : path.substr(0, at);
 }
 
-// Runs a dialog of a later part of the program; an empty slot says so and counts as Cancel.
+// Runs an installed dialog; an empty slot says so and counts as Cancel.
 bool rundialog(DialogRunner runner, const char* what, wxWindow* parent)
 {
     if (!runner) {
