@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/modeldata.h"
+#include "base/strutil.h"
 
 #include <cstdio>
 #include <memory>
@@ -124,8 +125,8 @@ int configdigit(const char* line, int lowest, int highest);
 // maxLength characters, blanks removed at both ends.
 std::string linetext(const char* line, size_t offset, size_t maxLength);
 
-// Copies text into a fixed field, cut to the field.
-void copyfield(char* field, size_t size, const std::string& text);
+// Text into a fixed field, cut to the field (base/strutil.h).
+using ::copyfield;
 
 // Keeps the current data set aside while a file is read into the emptied block, and puts it
 // back when the read fails or releases it when the read succeeds.

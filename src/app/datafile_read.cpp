@@ -40,11 +40,6 @@ std::string linetext(const char* line, size_t offset, size_t maxLength)
     return text.substr(first, last - first + 1);
 }
 
-void copyfield(char* field, size_t size, const std::string& text)
-{
-    std::snprintf(field, size, "%s", text.c_str());
-}
-
 } // namespace datafile_detail
 
 using namespace datafile_detail;

@@ -5,6 +5,7 @@
 
 #include "base/appstate.h"
 #include "app/datafile.h"
+#include "base/strutil.h"
 #include "mainwin/initframe.h"
 #include "mainwin/sharedcommands.h"
 #include "mainwin/lifecycle.h"
@@ -20,16 +21,6 @@
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-template <size_t N>
-void setfield(char (&field)[N], const std::string& text)
-{
-    std::snprintf(field, N, "%s", text.c_str());
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // SAVING
@@ -74,11 +65,10 @@ bool MainFrame::SaveDataFileAs()
     if (writedatafile(path.c_str()) == 0)
         return false;
 
-    const size_t at = path.find_last_of("/\\");
-    setfield(AppState.dataFileName, at == std::string::npos ? path : path.substr(at + 1));
-    AppState.lastDirectory = at == std::string::npos ? std::string() : path.substr(0, at);
-    setfield(AppState.dataDirectory, AppState.lastDirectory);
-    setfield(AppState.dataFilePath, path);
+    copyfield(AppState.dataFileName, nameof(path));
+    AppState.lastDirectory = folderof(path);
+    AppState.dataDirectory = AppState.lastDirectory;
+    copyfield(AppState.dataFilePath, path);
     if (panel)
         panel->SetControlLabel(kPanelFileName, answer);
     SetTitle("KELNARO [" + wxString::FromUTF8(AppState.dataFileName) + "]");

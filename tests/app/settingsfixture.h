@@ -22,8 +22,7 @@ protected:
     {
         std::memcpy(savedOrientations_, nrvsOrientations, sizeof nrvsOrientations);
         atomTypes = nullptr;
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      folder.path().c_str());
+        AppState.startDirectory = folder.path();
     }
 
     ~SettingsTest() override

@@ -175,8 +175,7 @@ TEST_F(SymFileTest, ListedGroupsComeFromTheSymFolderAndOthersFromTheirPath)
 {
     std::filesystem::create_directories(dir.file("SYM"));
     std::filesystem::copy_file(kDataDir + "C2v.sym", dir.file("SYM/C2v.sym"));
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  dir.path().c_str());
+    AppState.startDirectory = dir.path();
     std::strcpy(ModelData.cartSymFileName, "C2v.sym");
     ModelData.pointGroupListIndex = 56;
     ASSERT_EQ(readsymfile(), 1) << rec.Texts();

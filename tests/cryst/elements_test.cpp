@@ -110,8 +110,7 @@ protected:
     }
     static void usestartdir(const std::string& path)
     {
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      path.c_str());
+        AppState.startDirectory = path;
     }
     void writeelements(const std::string& contents) { dir_.write("ELEMENTS.DAT", contents); }
     void addatom(double x, double y, double z, const char* label)

@@ -550,8 +550,7 @@ protected:
     void SetUp() override
     {
         saved_ = std::make_unique<ModelDataBlock>(ModelData);
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      KELNARO_DATA_DIR);
+        AppState.startDirectory = KELNARO_DATA_DIR;
         ModelData.symMatMax = kSymOpSlots;
     }
     void TearDown() override { ModelData = *saved_; }

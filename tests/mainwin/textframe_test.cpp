@@ -447,8 +447,7 @@ TEST_F(TextWindow, WindowMenuCommandsGoToTheParent)
 TEST_F(TextWindow, HelpTopicsAndAbout)
 {
     wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  KELNARO_DATA_DIR);
+    AppState.startDirectory = KELNARO_DATA_DIR;
     ASSERT_TRUE(controller.AddBook(wxFileName(HelpPagePath("Kelnaro.hhp")), false));
     SetHelpController(&controller);
     TextFrame* w = Open(dir.write("h.knd", "h\n"));

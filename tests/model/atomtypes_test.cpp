@@ -21,8 +21,7 @@ protected:
         savedTypes_ = atomTypes;
         atomTypes = nullptr;
         ModelData.atomTypeCount = ModelData.atomTypeCapacity = 0;
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      dir_.path().c_str());
+        AppState.startDirectory = dir_.path();
     }
     void TearDown() override
     {

@@ -211,8 +211,7 @@ TEST_F(PointGroupDialog, AFileThatCannotBeReadKeepsTheDialogOpenAndTheDataSet)
         EXPECT_EQ(ModelData.pointGroupListIndex, kC1);
         // A group of the list whose folder is missing: the same question.
         TempDir elsewhere;
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      elsewhere.path().c_str());
+        AppState.startDirectory = elsewhere.path();
         click(d, kFirstEntry + kD4d);
         EXPECT_FALSE(d.Press(kOkId));
         EXPECT_EQ(messages.log.size(), 2u);

@@ -244,8 +244,7 @@ TEST_F(SpaceGroupDialog, AnUnknownSymbolOnOkIsReportedAndTheDialogStaysOpen)
 TEST_F(SpaceGroupDialog, WithoutHallDatTheListIsEmptyAndTheFieldsStillWork)
 {
     TempDir empty;
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  empty.path().c_str());
+    AppState.startDirectory = empty.path();
     setcurrent("1", "P 1", "P 1", 2, 1);
     EXPECT_EQ(runspace([&](DialogDriver& d) {
                   ASSERT_EQ(messages.log.size(), 1u);
