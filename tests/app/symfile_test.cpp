@@ -197,6 +197,7 @@ TEST_F(SymFileTest, MissingFileOffersToBrowse)
     const std::string before = symmetrybytes();
 
     // Cancel to the question: nothing read, nothing changed, no chooser.
+    rec.answers = {MsgAnswer::Cancel};
     EXPECT_EQ(readsymfile(), 0);
     ASSERT_EQ(rec.log.size(), 1u);
     EXPECT_EQ(rec.log[0].text, "Error opening Cartesian symmetry file - browse to find file?");

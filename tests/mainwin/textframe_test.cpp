@@ -406,6 +406,10 @@ TEST_F(TextWindow, FontCommandChangesTheRecordAndTheWholeText)
                       EXPECT_TRUE(d.Press(kCancelId));
                   }));
     EXPECT_TRUE(w->text->IsModified());
+    // So closing asks to save the edit; No leaves the file as it was.
+    messages.AnswerTo("font.knd", MsgAnswer::No);
+    CloseWindow(w);
+    EXPECT_EQ(readfile(dir.file("font.knd")), "first line\nsecond line\n");
 }
 
 TEST_F(TextWindow, CutAndCopyFollowTheSelection)

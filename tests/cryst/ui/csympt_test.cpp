@@ -198,7 +198,8 @@ TEST_F(PointGroupDialog, AFileThatCannotBeReadKeepsTheDialogOpenAndTheDataSet)
     ModelData.symOption = 2;
     ModelData.pointGroupListIndex = kC1;
     std::snprintf(ModelData.pointGroupSchoenflies, sizeof ModelData.pointGroupSchoenflies, "C1");
-    // The browse question is declined (the recorder answers Cancel).
+    // The browse question comes twice and is declined both times.
+    messages.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
     runpoint([&](DialogDriver& d) {
         click(d, kFirstEntry + kReadFile);
         d.SetText(kFileField, "");
