@@ -242,8 +242,10 @@ TEST(DataSetTeardown, FreeAllRunsTheGuiHookAfterTheData)
 {
     ForceFieldGuard guard;
     fullforcefield();
-    static bool dataGoneWhenCalled = false;
-    static int calls = 0;
+    static bool dataGoneWhenCalled;
+    static int calls;
+    dataGoneWhenCalled = false; // set here: the test may run more than once in a process
+    calls = 0;
     releaseGuiObjectsHook = [] {
         ++calls;
         dataGoneWhenCalled = autoBonds == nullptr && inputAtoms == nullptr;
