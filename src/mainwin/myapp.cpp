@@ -109,7 +109,7 @@ void openfinderdatafile(const wxString& path)
 void openfindertextfile(const wxString& path)
 {
     const wxString title = wxString::FromUTF8(AppState.appName) + " Text File: " +
-                          wxString::FromUTF8(nameof(std::string(path.utf8_str())));
+                           wxString::FromUTF8(nameof(std::string(path.utf8_str())));
     lastTextFrame = new TextFrame(&AppState.textWindowRect, &finderTextOpen, path, topFrame,
                                   wxID_ANY, title, wxDEFAULT_FRAME_STYLE);
     lastTextFrame->Show();

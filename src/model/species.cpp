@@ -124,7 +124,7 @@ void setupspecies()
     for (int pass = 0; pass < passes; ++pass) {
         m.parityPass = pass;
         copyfield(m.paritySuffix, sizeof m.paritySuffix,
-                 m.acentric ? "    " : (pass == 0 ? "gggg" : "uuuu"));
+                  m.acentric ? "    " : (pass == 0 ? "gggg" : "uuuu"));
         for (int k = 1; k <= species.speciesCount; ++k) {
             SpeciesRecord& record = m.species[species.speciesCount * pass + k - 1];
             const int row = species.firstRow + k - 1;

@@ -70,8 +70,7 @@ const ScriptedAnswer kReaderQuestions[] = {
 // does with every recorder.
 class ReaderQuestionRecorder : public ScopedRecorder {
 public:
-    MsgAnswer Show(const std::string& text, const std::string& caption,
-                   MsgButtons buttons) override
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
     {
         if (buttons != MsgButtons::Ok)
             for (const ScriptedAnswer& q : kReaderQuestions)

@@ -72,6 +72,8 @@ std::vector<Field> scrptrfields()
 {
     AppStateBlock& A = AppState;
     ModelDataBlock& M = ModelData;
+    // Two fields a line, in the order of the records.
+    // clang-format off
     std::vector<Field> f = {
         {"dataDirectory", &A.dataDirectory},
         {"coordDoAngles", &M.coordDoAngles}, {"coordWhichAtoms", &M.coordWhichAtoms},
@@ -124,6 +126,7 @@ std::vector<Field> scrptrfields()
         {"nrvsDeviationFactor", &nrvsParams.nrvsDeviationFactor, 0, false},
         {"listFontSize", &A.listFontSize, 0, false},
     };
+    // clang-format on
     for (FontRecord* font : {&A.defaultFont, &A.textFont}) {
         for (int32_t* v : {&font->size, &font->labelHalfHeight, &font->weight, &font->italic,
                            &font->extra1, &font->extra2})

@@ -127,11 +127,9 @@ std::string deepfolder(const std::string& base, size_t length)
         std::filesystem::remove(folder);
     const int result = initstartdirectory();
     const bool ok = result == (removeIt ? 0 : 1) && AppState.startDirectory == expected &&
-                    rec.log.size() == messages &&
-                    (messages == 0 || rec.log[0].caption == "Error");
+                    rec.log.size() == messages && (messages == 0 || rec.log[0].caption == "Error");
     std::fprintf(stderr, "program folder: %s (%zu characters), %zu messages\n",
-                 AppState.startDirectory.c_str(), AppState.startDirectory.size(),
-                 rec.log.size());
+                 AppState.startDirectory.c_str(), AppState.startDirectory.size(), rec.log.size());
     std::_Exit(ok ? 0 : 1);
 }
 

@@ -211,9 +211,8 @@ TEST_F(FileChooser, ARelativeDataFolderIsTakenInTheProgramFolder)
     AppState.dataDirectory = deep.substr(dir.path().size() + 1);
     std::string path;
     wxTEST_DIALOG(ChooseFile(kChooseOpen, "Read a Force File", "frc", "Force Files", path),
-                  ExpectFileDialog("", wxID_CANCEL, [&](wxFileDialog& d) {
-                      EXPECT_EQ(d.GetDirectory(), deep);
-                  }));
+                  ExpectFileDialog("", wxID_CANCEL,
+                                   [&](wxFileDialog& d) { EXPECT_EQ(d.GetDirectory(), deep); }));
     EXPECT_EQ(AppState.dataDirectory, deep);
 }
 

@@ -11,7 +11,6 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 
-
 #include <filesystem>
 #include <regex>
 #include <set>

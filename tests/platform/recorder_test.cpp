@@ -17,8 +17,8 @@ TEST(Recorder, KeyedAnswersGoToTheirQuestionsTheListToTheRest)
         MsgAnswer answer;
     } cases[] = {
         {"Save changes to benzene.knr?", MsgButtons::YesNo, MsgAnswer::No},
-        {"Add bonds?", MsgButtons::YesNo, MsgAnswer::Yes},      // first of the list
-        {"A note", MsgButtons::Ok, MsgAnswer::Ok},              // a note takes no answer
+        {"Add bonds?", MsgButtons::YesNo, MsgAnswer::Yes}, // first of the list
+        {"A note", MsgButtons::Ok, MsgAnswer::Ok},         // a note takes no answer
         {"Not all atom types are used - delete the unused ones?", MsgButtons::OkCancel,
          MsgAnswer::Cancel},
         {"Browse for the file?", MsgButtons::OkCancel, MsgAnswer::Ok}, // second of the list

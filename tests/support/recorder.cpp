@@ -57,10 +57,12 @@ void RecordingService::CheckAllAnswersTaken()
 {
     for (const ScriptedAnswer& k : keyed)
         ADD_FAILURE() << "scripted answer " << answername(k.answer) << " to a question with \""
-                      << k.fragment << "\" was never asked for; messages:\n" << Texts();
+                      << k.fragment << "\" was never asked for; messages:\n"
+                      << Texts();
     for (MsgAnswer a : answers)
         ADD_FAILURE() << "scripted answer " << answername(a)
-                      << " was left over (no question took it); messages:\n" << Texts();
+                      << " was left over (no question took it); messages:\n"
+                      << Texts();
     keyed.clear();
     answers.clear();
 }

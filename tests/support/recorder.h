@@ -35,8 +35,8 @@ public:
     ~RecordingService() override;
 
     std::vector<RecordedMessage> log;
-    std::deque<MsgAnswer> answers;        // taken in order by questions without a keyed answer
-    std::vector<ScriptedAnswer> keyed;    // taken by the question whose text they match
+    std::deque<MsgAnswer> answers;     // taken in order by questions without a keyed answer
+    std::vector<ScriptedAnswer> keyed; // taken by the question whose text they match
     std::deque<bool> escapes; // scripted results of the Escape poll; empty means none pending
     int beeps = 0;
     int busyDepth = 0;
