@@ -2,7 +2,6 @@
 #include "base/appstate.h"
 #include "base/strutil.h"
 
-
 AppStateBlock AppState;
 wxFileConfig* appConfig = nullptr;
 
