@@ -6,6 +6,7 @@
 #include "base/snapshot.h"
 #include "base/textio.h"
 #include "platform/linereader.h"
+#include "base/strutil.h"
 
 #include <cstdio>
 #include <string>
@@ -176,8 +177,8 @@ int configdigit(const char* line, int lowest, int highest);
 // maxLength characters, blanks removed at both ends.
 std::string linetext(const char* line, size_t offset, size_t maxLength);
 
-// Copies text into a fixed field, cut to the field.
-void copyfield(char* field, size_t size, const std::string& text);
+// Text into a fixed field, cut to the field (base/strutil.h).
+using ::copyfield;
 
 // Before a read: takes the snapshot of the data set (the reader's own state included) and
 // empties the block for the file, as cleardataset would but keeping the calculation results

@@ -4,35 +4,10 @@
 
 #include "base/appstate.h"
 #include "platform/filechooserhook.h"
+#include "base/strutil.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
-
-namespace {
-
-// The folder part of a path: everything before its last separator ("/" or "\"), "/" when
-// that separator is the first character, empty when there is none.
-std::string folderof(const std::string& path)
-{
-    const size_t at = path.find_last_of("/\\");
-    if (at == std::string::npos)
-        return std::string();
-    return at == 0 ? path.substr(0, 1) : path.substr(0, at);
-}
-
-std::string nameof(const std::string& path)
-{
-    const size_t at = path.find_last_of("/\\");
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
-
-template <size_t N>
-void setfield(char (&field)[N], const std::string& text)
-{
-    std::snprintf(field, N, "%s", text.c_str());
-}
-
-} // namespace
 
 int opendatafileat(const std::string& path)
 {
@@ -45,9 +20,9 @@ int opendatafileat(const std::string& path)
         return 0;
     AppState.dataModified = 0;
     AppState.lastDirectory = folderof(path);
-    setfield(AppState.dataDirectory, folderof(path));
-    setfield(AppState.dataFileName, nameof(path));
-    setfield(AppState.dataFilePath, path);
+    AppState.dataDirectory = AppState.lastDirectory;
+    copyfield(AppState.dataFileName, nameof(path));
+    copyfield(AppState.dataFilePath, path);
     AppState.resultsPresent = 0;
     return 1;
 }

@@ -45,11 +45,6 @@ std::string linetext(const char* line, size_t offset, size_t maxLength)
     return text.substr(first, last - first + 1);
 }
 
-void copyfield(char* field, size_t size, const std::string& text)
-{
-    std::snprintf(field, size, "%s", text.c_str());
-}
-
 std::vector<std::string> linewords(const char* line)
 {
     std::vector<std::string> words;

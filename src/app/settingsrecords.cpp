@@ -33,6 +33,9 @@ ScanTarget scantarget(const SettingsField& field)
         return {ScanTarget::Kind::Double, field.where, 1};
     case SettingsField::Kind::Text:
         return {ScanTarget::Kind::Text, field.where, field.size};
+    case SettingsField::Kind::String:
+        assert(!"a string field is read as a whole line");
+        break;
     }
     return {};
 }
@@ -45,6 +48,7 @@ const char* conversion(const SettingsField& field)
     case SettingsField::Kind::Real:
         return "%lf";
     case SettingsField::Kind::Text:
+    case SettingsField::Kind::String:
         return "%s";
     }
     return "";
@@ -145,7 +149,8 @@ std::string formatrecord(const std::string& format, const std::vector<SettingsFi
         const bool matches = (letter == 'd' && f.kind == SettingsField::Kind::Int) ||
                              ((letter == 'f' || letter == 'g') &&
                               f.kind == SettingsField::Kind::Real) ||
-                             (letter == 's' && f.kind == SettingsField::Kind::Text);
+                             (letter == 's' && (f.kind == SettingsField::Kind::Text ||
+                                                f.kind == SettingsField::Kind::String));
         assert(matches && "a settings conversion fits its field");
         if (!matches)
             continue;
@@ -164,6 +169,15 @@ std::string formatrecord(const std::string& format, const std::vector<SettingsFi
         case SettingsField::Kind::Text:
             std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<char*>(f.where));
             break;
+        case SettingsField::Kind::String: {
+            // A path of any length: measured first, then formatted whole.
+            const char* text = static_cast<std::string*>(f.where)->c_str();
+            const int length = std::snprintf(nullptr, 0, spec.c_str(), text);
+            std::string whole(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+            std::snprintf(whole.data(), whole.size() + 1, spec.c_str(), text);
+            out += whole;
+            continue;
+        }
         }
 #pragma GCC diagnostic pop
         out += buffer;
@@ -200,6 +214,14 @@ bool readsettingsword(SettingsReader& reader, std::string& word)
 
 void storetextfield(const SettingsField& field, const std::string& text, size_t limit)
 {
+    if (field.kind == SettingsField::Kind::String) {
+        std::string& out = *static_cast<std::string*>(field.where);
+        out = text.substr(0, limit);
+        const size_t first = out.find_first_not_of(" \t\n\v\f\r");
+        const size_t last = out.find_last_not_of(" \t\n\v\f\r");
+        out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+        return;
+    }
     char* out = static_cast<char*>(field.where);
     size_t keep = std::min({text.size(), limit, field.size - 1});
     std::memcpy(out, text.data(), keep);
@@ -262,7 +284,11 @@ GroupResult loadgrouprecord(const std::string& group, const SettingsRecord& reco
         return GroupResult::Missing;
     if (record.kind == RecordKind::TextLine) {
         const SettingsField& f = record.fields[0];
-        if (record.groupTrimmed)
+        if (f.kind == SettingsField::Kind::String && record.groupTrimmed)
+            storetextfield(f, value, value.size());
+        else if (f.kind == SettingsField::Kind::String)
+            *static_cast<std::string*>(f.where) = value;
+        else if (record.groupTrimmed)
             storetextfield(f, value, f.size - 1);
         else
             std::snprintf(static_cast<char*>(f.where), f.size, "%s", value.c_str());

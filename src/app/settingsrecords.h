@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-// One field of a settings record: a 32-bit integer, a double, or a text buffer.
+// One field of a settings record: a 32-bit integer, a double, a text buffer, or a string of
+// any length (a string is the one field of a TextLine record: a folder path).
 struct SettingsField {
-    enum class Kind { Int, Real, Text };
+    enum class Kind { Int, Real, Text, String };
     Kind kind;
     void* where;
-    size_t size; // Text: bytes of the buffer, terminator included
+    size_t size; // Text: bytes of the buffer, terminator included; String: 0
 };
 
 inline SettingsField sfield(int32_t& value)
@@ -31,6 +32,10 @@ template <size_t N>
 SettingsField sfield(char (&text)[N])
 {
     return {SettingsField::Kind::Text, text, N};
+}
+inline SettingsField sfield(std::string& text)
+{
+    return {SettingsField::Kind::String, &text, 0};
 }
 
 enum class RecordKind {
@@ -82,8 +87,8 @@ bool readtextrecord(SettingsReader& reader, const SettingsRecord& record);
 // The next word of the text file; false at its end (reader.problem says so).
 bool readsettingsword(SettingsReader& reader, std::string& word);
 
-// Copies a text into a field buffer, cut at `limit` characters and at the buffer, with
-// leading and trailing white space removed.
+// Copies a text into a field buffer or string, cut at `limit` characters and at the buffer,
+// with leading and trailing white space removed.
 void storetextfield(const SettingsField& field, const std::string& text, size_t limit);
 
 // Group records: "<group>/<key>".

@@ -8,6 +8,7 @@
 #include "app/defaultsfile.h"
 #include "base/fontrecord.h"
 #include "base/modeldata.h"
+#include "base/strutil.h"
 #include "app/scrptr.h"
 #include "model/atomtypes.h"
 #include "model/nrvsobs.h"
@@ -41,17 +42,6 @@ constexpr int32_t kGreyStep = 17;           // 15 steps of 17 span 0..255
 constexpr double kGreyRampStep = 0.1;       // grey-correction inputs 0.0, 0.1, ... 1.0
 constexpr int kGreyRampEntries = 11;
 constexpr WindowRect kWindowDefault = {30, 30, 500, 400, 0}; // pixels
-
-void copytext(char* out, size_t size, const char* text)
-{
-    std::memset(out, 0, size);
-    std::memcpy(out, text, std::min(std::strlen(text), size - 1));
-}
-template <size_t N>
-void copytext(char (&out)[N], const char* text)
-{
-    copytext(out, N, text);
-}
 
 void setconstants() // step 2
 {
@@ -122,7 +112,7 @@ void setshelxkeywords() // step 9
     std::memset(ModelData.shelxKeywords, 0, sizeof ModelData.shelxKeywords);
     ModelData.shelxKeywordCount = kStartShelxKeywordCount;
     for (int i = 0; i < kStartShelxKeywordCount; ++i)
-        copytext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
+        copyfield(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
 }
 
 void setoutputdefaults() // step 10: output, page and printing settings (inches, dpi)
@@ -175,8 +165,8 @@ void setoutputdefaults() // step 10: output, page and printing settings (inches,
     A.paperMarginY = 0.5;
     A.paperWidth = 8.5;
     A.paperHeight = 11.0;
-    copytext(A.plotterPort, "LPT1");
-    copytext(A.plotUnitNames[1], "in.");
+    copyfield(A.plotterPort, "LPT1");
+    copyfield(A.plotUnitNames[1], "in.");
 }
 
 void setcalculationandplotdefaults() // step 11
@@ -299,9 +289,9 @@ void setcalculationandplotdefaults() // step 11
     N.exportOption = 0;
     M.selectedMode = 1;
     M.modesLoaded = 0;
-    copytext(AppState.cartesianForceFile, "Untitled");
-    copytext(M.soundFileName, "sound//Rbs5tada.wav");
-    copytext(M.atomsFieldString, "lab coo");
+    copyfield(AppState.cartesianForceFile, "Untitled");
+    copyfield(M.soundFileName, "sound//Rbs5tada.wav");
+    copyfield(M.atomsFieldString, "lab coo");
 }
 
 void setcapacities() // step 12
@@ -358,10 +348,10 @@ void setfonts() // step 16: the text font copies the template before its size an
     d.size = 10;
     ModelData.specFont.size = 10;
     ModelData.atomFont.size = 10;
-    copytext(d.faceName, "Courier New");
-    copytext(ModelData.specFont.faceName, "Times New Roman");
-    copytext(ModelData.atomFont.faceName, "Times New Roman");
-    copytext(AppState.textFont.faceName, "Courier");
+    copyfield(d.faceName, "Courier New");
+    copyfield(ModelData.specFont.faceName, "Times New Roman");
+    copyfield(ModelData.atomFont.faceName, "Times New Roman");
+    copyfield(AppState.textFont.faceName, "Courier");
     AppState.listFontSize = 9;
 }
 

@@ -1,7 +1,6 @@
 // The program-state block and appdefaults: import-format tables and numeric constants.
 #include "base/appstate.h"
-
-#include <cstring>
+#include "base/strutil.h"
 
 AppStateBlock AppState;
 wxFileConfig* appConfig = nullptr;
@@ -55,12 +54,8 @@ constexpr double kStartSqrt2 = 1.414213562;
 void appdefaults()
 {
     for (int code = 0; code < kImportCodeCount; ++code) {
-        std::memset(AppState.importFormatNames[code], 0, sizeof AppState.importFormatNames[code]);
-        std::memset(AppState.importExtensions[code], 0, sizeof AppState.importExtensions[code]);
-        std::strncpy(AppState.importFormatNames[code], kImportCodes[code].name,
-                     sizeof AppState.importFormatNames[code] - 1);
-        std::strncpy(AppState.importExtensions[code], kImportCodes[code].extension,
-                     sizeof AppState.importExtensions[code] - 1);
+        copyfield(AppState.importFormatNames[code], kImportCodes[code].name);
+        copyfield(AppState.importExtensions[code], kImportCodes[code].extension);
     }
     AppState.beepEnabled = 1;
     AppState.epsilon = kStartEpsilon;

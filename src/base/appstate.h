@@ -86,8 +86,8 @@ struct AppStateBlock {
     std::string lastDirectory;       // folder the file dialogs open in
     std::string importButtonHelp;    // help text of the start-up window's import controls
     char dataFilePath[256] = {};     // full path of the current data file
-    char startDirectory[256] = {};   // program folder: working directory at start-up
-    char dataDirectory[256] = {};    // folder of the user's data files; saved
+    std::string startDirectory;      // program folder: absolute working directory at start-up
+    std::string dataDirectory;       // folder of the user's data files; saved
     char dataFileName[256] = {};     // file name of the current data set
     char importScratchPath[256] = {};// scratch file of the quantum-chemistry importers
     char cartesianForceFile[256] = {}; // Cartesian force-matrix file (80 characters used)

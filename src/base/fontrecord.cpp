@@ -1,5 +1,6 @@
 // Repair of font records and the mapping of classic Macintosh face names to installed faces.
 #include "base/fontrecord.h"
+#include "base/strutil.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -43,9 +44,7 @@ void FixFontRecord(FontRecord& record, bool useMonaco)
         size = kSmallestFontSize;
     record.size = static_cast<int32_t>(size);
     if (record.faceName[0] == '\0') {
-        const char* face = useMonaco ? "Monaco" : "Times";
-        std::strncpy(record.faceName, face, sizeof record.faceName - 1);
-        record.faceName[sizeof record.faceName - 1] = '\0';
+        copyfield(record.faceName, useMonaco ? "Monaco" : "Times");
     }
 }
 

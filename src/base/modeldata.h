@@ -107,7 +107,8 @@ struct GeneratedAtom {
 };
 
 // One located internal coordinate (array totco, numbered from 1).
-// Slot k of the Parts' 1-based atom slots is atoms[k-1]; slots 5..8 are images[0..3].
+// Atom slots are numbered from 1 as in the coordinate definitions: slot k is atoms[k-1],
+// slots 5..8 are images[0..3].
 struct InternalCoord {
     int32_t atoms[4];  // generated-atom numbers (1-based); use by kind in the locators
     int32_t images[4]; // lattice images / atoms as reached (1-based)

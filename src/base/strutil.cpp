@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -27,18 +28,38 @@ char lowerascii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Copies text into a result buffer of the given size, cut to fit.
+// Copies text into a result buffer of the given size, cut to fit; returns the buffer.
 char* copycut(char* result, size_t resultSize, const std::string& text)
 {
-    if (!result || resultSize == 0)
-        return result;
-    size_t keep = std::min(text.size(), resultSize - 1);
-    std::memcpy(result, text.data(), keep);
-    result[keep] = '\0';
+    copyfield(result, resultSize, text);
     return result;
 }
 
 } // namespace
+
+void copyfield(char* field, size_t size, std::string_view text)
+{
+    if (!field || size == 0)
+        return;
+    const size_t keep = std::min(text.size(), size - 1);
+    // memmove: the text may come from the field itself.
+    std::memmove(field, text.data(), keep);
+    std::memset(field + keep, 0, size - keep);
+}
+
+std::string nameof(const std::string& path)
+{
+    const size_t at = path.find_last_of("/\\");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string folderof(const std::string& path)
+{
+    const size_t at = path.find_last_of("/\\");
+    if (at == std::string::npos)
+        return std::string();
+    return path.substr(0, at == 0 ? 1 : at);
+}
 
 void trimblanks(char* text, int stripLeading, int stripTrailing, int removeAll, int maxLength)
 {
@@ -94,7 +115,7 @@ char* setextension(char* result, size_t resultSize, const char* name, const char
 
 std::string startdirpath(const std::string& name)
 {
-    return std::string(AppState.startDirectory) + "/" + name;
+    return AppState.startDirectory + "/" + name;
 }
 
 char* startdirpath(char* result, size_t resultSize, const char* name)
@@ -104,14 +125,15 @@ char* startdirpath(char* result, size_t resultSize, const char* name)
 
 int initstartdirectory()
 {
-    char cwd[sizeof AppState.startDirectory];
-    if (getcwd(cwd, sizeof cwd)) {
-        std::memcpy(AppState.startDirectory, cwd, sizeof cwd);
+    std::error_code failure;
+    const std::filesystem::path cwd = std::filesystem::current_path(failure);
+    if (!failure && cwd.is_absolute()) {
+        AppState.startDirectory = cwd.string();
         return 1;
     }
-    int err = errno;
-    // The folder stays reachable as "." while the working directory is not changed.
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, ".");
+    const int err = failure ? failure.value() : ENOENT;
+    // The folder stays reachable as "." because nothing changes the working directory.
+    AppState.startDirectory = ".";
     errormessage("The program folder could not be determined (%s); files are looked up in "
                  "the current folder",
                  std::strerror(err));

@@ -1,5 +1,6 @@
-// Data-set teardown: every released block leaves a null pointer and capacity 0 behind, so
-// that the next growth starts afresh and a second call finds nothing to do.
+// Data-set teardown: every released block leaves a null pointer, capacity 0 and count 0
+// behind, so that the next growth starts afresh, no count speaks of records that are gone,
+// and a second call finds nothing to do.
 #include "base/teardown.h"
 
 #include "base/appstate.h"
@@ -63,7 +64,9 @@ void freecalcarrays()
         freerecords(m.modePolTensor[c]);
         freerecords(m.modeDipoleComps[c]);
         freerecords(m.modePedFraction[c]);
+        m.configModeCount[c] = 0;
     }
+    m.modeCount = 0;
     if (m.refModesAllocated && m.refModeDisplacements != nullptr) {
         for (int32_t i = 0; i < m.nzxyz; ++i)
             freerecords(m.refModeDisplacements[i]);
@@ -79,17 +82,17 @@ void freecalcarrays()
     freerecords(m.eigenWork);
     freerecords(genat);
     m.genatCapacity = 0;
+    m.primaryAtomCount = 0;
+    m.secondaryAtomCount = 0;
+    m.totalAtomCount = 0;
     freerecords(m.lsqDeriv);
     freerecords(m.lsqSumDeriv);
     freerecords(m.lsqSumProduct);
     freerecords(m.lsqNormalMatrix);
     freerecords(m.fconEnergySum);
-    freerecords(totco);
-    m.totcoCapacity = 0;
-    freerecords(kint);
-    m.kintCapacity = 0;
-    freerecords(ubAtoms);
-    m.ubAtomCapacity = 0;
+    freeplainarray(totco, m.totcoCount, m.totcoCapacity);
+    freeplainarray(kint, m.kintCount, m.kintCapacity);
+    freeplainarray(ubAtoms, m.ubAtomCount, m.ubAtomCapacity);
     freerecords(m.speciesFMatrix);
     freerecords(m.speciesGMatrix);
     freerecords(m.speciesEigenValues);

@@ -4,15 +4,15 @@
 #include "dialogs/pathfiledialog.h"
 
 #include "base/appstate.h"
+#include "base/strutil.h"
 
 #include <wx/filedlg.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -75,11 +75,6 @@ std::string anycase(char c)
     if (c == '*' || c == '?' || c == '[' || c == ']')
         return std::string("[") + c + "]";
     return std::string(1, c);
-}
-
-void copypath(char (&field)[256], const std::string& path)
-{
-    std::snprintf(field, sizeof field, "%s", path.c_str());
 }
 
 wxString wx(const std::string& s)
@@ -147,13 +142,13 @@ std::string textpatterns()
 bool NavChooseOpenFile(const std::string& title, const std::string& extension,
                        const std::string& popupLabel, std::string& path)
 {
-    if (chdir(AppState.dataDirectory) != 0) {
-        const std::string samples = std::string(AppState.startDirectory) + "/samples";
-        copypath(AppState.dataDirectory, samples);
+    // A relative data folder (from an edited SCRPTR) is taken in the program folder.
+    if (!AppState.dataDirectory.empty() && AppState.dataDirectory[0] != '/')
+        AppState.dataDirectory = startdirpath(AppState.dataDirectory);
+    std::error_code failure;
+    if (!std::filesystem::is_directory(AppState.dataDirectory, failure)) {
+        AppState.dataDirectory = startdirpath("samples");
         AppState.lastDirectory = AppState.dataDirectory;
-        if (chdir(AppState.dataDirectory) != 0) {
-            // A second failure leaves the dialog in whatever folder the toolkit picks.
-        }
     }
     const std::string wildcard = popupLabel + "|" + wantedpatterns(filterkey(extension)) +
                                  "|All TEXT files|" + textpatterns() + "|All files|*";

@@ -2,6 +2,7 @@
 #include "dialogs/helppage.h"
 
 #include "base/appstate.h"
+#include "base/strutil.h"
 #include "platform/msgservice.h"
 
 #include <wx/html/helpctrl.h>
@@ -26,7 +27,7 @@ wxHtmlHelpController* GetHelpController()
 
 wxString HelpPagePath(const wxString& page)
 {
-    return wxString::FromUTF8(AppState.startDirectory) + "/html/" + page;
+    return wxString::FromUTF8(startdirpath("html/" + std::string(page.utf8_str())));
 }
 
 bool ShowHelpPage(const wxString& page)

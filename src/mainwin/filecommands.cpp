@@ -5,6 +5,7 @@
 
 #include "base/appstate.h"
 #include "app/datafile.h"
+#include "base/strutil.h"
 #include "mainwin/initframe.h"
 #include "mainwin/sharedcommands.h"
 #include "mainwin/lifecycle.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-template <size_t N>
-void setfield(char (&field)[N], const std::string& text)
-{
-    std::snprintf(field, N, "%s", text.c_str());
-}
-
 // The folder a Save As starts in: the folder of the last data file opened or saved (this
 // session, then the recent-file list, then the stored data folder), else the user's home; never
 // the folder the program runs in merely because nothing was chosen yet.
@@ -40,7 +35,7 @@ wxString savefolder()
     std::vector<wxString> candidates = {wxString::FromUTF8(AppState.lastDirectory.c_str())};
     if (AppState.fileHistory && AppState.fileHistory->GetCount() > 0)
         candidates.push_back(wxFileName(AppState.fileHistory->GetHistoryFile(0)).GetPath());
-    candidates.push_back(wxString::FromUTF8(AppState.dataDirectory));
+    candidates.push_back(wxString::FromUTF8(AppState.dataDirectory.c_str()));
     for (const wxString& folder : candidates)
         if (!folder.empty() && wxFileName::DirExists(folder))
             return folder;
@@ -91,11 +86,10 @@ bool MainFrame::SaveDataFileAs()
     if (writedatafile(path.c_str()) == 0)
         return false;
 
-    const size_t at = path.find_last_of("/\\");
-    setfield(AppState.dataFileName, at == std::string::npos ? path : path.substr(at + 1));
-    AppState.lastDirectory = at == std::string::npos ? std::string() : path.substr(0, at);
-    setfield(AppState.dataDirectory, AppState.lastDirectory);
-    setfield(AppState.dataFilePath, path);
+    copyfield(AppState.dataFileName, nameof(path));
+    AppState.lastDirectory = folderof(path);
+    AppState.dataDirectory = AppState.lastDirectory;
+    copyfield(AppState.dataFilePath, path);
     if (panel)
         panel->SetControlLabel(kPanelFileName, answer);
     SetTitle("KELNARO [" + wxString::FromUTF8(AppState.dataFileName) + "]");

@@ -3,6 +3,7 @@
 #include "mainwin/initframe.h"
 
 #include "base/appstate.h"
+#include "base/strutil.h"
 #include "mainwin/lifecycle.h"
 #include "mainwin/initpanel.h"
 #include "mainwin/sharedcommands.h"
@@ -20,8 +21,6 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-
-#include <unistd.h>
 
 #include <vector>
 
@@ -76,9 +75,6 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     setproxyfile(this, AppState.appId.c_str());
     shownRect = {pos.x, pos.y, size.x, size.y, 0};
     BuildMenus();
-    // The program folder is current while the program runs; a failure changes nothing.
-    if (AppState.startDirectory[0] != '\0' && chdir(AppState.startDirectory) != 0) {
-    }
     LoadHelpBook();
     SetHelpController(&helpController);
 }
@@ -132,8 +128,7 @@ void InitFrame::BuildMenus()
 void InitFrame::LoadHelpBook()
 {
     helpController.UseConfig(appConfig, wxEmptyString);
-    const wxString book = wxString::FromUTF8(AppState.startDirectory) + "/html/" +
-                          wxString::FromUTF8(AppState.helpProject);
+    const wxString book = wxString::FromUTF8(startdirpath("html/" + AppState.helpProject));
     bool added = false;
     {
         wxLogNull quiet; // the failure is reported below, in the program's words

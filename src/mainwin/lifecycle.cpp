@@ -8,6 +8,7 @@
 #include "app/datafile.h"
 #include "base/modeldata.h"
 #include "base/snapshot.h"
+#include "base/strutil.h"
 #include "mainwin/initframe.h"
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
@@ -35,32 +36,7 @@ namespace {
 constexpr const char* kNewDataSetName = "dummy.knr";
 constexpr double kRightAngle = 90.0; // degrees
 
-// Text into a fixed field, cut at its size.
-template <size_t N>
-void setfield(char (&field)[N], const std::string& text)
-{
-    const size_t n = std::min(text.size(), N - 1);
-    text.copy(field, n);
-    field[n] = '\0';
-}
-
-std::string nameof(const std::string& path)
-{
-    const size_t at = path.find_last_of("/\\");
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
-
-// Everything before the last "/" or "\", "/" when that is the first character, empty when
-// the path has neither.
-std::string folderof(const std::string& path)
-{
-    const size_t at = path.find_last_of("/\\");
-    if (at == std::string::npos)
-        return std::string();
-    return at == 0 ? path.substr(0, 1) : path.substr(0, at);
-}
-
-// Runs a dialog of a later part of the program; an empty slot says so and counts as Cancel.
+// Runs an installed dialog; an empty slot says so and counts as Cancel.
 bool rundialog(DialogRunner runner, const char* what, wxWindow* parent)
 {
     if (!runner) {
@@ -103,15 +79,15 @@ void resetdatasetheader()
     m.pedCurvesStale = 1;
     m.cartForceMode = 0;
     AppState.cartesianForceFile[0] = '\0';
-    setfield(m.spaceGroupHM, "P1");
-    setfield(m.pointGroupHM, "1");
-    setfield(m.pointGroupSchoenflies, "C1");
+    copyfield(m.spaceGroupHM, "P1");
+    copyfield(m.pointGroupHM, "1");
+    copyfield(m.pointGroupSchoenflies, "C1");
     m.latticeIndex = 1;
-    setfield(m.centringLetter, "P");
+    copyfield(m.centringLetter, "P");
     m.acentric = 1;
     m.symOpCount = 1;
     m.symMatricesSet = 0;
-    setfield(m.symOpText[0], "X,Y,Z;");
+    copyfield(m.symOpText[0], "X,Y,Z;");
     m.pointGroupNumber = 1;
     m.symOption = 0;
     m.speciesCount = 0;
@@ -282,7 +258,7 @@ bool DoNewDataSet()
     }
 
     freecalcarrays();
-    setfield(AppState.dataFileName, kNewDataSetName);
+    copyfield(AppState.dataFileName, kNewDataSetName);
     AppState.dataFilePath[0] = '\0'; // the first Save asks for a file
     // What was typed in exists nowhere else, and results of the old data set do not belong
     // to the new one.
@@ -325,10 +301,10 @@ void DoOpenRecentFile(wxCommandEvent& event)
     }
     if (!loaddatafile(path.c_str()))
         return;
-    setfield(AppState.dataFileName, nameof(path));
-    setfield(AppState.dataFilePath, path);
+    copyfield(AppState.dataFileName, nameof(path));
+    copyfield(AppState.dataFilePath, path);
     AppState.lastDirectory = folderof(path);
-    setfield(AppState.dataDirectory, AppState.lastDirectory);
+    AppState.dataDirectory = AppState.lastDirectory;
     AppState.dataModified = 1;
     AppState.resultsPresent = 0;
     AppState.dataState = 1;

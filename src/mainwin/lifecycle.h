@@ -35,7 +35,7 @@ bool SaveChangesQuestion();
 // is installed already.
 void installfilechooser();
 
-// The dialogs and routines that belong to later parts of the program, each run with a parent
+// The dialogs and routines installed from outside this folder, each run with a parent
 // window and true on OK. A slot left empty is reported as not available and counts as Cancel.
 using DialogRunner = bool (*)(wxWindow* parent);
 struct DataSetDialogs {

@@ -33,10 +33,7 @@ std::string importfolder(const std::string& path)
         std::replace(p.begin(), p.end(), ':', '/');
         p = "/" + p;
     }
-    const size_t at = p.find_last_of('/');
-    if (at == std::string::npos)
-        return std::string();
-    return at == 0 ? p.substr(0, 1) : p.substr(0, at);
+    return folderof(p);
 }
 
 } // namespace
@@ -78,10 +75,8 @@ void DoImportFile(int importCode)
     proposerotations();
 
     AppState.dataModified = 1;
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", path.c_str());
-    const size_t at = path.find_last_of("/\\");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "%s",
-                  (at == std::string::npos ? path : path.substr(at + 1)).c_str());
+    copyfield(AppState.dataFilePath, path);
+    copyfield(AppState.dataFileName, nameof(path));
     AppState.lastDirectory = importfolder(path);
 
     if (AppState.fileHistory)

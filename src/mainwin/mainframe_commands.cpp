@@ -1,6 +1,6 @@
-// The main window's commands whose dialogs and routines come with later parts of the
-// program: the Input, Forces and Settings menus, the control window's dialog buttons,
-// Calculate and Mean-Squares. Each says that it is not available yet.
+// The main window's commands whose dialogs and routines are not built in yet: the Input,
+// Forces and Settings menus, the control window's dialog buttons, Calculate and
+// Mean-Squares. Each says that it is not available yet.
 #include "mainwin/mainframe.h"
 
 #include "base/appstate.h"

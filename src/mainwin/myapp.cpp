@@ -86,12 +86,6 @@ void loadrecentfiles()
     AppState.fileHistory->Load(*appConfig);
 }
 
-// The file part of a path: everything after its last separator.
-wxString filepart(const wxString& path)
-{
-    return path.AfterLast('/');
-}
-
 void openfinderdatafile(const wxString& path)
 {
     if (AppState.dataState > 1) {
@@ -106,9 +100,8 @@ void openfinderdatafile(const wxString& path)
     const std::string utf8(path.utf8_str());
     if (!loaddatafile(utf8.c_str()))
         return;
-    const std::string name(filepart(path).utf8_str());
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "%s", name.c_str());
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", utf8.c_str());
+    copyfield(AppState.dataFileName, nameof(utf8));
+    copyfield(AppState.dataFilePath, utf8);
     if (AppState.fileHistory)
         AppState.fileHistory->AddFileToHistory(path);
     ShowMainWindow();
@@ -116,7 +109,8 @@ void openfinderdatafile(const wxString& path)
 
 void openfindertextfile(const wxString& path)
 {
-    const wxString title = wxString::FromUTF8(AppState.appName) + " Text File: " + filepart(path);
+    const wxString title = wxString::FromUTF8(AppState.appName) + " Text File: " +
+                           wxString::FromUTF8(nameof(std::string(path.utf8_str())));
     lastTextFrame = new TextFrame(&AppState.textWindowRect, &finderTextOpen, path, topFrame,
                                   wxID_ANY, title, wxDEFAULT_FRAME_STYLE);
     lastTextFrame->Show();
@@ -129,7 +123,7 @@ wxString ProgramName()
     return "KELNARO";
 }
 
-InitFrame* StartProgram()
+InitFrame* StartProgram(const std::string& programFolder)
 {
     appConfig = createpreferences();
     AppState.buttonSize = kButtonSize;
@@ -137,7 +131,10 @@ InitFrame* StartProgram()
     AppState.smallButtonSize = kSmallButtonSize;
     AppState.sizerBorder = kFirstSizerBorder;
     AppState.controlHeight = kControlHeight;
-    initstartdirectory();
+    if (programFolder.empty())
+        initstartdirectory();
+    else
+        AppState.startDirectory = programFolder;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     AppState.paperId = kLetterPaper;

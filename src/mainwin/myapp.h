@@ -3,6 +3,8 @@
 
 #include <wx/app.h>
 
+#include <string>
+
 class InitFrame;
 class TextFrame;
 
@@ -29,8 +31,9 @@ extern TextFrame* lastTextFrame; // the newest of those text windows
 wxString ProgramName();
 
 // The seventeen start-up steps, from the preferences object to the shown start-up window,
-// which is returned (and kept in topFrame).
-InitFrame* StartProgram();
+// which is returned (and kept in topFrame). The program folder is programFolder, or the
+// working directory at start-up when it is empty; it stays fixed while the program runs.
+InitFrame* StartProgram(const std::string& programFolder = std::string());
 // The shutdown: the "scrptr" group and the recent-file list are written, the preferences
 // closed. Returns 0.
 int ShutdownProgram();

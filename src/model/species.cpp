@@ -4,6 +4,7 @@
 #include "model/species.h"
 
 #include "base/modeldata.h"
+#include "base/strutil.h"
 
 #include <cstring>
 
@@ -106,15 +107,6 @@ bool validgroup(int32_t n)
     return n >= 1 && n <= kPointGroupCount;
 }
 
-// Copies as much of the text as the field holds with its terminator.
-void copytext(char* destination, size_t size, const char* source)
-{
-    size_t i = 0;
-    for (; i + 1 < size && source[i] != '\0'; ++i)
-        destination[i] = source[i];
-    destination[i] = '\0';
-}
-
 } // namespace
 
 void setupspecies()
@@ -131,8 +123,8 @@ void setupspecies()
     const int passes = 2 - m.acentric;
     for (int pass = 0; pass < passes; ++pass) {
         m.parityPass = pass;
-        copytext(m.paritySuffix, sizeof m.paritySuffix,
-                 m.acentric ? "    " : (pass == 0 ? "gggg" : "uuuu"));
+        copyfield(m.paritySuffix, sizeof m.paritySuffix,
+                  m.acentric ? "    " : (pass == 0 ? "gggg" : "uuuu"));
         for (int k = 1; k <= species.speciesCount; ++k) {
             SpeciesRecord& record = m.species[species.speciesCount * pass + k - 1];
             const int row = species.firstRow + k - 1;
@@ -152,8 +144,8 @@ void setpointgroupnames()
     if (!validgroup(m.pointGroupNumber))
         return;
     const PointGroupRow& group = kPointGroups[m.pointGroupNumber - 1];
-    copytext(m.pointGroupSchoenflies, sizeof m.pointGroupSchoenflies, group.schoenflies);
-    copytext(m.pointGroupHM, sizeof m.pointGroupHM, group.hermannMauguin);
+    copyfield(m.pointGroupSchoenflies, sizeof m.pointGroupSchoenflies, group.schoenflies);
+    copyfield(m.pointGroupHM, sizeof m.pointGroupHM, group.hermannMauguin);
 }
 
 int32_t pointgroupmaxdegeneracy(int32_t pointGroupNumber)

@@ -116,7 +116,8 @@ TEST_F(ProposeRotationsTest, CancelKeepsTheRotations)
     ModelData.pointGroupNumber = 16;
     setcell(5, 6, 7, 90, 100, 90);
     setrotations(1, 2, 3);
-    proposerotations(); // unscripted: Cancel
+    rec.AnswerTo(kSecondSetting, MsgAnswer::Cancel);
+    proposerotations();
     expectquestions({kSecondSetting});
     expectrotations(1, 2, 3);
 }
@@ -160,6 +161,8 @@ TEST_F(ProposeRotationsTest, SpaceGroupQuestionsNeedTheSpaceGroupOption)
         ModelData.spaceGroupNo = c.group;
         setrotations(0, 0, 0);
         rec.log.clear();
+        if (c.question != nullptr)
+            rec.AnswerTo(c.question, MsgAnswer::Cancel);
         proposerotations();
         if (c.question == nullptr)
             EXPECT_TRUE(rec.log.empty()) << rec.Texts();
@@ -204,11 +207,9 @@ TEST_F(ProposeRotationsTest, FlatRhombohedralCellsGetNoProposalAndNoNaN)
         SCOPED_TRACE(alpha);
         setcell(5, 5, 5, alpha, alpha, alpha);
         setrotations(1, 2, 3);
-        rec.answers = {MsgAnswer::Ok};
-        proposerotations();
+        proposerotations(); // a question would fail the test: none is scripted
         EXPECT_TRUE(rec.log.empty()) << rec.Texts();
         expectrotations(1, 2, 3);
-        rec.answers.clear();
     }
 }
 

@@ -172,7 +172,7 @@ TEST_F(DataFileFailureTest, SuccessfulOpenMakesTheFileCurrent)
     EXPECT_STREQ(AppState.dataFilePath, path.c_str());
     EXPECT_STREQ(AppState.dataFileName, "next.knr");
     EXPECT_EQ(AppState.lastDirectory, dir.path());
-    EXPECT_STREQ(AppState.dataDirectory, dir.path().c_str());
+    EXPECT_EQ(AppState.dataDirectory, dir.path());
     EXPECT_EQ(AppState.dataModified, 0);
     EXPECT_EQ(AppState.resultsPresent, 0);
     // The previous data set is gone: nothing of it is left in the arrays or the names.

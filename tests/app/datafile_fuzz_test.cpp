@@ -63,8 +63,32 @@ struct Damage {
     int read = 0, refused = 0;
 };
 
+// The questions a data file can make the reader ask, with the answer that keeps the data.
+const ScriptedAnswer kReaderQuestions[] = {
+    {"Not all atom types in the list are used - do you want to delete the unused ones?",
+     MsgAnswer::Cancel},
+};
+
+// A damaged file may make the reader ask one of its own questions, any number of times: each
+// such question is answered as listed when it comes. Any other question fails the test as it
+// does with every recorder.
+class ReaderQuestionRecorder : public ScopedRecorder {
+public:
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
+    {
+        if (buttons != MsgButtons::Ok)
+            for (const ScriptedAnswer& q : kReaderQuestions)
+                if (text.find(q.fragment) != std::string::npos)
+                    AnswerTo(q.fragment, q.answer);
+        return ScopedRecorder::Show(text, caption, buttons);
+    }
+};
+
 class DataFileFuzzTest : public DataFileTest {
 protected:
+    // Installed over the fixture's recorder for the damaged files (same name on purpose: every
+    // message of these tests goes to this one).
+    ReaderQuestionRecorder rec;
     std::string good;     // the file that is damaged
     std::string previous; // the data set in place before each read, as written
     std::string previousPath;

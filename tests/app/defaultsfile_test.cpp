@@ -295,8 +295,7 @@ TEST_F(Defaults, MissingFileIsReportedAndNotCreated)
 TEST_F(Defaults, UnwritableFolderIsReported)
 {
     programstart();
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s/missing",
-                  folder.path().c_str());
+    AppState.startDirectory = folder.path() + "/missing";
     rec.log.clear();
     writedefaults();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();

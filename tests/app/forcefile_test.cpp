@@ -54,6 +54,14 @@ protected:
     ScopedRecorder rec;
     TempDir dir;
     FileChooserHook savedHook = fileChooserHook;
+    // Each test starts with a chooser that has not been called, whatever ran before.
+    void SetUp() override
+    {
+        chosenPath.clear();
+        chooserAnswer = false;
+        chooserCalls = 0;
+        chooserMode = ChooseMode::Open;
+    }
     void TearDown() override { fileChooserHook = savedHook; }
 };
 

@@ -64,7 +64,7 @@ const char* const kStartScrptr =
 // Every field of the SCRPTR records, with the stores that carry it.
 struct Field {
     const char* name;
-    std::variant<int32_t*, double*, char*> where;
+    std::variant<int32_t*, double*, char*, std::string*> where;
     size_t size = 0; // text buffer
     bool inTextFile = true;
 };
@@ -73,8 +73,10 @@ std::vector<Field> scrptrfields()
 {
     AppStateBlock& A = AppState;
     ModelDataBlock& M = ModelData;
+    // Two fields a line, in the order of the records.
+    // clang-format off
     std::vector<Field> f = {
-        {"dataDirectory", A.dataDirectory, sizeof A.dataDirectory},
+        {"dataDirectory", &A.dataDirectory},
         {"coordDoAngles", &M.coordDoAngles}, {"coordWhichAtoms", &M.coordWhichAtoms},
         {"coordUseRadii", &M.coordUseRadii}, {"printOutputType", &A.printOutputType},
         {"showPrintDialog", &A.showPrintDialog}, {"printColour", &A.printColour},
@@ -125,6 +127,7 @@ std::vector<Field> scrptrfields()
         {"nrvsDeviationFactor", &nrvsParams.nrvsDeviationFactor, 0, false},
         {"listFontSize", &A.listFontSize, 0, false},
     };
+    // clang-format on
     for (FontRecord* font : {&A.defaultFont, &A.textFont}) {
         for (int32_t* v : {&font->size, &font->labelHalfHeight, &font->weight, &font->italic,
                            &font->extra1, &font->extra2})
@@ -153,6 +156,8 @@ void scramble(const std::vector<Field>& fields, int salt)
             **p = 3 + n;
         else if (auto d = std::get_if<double*>(&fields[i].where))
             **d = 0.25 + n;
+        else if (auto s = std::get_if<std::string*>(&fields[i].where))
+            **s = "/data/folder " + std::to_string(n);
         else {
             char* t = std::get<char*>(fields[i].where);
             // Extensions and the port hold four characters; the others take longer texts.
@@ -162,7 +167,7 @@ void scramble(const std::vector<Field>& fields, int salt)
             std::snprintf(t, fields[i].size, "%s", text.c_str());
         }
     }
-    std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "/data/run %d", salt);
+    AppState.dataDirectory = "/data/run " + std::to_string(salt);
     ModelData.shelxKeywordCount = 3; // the count is read before the keywords
 }
 
@@ -172,6 +177,8 @@ std::string describe(const Field& f)
         return std::to_string(**p);
     if (auto d = std::get_if<double*>(&f.where))
         return std::to_string(**d);
+    if (auto s = std::get_if<std::string*>(&f.where))
+        return **s;
     return std::get<char*>(f.where);
 }
 
@@ -354,17 +361,16 @@ TEST_F(Scrptr, AnEmptyKeywordListReadsBack)
 TEST_F(Scrptr, ALongDataFolderIsReadWholeAndTheRecordsAfterItStayInPlace)
 {
     programstart();
-    const std::string folderPath = "/" + std::string(200, 'd') + "/data";
-    std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
-                  folderPath.c_str());
+    const std::string folderPath = "/" + std::string(400, 'd') + "/data";
+    AppState.dataDirectory = folderPath;
     AppState.maxMemoryKB = 1234;
     writescrptr();
-    AppState.dataDirectory[0] = '\0';
+    AppState.dataDirectory.clear();
     AppState.maxMemoryKB = 0;
     rec.log.clear();
     readscrptr();
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
-    EXPECT_EQ(std::string(AppState.dataDirectory), folderPath);
+    EXPECT_EQ(AppState.dataDirectory, folderPath);
     EXPECT_EQ(AppState.maxMemoryKB, 1234);
 }
 
@@ -463,8 +469,7 @@ TEST_F(Scrptr, MissingFileIsReportedAndChangesNothing)
 TEST_F(Scrptr, UnwritableFolderIsReported)
 {
     programstart();
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s/missing",
-                  folder.path().c_str());
+    AppState.startDirectory = folder.path() + "/missing";
     rec.log.clear();
     writescrptr();
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
@@ -557,7 +562,7 @@ TEST_F(Scrptr, GroupToleratesShortLine33And36)
 TEST_F(Scrptr, EmptyDataFolderIsSavedAndTheSaveGoesOn)
 {
     programstart();
-    AppState.dataDirectory[0] = '\0';
+    AppState.dataDirectory.clear();
     rec.log.clear();
     EXPECT_TRUE(savescrptrconfig());
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();

@@ -20,8 +20,7 @@ protected:
     SettingsTest()
     {
         freerecords(atomTypes);
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      folder.path().c_str());
+        AppState.startDirectory = folder.path();
     }
 
     // The start-up order of the program up to and including the start-up defaults, as far

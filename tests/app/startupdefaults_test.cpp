@@ -278,7 +278,7 @@ TEST_F(StartUp, FirstStartGivesTheListedValues)
     EXPECT_STREQ(AppState.plotterPort, "LPT1");
     EXPECT_STREQ(AppState.plotUnitNames[0], "");
     EXPECT_STREQ(AppState.plotUnitNames[1], "in.");
-    EXPECT_STREQ(AppState.dataDirectory, "");
+    EXPECT_EQ(AppState.dataDirectory, "");
     EXPECT_STREQ(ModelData.soundFileName, "sound//Rbs5tada.wav");
     EXPECT_STREQ(ModelData.atomsFieldString, "lab coo");
     EXPECT_EQ(AppState.scratchFile, nullptr);
@@ -465,7 +465,7 @@ TEST_F(StartUp, SecondStartReadsTheGroupsAndNoFile)
 {
     shipelements();
     programstart();
-    std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "/home/u/spectra");
+    AppState.dataDirectory = "/home/u/spectra";
     AppState.maxMemoryKB = 2000;
     AppState.listFontSize = 12;
     ModelData.labelMaxChars = 4; // DEFAULTS fields stay as the first start stored them
@@ -478,7 +478,7 @@ TEST_F(StartUp, SecondStartReadsTheGroupsAndNoFile)
     rec.log.clear();
     programstart();
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
-    EXPECT_STREQ(AppState.dataDirectory, "/home/u/spectra");
+    EXPECT_EQ(AppState.dataDirectory, "/home/u/spectra");
     EXPECT_EQ(AppState.maxMemoryKB, 2000);
     EXPECT_EQ(AppState.listFontSize, 12);
     EXPECT_EQ(ModelData.labelMaxChars, 6);

@@ -175,8 +175,7 @@ TEST_F(SymFileTest, ListedGroupsComeFromTheSymFolderAndOthersFromTheirPath)
 {
     std::filesystem::create_directories(dir.file("SYM"));
     std::filesystem::copy_file(kDataDir + "C2v.sym", dir.file("SYM/C2v.sym"));
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  dir.path().c_str());
+    AppState.startDirectory = dir.path();
     std::strcpy(ModelData.cartSymFileName, "C2v.sym");
     ModelData.pointGroupListIndex = 56;
     ASSERT_EQ(readsymfile(), 1) << rec.Texts();
@@ -198,6 +197,7 @@ TEST_F(SymFileTest, MissingFileOffersToBrowse)
     const std::string before = symmetrybytes();
 
     // Cancel to the question: nothing read, nothing changed, no chooser.
+    rec.answers = {MsgAnswer::Cancel};
     EXPECT_EQ(readsymfile(), 0);
     ASSERT_EQ(rec.log.size(), 1u);
     EXPECT_EQ(rec.log[0].text, "Error opening Cartesian symmetry file - browse to find file?");
@@ -414,8 +414,7 @@ TEST_F(SymFileTest, AFileBrowsedForAMissingListedGroupIsFoundAgainByItsPath)
 {
     // A listed group whose file is missing from the SYM folder: the user browses to a copy
     // elsewhere, and the data set names that copy from then on.
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  dir.path().c_str());
+    AppState.startDirectory = dir.path();
     std::filesystem::copy_file(kDataDir + "C2v.sym", dir.file("mine.sym"));
     std::strcpy(ModelData.cartSymFileName, "C2v.sym");
     ModelData.pointGroupListIndex = 20;

@@ -83,8 +83,8 @@ TEST(AppDefaults, EverythingElseStartsEmpty)
     EXPECT_ZERO(textFont);
     EXPECT_ZERO(scanValues);
     EXPECT_ZERO(dataFilePath);
-    EXPECT_ZERO(startDirectory);
-    EXPECT_ZERO(dataDirectory);
+    EXPECT_TRUE(s.startDirectory.empty());
+    EXPECT_TRUE(s.dataDirectory.empty());
     EXPECT_ZERO(dataFileName);
     EXPECT_ZERO(importScratchPath);
     EXPECT_ZERO(cartesianForceFile);

@@ -92,7 +92,7 @@ TEST(SetExtension, SameBufferAndTooSmallBuffer)
 TEST(StartDirPath, JoinsTheProgramFolderAndTheName)
 {
     ScopedAppState keep;
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "/opt/kelnaro");
+    AppState.startDirectory = "/opt/kelnaro";
     EXPECT_EQ(startdirpath("ELEMENTS.DAT"), "/opt/kelnaro/ELEMENTS.DAT");
     char buf[256];
     EXPECT_STREQ(startdirpath(buf, "HALL.DAT"), "/opt/kelnaro/HALL.DAT");
@@ -100,28 +100,134 @@ TEST(StartDirPath, JoinsTheProgramFolderAndTheName)
     EXPECT_STREQ(startdirpath(small, "HALL.DAT"), "/opt/keln"); // cut to the buffer
 }
 
-TEST(InitStartDirectory, TakesTheWorkingDirectoryAndReportsAFailure)
+// initstartdirectory reads the working directory, which the tests never change in their own
+// process: each case runs in a child process (a death test) that changes it there and tells
+// the result by its exit code and its last line.
+namespace {
+
+// A folder nested deep enough that its absolute path is longer than `length` characters.
+std::string deepfolder(const std::string& base, size_t length)
+{
+    std::string path = base;
+    for (int level = 0; path.size() <= length; ++level)
+        path += "/" + std::string(60, static_cast<char>('a' + level % 26));
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// In the child: enters folder (removed first when asked), records the program folder and
+// leaves with 0 when it equals `expected` and `messages` messages were shown.
+[[noreturn]] void startin(const std::string& folder, bool removeIt, const std::string& expected,
+                          size_t messages)
+{
+    ScopedRecorder rec;
+    if (chdir(folder.c_str()) != 0)
+        std::_Exit(2);
+    if (removeIt)
+        std::filesystem::remove(folder);
+    const int result = initstartdirectory();
+    const bool ok = result == (removeIt ? 0 : 1) && AppState.startDirectory == expected &&
+                    rec.log.size() == messages && (messages == 0 || rec.log[0].caption == "Error");
+    std::fprintf(stderr, "program folder: %s (%zu characters), %zu messages\n",
+                 AppState.startDirectory.c_str(), AppState.startDirectory.size(), rec.log.size());
+    std::_Exit(ok ? 0 : 1);
+}
+
+} // namespace
+
+TEST(InitStartDirectory, TakesTheWorkingDirectoryWholeAtAnyLength)
+{
+    TempDir dir;
+    const std::string canonical = std::filesystem::canonical(dir.path()).string();
+    const struct {
+        const char* name;
+        std::string folder;
+    } cases[] = {
+        {"short", canonical},
+        {"longer than 300 characters", deepfolder(canonical, 300)},
+        {"longer than 1000 characters", deepfolder(canonical + "/second", 1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.folder.size(), 0u);
+        EXPECT_EXIT(startin(c.folder, false, c.folder, 0), ::testing::ExitedWithCode(0),
+                    "program folder: /");
+    }
+}
+
+TEST(InitStartDirectory, AFolderThatIsGoneIsReportedAndDotTaken)
+{
+    TempDir dir;
+    const std::string gone = dir.file("gone");
+    std::filesystem::create_directory(gone);
+    EXPECT_EXIT(startin(gone, true, ".", 1), ::testing::ExitedWithCode(0),
+                "program folder: \\. \\(1 characters\\), 1 messages");
+}
+
+TEST(StartDirPath, ALongProgramFolderIsKeptWhole)
 {
     ScopedAppState keep;
-    ScopedRecorder rec;
-    const auto before = std::filesystem::current_path();
-    {
-        TempDir dir;
-        std::filesystem::current_path(dir.path());
-        EXPECT_EQ(initstartdirectory(), 1);
-        EXPECT_EQ(std::filesystem::path(AppState.startDirectory),
-                  std::filesystem::current_path());
-        EXPECT_TRUE(rec.log.empty());
+    AppState.startDirectory = "/" + std::string(400, 'p');
+    EXPECT_EQ(startdirpath("HALL.DAT"), AppState.startDirectory + "/HALL.DAT");
+    EXPECT_EQ(startdirpath("html/index.htm").size(), 401u + 15u);
+}
 
-        // A working directory that no longer exists cannot be named.
-        std::filesystem::create_directory(dir.file("gone"));
-        std::filesystem::current_path(dir.file("gone"));
-        std::filesystem::remove(dir.file("gone"));
-        EXPECT_EQ(initstartdirectory(), 0);
-        EXPECT_STREQ(AppState.startDirectory, ".");
-        ASSERT_EQ(rec.log.size(), 1u);
-        EXPECT_EQ(rec.log[0].caption, "Error");
-        std::filesystem::current_path(before);
+TEST(CopyField, CutsToTheFieldAndClearsTheRest)
+{
+    const struct {
+        const char* text;
+        size_t size;
+        const char* result;
+    } cases[] = {
+        {"abc", 8, "abc"},
+        {"abcdefgh", 8, "abcdefg"}, // seven characters and the terminator
+        {"abcdefg", 8, "abcdefg"},
+        {"", 8, ""},
+        {"abc", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.size));
+        char field[10];
+        std::memset(field, 'x', sizeof field);
+        copyfield(field, c.size, c.text);
+        EXPECT_STREQ(field, c.result);
+        for (size_t i = std::strlen(c.result); i < c.size; ++i)
+            EXPECT_EQ(field[i], '\0') << "byte " << i;
+        EXPECT_EQ(field[c.size], 'x') << "the byte after the field is not touched";
+    }
+    char untouched[4] = {'x', 'y', 'z', '\0'};
+    copyfield(untouched, 0, "abc");
+    EXPECT_STREQ(untouched, "xyz");
+    copyfield(nullptr, 5, "abc"); // nothing to write to
+    char fixed[6];
+    copyfield(fixed, std::string("P 21/c 1"));
+    EXPECT_STREQ(fixed, "P 21/");
+    copyfield(fixed, fixed + 2); // from the field itself
+    EXPECT_STREQ(fixed, "21/");
+}
+
+TEST(PathParts, NameAndFolderOfAPath)
+{
+    const struct {
+        const char* path;
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"/home/u/data/benzene.knr", "benzene.knr", "/home/u/data"},
+        {"/x.dat", "x.dat", "/"}, // a file in the root folder
+        {"x.dat", "x.dat", ""},
+        {"run/x.dat", "x.dat", "run"},
+        {"/home/u/", "", "/home/u"},
+        {"/", "", "/"},
+        {"", "", ""},
+        {"C:\\data\\x.knr", "x.knr", "C:\\data"},
+        {"\\x.knr", "x.knr", "\\"},
+        {"/a.b/c", "c", "/a.b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(nameof(c.path), c.name);
+        EXPECT_EQ(folderof(c.path), c.folder);
     }
 }
 

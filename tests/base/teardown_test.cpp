@@ -149,7 +149,16 @@ TEST(DataSetTeardown, CalculationArraysOfEveryConfigurationAreReleased)
     ASSERT_TRUE(growrecords(m.iprim, m.iprimCapacity, 4));
     m.modePositions = block<int64_t>(9);
     atomVectors = block<AtomVector>(4);
-    m.totcoCount = 4; // counts are rebuilt by the next calculation, not cleared
+    // Every count goes with its array: a count left behind would index freed records.
+    m.totcoCount = 4;
+    m.kintCount = 3;
+    m.ubAtomCount = 1;
+    m.modeCount = 9;
+    for (int c = 0; c < kIsoConfigs; ++c)
+        m.configModeCount[c] = 9;
+    m.primaryAtomCount = 2;
+    m.secondaryAtomCount = 2;
+    m.totalAtomCount = 4;
     for (int pass = 0; pass < 2; ++pass) {
         freecalcarrays();
         for (int c = 0; c < kIsoConfigs; ++c) {
@@ -170,9 +179,24 @@ TEST(DataSetTeardown, CalculationArraysOfEveryConfigurationAreReleased)
         EXPECT_EQ(m.genatCapacity + m.totcoCapacity + m.kintCapacity + m.ubAtomCapacity +
                       m.iprimCapacity,
                   0);
-        EXPECT_EQ(m.totcoCount, 4);
+        const struct {
+            const char* name;
+            int32_t value;
+        } counts[] = {
+            {"totcoCount", m.totcoCount},
+            {"kintCount", m.kintCount},
+            {"ubAtomCount", m.ubAtomCount},
+            {"modeCount", m.modeCount},
+            {"configModeCount[0]", m.configModeCount[0]},
+            {"configModeCount[1]", m.configModeCount[1]},
+            {"configModeCount[2]", m.configModeCount[2]},
+            {"primaryAtomCount", m.primaryAtomCount},
+            {"secondaryAtomCount", m.secondaryAtomCount},
+            {"totalAtomCount", m.totalAtomCount},
+        };
+        for (const auto& c : counts)
+            EXPECT_EQ(c.value, 0) << c.name;
     }
-    m.totcoCount = 0;
     m.isoConfigCount = keepConfigs;
 }
 
@@ -218,8 +242,10 @@ TEST(DataSetTeardown, FreeAllRunsTheGuiHookAfterTheData)
 {
     ForceFieldGuard guard;
     fullforcefield();
-    static bool dataGoneWhenCalled = false;
-    static int calls = 0;
+    static bool dataGoneWhenCalled;
+    static int calls;
+    dataGoneWhenCalled = false; // set here: the test may run more than once in a process
+    calls = 0;
     releaseGuiObjectsHook = [] {
         ++calls;
         dataGoneWhenCalled = autoBonds == nullptr && inputAtoms == nullptr;

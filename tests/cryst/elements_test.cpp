@@ -102,11 +102,7 @@ protected:
         std::memcpy(elementNumber, savedNumbers_, sizeof elementNumber);
         std::memcpy(elementSymbol, savedSymbols_, sizeof elementSymbol);
     }
-    static void usestartdir(const std::string& path)
-    {
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      path.c_str());
-    }
+    static void usestartdir(const std::string& path) { AppState.startDirectory = path; }
     void writeelements(const std::string& contents) { dir_.write("ELEMENTS.DAT", contents); }
     void addatom(double x, double y, double z, const char* label)
     {

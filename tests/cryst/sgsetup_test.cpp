@@ -64,7 +64,7 @@ protected:
         freerecords(inputAtoms);
         ModelData.inputAtomCount = ModelData.inputAtomCapacity = 0;
         messages_.log.clear();
-        messages_.answers.clear();
+        messages_.CheckAllAnswersTaken(); // each case takes the answers it scripts
         ModelData.symMatMax = kSymOpSlots;
         const double cell[6] = {5, 6, 7, 90 * kDeg, 90 * kDeg, 90 * kDeg};
         std::memcpy(ModelData.cell, cell, sizeof cell);
@@ -342,9 +342,10 @@ TEST_F(SymmetrySetUpTest, OriginChoiceOneMayBecomeTwo)
         SCOPED_TRACE(c.name);
         reset();
         messages_.log.clear();
-        if (c.atom)
+        if (c.atom) {
             addatom(0, 0, 0);
-        messages_.answers = {c.answer};
+            messages_.answers = {c.answer}; // without atoms there is only a note
+        }
         ASSERT_EQ(setup("227:1", 2), 0) << messages_.Texts();
         EXPECT_STREQ(ModelData.spaceGroupNumber, c.number);
         EXPECT_EQ(ModelData.inversionFlag, c.inversionFlag);

@@ -550,8 +550,7 @@ class SymFile : public ::testing::TestWithParam<GroupCase> {
 protected:
     void SetUp() override
     {
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      KELNARO_DATA_DIR);
+        AppState.startDirectory = KELNARO_DATA_DIR;
         ModelData.symMatMax = kSymOpSlots;
     }
     ScopedAppState keepState;

@@ -65,22 +65,21 @@ protected:
     ScopedAppState keepState;
     ScopedRecorder messages;
     TempDir dir;
+    // No dialog changes the working directory.
     std::string startCwd = std::filesystem::current_path().string();
 
     FileChooser()
     {
         SetFileShowChoice(kShowWanted);
-        std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
-                      dir.path().c_str());
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      dir.path().c_str());
+        AppState.dataDirectory = dir.path();
+        AppState.startDirectory = dir.path();
         AppState.lastDirectory = dir.path();
         appdefaults();
     }
     ~FileChooser() override
     {
         SetFileShowChoice(kShowWanted);
-        std::filesystem::current_path(startCwd);
+        EXPECT_EQ(std::filesystem::current_path().string(), startCwd);
     }
 };
 
@@ -194,16 +193,27 @@ TEST_F(FileChooser, MissingDataDirectoryFallsBackToTheSamplesFolder)
 {
     const std::string samples = dir.path() + "/samples";
     std::filesystem::create_directory(samples);
-    std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
-                  (dir.path() + "/gone").c_str());
+    AppState.dataDirectory = (dir.path() + "/gone");
     std::string path;
     wxTEST_DIALOG(ChooseFile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path),
                   ExpectFileDialog("", wxID_CANCEL, [&](wxFileDialog& d) {
                       EXPECT_EQ(d.GetDirectory(), samples);
                   }));
-    EXPECT_STREQ(AppState.dataDirectory, samples.c_str());
+    EXPECT_EQ(AppState.dataDirectory, samples);
     EXPECT_EQ(AppState.lastDirectory, samples);
-    EXPECT_EQ(std::filesystem::current_path().string(), samples);
+}
+
+TEST_F(FileChooser, ARelativeDataFolderIsTakenInTheProgramFolder)
+{
+    const std::string deep = dir.path() + "/" + std::string(120, 'a') + "/" +
+                             std::string(120, 'b') + "/" + std::string(120, 'c');
+    std::filesystem::create_directories(deep);
+    AppState.dataDirectory = deep.substr(dir.path().size() + 1);
+    std::string path;
+    wxTEST_DIALOG(ChooseFile(ChooseMode::Open, "Read a Force File", "frc", "Force Files", path),
+                  ExpectFileDialog("", wxID_CANCEL,
+                                   [&](wxFileDialog& d) { EXPECT_EQ(d.GetDirectory(), deep); }));
+    EXPECT_EQ(AppState.dataDirectory, deep);
 }
 
 TEST_F(FileChooser, SaveDialogProposesUntitledWithTheExtension)

@@ -139,7 +139,9 @@ TEST_F(Lifecycle, NewStepsThroughItsDialogsAndShowsDummy)
 
 TEST_F(Lifecycle, NewAnsweredNoToEveryForceQuestionStillOpensTheWindow)
 {
-    messages.answers = {MsgAnswer::Yes}; // step through; every later question: No
+    // Step through, then No to each of the seven questions about the force field.
+    messages.answers = {MsgAnswer::Yes};
+    messages.answers.insert(messages.answers.end(), 7, MsgAnswer::No);
     DoNewDataSet();
     ASSERT_NE(mainFrame, nullptr);
     EXPECT_EQ(title(), "KELNARO [dummy.knr]");

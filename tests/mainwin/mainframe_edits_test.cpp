@@ -188,8 +188,7 @@ TEST_F(MainWindowTest, FirstSaveAsOpensInTheLastDataFolderElseHome)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppState.lastDirectory = c.lastDirectory;
-        std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
-                      c.dataDirectory.c_str());
+        AppState.dataDirectory = c.dataDirectory;
         while (history.GetCount() > 0)
             history.RemoveFileFromHistory(0);
         if (!c.recentFile.empty())

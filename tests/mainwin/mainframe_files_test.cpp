@@ -91,7 +91,7 @@ TEST_F(FileCommands, SaveOfANewDataSetAsksForAFileNamedAfterIt)
     EXPECT_STREQ(AppState.dataFilePath, path.c_str());
     EXPECT_STREQ(AppState.dataFileName, "water.knr");
     EXPECT_EQ(AppState.lastDirectory, dir.path());
-    EXPECT_STREQ(AppState.dataDirectory, dir.path().c_str());
+    EXPECT_EQ(AppState.dataDirectory, dir.path());
     EXPECT_EQ(AppState.dataModified, 0);
     ASSERT_EQ(history.GetCount(), 1u);
     EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(path));

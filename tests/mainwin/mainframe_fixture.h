@@ -51,8 +51,7 @@ protected:
         AppState.fileHistory = &history;
         AppState.mainWindowRect = {40, 40, 840, 720, 0};
         AppState.lastDirectory = dir.path();
-        std::snprintf(AppState.dataDirectory, sizeof AppState.dataDirectory, "%s",
-                      dir.path().c_str());
+        AppState.dataDirectory = dir.path();
         std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "dummy.knr");
         AppState.dataFilePath[0] = '\0';
         AppState.dataModified = 0;

@@ -402,9 +402,8 @@ TEST_F(ProgramRun, DialogHelpButtonsShowTheirPages)
 TEST_F(ProgramRun, DefaultsInTheirOrderWithNothingSaved)
 {
     TempDir bare; // a program folder without settings files, element table or help
-    ASSERT_EQ(chdir(bare.path().c_str()), 0);
-    Start();
-    EXPECT_STREQ(AppState.startDirectory, bare.path().c_str());
+    Start(bare.path());
+    EXPECT_EQ(AppState.startDirectory, bare.path());
     EXPECT_TRUE(messages.Saw("Failed adding book html/Kelnaro.hhp")) << messages.Texts();
 
     EXPECT_EQ(AppState.sizerBorder, 4);

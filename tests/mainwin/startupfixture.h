@@ -16,9 +16,8 @@
 
 #include <wx/fileconf.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 class ProgramRun : public testing::Test {
@@ -32,16 +31,15 @@ protected:
             previousXdg_ = xdg;
         }
         setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        startCwd_ = cwd;
+        startCwd_ = std::filesystem::current_path().string();
     }
 
     void TearDown() override
     {
         EndRun();
         freeall();
-        EXPECT_EQ(chdir(startCwd_.c_str()), 0);
+        // Nothing in a run changes the working directory.
+        EXPECT_EQ(std::filesystem::current_path().string(), startCwd_);
         appConfig = previousConfig_;
         if (hadXdg_)
             setenv("XDG_CONFIG_HOME", previousXdg_.c_str(), 1);
@@ -49,10 +47,11 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
     }
 
-    // The start-up steps of a new run; the window is shown.
-    InitFrame* Start()
+    // The start-up steps of a new run with the program folder given (the shipped files by
+    // default); the window is shown.
+    InitFrame* Start(const std::string& programFolder = KELNARO_DATA_DIR)
     {
-        InitFrame* frame = StartProgram();
+        InitFrame* frame = StartProgram(programFolder);
         settle();
         return frame;
     }

@@ -407,6 +407,10 @@ TEST_F(TextWindow, FontCommandChangesTheRecordAndTheWholeText)
                       EXPECT_TRUE(d.Press(kCancelId));
                   }));
     EXPECT_TRUE(w->text->IsModified());
+    // So closing asks to save the edit; No leaves the file as it was.
+    messages.AnswerTo("font.knd", MsgAnswer::No);
+    CloseWindow(w);
+    EXPECT_EQ(readfile(dir.file("font.knd")), "first line\nsecond line\n");
 }
 
 TEST_F(TextWindow, CutAndCopyFollowTheSelection)
@@ -484,8 +488,7 @@ TEST_F(TextWindow, LongLinesAreNotWrapped)
 TEST_F(TextWindow, HelpTopicsAndAbout)
 {
     wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  KELNARO_DATA_DIR);
+    AppState.startDirectory = KELNARO_DATA_DIR;
     ASSERT_TRUE(controller.AddBook(wxFileName(HelpPagePath("Kelnaro.hhp")), false));
     SetHelpController(&controller);
     TextFrame* w = Open(dir.write("h.knd", "h\n"));

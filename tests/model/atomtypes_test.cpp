@@ -20,8 +20,7 @@ protected:
     {
         freerecords(atomTypes);
         ModelData.atomTypeCount = ModelData.atomTypeCapacity = 0;
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      dir_.path().c_str());
+        AppState.startDirectory = dir_.path();
     }
     void writeelements(const std::string& contents) { dir_.write("ELEMENTS.DAT", contents); }
 

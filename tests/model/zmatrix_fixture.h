@@ -60,8 +60,7 @@ protected:
         std::memcpy(savedElements_, elementNumber, sizeof savedElements_);
 
         appdefaults();
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      KELNARO_DATA_DIR);
+        AppState.startDirectory = KELNARO_DATA_DIR;
     }
     ~ZmatrixTest() override
     {

@@ -107,7 +107,6 @@ TEST(Jacobi, DiagonalMatrixMakesNoAbortPoll)
 {
     ScopedRecorder rec;
     rec.escapes = {true};
-    rec.answers = {MsgAnswer::Cancel};
     std::vector<double> a = pack(3, {1, 0, 0, 0, 3, 0, 0, 0, 2});
     std::vector<double> r(9);
     EXPECT_EQ(jacobi(a.data(), r.data(), 3, 0), 1);

@@ -1,21 +1,90 @@
 // Recording message service, scoped guards and scratch folders for the tests.
 #include "support/recorder.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace {
+
+const char* buttonsname(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return "OK";
+    case MsgButtons::OkCancel:
+        return "OK/Cancel";
+    case MsgButtons::YesNo:
+        return "Yes/No";
+    case MsgButtons::YesNoCancel:
+        return "Yes/No/Cancel";
+    }
+    return "?";
+}
+
+const char* answername(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::Ok:
+        return "OK";
+    case MsgAnswer::Cancel:
+        return "Cancel";
+    case MsgAnswer::Yes:
+        return "Yes";
+    case MsgAnswer::No:
+        return "No";
+    }
+    return "?";
+}
+
+} // namespace
+
+RecordingService::~RecordingService()
+{
+    CheckAllAnswersTaken();
+}
+
+void RecordingService::AnswerTo(const std::string& fragment, MsgAnswer answer)
+{
+    keyed.push_back({fragment, answer});
+}
+
+void RecordingService::CheckAllAnswersTaken()
+{
+    for (const ScriptedAnswer& k : keyed)
+        ADD_FAILURE() << "scripted answer " << answername(k.answer) << " to a question with \""
+                      << k.fragment << "\" was never asked for; messages:\n"
+                      << Texts();
+    for (MsgAnswer a : answers)
+        ADD_FAILURE() << "scripted answer " << answername(a)
+                      << " was left over (no question took it); messages:\n"
+                      << Texts();
+    keyed.clear();
+    answers.clear();
+}
 
 MsgAnswer RecordingService::Show(const std::string& text, const std::string& caption,
                                  MsgButtons buttons)
 {
     MsgAnswer answer = MsgAnswer::Ok;
     if (buttons != MsgButtons::Ok) {
-        if (!answers.empty()) {
+        auto match = std::find_if(keyed.begin(), keyed.end(), [&](const ScriptedAnswer& k) {
+            return text.find(k.fragment) != std::string::npos;
+        });
+        if (match != keyed.end()) {
+            answer = match->answer;
+            keyed.erase(match);
+        } else if (!answers.empty()) {
             answer = answers.front();
             answers.pop_front();
         } else {
             answer = buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
+            ADD_FAILURE() << "unscripted question (" << buttonsname(buttons) << ") [" << caption
+                          << "] " << text;
         }
     }
     log.push_back({text, caption, buttons, answer});

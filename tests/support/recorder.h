@@ -16,12 +16,27 @@ struct RecordedMessage {
     MsgAnswer answer;
 };
 
-// Keeps every message; questions take the next scripted answer (unscripted: OK for an
-// OK box, else Cancel or No, the answers that change nothing).
+// A scripted answer to the question whose text contains the fragment.
+struct ScriptedAnswer {
+    std::string fragment;
+    MsgAnswer answer;
+};
+
+// Keeps every message. A question (a box with more than an OK button) takes the first
+// scripted answer whose fragment its text contains (AnswerTo), else the next answer of the
+// list `answers`. A question nobody scripted fails the test (and is answered Cancel or No,
+// the answers that change nothing), and so does a scripted answer that no question took by
+// the time the recorder goes away: a test sees every question the program asks.
 class RecordingService : public MessageService {
 public:
+    RecordingService() = default;
+    RecordingService(const RecordingService&) = delete;
+    RecordingService& operator=(const RecordingService&) = delete;
+    ~RecordingService() override;
+
     std::vector<RecordedMessage> log;
-    std::deque<MsgAnswer> answers;
+    std::deque<MsgAnswer> answers;     // taken in order by questions without a keyed answer
+    std::vector<ScriptedAnswer> keyed; // taken by the question whose text they match
     std::deque<bool> escapes; // scripted results of the Escape poll; empty means none pending
     int beeps = 0;
     int busyDepth = 0;
@@ -31,6 +46,11 @@ public:
     bool PollEscape() override;
     void Beep() override { ++beeps; }
     void Busy(bool on) override { busyDepth += on ? 1 : -1; }
+
+    // Scripts the answer to the next question whose text contains the fragment.
+    void AnswerTo(const std::string& fragment, MsgAnswer answer);
+    // Fails the test for every scripted answer not taken yet, then forgets them.
+    void CheckAllAnswersTaken();
 
     // True when some recorded text contains the fragment.
     bool Saw(const std::string& fragment) const;

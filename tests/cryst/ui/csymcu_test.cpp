@@ -193,6 +193,8 @@ TEST_F(CustomDialog, GetSymbolFindsTheSpaceGroupOfTheLines)
     messages.log.clear();
     setlines({"X,Y,Z;", "-X,-Y,-Z;"});
     ModelData.acentric = 1;
+    // The derivation offers to replace the lines with its own; they stay.
+    messages.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Cancel);
     runcustom([&](DialogDriver& d) {
         EXPECT_FALSE(d.Press(kGetSymbol));
         EXPECT_TRUE(messages.Saw("Incorrect centric/non-centric detected - will be changed"))
@@ -332,6 +334,8 @@ TEST_F(CustomDialog, ChangeOptionKeepsTheLinesAndSendsTheLoopToTheChooser)
     setlines({"X,Y,Z;"});
     ModelData.symOption = 4;
     jsymop = 4;
+    // The lines are checked on the way out, and the offer to replace them is declined.
+    messages.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Cancel);
     EXPECT_FALSE(runcustom([&](DialogDriver& d) {
         EXPECT_FALSE(d.Press(kAdd));
         d.SetText(kEdit, "-X,-Y,-Z;");

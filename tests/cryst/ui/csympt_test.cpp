@@ -220,7 +220,8 @@ TEST_F(PointGroupDialog, AFileThatCannotBeReadKeepsTheDialogOpenAndTheDataSet)
     ModelData.symOption = 2;
     ModelData.pointGroupListIndex = kC1;
     std::snprintf(ModelData.pointGroupSchoenflies, sizeof ModelData.pointGroupSchoenflies, "C1");
-    // The browse question is declined (the recorder answers Cancel).
+    // The browse question comes twice and is declined both times.
+    messages.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
     runpoint([&](DialogDriver& d) {
         click(d, kFirstEntry + kReadFile);
         d.SetText(kFileField, "");
@@ -233,8 +234,7 @@ TEST_F(PointGroupDialog, AFileThatCannotBeReadKeepsTheDialogOpenAndTheDataSet)
         EXPECT_EQ(ModelData.pointGroupListIndex, kC1);
         // A group of the list whose folder is missing: the same question.
         TempDir elsewhere;
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      elsewhere.path().c_str());
+        AppState.startDirectory = elsewhere.path();
         click(d, kFirstEntry + kD4d);
         EXPECT_FALSE(d.Press(kOkId));
         EXPECT_EQ(messages.log.size(), 2u);

@@ -247,8 +247,7 @@ TEST_F(SpaceGroupDialog, AnUnknownSymbolOnOkIsReportedAndTheDialogStaysOpen)
 TEST_F(SpaceGroupDialog, WithoutHallDatTheListIsEmptyAndTheFieldsStillWork)
 {
     TempDir empty;
-    std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                  empty.path().c_str());
+    AppState.startDirectory = empty.path();
     setcurrent("1", "P 1", "P 1", 2, 1);
     EXPECT_EQ(runspace([&](DialogDriver& d) {
                   ASSERT_EQ(messages.log.size(), 1u);
@@ -284,8 +283,7 @@ TEST_F(SpaceGroupDialog, ShortHallDatLinesAreReportedNotFatal)
         SCOPED_TRACE(c.name);
         TempDir folder;
         folder.write("HALL.DAT", c.table);
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      folder.path().c_str());
+        AppState.startDirectory = folder.path();
         setcurrent("2", "P -1", "-P 1", 2, 1);
         messages.log.clear();
         EXPECT_EQ(runspace([&](DialogDriver& d) {

@@ -50,8 +50,7 @@ class SymmetryDialogTest : public ::testing::Test {
 protected:
     SymmetryDialogTest()
     {
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      KELNARO_DATA_DIR);
+        AppState.startDirectory = KELNARO_DATA_DIR;
         AppState.buttonSize = {60, 20};
         AppState.wideButtonSize = {-1, 20};
         AppState.sizerBorder = 2;

@@ -28,8 +28,7 @@ protected:
         AppState.controlHeight = 20;
         // ZMAT.ATD goes to a scratch program folder that has the element table.
         dir.write("ELEMENTS.DAT", readfile(std::string(KELNARO_DATA_DIR) + "/ELEMENTS.DAT"));
-        std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
-                      dir.path().c_str());
+        AppState.startDirectory = dir.path();
     }
 
     // Runs the builder with the script.

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Checks the labels and time limits of the tests CTest knows in a build folder.
+
+Every test needs a TIMEOUT and at least one label; a test of a window executable (its
+program is test_<folder>_ui, test_mainwin, test_dialogs, ...) needs the label "gui" beside
+its subsystem's, and `ctest -L gui` must select at least one test when the window tests are
+built. Run in the build folder (under Xvfb: listing the window tests starts the toolkit).
+
+    python3 tools/check_test_labels.py [--gui] [build-folder]
+
+--gui: the window tests are built, so `ctest -N -L gui` listing none is a fault.
+"""
+import json
+import os
+import subprocess
+import sys
+
+GUI_PROGRAMS = ("test_mainwin", "test_dialogs", "test_manual", "test_auto", "test_params",
+                "test_plots", "test_output")
+
+
+def properties(test):
+    return {p["name"]: p["value"] for p in test.get("properties", [])}
+
+
+def isguiprogram(command):
+    program = os.path.basename(command[0]) if command else ""
+    return program.endswith("_ui") or program in GUI_PROGRAMS
+
+
+def main():
+    args = sys.argv[1:]
+    wantgui = "--gui" in args
+    args = [a for a in args if a != "--gui"]
+    folder = args[0] if args else "."
+    shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=folder, check=True,
+                           capture_output=True, text=True)
+    tests = json.loads(shown.stdout)["tests"]
+    faults = []
+    guicount = 0
+    for test in tests:
+        props = properties(test)
+        labels = props.get("LABELS", [])
+        name = test["name"]
+        if not props.get("TIMEOUT"):
+            faults.append(f"{name}: no TIMEOUT")
+        if not labels:
+            faults.append(f"{name}: no label")
+        if isguiprogram(test.get("command", [])):
+            guicount += 1
+            if "gui" not in labels or len(labels) < 2:
+                faults.append(f"{name}: labels {labels}, wanted its subsystem and \"gui\"")
+    selected = subprocess.run(["ctest", "-N", "-L", "gui"], cwd=folder, check=True,
+                              capture_output=True, text=True).stdout
+    total = [line for line in selected.splitlines() if line.startswith("Total Tests:")]
+    selectedcount = int(total[0].split(":")[1]) if total else 0
+    if wantgui and selectedcount == 0:
+        faults.append("ctest -N -L gui lists no test")
+    if guicount and selectedcount != guicount:
+        faults.append(f"ctest -L gui selects {selectedcount} tests of {guicount} window tests")
+    if not tests:
+        faults.append("CTest lists no test")
+    for fault in faults[:40]:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} faults in the test labels and time limits")
+        return 1
+    print(f"{len(tests)} tests with labels and time limits, {selectedcount} selected by -L gui")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
