@@ -86,7 +86,7 @@ int loadelementtable()
         const int fields =
             sscanwholefields(text.c_str(), "%d %s %f %d %d %d %d %f %f ", &number, word, &radius,
                              &red, &green, &blue, &shade, &mass, &charge);
-        const bool inRange = number >= 0 && number <= kStandardElementCount;
+        const bool inRange = number >= 0 && number <= kElementTableCapacity;
         if (fields < kElementFields || !inRange) {
             elementCount = entry;
             if ((got && text.empty()) || line > kLastCheckedLine)
@@ -94,7 +94,7 @@ int loadelementtable()
             const std::string reason =
                 in.failed() ? in.readError()
                 : !inRange  ? "atomic number " + std::to_string(number) + " outside 1.." +
-                                 std::to_string(kStandardElementCount)
+                                 std::to_string(kElementTableCapacity)
                 : !got      ? std::string("the file ends before its closing line")
                             : std::string("fewer than 9 fields, or a field that is not a number");
             errormessage("Error in ELEMENTS, line %d (%s): %s", line, in.fileName().c_str(),

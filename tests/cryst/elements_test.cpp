@@ -127,7 +127,7 @@ private:
 };
 
 // Element lines first..first + count - 1 as "Z Xn 1.0 255 255 255 0 1.0 0.0", with the given
-// line end; the atomic numbers go round within 1..102, the numbers the table accepts.
+// line end; the atomic numbers go round within 1..102, the numbers of the atom-type tables.
 std::string elementlines(int count, const char* end = "\n", int first = 1)
 {
     std::string text;
@@ -258,9 +258,10 @@ TEST_F(ElementTableTest, ShippedFileLoadsThroughBothReadersWithoutMessages)
     ASSERT_EQ(rows.size(), 103u);
 
     ASSERT_EQ(loadelementtable(), 1);
-    // Lawrencium (103), the last line, lies past the element tables (1..102): from line 100
-    // on an atomic number out of range ends the table without a word.
-    ASSERT_EQ(elementCount, 102);
+    // Every line is an entry, lawrencium (103) past the atom-type tables included: the
+    // element table holds up to 150 atomic numbers.
+    ASSERT_EQ(elementCount, 103);
+    EXPECT_EQ(elementfromlabel("LR1"), 103);
     EXPECT_EQ(elementCapacity, 150);
     for (int i = 0; i < elementCount; ++i) {
         std::string symbol = rows[i].symbol;
@@ -307,10 +308,12 @@ TEST_F(ElementTableTest, LoadEndsWhereTheFileSays)
         {"103 LF lines, no closing line", elementlines(103), 1, 103, nullptr},
         {"103 LF lines and a 0 line", elementlines(103) + "0 XX 0 0 0 0 0 0 0\n", 1, 103,
          nullptr},
-        {"atomic number 103 on line 5", elementlines(4) + "103 Lr 1 2 3 4 5 6 7\n", 0, 4,
-         "Error in ELEMENTS, line 5 (@): atomic number 103 outside 1..102"},
+        {"atomic number 151 on line 5", elementlines(4) + "151 Xx 1 2 3 4 5 6 7\n", 0, 4,
+         "Error in ELEMENTS, line 5 (@): atomic number 151 outside 1..150"},
+        {"atomic number 777777777 on line 3", elementlines(2) + "777777777 Xx 1 2 3 4 5 6 7\n",
+         0, 2, "Error in ELEMENTS, line 3 (@): atomic number 777777777 outside 1..150"},
         {"negative atomic number", elementlines(2) + "-3 X 1 2 3 4 5 6 7\n", 0, 2,
-         "Error in ELEMENTS, line 3 (@): atomic number -3 outside 1..102"},
+         "Error in ELEMENTS, line 3 (@): atomic number -3 outside 1..150"},
         {"atomic number not whole", elementlines(2) + "3.5 Li 1 2 3 4 5 6 7\n", 0, 2,
          "Error in ELEMENTS, line 3 (@): fewer than 9 fields, or a field that is not a number"},
         {"20 CR LF lines, no closing line", elementlines(20, "\r\n"), 0, 20,
@@ -384,7 +387,7 @@ TEST_F(ElementTableTest, MissingFileKeepsThePreviousTable)
                                          dir_.file("ELEMENTS.DAT") + ": " +
                                          std::strerror(ENOENT));
     EXPECT_EQ(messages_.log[0].caption, "Error");
-    EXPECT_EQ(elementCount, 102);
+    EXPECT_EQ(elementCount, 103);
     EXPECT_EQ(elementfromlabel("FE"), 26);
 }
 
@@ -416,7 +419,7 @@ TEST_F(ElementTableTest, LabelsNameTheirElements)
         {"Cl2", 17}, {"C2", 6},   {" C", 6},  {"CA", 20}, {"Ca1", 20}, {"HO1", 67},
         {"Q1", 1},   {" CA", 6},  {"C", 6},    {"c12", 6}, {"FE", 26}, {"Fe", 26},  {" Fe", 9},
         {"H", 1},    {"H12", 1},  {"N", 7},   {"NA", 11}, {"O1W", 8},  {"", 1},
-        {" ", 1},    {"1", 1},    {"U3", 92}, {"Lr", 1}, {"W", 74},  {"WO", 74},
+        {" ", 1},    {"1", 1},    {"U3", 92}, {"Lr", 103}, {"W", 74},  {"WO", 74},
     };
     for (const Case& c : cases)
         EXPECT_EQ(elementfromlabel(c.label), c.z) << "label \"" << c.label << "\"";
