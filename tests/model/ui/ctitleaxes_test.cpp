@@ -97,16 +97,18 @@ TEST_F(TitleAxesTest, LimitsAndCellsThatCannotExistKeepTheDialogOpen)
     const struct {
         const char* angles[3];
         bool exists;
-    } cells[] = {{{"150", "150", "150"}, false},
-                 {{"120", "120", "120"}, false},
-                 {{"10", "20", "50"}, false}, // gamma beyond alpha + beta
-                 {{"60", "60", "60"}, true},
-                 {{"90", "90", "179"}, true}};
+        bool rhombohedral; // OK then offers the rhombohedral rotation
+    } cells[] = {{{"150", "150", "150"}, false, false},
+                 {{"120", "120", "120"}, false, false},
+                 {{"10", "20", "50"}, false, false}, // gamma beyond alpha + beta
+                 {{"60", "60", "60"}, true, true},
+                 {{"90", "90", "179"}, true, false}};
     for (const auto& c : cells) {
         SCOPED_TRACE(std::string(c.angles[0]) + " " + c.angles[1] + " " + c.angles[2]);
         setcell(5, 5, 5, 90, 90, 90);
         messages.log.clear();
-        answer({MsgAnswer::Ok, MsgAnswer::Cancel}); // the refusal; a proposed rotation
+        if (c.rhombohedral)
+            answer({MsgAnswer::Cancel});
         EXPECT_EQ(run<Ctitleaxes>([&](DialogDriver& d) {
                       for (int i = 0; i < 3; ++i)
                           d.SetText(kAlpha + i, c.angles[i]);
@@ -120,7 +122,7 @@ TEST_F(TitleAxesTest, LimitsAndCellsThatCannotExistKeepTheDialogOpen)
         EXPECT_EQ(!messages.log.empty() && messages.log[0].caption == "Error", !c.exists)
             << messages.Texts();
         EXPECT_EQ(ModelData.cell[5] == 90 * ModelData.degToRad, !c.exists);
-        messages.answers.clear();
+        EXPECT_EQ(messages.log.size(), c.exists && !c.rhombohedral ? 0u : 1u);
     }
 }
 

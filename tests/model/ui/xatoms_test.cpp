@@ -78,15 +78,15 @@ TEST_F(XAtomsTest, DeleteRangeClampsItsUpperBoundAndIgnoresEmptyRanges)
     const struct {
         const char* first;
         const char* last;
-        MsgAnswer answer; // to the range question, when one comes
+        MsgAnswer answer;    // to the range question; Ok where none comes
         const char* message; // "" for none
         const char* left;
     } cases[] = {
         {"3", "100", MsgAnswer::Yes, "Delete input atoms numbers 3 through 10 ?", "A1|A2|"},
         {"3", "5", MsgAnswer::No, "Delete input atoms numbers 3 through 5 ?", nullptr},
         {"2", "9", MsgAnswer::Yes, "Delete input atoms numbers 2 through 9 ?", "A1|A10|"},
-        {"0", "5", MsgAnswer::Yes, "", nullptr},
-        {"6", "5", MsgAnswer::Yes, "", nullptr},
+        {"0", "5", MsgAnswer::Ok, "", nullptr},
+        {"6", "5", MsgAnswer::Ok, "", nullptr},
         {"11", "12", MsgAnswer::Ok, "Low limit greater than number of input atoms", nullptr},
     };
     const std::string all = "A1|A2|A3|A4|A5|A6|A7|A8|A9|A10|";
@@ -94,7 +94,8 @@ TEST_F(XAtomsTest, DeleteRangeClampsItsUpperBoundAndIgnoresEmptyRanges)
         SCOPED_TRACE(std::string(c.first) + " to " + c.last);
         makeatoms(10);
         messages.log.clear();
-        answer({c.answer});
+        if (*c.message && c.answer != MsgAnswer::Ok)
+            answer({c.answer});
         EXPECT_TRUE(run<XAtoms>([&](DialogDriver& d) {
             d.SetText(kAtomsRangeFirstId, c.first);
             d.SetText(kAtomsRangeLastId, c.last);
@@ -111,7 +112,6 @@ TEST_F(XAtomsTest, DeleteRangeClampsItsUpperBoundAndIgnoresEmptyRanges)
             EXPECT_EQ(messages.log[0].buttons, error ? MsgButtons::Ok : MsgButtons::YesNo);
         } else {
             EXPECT_TRUE(messages.log.empty()) << messages.Texts();
-            messages.answers.clear();
         }
     }
 }
@@ -168,8 +168,8 @@ TEST_F(XAtomsTest, RotateTurnsAllAtomsAboutTheChosenAxis)
         d.Press(kAtomsRotateId);
         EXPECT_NEAR(inputAtoms[1].y, 1.0, 1e-9);
         // x shows the rounding of cos 90 degrees with its sign.
-        EXPECT_TRUE(atomlist(d)->GetString(1).Matches("   2  A2        2  *0.00000  1.00000  0.00000"))
-            << atomlist(d)->GetString(1);
+        const wxString line = atomlist(d)->GetString(1);
+        EXPECT_TRUE(line.Matches("   2  A2        2  *0.00000  1.00000  0.00000")) << line;
         EXPECT_TRUE(d.Press(kCancelId));
     }));
     EXPECT_EQ(inputAtoms[1].x, 1.0);
@@ -232,7 +232,8 @@ TEST_F(XAtomsTest, CancelAfterTheZMatrixBuilderRestoresAtomsAndCell)
     ModelData.crystalSystem = 6;
     ModelData.acentric = 0;
     ModelData.useLattice[0] = ModelData.useLattice[1] = ModelData.useLattice[2] = 0;
-    const ZmatRow rows[] = {zrow("O1", 8), zrow("H1", 1, 1, 0.96), zrow("H2", 1, 1, 0.96, 2, 104.5)};
+    const ZmatRow rows[] = {zrow("O1", 8), zrow("H1", 1, 1, 0.96),
+                            zrow("H2", 1, 1, 0.96, 2, 104.5)};
     setrows(rows);
     answer({MsgAnswer::Ok}); // replace the two atoms
     EXPECT_FALSE(run<XAtoms>(
@@ -261,7 +262,6 @@ TEST_F(XAtomsTest, LaterDialogsRunThroughTheirSlots)
 {
     makeatoms(3);
     // Empty slots say so and change nothing.
-    answer({MsgAnswer::Ok, MsgAnswer::Ok});
     EXPECT_TRUE(run<XAtoms>([&](DialogDriver& d) {
         EXPECT_FALSE(d.Press(kAtomsReadFileId));
         EXPECT_FALSE(d.Press(kAtomsCoordinationId));

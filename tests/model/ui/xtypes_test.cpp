@@ -212,7 +212,6 @@ TEST_F(XTypesTest, ShadeAndUseChargeAreStoredAtOnce)
 TEST_F(XTypesTest, IsotopesRunThroughTheirSlotAndCancelRestoresTheirSettings)
 {
     maketypes(1);
-    answer({MsgAnswer::Ok});
     EXPECT_TRUE(run<XTypes>([](DialogDriver& d) {
         EXPECT_FALSE(d.Press(kTypesIsotopesId));
         EXPECT_TRUE(d.Press(kOkId));
