@@ -2,6 +2,9 @@
 // dialogs.
 #include "model/ui/structurehooks.h"
 
+#include <wx/validate.h>
+#include <wx/window.h>
+
 StructureInputHooks structureInputHooks = {};
 
 bool runstructureslot(bool (*slot)(wxWindow*), const char* name, wxWindow* parent)
@@ -26,4 +29,13 @@ void puttextfield(char* field, size_t maxChars, const wxString& text)
     for (size_t i = 0; i < n; ++i)
         field[i] = bytes.data()[i];
     field[n] = '\0';
+}
+
+void transferfields(wxWindow* root, const int* first, const int* last)
+{
+    for (const int* id = first; id != last; ++id) {
+        wxWindow* control = root ? root->FindWindow(*id) : nullptr;
+        if (control && control != root && control->GetValidator())
+            control->GetValidator()->TransferFromWindow();
+    }
 }

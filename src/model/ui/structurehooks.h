@@ -7,7 +7,9 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 class wxDC;
 class wxWindow;
@@ -37,3 +39,16 @@ bool runstructureslot(bool (*slot)(wxWindow*), const char* name, wxWindow* paren
 // bytes, as UTF-8 cut at a whole character so that no more than maxChars bytes are written,
 // terminated.
 void puttextfield(char* field, size_t maxChars, const wxString& text);
+
+// Reads the controls with these ids into their bound variables, each on its own: a field that
+// does not read (empty while the user retypes it) keeps its variable and stops no other.
+void transferfields(wxWindow* root, const int* first, const int* last);
+inline void transferfields(wxWindow* root, std::initializer_list<int> ids)
+{
+    transferfields(root, ids.begin(), ids.end());
+}
+template <size_t N>
+void transferfields(wxWindow* root, const int (&ids)[N])
+{
+    transferfields(root, ids, ids + N);
+}

@@ -41,6 +41,10 @@ constexpr double kDblBound = 1e10;
 
 const char* const kListHeader = "  No. Label   Type      x        y        z";
 
+// The edit row of the current atom.
+constexpr int kEditFields[] = {kAtomsLabelId, kAtomsTypeId, kAtomsXId, kAtomsXId + 1,
+                               kAtomsXId + 2};
+
 } // namespace
 
 std::string inputatomline(int32_t i)
@@ -343,7 +347,7 @@ void XAtoms::OnDelete(wxCommandEvent&)
 
 void XAtoms::OnDeleteRange(wxCommandEvent&)
 {
-    TransferDataFromWindow();
+    transferfields(this, {kAtomsRangeFirstId, kAtomsRangeLastId});
     const int32_t count = ModelData.inputAtomCount;
     if (count < rangeFirst) {
         showmessage("Low limit greater than number of input atoms", kCaptionError);
@@ -371,7 +375,7 @@ void XAtoms::OnRotate(wxCommandEvent&)
                     "to rotate anyway?",
                     "", MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    TransferDataFromWindow();
+    transferfields(this, {kAtomsAxisId, kAtomsAngleId});
     const int axis = rotateAxis >= 0 && rotateAxis <= 2 ? rotateAxis : 2;
     const char* const names[] = {"x", "y", "z"};
     char question[160];
@@ -404,7 +408,7 @@ void XAtoms::OnSelectAtom(wxCommandEvent&)
     if (s < 0)
         return;
     updatesEnabled = false;
-    TransferDataFromWindow();
+    transferfields(this, kEditFields);
     StoreCurrentAtom();
     currentAtom = s;
     LoadCurrentAtom();
@@ -419,7 +423,7 @@ void XAtoms::OnEditField(wxCommandEvent&)
 {
     if (!updatesEnabled || !inputAtoms)
         return;
-    TransferDataFromWindow();
+    transferfields(this, kEditFields);
     StoreCurrentAtom();
     // Rebuilding the list writes no field, so no change event comes back.
     RefreshList();

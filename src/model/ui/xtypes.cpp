@@ -47,6 +47,11 @@ constexpr double kDblBound = 1e10;
 const char* const kListHeader =
     "  No. Type  Mass  Charge  UseCh Radius   Color(RGB)  Shade Used";
 
+// The edit row of the current type.
+constexpr int kEditFields[] = {kTypesTypeId, kTypesMassId, kTypesChargeId, kTypesRadiusId,
+                               kTypesRedId, kTypesRedId + 1, kTypesRedId + 2, kTypesShadeId,
+                               kTypesUseChargeId};
+
 const char* yesno(int32_t flag) { return flag ? "yes" : "no"; }
 
 bool inchannel(int32_t c) { return c >= 0 && c <= kMaxChannel; }
@@ -364,7 +369,7 @@ void XTypes::OnDelete(wxCommandEvent&)
 
 void XTypes::OnDeleteRange(wxCommandEvent&)
 {
-    TransferDataFromWindow();
+    transferfields(this, {kTypesRangeFirstId, kTypesRangeLastId});
     const int32_t count = ModelData.atomTypeCount;
     if (count < rangeFirst) {
         showmessage("Low limit greater than number of input types", kCaptionError);
@@ -410,7 +415,7 @@ void XTypes::OnSelectType(wxCommandEvent&)
     if (s < 0)
         return;
     updatesEnabled = false;
-    TransferDataFromWindow();
+    transferfields(this, kEditFields);
     StoreCurrentType();
     currentType = s;
     LoadCurrentType();
@@ -424,7 +429,7 @@ void XTypes::OnEditField(wxCommandEvent&)
 {
     if (!updatesEnabled || !atomTypes)
         return;
-    TransferDataFromWindow();
+    transferfields(this, kEditFields);
     StoreCurrentType();
     RefreshList();
     if (typeList) {
@@ -437,7 +442,7 @@ void XTypes::OnEditField(wxCommandEvent&)
 
 void XTypes::OnSelectColour(wxCommandEvent& event)
 {
-    TransferDataFromWindow();
+    transferfields(this, kEditFields);
     if (structureInputHooks.pickColour) {
         uint16_t rgb[3] = {};
         const int32_t channels[3] = {editRed, editGreen, editBlue};

@@ -210,6 +210,12 @@ TEST_F(XAtomsTest, TypingGoesIntoTheAtomAtOnceAndCancelPutsItBack)
         d.SetText(kAtomsTypeId, "17");
         EXPECT_EQ(inputAtoms[1].z, 2.5);
         EXPECT_EQ(atomlist(d)->GetString(1), "   2  ABCDEF   17   1.00000  0.00000  2.50000");
+        // A field elsewhere that does not read stops no edit.
+        d.SetText(kAtomsRangeFirstId, "abc");
+        d.SetText(kAtomsXId + 1, "");
+        d.SetText(kAtomsXId, "0.75");
+        EXPECT_EQ(inputAtoms[1].x, 0.75);
+        EXPECT_EQ(inputAtoms[1].y, 0.0);
         // Another row: the edits stay with the atom they were typed for.
         d.Select(kAtomsListId, 2);
         EXPECT_EQ(d.Text(kAtomsLabelId), "A3");

@@ -198,6 +198,9 @@ TEST_F(XTypesTest, ShadeAndUseChargeAreStoredAtOnce)
 {
     maketypes(1);
     EXPECT_FALSE(run<XTypes>([](DialogDriver& d) {
+        // A colour field emptied for retyping, and junk in the range field, stop neither.
+        d.SetText(kTypesRedId, "");
+        d.SetText(kTypesRangeFirstId, "x");
         d.Select(kTypesShadeId, 15);
         d.SetCheck(kTypesUseChargeId, true);
         EXPECT_EQ(atomTypes[0].shade, 15);
