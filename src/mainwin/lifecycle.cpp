@@ -14,10 +14,16 @@
 #include "mainwin/windowrect.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "dialogs/filechooser.h"
+#include "mainwin/colourpicker.h"
+#include "mainwin/fontservices.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
+#include "model/ui/ctitleaxes.h"
+#include "model/ui/structurehooks.h"
+#include "model/ui/xatoms.h"
+#include "model/ui/xtypes.h"
 #include "base/teardown.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
@@ -172,10 +178,10 @@ bool runsymmetry(wxWindow* parent)
 } // namespace
 
 DataSetDialogs dataSetDialogs = {
-    nullptr,     // titleAxes
-    runsymmetry, // symmetry
-    nullptr,     // inputAtoms
-    nullptr,     // atomTypes
+    runtitleaxes,  // titleAxes
+    runsymmetry,   // symmetry
+    runinputatoms, // inputAtoms
+    runatomtypes,  // atomTypes
     nullptr,     // bonds
     nullptr,     // angles
     nullptr,     // tau
@@ -186,6 +192,11 @@ DataSetDialogs dataSetDialogs = {
     nullptr,     // importOptions
     nullptr,     // importFile
 };
+
+// The window services the structure-input dialogs reach through their slots.
+const bool structureHooksInstalled = (structureInputHooks.pickColour = GetColor,
+                                      structureInputHooks.paintSwatch = ShowColourSwatch,
+                                      structureInputHooks.notAvailable = notavailable, true);
 
 void installfilechooser()
 {

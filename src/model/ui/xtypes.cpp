@@ -1,0 +1,491 @@
+// The atom-type table editor. Every edit goes straight into the atom types and their list
+// line; a snapshot of the data set taken when the dialog opens is put back on Cancel, so that
+// Clear, Defaults and the isotope settings changed through "Isotopes..." come back as they
+// were.
+#include "model/ui/xtypes.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "base/services.h"
+#include "dialogs/binders.h"
+#include "dialogs/dialoglayout.h"
+#include "model/atomtypes.h"
+#include "model/ui/structurehooks.h"
+#include "platform/msgservice.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kFieldWidth = 60; // pixels
+constexpr int kColourWidth = 40;
+constexpr int kNumberWidth = 40;
+constexpr int kShadeWidth = 72;
+constexpr int kLineWidth = 100;
+constexpr int kListHeight = 100;
+constexpr int kSpacer = 20;
+constexpr int kGapWidth = 40, kGapHeight = 10;
+constexpr int kShades = 16;
+constexpr int32_t kMaxChannel = 255;
+constexpr int kChannelWidening = 257; // 8-bit channel c as the 16-bit c x 257
+const wxPoint kPickerPlace(50, 60);    // screen point of the colour picker
+// The fields take any number the types hold; these bounds are not tested.
+constexpr int32_t kIntBound = 65535;
+constexpr double kDblBound = 1e10;
+
+const char* const kListHeader =
+    "  No. Type  Mass  Charge  UseCh Radius   Color(RGB)  Shade Used";
+
+// The edit row of the current type.
+constexpr int kEditFields[] = {kTypesTypeId, kTypesMassId, kTypesChargeId, kTypesRadiusId,
+                               kTypesRedId, kTypesRedId + 1, kTypesRedId + 2, kTypesShadeId,
+                               kTypesUseChargeId};
+
+const char* yesno(int32_t flag) { return flag ? "yes" : "no"; }
+
+bool inchannel(int32_t c) { return c >= 0 && c <= kMaxChannel; }
+
+} // namespace
+
+std::string atomtypeline(int32_t i)
+{
+    const AtomType& t = atomTypes[i];
+    char colour[40];
+    std::snprintf(colour, sizeof colour, "%3d/%3d/%3d", t.red, t.green, t.blue);
+    char line[200];
+    std::snprintf(line, sizeof line, "%3d %4d  %7.3f %6.2f  %3s   %5.2f %13s  %2d  %3s ", i + 1,
+                  t.type, t.mass, t.charge, yesno(t.useCharge), t.radius, colour, t.shade,
+                  yesno(t.inUse));
+    return line;
+}
+
+wxBEGIN_EVENT_TABLE(XTypes, Validialog)
+    EVT_BUTTON(kTypesIsotopesId, XTypes::OnIsotopes)
+    EVT_BUTTON(kTypesNewId, XTypes::OnNew)
+    EVT_BUTTON(kTypesDeleteId, XTypes::OnDelete)
+    EVT_BUTTON(kTypesColourId, XTypes::OnSelectColour)
+    EVT_BUTTON(kTypesDeleteRangeId, XTypes::OnDeleteRange)
+    EVT_BUTTON(kTypesClearId, XTypes::OnClear)
+    EVT_BUTTON(kTypesDefaultsId, XTypes::OnDefaults)
+    EVT_LISTBOX(kTypesListId, XTypes::OnSelectType)
+    EVT_LISTBOX_DCLICK(kTypesListId, XTypes::OnSelectType)
+    EVT_TEXT(kTypesTypeId, XTypes::OnEditField)
+    EVT_TEXT(kTypesMassId, XTypes::OnEditField)
+    EVT_TEXT(kTypesChargeId, XTypes::OnEditField)
+    EVT_TEXT(kTypesRadiusId, XTypes::OnEditField)
+    EVT_TEXT(kTypesRedId, XTypes::OnEditField)
+    EVT_TEXT(kTypesRedId + 1, XTypes::OnEditField)
+    EVT_TEXT(kTypesRedId + 2, XTypes::OnEditField)
+    EVT_CHOICE(kTypesShadeId, XTypes::OnEditField)
+    EVT_CHECKBOX(kTypesUseChargeId, XTypes::OnEditField)
+    EVT_PAINT(XTypes::OnPaint)
+wxEND_EVENT_TABLE()
+
+XTypes::~XTypes() = default;
+
+bool runatomtypes(wxWindow* parent)
+{
+    XTypes dialog;
+    return dialog.Run(parent);
+}
+
+bool XTypes::Run(wxWindow* parent)
+{
+    if (!atomTypesBackup.Take())
+        return false;
+    if (ModelData.atomTypeCount < 0)
+        ModelData.atomTypeCount = 0;
+    if (ModelData.atomTypeCount == 0 && !AddType()) {
+        atomTypesBackup.Restore();
+        return false;
+    }
+    rangeFirst = rangeLast = 0;
+    updatesEnabled = false;
+    if (!Create(parent, "Atom Types", "HIDD_VFTYPES")) {
+        atomTypesBackup.Restore();
+        return false;
+    }
+    currentType = 0;
+    LoadCurrentType();
+    BuildLayout(this, true);
+    SetIntValidator(kTypesTypeId, &editTypeNumber, false, -kIntBound, kIntBound);
+    SetDblValidator(kTypesMassId, &editMass, false, -kDblBound, kDblBound);
+    SetDblValidator(kTypesChargeId, &editCharge, false, -kDblBound, kDblBound);
+    SetDblValidator(kTypesRadiusId, &editRadius, false, -kDblBound, kDblBound);
+    SetIntValidator(kTypesRedId, &editRed, true, 0, kMaxChannel);
+    SetIntValidator(kTypesRedId + 1, &editGreen, true, 0, kMaxChannel);
+    SetIntValidator(kTypesRedId + 2, &editBlue, true, 0, kMaxChannel);
+    SetCheckValidator(kTypesUseChargeId, &editUseCharge);
+    SetChoiceValidator(kTypesShadeId, &editShade);
+    SetIntValidator(kTypesRangeFirstId, &rangeFirst, false, -kIntBound, kIntBound);
+    SetIntValidator(kTypesRangeLastId, &rangeLast, false, -kIntBound, kIntBound);
+    numberText = FindWindow(kTypesNumberId);
+    inUseText = FindWindow(kTypesInUseId);
+    typeList = wxDynamicCast(FindWindow(kTypesListId), wxListBox);
+    if (wxWindow* header = FindWindow(kTypesHeaderId))
+        header->SetFont(listingfont());
+    if (typeList)
+        typeList->SetFont(listingfont());
+    RefreshList();
+    updatesEnabled = true;
+
+    if (RunModal() == kOkId) {
+        atomTypesBackup.Discard();
+        return true;
+    }
+    atomTypesBackup.Restore();
+    return false;
+}
+
+void XTypes::BuildLayout(wxWindow* parent, bool fit)
+{
+    const int border = AppState.sizerBorder;
+    const wxSize fixed(AppState.buttonSize.x, AppState.buttonSize.y);
+    const wxSize wide(AppState.wideButtonSize.x, AppState.wideButtonSize.y);
+    const auto centred = wxALIGN_CENTER_VERTICAL | wxALL;
+    auto field = [&](int id, int width) {
+        return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    };
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    row1->Add(makebutton(parent, kTypesClearId, "Clear", wide), 0, centred, border);
+    row1->Add(makebutton(parent, kTypesDefaultsId, "Defaults", wide), 0, centred, border);
+    row1->Add(kGapWidth, kGapHeight, 0, wxALL, border);
+    row1->Add(makehelpcancelokrow(parent, border), 0, centred, border);
+    top->Add(row1, 0, wxALL, border);
+
+    top->Add(CreateHeadedListBox(parent, kTypesHeaderId, kTypesListId, kListHeader,
+                                 kListHeight),
+             0, wxALL, border);
+
+    auto* row3 = new wxBoxSizer(wxHORIZONTAL);
+    row3->Add(makebutton(parent, kTypesNewId, "New", fixed), 0, centred, border);
+    row3->Add(makebutton(parent, kTypesDeleteId, "Delete", fixed), 0, centred, border);
+    row3->Add(makebutton(parent, kTypesDeleteRangeId, "Delete Range", wide), 0, centred, border);
+    row3->Add(field(kTypesRangeFirstId, kFieldWidth), 0, centred, border);
+    row3->Add(new wxStaticText(parent, wxID_ANY, "to"), 0, centred, border);
+    row3->Add(field(kTypesRangeLastId, kFieldWidth), 0, centred, border);
+    top->Add(row3, 0, wxALL, border);
+
+    auto* row4 = new wxBoxSizer(wxHORIZONTAL);
+    row4->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(kLineWidth, -1)), 0,
+              centred, border);
+    row4->Add(new wxStaticText(parent, wxID_ANY, "Edit selected type"), 0, centred, border);
+    row4->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(kLineWidth, -1)), 0,
+              centred, border);
+    top->Add(row4, 0, wxALL, border);
+
+    auto* grid = new wxFlexGridSizer(7, 0, 0);
+    for (const char* heading : {"No.", "Type", "Mass", "Charge", "Use charge", "Radius", "In Use"})
+        grid->Add(new wxStaticText(parent, wxID_ANY, heading), 0, wxALL, border);
+    grid->Add(new wxStaticText(parent, kTypesNumberId, "", wxDefaultPosition,
+                               wxSize(kNumberWidth, -1)),
+              0, centred, border);
+    grid->Add(field(kTypesTypeId, kFieldWidth), 0, centred, border);
+    grid->Add(field(kTypesMassId, kFieldWidth), 0, centred, border);
+    grid->Add(field(kTypesChargeId, kFieldWidth), 0, centred, border);
+    grid->Add(new wxCheckBox(parent, kTypesUseChargeId, ""), 0, centred, border);
+    grid->Add(field(kTypesRadiusId, kFieldWidth), 0, centred, border);
+    grid->Add(new wxStaticText(parent, kTypesInUseId, "no"), 0, centred, border);
+    top->Add(grid, 0, wxALL, border);
+
+    auto* row6 = new wxBoxSizer(wxHORIZONTAL);
+    row6->Add(new wxStaticText(parent, wxID_ANY, "Color (RGB, 0-255):"), 0, centred, border);
+    for (int i = 0; i < 3; ++i) {
+        auto* channel = field(kTypesRedId + i, kColourWidth);
+        channel->SetMinSize(wxSize(fieldsizefor(channel, {"255"}).x, -1));
+        row6->Add(channel, 0, centred, border);
+    }
+    row6->Add(new wxStaticText(parent, kTypesSwatchId, "", wxDefaultPosition,
+                               wxSize(AppState.smallButtonSize.x, AppState.smallButtonSize.y)),
+              0, centred, border);
+    row6->Add(makebutton(parent, kTypesColourId, "Select  Color...", wide), 0, centred, border);
+    top->Add(row6, 0, wxALL, border);
+
+    auto* row7 = new wxBoxSizer(wxHORIZONTAL);
+    row7->Add(new wxStaticText(parent, wxID_ANY, "Black-and-white pattern:"), 0, centred,
+              border);
+    wxArrayString shades;
+    for (int i = 0; i < kShades; ++i)
+        shades.Add(i == 0 ? wxString("0 white")
+                          : i == kShades - 1 ? wxString::Format("%d black", i)
+                                             : wxString::Format("%d", i));
+    auto* shade = new wxChoice(parent, kTypesShadeId, wxDefaultPosition, wxDefaultSize, shades);
+    shade->SetMinSize(atleastbest(wxSize(kShadeWidth, -1), shade->GetBestSize()));
+    row7->Add(shade, 0, centred, border);
+    row7->Add(kSpacer, kSpacer, 0, wxALL, border);
+    row7->Add(makebutton(parent, kTypesIsotopesId, "Isotopes...", wide), 0, centred, border);
+    top->Add(row7, 0, wxALL, border);
+
+    if (fit)
+        parent->SetSizerAndFit(top);
+    else
+        parent->SetSizer(top);
+}
+
+void XTypes::LoadCurrentType()
+{
+    if (ModelData.atomTypeCount <= 0 || !atomTypes || currentType < 0 ||
+        currentType >= ModelData.atomTypeCount) {
+        editTypeNumber = 0;
+        editMass = editCharge = editRadius = 1;
+        editShade = 15;
+        editRed = editGreen = editBlue = kMaxChannel;
+        editUseCharge = true;
+        return;
+    }
+    const AtomType& t = atomTypes[currentType];
+    editTypeNumber = t.type;
+    editMass = t.mass;
+    editCharge = t.charge;
+    editRadius = t.radius;
+    editShade = t.shade;
+    editRed = t.red;
+    editGreen = t.green;
+    editBlue = t.blue;
+    editUseCharge = t.useCharge != 0;
+}
+
+void XTypes::StoreCurrentType()
+{
+    if (!atomTypes || currentType < 0 || currentType >= ModelData.atomTypeCount)
+        return;
+    AtomType& t = atomTypes[currentType];
+    t.type = editTypeNumber;
+    t.mass = editMass;
+    t.charge = editCharge;
+    t.radius = editRadius;
+    if (editShade >= 0 && editShade < kShades)
+        t.shade = editShade;
+    if (inchannel(editRed))
+        t.red = editRed;
+    if (inchannel(editGreen))
+        t.green = editGreen;
+    if (inchannel(editBlue))
+        t.blue = editBlue;
+    t.useCharge = editUseCharge ? 1 : 0;
+}
+
+bool XTypes::AddType()
+{
+    if (ModelData.atomTypeCount >= ModelData.atomTypeCapacity &&
+        !growrecords(atomTypes, ModelData.atomTypeCapacity, 0)) {
+        showmessage("New allocation for atom types failed", kCaptionError);
+        return false;
+    }
+    AtomType& t = atomTypes[ModelData.atomTypeCount++];
+    t = AtomType{};
+    t.mass = t.charge = t.radius = 1.0;
+    currentType = ModelData.atomTypeCount - 1;
+    LoadCurrentType();
+    return true;
+}
+
+void XTypes::RefreshList()
+{
+    if (numberText)
+        numberText->SetLabel(wxString::Format("%3d", currentType + 1));
+    if (!typeList)
+        return;
+    typeList->Clear();
+    const int32_t count = atomTypes ? ModelData.atomTypeCount : 0;
+    wxArrayString lines;
+    for (int32_t i = 0; i < count; ++i)
+        lines.Add(wxString::FromUTF8(atomtypeline(i)));
+    if (!lines.empty())
+        typeList->Append(lines);
+    if (currentType < 0 || currentType >= count)
+        currentType = 0;
+    if (count > 0)
+        typeList->SetSelection(currentType);
+    if (inUseText)
+        inUseText->SetLabel(yesno(count > 0 ? atomTypes[currentType].inUse : 0));
+}
+
+int XTypes::SelectedType() const
+{
+    if (!typeList || !atomTypes)
+        return -1;
+    const int s = typeList->GetSelection();
+    return s >= 0 && s < ModelData.atomTypeCount ? s : -1;
+}
+
+void XTypes::ShowCurrentAfterChange()
+{
+    if (currentType >= ModelData.atomTypeCount)
+        currentType = ModelData.atomTypeCount > 0 ? ModelData.atomTypeCount - 1 : 0;
+    if (currentType < 0)
+        currentType = 0;
+    LoadCurrentType();
+    updatesEnabled = false;
+    TransferDataToWindow();
+    RefreshList();
+    Refresh();
+    Update();
+    updatesEnabled = true;
+}
+
+void XTypes::OnNew(wxCommandEvent&)
+{
+    updatesEnabled = false;
+    if (AddType()) {
+        TransferDataToWindow();
+        RefreshList();
+        Refresh();
+    }
+    updatesEnabled = true;
+}
+
+void XTypes::OnDelete(wxCommandEvent&)
+{
+    const int s = SelectedType();
+    if (ModelData.atomTypeCount <= 0 || s < 0) {
+        Messages().Beep();
+        return;
+    }
+    char question[80];
+    // The question has always said "atom" for the type it deletes.
+    std::snprintf(question, sizeof question, "Do you want to delete atom no. %d ?", s + 1);
+    if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    std::memmove(&atomTypes[s], &atomTypes[s + 1],
+                 sizeof(AtomType) * static_cast<size_t>(ModelData.atomTypeCount - s - 1));
+    --ModelData.atomTypeCount;
+    currentType = ModelData.atomTypeCount > 0 ? ModelData.atomTypeCount - 1 : 0;
+    ShowCurrentAfterChange();
+}
+
+void XTypes::OnDeleteRange(wxCommandEvent&)
+{
+    transferfields(this, {kTypesRangeFirstId, kTypesRangeLastId});
+    const int32_t count = ModelData.atomTypeCount;
+    if (count < rangeFirst) {
+        showmessage("Low limit greater than number of input types", kCaptionError);
+        return;
+    }
+    const int32_t last = rangeLast > count ? count : rangeLast;
+    const int32_t k = last - rangeFirst + 1;
+    if (rangeFirst < 1 || k < 1)
+        return;
+    char question[96];
+    std::snprintf(question, sizeof question, "Delete input types numbers %d through %d ?",
+                  rangeFirst, last);
+    if (showmessage(question, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
+        std::memmove(&atomTypes[rangeFirst - 1], &atomTypes[last],
+                     sizeof(AtomType) * static_cast<size_t>(count - last));
+        ModelData.atomTypeCount = count - k;
+    }
+    ShowCurrentAfterChange();
+}
+
+void XTypes::OnClear(wxCommandEvent&)
+{
+    if (showmessage("Do you want to remove all the current atom types?", "",
+                    MsgButtons::YesNo) == MsgAnswer::Yes)
+        ModelData.atomTypeCount = 0;
+    ShowCurrentAfterChange();
+}
+
+void XTypes::OnDefaults(wxCommandEvent&)
+{
+    if (showmessage("Do you want to remove all the current atom types and revert to standard "
+                    "atomic numbers, weights and charges?",
+                    "", MsgButtons::YesNo) == MsgAnswer::Yes)
+        resetatomtypes();
+    ShowCurrentAfterChange();
+}
+
+void XTypes::OnSelectType(wxCommandEvent&)
+{
+    if (!updatesEnabled || !atomTypes)
+        return;
+    const int s = SelectedType();
+    if (s < 0)
+        return;
+    updatesEnabled = false;
+    transferfields(this, kEditFields);
+    StoreCurrentType();
+    currentType = s;
+    LoadCurrentType();
+    TransferDataToWindow();
+    RefreshList();
+    Refresh();
+    updatesEnabled = true;
+}
+
+void XTypes::OnEditField(wxCommandEvent&)
+{
+    if (!updatesEnabled || !atomTypes)
+        return;
+    transferfields(this, kEditFields);
+    StoreCurrentType();
+    RefreshList();
+    if (typeList) {
+        typeList->Refresh();
+        typeList->Update();
+    }
+    // The sample follows the colour typed.
+    Refresh();
+}
+
+void XTypes::OnSelectColour(wxCommandEvent& event)
+{
+    transferfields(this, kEditFields);
+    if (structureInputHooks.pickColour) {
+        uint16_t rgb[3] = {};
+        const int32_t channels[3] = {editRed, editGreen, editBlue};
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = static_cast<uint16_t>((inchannel(channels[i]) ? channels[i] : 0) *
+                                           kChannelWidening);
+        if (structureInputHooks.pickColour(this, "Atom type color", kPickerPlace, rgb)) {
+            editRed = rgb[0] >> 8;
+            editGreen = rgb[1] >> 8;
+            editBlue = rgb[2] >> 8;
+        }
+    } else if (structureInputHooks.notAvailable) {
+        structureInputHooks.notAvailable("Select Color");
+    }
+    updatesEnabled = false;
+    TransferDataToWindow();
+    updatesEnabled = true;
+    Refresh();
+    OnEditField(event);
+}
+
+void XTypes::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (!structureInputHooks.paintSwatch)
+        return;
+    int32_t rgb[3] = {editRed, editGreen, editBlue};
+    // While a colour field is out of range the sample shows the type's stored colour.
+    if (!inchannel(rgb[0]) || !inchannel(rgb[1]) || !inchannel(rgb[2])) {
+        if (atomTypes && currentType >= 0 && currentType < ModelData.atomTypeCount) {
+            const AtomType& t = atomTypes[currentType];
+            rgb[0] = t.red;
+            rgb[1] = t.green;
+            rgb[2] = t.blue;
+        } else {
+            rgb[0] = rgb[1] = rgb[2] = 0;
+        }
+    }
+    structureInputHooks.paintSwatch(dc, this, rgb[0], rgb[1], rgb[2], kTypesSwatchId);
+}
+
+void XTypes::OnIsotopes(wxCommandEvent&)
+{
+    runstructureslot(structureInputHooks.isotopes, "Isotopes", this);
+    AppState.dataModified = 1;
+}
