@@ -76,12 +76,12 @@ wxWindow* firstfield(wxWindow* window)
 
 } // namespace
 
-void preparemodal(wxDialog* dialog)
+void preparemodal(wxDialog* dialog, wxWindow* firstField)
 {
     auto* ok = wxDynamicCast(dialog->FindWindow(kOkId), wxButton);
     if (ok)
         ok->SetDefault();
-    if (wxWindow* field = firstfield(dialog))
+    if (wxWindow* field = firstField ? firstField : firstfield(dialog))
         field->SetFocus();
     else if (ok)
         ok->SetFocus();

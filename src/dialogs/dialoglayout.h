@@ -29,5 +29,6 @@ wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder);
 
 // Readies a built dialog for its modal run: OK (kOkId) becomes the default button, so that
 // Enter in a field reaches it; the focus starts on the first editable field (on OK when there
-// is none); the dialog is centred over the shown window that opened it.
-void preparemodal(wxDialog* dialog);
+// is none, on firstField when given); the dialog is centred over the shown window that opened
+// it.
+void preparemodal(wxDialog* dialog, wxWindow* firstField = nullptr);

@@ -49,7 +49,7 @@ bool Validialog::Create(wxWindow* parent, const wxString& title, const wxString&
 
 int Validialog::RunModal()
 {
-    preparemodal(this);
+    preparemodal(this, firstFieldId ? FindWindow(firstFieldId) : nullptr);
     return ShowModal();
 }
 

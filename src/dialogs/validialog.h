@@ -75,6 +75,7 @@ protected:
     wxString helpPage;   // file name of the help page; empty until Create
     int listWidth = 0;   // pixels; from the last list header made
     wxString listHeader; // label of the last list header made
+    int firstFieldId = 0; // the field the focus starts on; 0: the first editable one
 
 private:
     wxDECLARE_EVENT_TABLE();

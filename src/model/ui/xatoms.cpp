@@ -123,6 +123,7 @@ bool XAtoms::Run(wxWindow* parent)
     updatesEnabled = true;
     RefreshList();
 
+    firstFieldId = kAtomsLabelId; // the record being edited, not the range below the list
     if (RunModal() == kOkId) {
         inputAtomsBackup.Discard();
         return true;

@@ -140,6 +140,7 @@ bool XTypes::Run(wxWindow* parent)
     RefreshList();
     updatesEnabled = true;
 
+    firstFieldId = kTypesTypeId; // the record being edited, not the range below the list
     if (RunModal() == kOkId) {
         atomTypesBackup.Discard();
         return true;

@@ -5,6 +5,7 @@
 #include "model/ui/czzmatrix.h"
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xatoms.h"
+#include "dialogs/pressenter.h"
 #include "cryst/elements.h"
 #include "support/recorder.h"
 
@@ -36,6 +37,8 @@ TEST_F(XAtomsTest, EmptyListOpensWithOneCarbonAndCancelLeavesNone)
         EXPECT_EQ(d.Text(kAtomsTypeId), "6");
         EXPECT_EQ(d.Selection(kAtomsAxisId), 2);
         EXPECT_EQ(d.Text(kAtomsAngleId), "0");
+        // Typing starts in the atom being edited, not in the range fields above it.
+        EXPECT_EQ(focusedcontrol(d), d.Find(kAtomsLabelId));
         d.Screenshot("xatoms");
         EXPECT_TRUE(d.Press(kCancelId));
     }));

@@ -3,6 +3,7 @@
 // sample, and the isotope slot.
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xtypes.h"
+#include "dialogs/pressenter.h"
 
 #include <wx/dc.h>
 #include <wx/listbox.h>
@@ -157,6 +158,7 @@ TEST_F(XTypesTest, SelectColourStartsAtTheTypesColourAndStoresThePick)
     painted = {};
     EXPECT_TRUE(run<XTypes>(
         [](DialogDriver& d) {
+            EXPECT_EQ(focusedcontrol(d), d.Find(kTypesTypeId)); // the type being edited
             d.Select(kTypesListId, 1);
             d.Press(kTypesColourId);
             EXPECT_EQ(d.Text(kTypesRedId), "200");
