@@ -154,10 +154,29 @@ public:
     // ---- Calculation and the model-editing commands ----
     void OnCalculate(wxCommandEvent& event);
     void OnMeanSquares(wxCommandEvent& event);
+    // Each runs its entry of the command table (mainframe_commands.cpp); the general ones
+    // serve the commands without a handler of their own.
     void OnInputMenu(wxCommandEvent& event);
     void OnSymmetry(wxCommandEvent& event);
+    void OnInputAtoms(wxCommandEvent& event);
+    void OnRemoveSymmetry(wxCommandEvent& event);
     void OnForcesMenu(wxCommandEvent& event);
+    void OnBonds(wxCommandEvent& event);
+    void OnAngles(wxCommandEvent& event);
+    void OnTau(wxCommandEvent& event);
+    void OnPsi(wxCommandEvent& event);
+    void OnManualBonds(wxCommandEvent& event);
+    void OnManualAngles(wxCommandEvent& event);
+    void OnManualTau(wxCommandEvent& event);
+    void OnManualPsi(wxCommandEvent& event);
+    void OnWriteCartesianFile(wxCommandEvent& event);
+    void OnForceList(wxCommandEvent& event);
     void OnSettingsMenu(wxCommandEvent& event);
+    void OnMode(wxCommandEvent& event);
+    void OnAtomPlotParams(wxCommandEvent& event);
+    void OnSpectraParams(wxCommandEvent& event);
+    void OnNrvsParams(wxCommandEvent& event);
+    void OnReadObservedSpectra(wxCommandEvent& event);
     void OnPanelDialogButton(wxCommandEvent& event);
 
 private:

@@ -1,100 +1,200 @@
-// The main window's commands whose dialogs and routines are not built in yet: the Input,
-// Forces and Settings menus, the control window's dialog buttons, Calculate and
-// Mean-Squares. Each says that it is not available yet.
+// The main window's Input, Forces and Settings commands and the control window's dialog
+// buttons, in one table: each command's dialog slot or routine, the dialog's parent, whether
+// it marks the data set modified, and for the force commands the count and question; then
+// Calculate and Mean-Squares.
 #include "mainwin/mainframe.h"
 
 #include "base/appstate.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "mainwin/mainpanel.h"
+#include "mainwin/commandroutines.h"
+#include "base/modeldata.h"
+#include "mainwin/commanddialogs.h"
+#include "mainwin/textframe.h"
+#include "model/fcontable.h"
+#include "platform/msgservice.h"
+
+#include <vector>
 
 namespace {
 
-struct CommandName {
+// Parent window of a command's dialog.
+enum class Parent { Frame, None };
+// When a command marks the data set modified: never, always after its dialog (whatever the
+// dialog returned), or its routine decides.
+enum class Marks { No, Yes, ByRoutine };
+
+// One command of the Input, Forces and Settings menus or a dialog button of the control
+// window. It runs either a dialog slot or its own routine. A force command (count given)
+// first asks its question when the count is below 1 and rebuilds the force-constant table
+// after its dialog.
+struct MainCommand {
     int id;
-    const char* name;
+    const char* name;             // for the not-available notice
+    DialogRunner* slot;           // the dialog, or null for a routine
+    void (*routine)(MainFrame&);  // the command's own logic when there is no slot
+    Parent parent;
+    Marks marks;
+    const int32_t* count = nullptr;   // force commands: the records the dialog edits
+    const char* question = nullptr;   // asked when the count is below 1
+    void (*after)(MainFrame&) = nullptr; // run after the dialog
 };
 
-const CommandName kCommandNames[] = {
-    {kMenuTitleAxes, "Title/Axes"},
-    {kMenuRotations, "Rotations"},
-    {kMenuInputAtoms, "Input Atoms"},
-    {kMenuAtomTypes, "Atom Types"},
-    {kMenuIsotopes, "Isotopes"},
-    {kMenuSpecies, "Species"},
-    {kMenuObserved, "Observed"},
-    {kMenuRemoveSymmetry, "Remove Symmetry"},
-    {kMenuBonds, "Bonds"},
-    {kMenuAngles, "Angles"},
-    {kMenuTau, "Tau Torsion Angles"},
-    {kMenuPsi, "Psi Bond-Plane Angles"},
-    {kMenuManBonds, "Manual Bonds"},
-    {kMenuManAngles, "Manual Angles"},
-    {kMenuManTau, "Manual Tau Torsion Angles"},
-    {kMenuManPsi, "Manual Psi Bond-Plane Angles"},
-    {kMenuUreyBradley, "Urey-Bradley"},
-    {kMenuInterAuto, "Interactions - Automatic"},
-    {kMenuInterManual, "Interactions - Manual"},
-    {kMenuWriteForceFile, "Write Force File"},
-    {kMenuReadForceFile, "Read Force File"},
-    {kMenuUseCartesian, "Use Cartesian Forces"},
-    {kMenuWriteCartesian, "Write Cartesian File"},
-    {kMenuConvertCartesian, "Convert Cartesian to Internal"},
-    {kMenuBasic, "Basic Parameters"},
-    {kMenuListing, "Listing"},
-    {kMenuMode, "Mode"},
-    {kMenuAtomPlot, "Atom Plot Parameters"},
-    {kMenuSpectraParams, "Spectra Parameters"},
-    {kMenuNrvsParams, "NRVS Parameters"},
-    {kMenuReadObserved, "Read Observed Spectra"},
-    {kMenuReadDefaults, "Read Defaults"},
-    {kMenuSaveDefaults, "Save Defaults"},
-    {kMenuReadArchive, "Read archive SCRPTR and DEFAULTS"},
-    {kMenuSaveArchive, "Save archive SCRPTR and DEFAULTS"},
-    {kPanelListings, "Listings"},
-    {kPanelSpectraParams, "Spectra Parameters"},
-    {kPanelAtomsParams, "Atom Plot Parameters"},
-    {kPanelIsotopes, "Isotopes"},
-    {kPanelForceList, "Force List"},
-};
-
-void saynotavailable(int id)
+void raisecoordwindow(MainFrame& frame)
 {
-    for (const CommandName& c : kCommandNames) {
-        if (c.id == id) {
-            notavailable(c.name);
+    if (frame.coordOpen && frame.coordFrame)
+        frame.coordFrame->Raise();
+}
+
+void refreshcartesianlabel(MainFrame& frame)
+{
+    if (frame.panel)
+        frame.panel->SetCartesianLabel();
+}
+
+DataSetDialogs& D = dataSetDialogs;
+CommandDialogs& C = commandDialogs;
+ModelDataBlock& M = ModelData;
+
+const MainCommand kCommands[] = {
+    // Input
+    {kMenuTitleAxes, "Title/Axes", &D.titleAxes, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuSymmetry, "Symmetry", &D.symmetry, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuRotations, "Rotations", &C.rotations, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuInputAtoms, "Input Atoms", &D.inputAtoms, nullptr, Parent::Frame, Marks::Yes,
+     nullptr, nullptr, raisecoordwindow},
+    {kMenuAtomTypes, "Atom Types", &D.atomTypes, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuIsotopes, "Isotopes", &C.isotopes, nullptr, Parent::Frame, Marks::Yes},
+    {kPanelIsotopes, "Isotopes", &C.isotopes, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuSpecies, "Species", &C.species, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuObserved, "Observed", &C.observed, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuRemoveSymmetry, "Remove Symmetry", nullptr, removesymmetrycommand, Parent::None,
+     Marks::ByRoutine},
+    // Forces
+    {kMenuBonds, "Bonds", &D.bonds, nullptr, Parent::Frame, Marks::Yes, &M.autoBondCount,
+     "There are no bonds present - do you want to add some? "},
+    {kMenuAngles, "Angles", &D.angles, nullptr, Parent::Frame, Marks::Yes, &M.autoAngleCount,
+     "There are no angles present - do you want to add some? "},
+    {kMenuTau, "Tau Torsion Angles", &D.tau, nullptr, Parent::Frame, Marks::Yes,
+     &M.autoTauCount, "There are no tau angles present - do you want to add some? "},
+    {kMenuPsi, "Psi Bond-Plane Angles", &D.psi, nullptr, Parent::Frame, Marks::Yes,
+     &M.autoPsiCount, "There are no psi angles present - do you want to add some? "},
+    {kMenuManBonds, "Manual Bonds", &C.manBonds, nullptr, Parent::Frame, Marks::Yes,
+     &M.manBondCount, "There are no manual bonds present - do you want to add some? "},
+    {kMenuManAngles, "Manual Angles", &C.manAngles, nullptr, Parent::Frame, Marks::Yes,
+     &M.manAngleCount, "There are no manual angles present - do you want to add some? "},
+    {kMenuManTau, "Manual Tau Torsion Angles", &C.manTau, nullptr, Parent::Frame, Marks::Yes,
+     &M.manTauCount, "There are no manual tau angles present - do you want to add some? "},
+    {kMenuManPsi, "Manual Psi Bond-Plane Angles", &C.manPsi, nullptr, Parent::Frame,
+     Marks::Yes, &M.manPsiCount,
+     "There are no manual psi angles present - do you want to add some? "},
+    {kMenuUreyBradley, "Urey-Bradley", &D.ureyBradley, nullptr, Parent::Frame, Marks::Yes,
+     &M.ubForceCount, "There are no Urey-Bradley forces present - do you want to add some? "},
+    {kMenuInterAuto, "Interactions - Automatic", &D.interAuto, nullptr, Parent::Frame,
+     Marks::Yes, &M.autoInteractionCount,
+     "There are no automatic interactions present - do you want to add some? "},
+    {kMenuInterManual, "Interactions - Manual", &D.interManual, nullptr, Parent::Frame,
+     Marks::Yes, &M.manInteractionCount,
+     "There are no manual interactions present - do you want to add some? "},
+    {kMenuWriteForceFile, "Write Force File", nullptr, writeforcefilecommand, Parent::None,
+     Marks::No},
+    {kMenuReadForceFile, "Read Force File", nullptr, readforcefilecommand, Parent::None,
+     Marks::Yes},
+    {kMenuUseCartesian, "Use Cartesian Forces", &C.cartesianForces, nullptr, Parent::Frame,
+     Marks::Yes, nullptr, nullptr, refreshcartesianlabel},
+    {kMenuWriteCartesian, "Write Cartesian File", nullptr, writecartesiancommand, Parent::None,
+     Marks::No},
+    {kMenuConvertCartesian, "Convert Cartesian to Internal", &C.convertCartesian, nullptr,
+     Parent::Frame, Marks::ByRoutine},
+    {kPanelForceList, "Force List", &C.forceList, nullptr, Parent::Frame, Marks::Yes},
+    // Settings
+    {kMenuMode, "Mode", &C.mode, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuBasic, "Basic Parameters", &C.basic, nullptr, Parent::None, Marks::No},
+    {kMenuListing, "Listing", &C.listing, nullptr, Parent::None, Marks::No},
+    {kPanelListings, "Listings", &C.listing, nullptr, Parent::Frame, Marks::No},
+    {kMenuAtomPlot, "Atom Plot Parameters", &C.atomPlot, nullptr, Parent::None, Marks::No},
+    {kPanelAtomsParams, "Atom Plot Parameters", &C.atomPlot, nullptr, Parent::Frame,
+     Marks::Yes},
+    {kMenuSpectraParams, "Spectra Parameters", &C.spectraParams, nullptr, Parent::None,
+     Marks::No},
+    {kPanelSpectraParams, "Spectra Parameters", &C.spectraParams, nullptr, Parent::Frame,
+     Marks::Yes},
+    {kMenuNrvsParams, "NRVS Parameters", nullptr, nrvsparamscommand, Parent::None, Marks::No},
+    {kMenuReadObserved, "Read Observed Spectra", &C.readObserved, nullptr, Parent::Frame,
+     Marks::No},
+    {kMenuReadDefaults, "Read Defaults", nullptr, readdefaultscommand, Parent::None, Marks::No},
+    {kMenuSaveDefaults, "Save Defaults", nullptr, savedefaultscommand, Parent::None, Marks::No},
+    {kMenuReadArchive, "Read archive SCRPTR and DEFAULTS", nullptr, readarchivecommand,
+     Parent::None, Marks::No},
+    {kMenuSaveArchive, "Save archive SCRPTR and DEFAULTS", nullptr, savearchivecommand,
+     Parent::None, Marks::No},
+};
+
+void runcommand(MainFrame& frame, int id)
+{
+    const MainCommand* c = nullptr;
+    for (const MainCommand& entry : kCommands)
+        if (entry.id == id)
+            c = &entry;
+    if (c == nullptr) {
+        notavailable("This command");
+        return;
+    }
+    if (c->routine) {
+        c->routine(frame);
+    } else {
+        const DialogRunner run = *c->slot;
+        if (!run) {
+            notavailable(c->name);
             return;
         }
+        if (c->count && *c->count < 1 &&
+            showmessage(c->question, "", MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        run(c->parent == Parent::Frame ? &frame : nullptr);
+        if (c->count)
+            buildfcontable();
+        if (c->after)
+            c->after(frame);
     }
-    notavailable("This command");
+    if (c->marks == Marks::Yes)
+        AppState.dataModified = 1;
 }
 
 } // namespace
 
-void MainFrame::OnInputMenu(wxCommandEvent& event)
+const int* maincommandids(int* count)
 {
-    saynotavailable(event.GetId());
+    static std::vector<int> ids;
+    if (ids.empty())
+        for (const MainCommand& c : kCommands)
+            ids.push_back(c.id);
+    *count = static_cast<int>(ids.size());
+    return ids.data();
 }
 
-void MainFrame::OnSymmetry(wxCommandEvent&)
-{
-    RunSymmetryDialogs(this);
-    AppState.dataModified = 1;
-}
-
-void MainFrame::OnForcesMenu(wxCommandEvent& event)
-{
-    saynotavailable(event.GetId());
-}
-
-void MainFrame::OnSettingsMenu(wxCommandEvent& event)
-{
-    saynotavailable(event.GetId());
-}
-
-void MainFrame::OnPanelDialogButton(wxCommandEvent& event)
-{
-    saynotavailable(event.GetId());
-}
+void MainFrame::OnInputMenu(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnSymmetry(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnInputAtoms(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnRemoveSymmetry(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnForcesMenu(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnBonds(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnAngles(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnTau(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnPsi(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnManualBonds(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnManualAngles(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnManualTau(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnManualPsi(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnWriteCartesianFile(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnForceList(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnSettingsMenu(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnMode(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnAtomPlotParams(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnSpectraParams(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnNrvsParams(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnReadObservedSpectra(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnPanelDialogButton(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
 
 void MainFrame::OnCalculate(wxCommandEvent&)
 {

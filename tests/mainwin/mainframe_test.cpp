@@ -332,18 +332,18 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuTitleAxes, kMenuBonds, kMenuManPsi, kMenuBasic,
-                            kMenuSaveArchive, kMenuRemoveSymmetry};
+    const int commands[] = {kMenuIsotopes, kMenuBonds, kMenuManPsi, kMenuBasic,
+                            kMenuSpecies, kMenuMode};
     for (int id : commands)
         menu(id);
-    for (int id : {kPanelCalculate, kPanelMeanSquares, kPanelForceList, kPanelListings})
+    for (int id : {kPanelCalculate, kPanelMeanSquares, kPanelIsotopes, kPanelListings})
         click(id);
     ASSERT_EQ(messages.log.size(), 10u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");
     }
-    EXPECT_EQ(messages.log[0].text, "Title/Axes: this function is not available yet.");
+    EXPECT_EQ(messages.log[0].text, "Isotopes: this function is not available yet.");
     EXPECT_EQ(AppState.dataModified, 0);
 }
 

@@ -1,0 +1,130 @@
+// The command routines of the main window's command table, and the dialog slots of its
+// commands that this program fills.
+#include "mainwin/commandroutines.h"
+
+#include "app/defaultsfile.h"
+#include "app/forcefile.h"
+#include "app/scrptr.h"
+#include "base/appstate.h"
+#include "base/fontrecord.h"
+#include "base/modeldata.h"
+#include "mainwin/chelpdialog.h"
+#include "mainwin/commanddialogs.h"
+#include "mainwin/mainframe.h"
+#include "mainwin/mainpanel.h"
+#include "manual/cbiglist.h"
+#include "model/cartesianfile.h"
+#include "model/removesymmetry.h"
+#include "model/ui/crotations.h"
+#include "platform/filechooserhook.h"
+#include "platform/msgservice.h"
+
+#include <string>
+
+namespace {
+
+bool runrotations(wxWindow* parent)
+{
+    Crotations dialog;
+    return dialog.Run(parent);
+}
+
+// The settings-file question with its help page; true on OK.
+bool asksettingsfiles(const char* question)
+{
+    Chelpdialog dialog;
+    return dialog.Run(nullptr, question, "STR_SETTINGSFILES");
+}
+
+} // namespace
+
+CommandDialogs commandDialogs = [] {
+    CommandDialogs d{};
+    d.rotations = runrotations;
+    d.forceList = runforcelist;
+    return d;
+}();
+
+void removesymmetrycommand(MainFrame&)
+{
+    removesymmetry();
+}
+
+void writeforcefilecommand(MainFrame&)
+{
+    writeforcefile();
+}
+
+void readforcefilecommand(MainFrame&)
+{
+    readforcefile();
+}
+
+void writecartesiancommand(MainFrame&)
+{
+    // Nothing is asked when there is nothing to write.
+    if (!cartesianmatrixready())
+        return;
+    std::string path;
+    if (!choosefile(ChooseMode::Save, "Write a Cartesian Force File", "car",
+                    "Cartesian Force Files", path) ||
+        path.empty())
+        return;
+    writecartesianfile(path);
+}
+
+void nrvsparamscommand(MainFrame& frame)
+{
+    if (frame.panel && !frame.panel->StoreToModel())
+        return;
+    if (ModelData.nrvsEnabled == 0) {
+        warningmessage("To change NRVS parameters, check the NRVS box in the Control Window");
+        return;
+    }
+    if (!commandDialogs.nrvsParams) {
+        notavailable("NRVS Parameters");
+        return;
+    }
+    commandDialogs.nrvsParams(nullptr);
+    if (frame.panel) {
+        frame.panel->LoadFromModel();
+        frame.panel->TransferDataToWindow();
+    }
+}
+
+void readdefaultscommand(MainFrame&)
+{
+    if (!asksettingsfiles("Read default display parameters?"))
+        return;
+    if (!loaddefaultsconfig()) {
+        readdefaults();
+        savedefaultsconfig();
+    }
+}
+
+void savedefaultscommand(MainFrame&)
+{
+    if (!asksettingsfiles("Save current display parameters as defaults?"))
+        return;
+    if (!savedefaultsconfig())
+        writedefaults();
+}
+
+void savearchivecommand(MainFrame&)
+{
+    if (!asksettingsfiles("Write archive values to SCRPTR and DEFAULTS files?"))
+        return;
+    writedefaults();
+    writescrptr();
+}
+
+void readarchivecommand(MainFrame&)
+{
+    if (!asksettingsfiles("Read archive values from SCRPTR and DEFAULTS files?"))
+        return;
+    readdefaults();
+    readscrptr();
+    FixFontRecord(AppState.psFont, true);
+    FixFontRecord(AppState.defaultFont, true);
+    FixFontRecord(AppState.textFont, false);
+}
