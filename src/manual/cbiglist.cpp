@@ -288,9 +288,12 @@ void Cbiglist::BuildLayout()
 {
     const int border = AppState.sizerBorder;
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(this, kBiglistHeadingId, "", wxDefaultPosition,
-                              wxSize(kHeadingWidth, -1)),
-             0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    auto* heading = new wxStaticText(this, kBiglistHeadingId, "");
+    // At least wide enough for three-digit row numbers in this toolkit's font.
+    heading->SetInitialSize(atleastbest(
+        wxSize(kHeadingWidth, -1),
+        heading->GetTextExtent("Showing coordinates 999 through 999 of 999") + wxSize(4, 0)));
+    top->Add(heading, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     top->Add(makehelpcancelokrow(this, border), 0, wxALIGN_CENTER_VERTICAL);
 
     auto* grid = new wxFlexGridSizer(3, 0, 0);
