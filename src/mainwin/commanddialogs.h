@@ -9,12 +9,12 @@ struct CommandDialogs {
     DialogRunner rotations;
     DialogRunner isotopes;
     DialogRunner species;
-    DialogRunner observed;        // the observed frequencies from species index 0
+    DialogRunner observed; // the observed frequencies from species index 0
     DialogRunner manBonds;
     DialogRunner manAngles;
     DialogRunner manTau;
     DialogRunner manPsi;
-    DialogRunner cartesianForces; // "Use Cartesian Forces"
+    DialogRunner cartesianForces;  // "Use Cartesian Forces"
     DialogRunner convertCartesian; // conversion of Cartesian to internal forces
     DialogRunner mode;
     DialogRunner basic;
@@ -22,8 +22,8 @@ struct CommandDialogs {
     DialogRunner atomPlot;
     DialogRunner spectraParams;
     DialogRunner nrvsParams;
-    DialogRunner readObserved;    // observed spectra
-    DialogRunner forceList;       // the Overall Forces List
+    DialogRunner readObserved; // observed spectra
+    DialogRunner forceList;    // the Overall Forces List
 };
 extern CommandDialogs commandDialogs;
 

@@ -30,13 +30,13 @@ enum class Marks { No, Yes, ByRoutine };
 // after its dialog.
 struct MainCommand {
     int id;
-    const char* name;             // for the not-available notice
-    DialogRunner* slot;           // the dialog, or null for a routine
-    void (*routine)(MainFrame&);  // the command's own logic when there is no slot
+    const char* name;            // for the not-available notice
+    DialogRunner* slot;          // the dialog, or null for a routine
+    void (*routine)(MainFrame&); // the command's own logic when there is no slot
     Parent parent;
     Marks marks;
-    const int32_t* count = nullptr;   // force commands: the records the dialog edits
-    const char* question = nullptr;   // asked when the count is below 1
+    const int32_t* count = nullptr;      // force commands: the records the dialog edits
+    const char* question = nullptr;      // asked when the count is below 1
     void (*after)(MainFrame&) = nullptr; // run after the dialog
 };
 
@@ -61,8 +61,8 @@ const MainCommand kCommands[] = {
     {kMenuTitleAxes, "Title/Axes", &D.titleAxes, nullptr, Parent::Frame, Marks::Yes},
     {kMenuSymmetry, "Symmetry", &D.symmetry, nullptr, Parent::Frame, Marks::Yes},
     {kMenuRotations, "Rotations", &C.rotations, nullptr, Parent::Frame, Marks::Yes},
-    {kMenuInputAtoms, "Input Atoms", &D.inputAtoms, nullptr, Parent::Frame, Marks::Yes,
-     nullptr, nullptr, raisecoordwindow},
+    {kMenuInputAtoms, "Input Atoms", &D.inputAtoms, nullptr, Parent::Frame, Marks::Yes, nullptr,
+     nullptr, raisecoordwindow},
     {kMenuAtomTypes, "Atom Types", &D.atomTypes, nullptr, Parent::Frame, Marks::Yes},
     {kMenuIsotopes, "Isotopes", &C.isotopes, nullptr, Parent::Frame, Marks::Yes},
     {kPanelIsotopes, "Isotopes", &C.isotopes, nullptr, Parent::Frame, Marks::Yes},
@@ -75,26 +75,25 @@ const MainCommand kCommands[] = {
      "There are no bonds present - do you want to add some? "},
     {kMenuAngles, "Angles", &D.angles, nullptr, Parent::Frame, Marks::Yes, &M.autoAngleCount,
      "There are no angles present - do you want to add some? "},
-    {kMenuTau, "Tau Torsion Angles", &D.tau, nullptr, Parent::Frame, Marks::Yes,
-     &M.autoTauCount, "There are no tau angles present - do you want to add some? "},
-    {kMenuPsi, "Psi Bond-Plane Angles", &D.psi, nullptr, Parent::Frame, Marks::Yes,
-     &M.autoPsiCount, "There are no psi angles present - do you want to add some? "},
+    {kMenuTau, "Tau Torsion Angles", &D.tau, nullptr, Parent::Frame, Marks::Yes, &M.autoTauCount,
+     "There are no tau angles present - do you want to add some? "},
+    {kMenuPsi, "Psi Bond-Plane Angles", &D.psi, nullptr, Parent::Frame, Marks::Yes, &M.autoPsiCount,
+     "There are no psi angles present - do you want to add some? "},
     {kMenuManBonds, "Manual Bonds", &C.manBonds, nullptr, Parent::Frame, Marks::Yes,
      &M.manBondCount, "There are no manual bonds present - do you want to add some? "},
     {kMenuManAngles, "Manual Angles", &C.manAngles, nullptr, Parent::Frame, Marks::Yes,
      &M.manAngleCount, "There are no manual angles present - do you want to add some? "},
     {kMenuManTau, "Manual Tau Torsion Angles", &C.manTau, nullptr, Parent::Frame, Marks::Yes,
      &M.manTauCount, "There are no manual tau angles present - do you want to add some? "},
-    {kMenuManPsi, "Manual Psi Bond-Plane Angles", &C.manPsi, nullptr, Parent::Frame,
-     Marks::Yes, &M.manPsiCount,
-     "There are no manual psi angles present - do you want to add some? "},
+    {kMenuManPsi, "Manual Psi Bond-Plane Angles", &C.manPsi, nullptr, Parent::Frame, Marks::Yes,
+     &M.manPsiCount, "There are no manual psi angles present - do you want to add some? "},
     {kMenuUreyBradley, "Urey-Bradley", &D.ureyBradley, nullptr, Parent::Frame, Marks::Yes,
      &M.ubForceCount, "There are no Urey-Bradley forces present - do you want to add some? "},
-    {kMenuInterAuto, "Interactions - Automatic", &D.interAuto, nullptr, Parent::Frame,
-     Marks::Yes, &M.autoInteractionCount,
+    {kMenuInterAuto, "Interactions - Automatic", &D.interAuto, nullptr, Parent::Frame, Marks::Yes,
+     &M.autoInteractionCount,
      "There are no automatic interactions present - do you want to add some? "},
-    {kMenuInterManual, "Interactions - Manual", &D.interManual, nullptr, Parent::Frame,
-     Marks::Yes, &M.manInteractionCount,
+    {kMenuInterManual, "Interactions - Manual", &D.interManual, nullptr, Parent::Frame, Marks::Yes,
+     &M.manInteractionCount,
      "There are no manual interactions present - do you want to add some? "},
     {kMenuWriteForceFile, "Write Force File", nullptr, writeforcefilecommand, Parent::None,
      Marks::No},
@@ -113,10 +112,8 @@ const MainCommand kCommands[] = {
     {kMenuListing, "Listing", &C.listing, nullptr, Parent::None, Marks::No},
     {kPanelListings, "Listings", &C.listing, nullptr, Parent::Frame, Marks::No},
     {kMenuAtomPlot, "Atom Plot Parameters", &C.atomPlot, nullptr, Parent::None, Marks::No},
-    {kPanelAtomsParams, "Atom Plot Parameters", &C.atomPlot, nullptr, Parent::Frame,
-     Marks::Yes},
-    {kMenuSpectraParams, "Spectra Parameters", &C.spectraParams, nullptr, Parent::None,
-     Marks::No},
+    {kPanelAtomsParams, "Atom Plot Parameters", &C.atomPlot, nullptr, Parent::Frame, Marks::Yes},
+    {kMenuSpectraParams, "Spectra Parameters", &C.spectraParams, nullptr, Parent::None, Marks::No},
     {kPanelSpectraParams, "Spectra Parameters", &C.spectraParams, nullptr, Parent::Frame,
      Marks::Yes},
     {kMenuNrvsParams, "NRVS Parameters", nullptr, nrvsparamscommand, Parent::None, Marks::No},
@@ -173,28 +170,94 @@ const int* maincommandids(int* count)
     return ids.data();
 }
 
-void MainFrame::OnInputMenu(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnSymmetry(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnInputAtoms(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnRemoveSymmetry(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnForcesMenu(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnBonds(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnAngles(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnTau(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnPsi(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnManualBonds(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnManualAngles(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnManualTau(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnManualPsi(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnWriteCartesianFile(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnForceList(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnSettingsMenu(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnMode(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnAtomPlotParams(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnSpectraParams(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnNrvsParams(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnReadObservedSpectra(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
-void MainFrame::OnPanelDialogButton(wxCommandEvent& event) { runcommand(*this, event.GetId()); }
+void MainFrame::OnInputMenu(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnSymmetry(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnInputAtoms(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnRemoveSymmetry(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnForcesMenu(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnBonds(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnAngles(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnTau(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnPsi(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnManualBonds(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnManualAngles(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnManualTau(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnManualPsi(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnWriteCartesianFile(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnForceList(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnSettingsMenu(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnMode(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnAtomPlotParams(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnSpectraParams(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnNrvsParams(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnReadObservedSpectra(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
+void MainFrame::OnPanelDialogButton(wxCommandEvent& event)
+{
+    runcommand(*this, event.GetId());
+}
 
 void MainFrame::OnCalculate(wxCommandEvent&)
 {

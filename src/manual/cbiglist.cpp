@@ -290,9 +290,10 @@ void Cbiglist::BuildLayout()
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* heading = new wxStaticText(this, kBiglistHeadingId, "");
     // At least wide enough for three-digit row numbers in this toolkit's font.
-    heading->SetInitialSize(atleastbest(
-        wxSize(kHeadingWidth, -1),
-        heading->GetTextExtent("Showing coordinates 999 through 999 of 999") + wxSize(4, 0)));
+    heading->SetInitialSize(
+        atleastbest(wxSize(kHeadingWidth, -1),
+                    heading->GetTextExtent("Showing coordinates 999 through 999 of 999") +
+                        wxSize(4, 0)));
     top->Add(heading, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     top->Add(makehelpcancelokrow(this, border), 0, wxALIGN_CENTER_VERTICAL);
 
@@ -301,10 +302,10 @@ void Cbiglist::BuildLayout()
     grid->Add(new wxStaticText(this, kColumnHeaderId, "No.  Type        Type numbers",
                                wxDefaultPosition, headerHeight),
               0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, kForceHeaderId, "Force", wxDefaultPosition, headerHeight),
-              0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-    grid->Add(new wxStaticText(this, kLsqHeaderId, "Lstsq", wxDefaultPosition, headerHeight),
-              0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    grid->Add(new wxStaticText(this, kForceHeaderId, "Force", wxDefaultPosition, headerHeight), 0,
+              wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    grid->Add(new wxStaticText(this, kLsqHeaderId, "Lstsq", wxDefaultPosition, headerHeight), 0,
+              wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     for (int i = 0; i < kBiglistLines; ++i) {
         auto* label = new wxStaticText(this, kBiglistLabelIds[i], kSizingText);
         if (AppState.listFont && AppState.listFont->IsOk()) {
@@ -325,8 +326,8 @@ void Cbiglist::BuildLayout()
     buttons->Add(makebutton(this, kBiglistLast10Id, "Last 10", pageButton), 0,
                  wxALIGN_CENTER | wxALL, border);
     auto* flags = new wxStaticBoxSizer(wxVERTICAL, this, "Least squares");
-    flags->Add(makebutton(flags->GetStaticBox(), kBiglistClearAllId, "Clear All", flagButton),
-               0, wxALIGN_CENTER | wxALL, border);
+    flags->Add(makebutton(flags->GetStaticBox(), kBiglistClearAllId, "Clear All", flagButton), 0,
+               wxALIGN_CENTER | wxALL, border);
     flags->Add(makebutton(flags->GetStaticBox(), kBiglistSetAllId, "Set All", flagButton), 0,
                wxALIGN_CENTER | wxALL, border);
     buttons->Add(flags, 0, wxALIGN_CENTER | wxALL, border);

@@ -60,8 +60,8 @@ private:
     wxString shownText[kBiglistLines]; // the value fields' texts as loaded
 
     // Values and flags at opening, for Cancel.
-    std::vector<double> openValues;   // fcons values
-    std::vector<int32_t> openFlags;   // fconInfo flags, every row
+    std::vector<double> openValues; // fcons values
+    std::vector<int32_t> openFlags; // fconInfo flags, every row
     std::vector<double> openAutoForce, openManForce;
     std::vector<int32_t> openAutoFlags, openManFlags;
 

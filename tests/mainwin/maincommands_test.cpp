@@ -85,12 +85,12 @@ const CommandCase kCases[] = {
      "There are no manual bonds present - do you want to add some? "},
     {"Manual Angles", kMenuManAngles, Source::Menu, &C.manAngles, true, true, &M.manAngleCount,
      "There are no manual angles present - do you want to add some? "},
-    {"Manual Tau Torsion Angles", kMenuManTau, Source::Menu, &C.manTau, true, true,
-     &M.manTauCount, "There are no manual tau angles present - do you want to add some? "},
+    {"Manual Tau Torsion Angles", kMenuManTau, Source::Menu, &C.manTau, true, true, &M.manTauCount,
+     "There are no manual tau angles present - do you want to add some? "},
     {"Manual Psi Bond-Plane Angles", kMenuManPsi, Source::Menu, &C.manPsi, true, true,
      &M.manPsiCount, "There are no manual psi angles present - do you want to add some? "},
-    {"Urey-Bradley", kMenuUreyBradley, Source::Menu, &D.ureyBradley, true, true,
-     &M.ubForceCount, "There are no Urey-Bradley forces present - do you want to add some? "},
+    {"Urey-Bradley", kMenuUreyBradley, Source::Menu, &D.ureyBradley, true, true, &M.ubForceCount,
+     "There are no Urey-Bradley forces present - do you want to add some? "},
     {"Interactions - Automatic", kMenuInterAuto, Source::Menu, &D.interAuto, true, true,
      &M.autoInteractionCount,
      "There are no automatic interactions present - do you want to add some? "},
@@ -385,7 +385,8 @@ TEST_F(SettingsCommands, ReadArchiveReadsBothFilesAndFixesTheFonts)
     AppState.defaultFont.size = 20;
     AppState.psFont.size = -3;
     AppState.psFont.faceName[0] = '\0';
-    const SettingsCase c = {kMenuReadArchive, "Read archive values from SCRPTR and DEFAULTS files?"};
+    const SettingsCase c = {kMenuReadArchive,
+                            "Read archive values from SCRPTR and DEFAULTS files?"};
     answer(c, kCancelId);
     EXPECT_EQ(AppState.textFont.size, 20);
     answer(c, kOkId);

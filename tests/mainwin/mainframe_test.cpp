@@ -332,8 +332,8 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuIsotopes, kMenuBonds, kMenuManPsi, kMenuBasic,
-                            kMenuSpecies, kMenuMode};
+    const int commands[] = {kMenuIsotopes, kMenuBonds,   kMenuManPsi,
+                            kMenuBasic,    kMenuSpecies, kMenuMode};
     for (int id : commands)
         menu(id);
     for (int id : {kPanelCalculate, kPanelMeanSquares, kPanelIsotopes, kPanelListings})

@@ -36,8 +36,8 @@ protected:
     void bonds(int n)
     {
         for (int i = 0; i < n; ++i) {
-            AutoBondSpec& b =
-                addrecord(autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity);
+            AutoBondSpec& b = addrecord(autoBonds, ModelData.autoBondCount,
+                                        ModelData.autoBondCapacity);
             b.force = 1.0 + (i + 1) / 100.0;
             b.lsq = i % 2 == 0 ? 0 : 1;
             setitems(b.pairs, b.count, b.capacity, {{i + 1, i + 2}});

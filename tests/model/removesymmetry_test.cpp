@@ -20,14 +20,22 @@ namespace {
 // A monoclinic cell a 5.1, b 6.2, c 7.3, beta 101.5 degrees (rows: the cell axes) and its
 // inverse as numpy.linalg.inv gives it.
 const double kBeta = 101.5 * 3.14159265358979323846 / 180.0;
-const double kCell[3][3] = {{5.1, 0, 0}, {0, 6.2, 0}, {7.3 * std::cos(kBeta), 0, 7.3 * std::sin(kBeta)}};
+const double kCell[3][3] = {{5.1, 0, 0},
+                            {0, 6.2, 0},
+                            {7.3 * std::cos(kBeta), 0, 7.3 * std::sin(kBeta)}};
 const double kInverse[3][3] = {{0.19607843137254904, 0, 0},
                                {0, 0.16129032258064516, 0},
                                {0.03989260773013711, 0, 0.13979268072730983}};
 const double kCentre[3] = {1.5, -0.5, 2.0};
-const double kAtoms[4][3] = {{0.1, 0.2, 0.3}, {0.35, 0.05, 0.8}, {0.6, 0.45, 0.15}, {0.9, 0.7, 0.55}};
+const double kAtoms[4][3] = {{0.1, 0.2, 0.3},
+                             {0.35, 0.05, 0.8},
+                             {0.6, 0.45, 0.15},
+                             {0.9, 0.7, 0.55}};
 // The eight sign patterns of the operators (x, y, z each + or -).
-double sign(int op, int axis) { return (op >> axis) & 1 ? -1.0 : 1.0; }
+double sign(int op, int axis)
+{
+    return (op >> axis) & 1 ? -1.0 : 1.0;
+}
 
 class RemoveSymmetry : public testing::Test {
 protected:
