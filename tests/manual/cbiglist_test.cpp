@@ -3,6 +3,7 @@
 // Clear All, Cancel putting everything back, and values kept to their full precision.
 #include "manual/cbiglist.h"
 
+#include "app/datafile.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "model/fcontable.h"
@@ -245,4 +246,33 @@ TEST_F(ForceList, FullPrecisionValuesSurviveOkAndPaging)
     EXPECT_EQ(autoBonds[0].force, 1.23456789);
     EXPECT_EQ(autoBonds[11].force, 1.23456789e-7);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+// A data file with every kind of force constant (Urey-Bradley and interactions included):
+// paging, Set All and Clear All, then Cancel leave the force field exactly as read; OK without
+// an edit writes the same force field again.
+TEST_F(ForceList, EveryKindOfConstantFromADataFileComesBackOnCancelAndOk)
+{
+    ASSERT_EQ(opendatafileat(std::string(KELNARO_TEST_DATA_DIR) + "/app/every_kind.knr"), 1)
+        << messages.Texts();
+    buildfcontable();
+    const int total = ModelData.fconTotal;
+    ASSERT_GT(total, 0);
+    const std::string before = writtensection();
+    const bool cancelled = !run([&](DialogDriver& d) {
+        EXPECT_EQ(heading(d), "Showing coordinates 1 through " +
+                                  std::to_string(std::min(total, 10)) + " of " +
+                                  std::to_string(total));
+        messages.AnswerTo("Set all least-squares flags?", MsgAnswer::Ok);
+        EXPECT_FALSE(d.Press(kBiglistSetAllId));
+        EXPECT_NE(writtensection(), before);
+        EXPECT_FALSE(d.Press(kBiglistNext10Id));
+        messages.AnswerTo("Clear all least-squares flags?", MsgAnswer::Ok);
+        EXPECT_FALSE(d.Press(kBiglistClearAllId));
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(writtensection(), before);
+    EXPECT_TRUE(run([&](DialogDriver& d) { EXPECT_TRUE(d.Press(kOkId)); }));
+    EXPECT_EQ(writtensection(), before);
 }
