@@ -302,6 +302,60 @@ TEST_F(MainCommands, RemoveSymmetryAndWriteCartesianNeedACalculation)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The file commands: what the chooser is asked, and the modified rule whatever the answer.
+struct ChooserLog {
+    std::vector<std::string> titles;
+    std::string answer; // "" cancels
+};
+ChooserLog chooser;
+
+bool recordingchooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
+                      std::string& path)
+{
+    chooser.titles.push_back(std::string(mode == ChooseMode::Save ? "save|" : "open|") + title +
+                             "|" + extension + "|" + kind);
+    if (chooser.answer.empty())
+        return false;
+    path = chooser.answer;
+    return true;
+}
+
+TEST_F(MainCommands, ForceFileCommandsMarkTheDataSetByTheirRule)
+{
+    show();
+    chooser = ChooserLog{};
+    fileChooserHook = recordingchooser;
+    menu(kMenuWriteForceFile);
+    EXPECT_EQ(AppState.dataModified, 0);
+    menu(kMenuReadForceFile);
+    EXPECT_EQ(AppState.dataModified, 1) << "whatever the reader returned";
+    EXPECT_EQ(chooser.titles.size(), 2u);
+}
+
+TEST_F(MainCommands, WriteCartesianFileAsksForTheFileAndWritesTheMatrix)
+{
+    show();
+    chooser = ChooserLog{};
+    fileChooserHook = recordingchooser;
+    ModelData.cartCoordCount = 3;
+    ModelData.cartFMatrixSize = 6;
+    ModelData.cartFMatrix = static_cast<double*>(std::calloc(6, sizeof(double)));
+    for (int i = 0; i < 6; ++i)
+        ModelData.cartFMatrix[i] = 0.5 * (i + 1);
+    menu(kMenuWriteCartesian); // cancelled
+    chooser.answer = dir.file("forces.car");
+    menu(kMenuWriteCartesian);
+    EXPECT_EQ(
+        chooser.titles,
+        std::vector<std::string>(2, "save|Write a Cartesian Force File|car|Cartesian Force Files"));
+    EXPECT_EQ(readfile(chooser.answer), " 5.000000e-01 1.000000e+00 1.500000e+00 2.000000e+00"
+                                        " 2.500000e+00 3.000000e+00");
+    EXPECT_EQ(AppState.dataModified, 0);
+    std::free(ModelData.cartFMatrix);
+    ModelData.cartFMatrix = nullptr;
+    ModelData.cartFMatrixSize = 0;
+}
+
 // The four settings-file commands: their question through the help dialog, Cancel and OK.
 struct SettingsCase {
     int id;
