@@ -167,8 +167,9 @@ TEST_P(EveryDialogCommand, EmptySlotSaysSoThenTheStubSeesItsParentAndTheFlagFoll
     EXPECT_EQ(stub.calls, 1);
     EXPECT_EQ(stub.parent, expectedparent(c));
     EXPECT_EQ(AppState.dataModified, c.modified ? 1 : 0);
-    if (c.count)
+    if (c.count) {
         EXPECT_EQ(M.fconTotal, 0) << "the table is rebuilt after the cancelled dialog";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryDialogCommand, testing::ValuesIn(kCases), casename);
