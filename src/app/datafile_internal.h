@@ -18,7 +18,7 @@ namespace datafile_detail {
 
 // A word buffer for the fields of a line; a longer word is cut to it by the field scanner.
 constexpr int kWordSize = 4096;
-constexpr int kNrvsKind = 2;      // spectrum kind index of NRVS (0 infrared, 1 Raman)
+constexpr int kNrvsKind = 2; // spectrum kind index of NRVS (0 infrared, 1 Raman)
 
 // Largest point count a spectrum line may announce: far above any measured spectrum, low
 // enough that a damaged count cannot exhaust memory.
@@ -64,8 +64,7 @@ template <typename... A>
 int scanline(DataFileReader& r, int minimum, const char* format, A&&... args)
 {
     char tag[kWordSize];
-    return scanwholeline(r, r.line, minimum, std::string(), format, tag,
-                         std::forward<A>(args)...);
+    return scanwholeline(r, r.line, minimum, std::string(), format, tag, std::forward<A>(args)...);
 }
 
 // A line handler takes the line in hand; false refuses it (the read fails).

@@ -77,11 +77,11 @@ bool scanitem(ForceLine& f, const char* item, int32_t* v, int width)
     case 2:
         return scanwholeline(f.why, item, 3, label, "%d %d %d", &dropped, &v[0], &v[1]) >= 0;
     case 3:
-        return scanwholeline(f.why, item, 4, label, "%d %d %d %d", &dropped, &v[0], &v[1],
-                             &v[2]) >= 0;
+        return scanwholeline(f.why, item, 4, label, "%d %d %d %d", &dropped, &v[0], &v[1], &v[2]) >=
+               0;
     default:
-        return scanwholeline(f.why, item, 5, label, "%d %d %d %d %d", &dropped, &v[0], &v[1],
-                             &v[2], &v[3]) >= 0;
+        return scanwholeline(f.why, item, 5, label, "%d %d %d %d %d", &dropped, &v[0], &v[1], &v[2],
+                             &v[3]) >= 0;
     }
 }
 
@@ -133,7 +133,10 @@ int readprimary(ForceLine& f, Spec*& array, int32_t& count, int32_t& capacity,
 // A step that does nothing (records without windows on their item lines, or no finish).
 struct NoStep {
     template <class... A>
-    bool operator()(A&&...) const { return true; }
+    bool operator()(A&&...) const
+    {
+        return true;
+    }
 };
 constexpr NoStep nowindow{};
 
@@ -197,9 +200,8 @@ int readbond(ForceLine& f)
         [&](AutoBondSpec& r) {
             int n = 0;
             r.hide = 0;
-            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %d", &n,
-                              &r.count, &r.lsq, &r.fcon, &r.force, &r.polar, &r.dMax, &r.dMin,
-                              &r.hide);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %d", &n, &r.count,
+                              &r.lsq, &r.fcon, &r.force, &r.polar, &r.dMax, &r.dMin, &r.hide);
         },
         nowindow, badgerdefaults<AutoBondSpec>);
     if (result == 0)
@@ -217,8 +219,8 @@ int readbndm(ForceLine& f)
         [&](ManBondSpec& r) {
             int n = 0;
             r.hide = 0;
-            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %d", &n, &r.count,
-                              &r.lsq, &r.fcon, &r.force, &r.polar, &r.hide);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %d", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.force, &r.polar, &r.hide);
         },
         nowindow, badgerdefaults<ManBondSpec>);
     if (result == 0)
@@ -235,8 +237,8 @@ int readangl(ForceLine& f)
         [&](AutoAngleSpec& r) {
             int n = 0;
             const bool ok = scanrecord(f, kCountedFields, "%s %d %d %d %d %d %lf %lf %lf %lf %lf",
-                                       &n, &r.count, &r.lsq, &r.fcon, &r.kind, &r.force,
-                                       &r.dMax1, &r.dMax2, &r.angMin, &r.angMax);
+                                       &n, &r.count, &r.lsq, &r.fcon, &r.kind, &r.force, &r.dMax1,
+                                       &r.dMax2, &r.angMin, &r.angMax);
             convertanglekind(r.kind);
             return ok;
         },
@@ -268,8 +270,8 @@ int readtauc(ForceLine& f)
         [&](AutoTauSpec& r) {
             int n = 0;
             return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf", &n,
-                              &r.count, &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23,
-                              &r.dMax34, &r.tauMin, &r.tauMax);
+                              &r.count, &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23, &r.dMax34,
+                              &r.tauMin, &r.tauMax);
         },
         nowindow, nowindow);
 }
@@ -297,9 +299,9 @@ int readpsic(ForceLine& f)
         [&](AutoPsiSpec& r) {
             int n = 0;
             r.oneOnly = 0;
-            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf %d",
-                              &n, &r.count, &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23,
-                              &r.dMax34, &r.psiMin, &r.psiMax, &r.oneOnly);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf %d", &n,
+                              &r.count, &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23, &r.dMax34,
+                              &r.psiMin, &r.psiMax, &r.oneOnly);
         },
         nowindow, nowindow);
 }
@@ -383,9 +385,9 @@ int readtorsionold(ForceLine& f, Spec*& array, int32_t& count, int32_t& cap,
         [&](Spec& r, const char* item) {
             int skip[5];
             return scanwholeline(f.why, item, 0, f.label + " item",
-                                 "%d %d %d %d %d %lf %lf %lf %lf %lf", &skip[0], &skip[1],
-                                 &skip[2], &skip[3], &skip[4], &r.dMax12, &r.dMax23, &r.dMax34,
-                                 &(r.*low), &(r.*high)) >= 0;
+                                 "%d %d %d %d %d %lf %lf %lf %lf %lf", &skip[0], &skip[1], &skip[2],
+                                 &skip[3], &skip[4], &r.dMax12, &r.dMax23, &r.dMax34, &(r.*low),
+                                 &(r.*high)) >= 0;
         },
         nowindow);
 }
@@ -434,14 +436,14 @@ int readforceline(ForceLine& f)
         if (tagis(line, "TAUC")) {
             const GrowthTexts t{20, "New allocation for tau forces failed",
                                 "New allocation for tau specs failed"};
-            return readtorsionold(f, autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity,
-                                  t, &AutoTauSpec::tauMin, &AutoTauSpec::tauMax);
+            return readtorsionold(f, autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity, t,
+                                  &AutoTauSpec::tauMin, &AutoTauSpec::tauMax);
         }
         if (tagis(line, "PSIC")) {
             const GrowthTexts t{20, "New allocation for input psi angles failed",
                                 "New allocation for psi specs failed"};
-            return readtorsionold(f, autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity,
-                                  t, &AutoPsiSpec::psiMin, &AutoPsiSpec::psiMax);
+            return readtorsionold(f, autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity, t,
+                                  &AutoPsiSpec::psiMin, &AutoPsiSpec::psiMax);
         }
         if (tagis(line, "INTC"))
             return readintc(f, true);

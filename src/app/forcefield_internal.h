@@ -39,8 +39,9 @@ template <typename... A>
 bool scanrecord(ForceLine& f, int minimum, const char* format, A&&... args)
 {
     char word[kWordSize];
-    return scanwholeline(f.why, f.line, minimum, f.label, format, word,
-                         std::forward<A>(args)...) >= 0;
+    const int got = scanwholeline(f.why, f.line, minimum, f.label, format, word,
+                                  std::forward<A>(args)...);
+    return got >= 0;
 }
 
 // An allocation failure: shown at once, the line refused without a message of its own.

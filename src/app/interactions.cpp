@@ -66,9 +66,9 @@ int readubty(ForceLine& f)
     int n = 0;
     int32_t* t = r.ligandTypes;
     if (!scanrecord(f, 1, "%s %d %d %d %d %d %lf %d %d %d %d %d %d %d %d %d %d %d %d %lf", &n,
-                    &r.centralType, &r.coordNumber, &r.ligandCount, &r.lsq, &r.kappa, &t[0],
-                    &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], &t[10],
-                    &t[11], &r.dMax) ||
+                    &r.centralType, &r.coordNumber, &r.ligandCount, &r.lsq, &r.kappa, &t[0], &t[1],
+                    &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], &t[10], &t[11],
+                    &r.dMax) ||
         !countok(f, r.ligandCount, kUbLigandTypes, "ligand count", 5, true))
         return 1;
     ubPolyhedra[ModelData.ubPolyhedronCount++] = r;
@@ -134,14 +134,13 @@ int readintc(ForceLine& f, bool olderLayout)
     int n = 0;
     bool scanned;
     if (!olderLayout)
-        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf", &n, &r.count,
-                             &r.lsq, &r.kind, &r.force, &r.angMax, &r.angMin);
+        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf", &n, &r.count, &r.lsq,
+                             &r.kind, &r.force, &r.angMax, &r.angMin);
     else if (fileVersion < kVersion903)
-        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %lf", &n, &r.count, &r.lsq,
-                             &r.force);
+        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %lf", &n, &r.count, &r.lsq, &r.force);
     else
-        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %d %lf", &n, &r.count, &r.lsq,
-                             &r.kind, &r.force);
+        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %d %lf", &n, &r.count, &r.lsq, &r.kind,
+                             &r.force);
     if (!scanned || !countok(f, r.count, kMaxSpecItems, "item count"))
         return 1;
     if (r.count >= r.capacity) {
@@ -165,9 +164,8 @@ int readintc(ForceLine& f, bool olderLayout)
                 return 1;
         } else {
             double window[2] = {r.angMax, r.angMin};
-            if (scanwholeline(f.why, item, 6, label, "%d %d %d %d %d %d %lf %lf", &n,
-                              &it.reserved, &it.prim1, &it.prim2, &it.com1, &it.com2, &window[0],
-                              &window[1]) < 0)
+            if (scanwholeline(f.why, item, 6, label, "%d %d %d %d %d %d %lf %lf", &n, &it.reserved,
+                              &it.prim1, &it.prim2, &it.com1, &it.com2, &window[0], &window[1]) < 0)
                 return 1;
             if (k == 0) {
                 r.angMax = window[0];

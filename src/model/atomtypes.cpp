@@ -75,10 +75,11 @@ std::string elementproblem(const LineReader& in)
     double radius = 0.0, mass = 0.0, charge = 0.0;
     char symbol[kLineChars + 1];
     const char* const format = "%d %s %f %d %d %d %d %f %f";
-    const int fields = sscanwholefields(in.line().c_str(), format, &number, symbol, &radius,
-                                        &red, &green, &blue, &shade, &mass, &charge);
-    static const char* const names[kElementFields] = {"number", "symbol", "radius", "red",
-                                                      "green", "blue", "shade", "mass", "charge"};
+    const int fields = sscanwholefields(in.line().c_str(), format, &number, symbol, &radius, &red,
+                                        &green, &blue, &shade, &mass, &charge);
+    static const char* const names[kElementFields] = {"number", "symbol", "radius",
+                                                      "red",    "green",  "blue",
+                                                      "shade",  "mass",   "charge"};
     if (fields < kElementFields) {
         // The word where the scan stopped, if the line holds one there.
         std::string skip;
@@ -89,21 +90,23 @@ std::string elementproblem(const LineReader& in)
         return in.fieldError(fields + 1, names[fields],
                              "\"" + shownline(word, kShownChars) + "\" is not " +
                                  (conversionletter(format, fields) == 'd' ? "a whole number"
-                                                                           : "a number"));
+                                                                          : "a number"));
     }
     // The number selects a record of the list just built; colour and shade index tables.
     const struct {
         int field;
         int32_t value;
         int low, high;
-    } ranges[] = {{1, number, 1, kStandardElementCount}, {4, red, 0, kWhite},
-                  {5, green, 0, kWhite}, {6, blue, 0, kWhite}, {7, shade, 0, kBlackShade}};
+    } ranges[] = {{1, number, 1, kStandardElementCount},
+                  {4, red, 0, kWhite},
+                  {5, green, 0, kWhite},
+                  {6, blue, 0, kWhite},
+                  {7, shade, 0, kBlackShade}};
     for (const auto& r : ranges)
         if (!inrange(r.value, r.low, r.high))
             return in.fieldError(r.field, names[r.field - 1],
                                  std::to_string(r.value) + " out of range (" +
-                                     std::to_string(r.low) + " to " + std::to_string(r.high) +
-                                     ")");
+                                     std::to_string(r.low) + " to " + std::to_string(r.high) + ")");
     AtomType& t = atomTypes[number - 1];
     t.radius = radius;
     t.red = red;

@@ -248,16 +248,7 @@ TEST_F(DataFileFuzzTest, HostileFieldsNeverLeaveAPartlyReadDataSet)
         const size_t from = starts[k];
         const size_t end = good.find('\n', from);
         std::string line = good.substr(from, end - from);
-        std::vector<std::pair<size_t, size_t>> fields;
-        for (size_t i = 0; i < line.size();) {
-            while (i < line.size() && line[i] == ' ')
-                ++i;
-            const size_t begin = i;
-            while (i < line.size() && line[i] != ' ')
-                ++i;
-            if (i > begin)
-                fields.push_back({begin, i});
-        }
+        const std::vector<std::pair<size_t, size_t>> fields = fieldspans(line);
         if (fields.size() < 2)
             continue;
         const auto field = fields[1 + random.below(fields.size() - 1)];
@@ -276,11 +267,12 @@ TEST_F(DataFileFuzzTest, EveryNumberFieldReplacedByANonNumberIsRefusedNamingIt)
 {
     // The lines of the data file's own tags and every kind of force-field line (the Cartesian
     // block falls back to P1 by design); text fields are left alone.
-    std::vector<std::string> numericTags = {
-        "VERS", "FLG1", "FLG2", "FLG3", "FLG4", "PFLG", "CON1", "CON2", "CON3", "ORIE",
-        "SYM1", "CELL", "LATT", "ROTA", "ATOM", "ATTY", "ATFT", "SPFT", "SPFL", "FFAC",
-        "OBS0", "OBS1", "OBS2", "LSQC", "NRPR", "NRP2", "NRP3", "SPCV", "IRNO", "IROB",
-        "RANO", "RAOB", "FCPM", "FCUR", "ISO1", "ISO2", "NRVD", "NRVO", "THRM"};
+    std::vector<std::string> numericTags = {"VERS", "FLG1", "FLG2", "FLG3", "FLG4", "PFLG", "CON1",
+                                            "CON2", "CON3", "ORIE", "SYM1", "CELL", "LATT", "ROTA",
+                                            "ATOM", "ATTY", "ATFT", "SPFT", "SPFL", "FFAC", "OBS0",
+                                            "OBS1", "OBS2", "LSQC", "NRPR", "NRP2", "NRP3", "SPCV",
+                                            "IRNO", "IROB", "RANO", "RAOB", "FCPM", "FCUR", "ISO1",
+                                            "ISO2", "NRVD", "NRVO", "THRM"};
     const std::vector<std::string>& force = forcelinekinds();
     numericTags.insert(numericTags.end(), force.begin(), force.end());
     Damage tally;

@@ -83,26 +83,41 @@ protected:
     }
 };
 
+// Where each blank-separated field of a line begins and ends.
+inline std::vector<std::pair<size_t, size_t>> fieldspans(const std::string& line)
+{
+    std::vector<std::pair<size_t, size_t>> fields;
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        const size_t begin = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        if (i > begin)
+            fields.push_back({begin, i});
+    }
+    return fields;
+}
+
 // The kinds of force-field line, as the readers name their fields: the record lines by their
 // tag, the lines after a record by the tag and "item" (or "pair" for INTM).
 inline const std::vector<std::string>& forcelinekinds()
 {
     static const std::vector<std::string> kinds = {
-        "FFLG",      "BOND",      "BBDG",      "BNDM",      "BBGM",      "ANGL",
-        "ANGM",      "TAUC",      "TAUM",      "PSIC",      "PSIM",      "UBTY",
-        "UBBO",      "UBDG",      "INTC",      "INTM",      "BOND item", "BNDM item",
-        "ANGL item", "ANGM item", "TAUC item", "TAUM item", "PSIC item", "PSIM item",
-        "INTC item", "INTM pair"};
+        "FFLG",      "BOND",      "BBDG",      "BNDM",      "BBGM",      "ANGL",      "ANGM",
+        "TAUC",      "TAUM",      "PSIC",      "PSIM",      "UBTY",      "UBBO",      "UBDG",
+        "INTC",      "INTM",      "BOND item", "BNDM item", "ANGL item", "ANGM item", "TAUC item",
+        "TAUM item", "PSIC item", "PSIM item", "INTC item", "INTM pair"};
     return kinds;
 }
 
 // One number field of a good file replaced by a non-number.
 struct FieldDamage {
-    std::string text;  // the damaged file
-    int line;          // 1-based line of the damaged field
-    int field;         // 1-based field on that line (the tag, where there is one, is field 1)
-    std::string kind;  // the kind of the line (a tag or a force-field kind)
-    std::string bad;   // the text put in place of the number
+    std::string text; // the damaged file
+    int line;         // 1-based line of the damaged field
+    int field;        // 1-based field on that line (the tag, where there is one, is field 1)
+    std::string kind; // the kind of the line (a tag or a force-field kind)
+    std::string bad;  // the text put in place of the number
 };
 
 // Every number field of the lines whose kind is listed, each in turn replaced by one of a few
@@ -134,21 +149,12 @@ inline std::vector<FieldDamage> numberfielddamages(const std::string& good,
         if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) {
             if (std::find(kindsSeen.begin(), kindsSeen.end(), kind) == kindsSeen.end())
                 kindsSeen.push_back(kind);
-            std::vector<std::pair<size_t, size_t>> fields;
-            for (size_t i = 0; i < line.size();) {
-                while (i < line.size() && line[i] == ' ')
-                    ++i;
-                const size_t begin = i;
-                while (i < line.size() && line[i] != ' ')
-                    ++i;
-                if (i > begin)
-                    fields.push_back({begin, i});
-            }
+            const std::vector<std::pair<size_t, size_t>> fields = fieldspans(line);
             for (size_t f = tagged ? 1 : 0; f < fields.size(); ++f) {
                 if (kind == "ATOM" && f >= 2 && f + 4 < fields.size())
                     continue;
-                const std::string text =
-                    line.substr(fields[f].first, fields[f].second - fields[f].first);
+                const std::string text = line.substr(fields[f].first,
+                                                     fields[f].second - fields[f].first);
                 char* stop = nullptr;
                 std::strtod(text.c_str(), &stop);
                 if (stop == text.c_str() || *stop != '\0')

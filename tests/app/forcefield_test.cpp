@@ -348,14 +348,16 @@ TEST(ForceFieldSection, BadCountsAndOrphanLinesAreRefusedNamingTheLine)
          ", line 2: UBDG line before any U-B bond record"},
         {"ligand count beyond the type list", "UBTY 1 26 4 13 0 0.1 1 1 1 1 1 1 1 1 1 1 1 1 0\n",
          ", line 1, field 5 (UBTY): ligand count 13 out of range (0 to 12)"},
-        {"INTC with a negative count", "TAUC 1 1 0 1 0.1 1 1 1 0 180\n    1 1 2 3 4 \n"
-                                       "INTC 1 -1 0 0 0.1 0 0\n",
+        {"INTC with a negative count",
+         "TAUC 1 1 0 1 0.1 1 1 1 0 180\n    1 1 2 3 4 \n"
+         "INTC 1 -1 0 0 0.1 0 0\n",
          ", line 3, field 3 (INTC): item count -1 out of range"},
         {"record without its count", "PSIM 1\n", ", line 1: too few fields\nPSIM 1"},
         {"item line too short", "TAUM 1 1 0 1 0.1\n    1 1 2 3\n",
          ", line 2: too few fields\n    1 1 2 3"},
-        {"the next record where an item belongs", "BNDM 1 2 0 1 2.0 0.0 0\n    1 1 2 \n"
-                                                  "ANGM 1 0 0 1 1 0.5\n",
+        {"the next record where an item belongs",
+         "BNDM 1 2 0 1 2.0 0.0 0\n    1 1 2 \n"
+         "ANGM 1 0 0 1 1 0.5\n",
          ", line 3, field 1 (BNDM item): \"ANGM\" is not a whole number"},
         {"a pair that is not a number, on the pairs' second line",
          "INTM 1 3 0 0.5\n   4 5\n6 7; 8x 9\n",

@@ -295,8 +295,9 @@ TEST_F(ForceFileTest, ReadErrorsNameTheFileAndTheLine)
         {"after a record's item lines",
          "VERS 0.905\nBOND 1 2 0 1 5.0 0.1 2.1 0.9 0\n    1 6 8 \n    2 -6 8 \nVERS 1x\n",
          ", line 5, field 2 (VERS): \"1x\" is not a number"},
-        {"an item field with a tail", "VERS 0.905\nBOND 1 2 0 1 5.0 0.1 2.1 0.9 0\n    1 6 8 \n"
-                                      "    2 -6 8q \n",
+        {"an item field with a tail",
+         "VERS 0.905\nBOND 1 2 0 1 5.0 0.1 2.1 0.9 0\n    1 6 8 \n"
+         "    2 -6 8q \n",
          ", line 4, field 3 (BOND item): \"8q\" is not a whole number"},
     };
     for (const Case& c : cases) {
@@ -320,8 +321,8 @@ TEST_F(ForceFileTest, ReadErrorsNameTheFileAndTheLine)
 
 TEST_F(ForceFileTest, EveryNumberFieldReplacedByANonNumberIsRefusedAndTheForceFieldStays)
 {
-    const std::string good =
-        "VERS 0.905000 \n" + readfile(std::string(KELNARO_TEST_DATA_DIR) + "/forcefield/every_kind.txt");
+    const std::string good = "VERS 0.905000 \n" + readfile(std::string(KELNARO_TEST_DATA_DIR) +
+                                                           "/forcefield/every_kind.txt");
     smallforcefield();
     ModelData.ubFPrimeMode = 2;
     countfcons();

@@ -149,8 +149,8 @@ TEST_F(AtomTypeResetTest, ABadLineStopsTheReadNamingFileLineAndField)
         writeelements(line(1) + line(2) + line(3) + line(4) + c.bad + line(6) + line(7));
         resetatomtypes();
         ASSERT_EQ(messages_.log.size(), 1u) << messages_.Texts();
-        const std::string expected =
-            "Error reading ELEMENTS: " + dir_.file("ELEMENTS.DAT") + ", line 5" + c.where;
+        const std::string expected = "Error reading ELEMENTS: " + dir_.file("ELEMENTS.DAT") +
+                                     ", line 5" + c.where;
         EXPECT_EQ(messages_.log[0].text.rfind(expected, 0), 0u) << messages_.log[0].text;
         // The line itself follows the reason.
         EXPECT_NE(messages_.log[0].text.find("\n" + c.bad.substr(0, c.bad.size() - 1)),
