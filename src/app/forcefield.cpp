@@ -93,9 +93,9 @@ struct GrowthTexts {
 
 // Reads one record line of a primary kind and its item lines into the next free record.
 // scanline fills the record from the line (presets included); window reads the windows of an
-// older layout from the first item line (may do nothing); both return false when they
-// refuse. finish runs after the items. The end of the file inside the items leaves the
-// remaining items as they were.
+// older layout from an item line (may do nothing; only the first line's are kept); both return
+// false when they refuse. finish runs after the items. The end of the file inside the items leaves
+// the remaining items as they were.
 template <class Spec, class ScanLine, class Window, class Finish>
 int readprimary(ForceLine& f, Spec*& array, int32_t& count, int32_t& capacity,
                 const GrowthTexts& texts, int width, ScanLine scanline, Window window,
@@ -121,7 +121,10 @@ int readprimary(ForceLine& f, Spec*& array, int32_t& count, int32_t& capacity,
         const char* item = f.in.line().c_str();
         if (!scanitem(f, item, tuplevalues(itemlist(rec)[k]), width))
             return 1;
-        if (k == 0 && !window(rec, item))
+        // The first item line carries the record's windows; those of the others are checked
+        // alike and dropped.
+        Spec dropped = rec;
+        if (!window(k == 0 ? rec : dropped, item))
             return 1;
     }
     finish(rec);

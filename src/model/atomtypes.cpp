@@ -61,11 +61,18 @@ void fillbuiltin()
     ModelData.atomTypeCount = kStandardElementCount;
 }
 
+// "field F (<name>): <reason>".
+std::string fieldproblem(int field, const char* name, const std::string& reason)
+{
+    return "field " + std::to_string(field) + " (" + name + "): " + reason;
+}
+
 // What elementproblem gives for a blank line.
 const char* const kBlank = "blank";
 
 // Reads the element line in hand into the record its number selects. Empty when it was read,
-// kBlank for a blank line, otherwise where and why it cannot be read (nothing is stored).
+// kBlank for a blank line, otherwise why it cannot be read, naming the field when one is at
+// fault (nothing is stored then).
 std::string elementproblem(const LineReader& in)
 {
     char word[kLineChars + 1];
@@ -86,11 +93,11 @@ std::string elementproblem(const LineReader& in)
         for (int k = 0; k < fields; ++k)
             skip += "%*s ";
         if (sscanfields(in.line(), (skip + "%s").c_str(), word) != 1)
-            return in.error("too few fields (" + std::to_string(kElementFields) + " expected)");
-        return in.fieldError(fields + 1, names[fields],
-                             "\"" + shownline(word, kShownChars) + "\" is not " +
-                                 (conversionletter(format, fields) == 'd' ? "a whole number"
-                                                                          : "a number"));
+            return "too few fields (" + std::to_string(kElementFields) + " expected)";
+        return fieldproblem(fields + 1, names[fields],
+                            "\"" + shownline(word, kShownChars) + "\" is not " +
+                                (conversionletter(format, fields) == 'd' ? "a whole number"
+                                                                         : "a number"));
     }
     // The number selects a record of the list just built; colour and shade index tables.
     const struct {
@@ -104,9 +111,9 @@ std::string elementproblem(const LineReader& in)
                   {7, shade, 0, kBlackShade}};
     for (const auto& r : ranges)
         if (!inrange(r.value, r.low, r.high))
-            return in.fieldError(r.field, names[r.field - 1],
-                                 std::to_string(r.value) + " out of range (" +
-                                     std::to_string(r.low) + " to " + std::to_string(r.high) + ")");
+            return fieldproblem(r.field, names[r.field - 1],
+                                std::to_string(r.value) + " out of range (" +
+                                    std::to_string(r.low) + " to " + std::to_string(r.high) + ")");
     AtomType& t = atomTypes[number - 1];
     t.radius = radius;
     t.red = red;
@@ -139,8 +146,8 @@ void resetatomtypes()
             continue;
         ++records;
         if (!problem.empty()) {
-            errormessage("Error reading ELEMENTS: %s\n%s", problem.c_str(),
-                         shownline(in.line()).c_str());
+            errormessage("Error reading ELEMENTS, line %d (%s): %s\n%s", in.lineNumber(),
+                         in.fileName().c_str(), problem.c_str(), shownline(in.line()).c_str());
             return;
         }
     }

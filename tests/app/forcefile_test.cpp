@@ -321,8 +321,15 @@ TEST_F(ForceFileTest, ReadErrorsNameTheFileAndTheLine)
 
 TEST_F(ForceFileTest, EveryNumberFieldReplacedByANonNumberIsRefusedAndTheForceFieldStays)
 {
-    const std::string good = "VERS 0.905000 \n" + readfile(std::string(KELNARO_TEST_DATA_DIR) +
-                                                           "/forcefield/every_kind.txt");
+    const std::string current = "VERS 0.905000 \n" + readfile(std::string(KELNARO_TEST_DATA_DIR) +
+                                                              "/forcefield/every_kind.txt");
+    // The older layouts: windows on the item lines, INTC without its kind.
+    const std::string older = "VERS 0.900000 \nFFLG 1 0 0 0\n"
+                              "BOND 1 2 0 4 5.0 0.3\n    1 6 8 2.1 0.9\n    2 6 8 2.3 1.1\n"
+                              "ANGL 1 1 0 1 2 0.5\n    1 6 1 1 1.6 1.7 100.0 120.0\n"
+                              "TAUC 1 1 0 1 0.1\n    1 1 6 6 1 1.7 2.0 1.8 30.0 60.0\n"
+                              "PSIC 1 1 0 1 0.2\n    1 8 6 6 6 1.2 1.5 1.6 5.0 90.0\n"
+                              "INTC 1 1 0 0.25\n    1 0 1 2 6 0 120.0 80.0\n";
     smallforcefield();
     ModelData.ubFPrimeMode = 2;
     countfcons();
@@ -332,7 +339,9 @@ TEST_F(ForceFileTest, EveryNumberFieldReplacedByANonNumberIsRefusedAndTheForceFi
     std::vector<std::string> kinds = forcelinekinds();
     kinds.push_back("VERS");
     std::vector<std::string> kindsSeen;
-    const std::vector<FieldDamage> damages = numberfielddamages(good, kinds, kindsSeen);
+    std::vector<FieldDamage> damages = numberfielddamages(current, kinds, kindsSeen);
+    for (FieldDamage& d : numberfielddamages(older, kinds, kindsSeen))
+        damages.push_back(std::move(d));
     const std::string path = dir.file("damaged.frc");
     int trials = 0;
     for (const FieldDamage& d : damages) {
@@ -358,10 +367,17 @@ TEST_F(ForceFileTest, EveryNumberFieldReplacedByANonNumberIsRefusedAndTheForceFi
             break;
     }
     EXPECT_EQ(kindsSeen.size(), kinds.size());
-    EXPECT_GT(trials, 150);
-    // The good file itself reads.
-    rec.log.clear();
-    rec.answers = {MsgAnswer::Yes};
-    EXPECT_TRUE(readforcefilefrom(dir.write("good.frc", good))) << rec.Texts();
-    EXPECT_EQ(writtensection(), good.substr(std::string("VERS 0.905000 \n").size()));
+    EXPECT_GT(trials, 200);
+    // The good files themselves read (the current one back to its own text).
+    for (const std::string* good : {&current, &older}) {
+        rec.log.clear();
+        rec.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(readforcefilefrom(dir.write("good.frc", *good))) << rec.Texts();
+        EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
+        if (good == &current)
+            EXPECT_EQ(writtensection(), current.substr(std::string("VERS 0.905000 \n").size()));
+    }
+    EXPECT_EQ(ModelData.autoBondCount, 1);
+    EXPECT_DOUBLE_EQ(autoBonds[0].dMax, 2.1);
+    EXPECT_DOUBLE_EQ(autoPsis[0].psiMax, 90.0);
 }
