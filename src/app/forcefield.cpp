@@ -73,16 +73,15 @@ bool scanitem(ForceLine& f, const char* item, int32_t* v, int width)
 {
     const std::string label = f.label + " item";
     int dropped = 0;
-    switch (width) {
-    case 2:
-        return scanwholeline(f.why, item, 3, label, "%d %d %d", &dropped, &v[0], &v[1]) >= 0;
-    case 3:
-        return scanwholeline(f.why, item, 4, label, "%d %d %d %d", &dropped, &v[0], &v[1], &v[2]) >=
-               0;
-    default:
-        return scanwholeline(f.why, item, 5, label, "%d %d %d %d %d", &dropped, &v[0], &v[1], &v[2],
-                             &v[3]) >= 0;
-    }
+    int got = -1;
+    if (width == 2)
+        got = scanwholeline(f.why, item, 3, label, "%d %d %d", &dropped, &v[0], &v[1]);
+    else if (width == 3)
+        got = scanwholeline(f.why, item, 4, label, "%d %d %d %d", &dropped, &v[0], &v[1], &v[2]);
+    else
+        got = scanwholeline(f.why, item, 5, label, "%d %d %d %d %d", &dropped, &v[0], &v[1], &v[2],
+                            &v[3]);
+    return got >= 0;
 }
 
 struct GrowthTexts {
