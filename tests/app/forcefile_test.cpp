@@ -374,8 +374,9 @@ TEST_F(ForceFileTest, EveryNumberFieldReplacedByANonNumberIsRefusedAndTheForceFi
         rec.answers = {MsgAnswer::Yes};
         EXPECT_TRUE(readforcefilefrom(dir.write("good.frc", *good))) << rec.Texts();
         EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
-        if (good == &current)
+        if (good == &current) {
             EXPECT_EQ(writtensection(), current.substr(std::string("VERS 0.905000 \n").size()));
+        }
     }
     EXPECT_EQ(ModelData.autoBondCount, 1);
     EXPECT_DOUBLE_EQ(autoBonds[0].dMax, 2.1);
