@@ -12,6 +12,8 @@
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
 #include "cryst/ui/runsymmetrydialogs.h"
+#include "import/importfile.h"
+#include "import/ui/cimpgen.h"
 #include "dialogs/filechooser.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
@@ -206,8 +208,8 @@ DataSetDialogs dataSetDialogs = {
     nullptr,     // ureyBradley
     nullptr,     // interAuto
     nullptr,     // interManual
-    nullptr,     // importOptions
-    nullptr,     // importFile
+    runimportoptions, // importOptions
+    importfile,       // importFile
 };
 
 void installfilechooser()

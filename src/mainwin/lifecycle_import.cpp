@@ -11,6 +11,11 @@
 #include "model/crystalsystem.h"
 #include "model/species.h"
 #include "base/teardown.h"
+#include "app/forcefile.h"
+#include "import/importfile.h"
+#include "import/ui/cciflst.h"
+#include "mainwin/initframe.h"
+#include "mainwin/myapp.h"
 #include "platform/msgservice.h"
 
 #include <wx/filehistory.h>
@@ -107,6 +112,12 @@ void DoImportFile(int importCode)
         infomessage("Import of %s files is not available yet.", format);
         return;
     }
+
+    // The readers reach the dialogs through the import hooks.
+    installfilechooser();
+    importFileChooserHook = fileChooserHook;
+    importOptionsHook = AskImportOptions;
+    dataSetChooserHook = [] { return choosedatasetin(topFrame); };
 
     StructureSnapshot kept;
     ModelData.cartForceMode = 0;
