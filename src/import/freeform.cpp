@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -133,7 +134,8 @@ double FreeFormParser::Real() const
 {
     std::string text = field_.substr(0, field_.find('('));
     text.resize(std::min<size_t>(text.size(), kNumberChars));
-    return std::atof(text.c_str());
+    const double v = std::atof(text.c_str());
+    return std::isfinite(v) ? v : 0.0; // nan and inf are no numbers here
 }
 
 int32_t FreeFormParser::Integer() const
