@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,30 @@ private:
     std::string cartesianFile_;
 };
 
+// The SHELX keyword list is a setting, not part of the data set: words a failed import added
+// stay when the snapshot puts the data set back.
+class KeptKeywords {
+public:
+    void Keep()
+    {
+        std::memcpy(words_, ModelData.shelxKeywords, sizeof words_);
+        count_ = ModelData.shelxKeywordCount;
+        kept_ = true;
+    }
+    ~KeptKeywords()
+    {
+        if (!kept_)
+            return;
+        std::memcpy(ModelData.shelxKeywords, words_, sizeof words_);
+        ModelData.shelxKeywordCount = count_;
+    }
+
+private:
+    char words_[kShelxKeywordSlots][sizeof ModelData.shelxKeywords[0]] = {};
+    int32_t count_ = 0;
+    bool kept_ = false;
+};
+
 // The folder the file dialogs start in after an import. A path of the classic form
 // "Disk:folder:file" becomes "/Disk/folder"; a POSIX path keeps its own folder.
 std::string importfolder(const std::string& path)
@@ -119,11 +144,14 @@ void DoImportFile(int importCode)
     importOptionsHook = AskImportOptions;
     dataSetChooserHook = [] { return choosedatasetin(topFrame); };
 
+    KeptKeywords keywords; // outlives the snapshot, so a failed import keeps new keywords
     StructureSnapshot kept;
     ModelData.cartForceMode = 0;
     AppState.cartesianForceFile[0] = '\0';
-    if (!dataSetDialogs.importFile(importCode))
+    if (!dataSetDialogs.importFile(importCode)) {
+        keywords.Keep();
         return;
+    }
 
     const std::string path = setextension(std::string(AppState.importFilePath), ".knr");
     if (path.size() >= sizeof AppState.dataFilePath) {

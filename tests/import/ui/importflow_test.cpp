@@ -4,6 +4,7 @@
 #include "mainwin/mainframe_fixture.h"
 
 #include "import/importfile.h"
+#include "import/importrecords.h"
 #include "import/ui/cimpgen.h"
 
 #include <wx/filedlg.h>
@@ -136,4 +137,20 @@ TEST_F(ImportFlowWindow, UnreadableFileKeepsThePreviousDataSetAndSaysWhy)
     expectprevious(before);
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "File open failed");
+}
+
+TEST_F(ImportFlowWindow, KeywordsAddedByAFailedImportStay)
+{
+    MainPanel* before = previous();
+    ModelData.shelxKeywordCount = 1;
+    std::strcpy(ModelData.shelxKeywords[0], "AFIX");
+    dataSetDialogs.importFile = [](int) {
+        addignoredcommand("NEWW");
+        std::snprintf(ModelData.title, sizeof ModelData.title, "Half read");
+        return false;
+    };
+    DoImportFile(2);
+    expectprevious(before);
+    ASSERT_EQ(ModelData.shelxKeywordCount, 2);
+    EXPECT_STREQ(ModelData.shelxKeywords[1], "NEWW");
 }
