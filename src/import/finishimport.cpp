@@ -18,7 +18,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int kCifCode = 3;
 constexpr int kGaussianLogCode = 24;
@@ -30,8 +31,7 @@ constexpr int kHighestNumber = 232; // the table's numbers reach past 230
 constexpr double kRightAngle = 90.0;
 
 // Header texts may fill their field without a terminator: copy at most the field.
-template <int N, int M>
-void copyfield(char (&to)[N], const char (&from)[M])
+template <int N, int M> void copyfield(char (&to)[N], const char (&from)[M])
 {
     char text[M + 1];
     std::memcpy(text, from, M);
@@ -76,8 +76,7 @@ bool mmcifbacktofractional(const ImportHeader& h)
         const double p[3] = {a.x, a.y, a.z};
         double f[3];
         for (int i = 0; i < 3; ++i)
-            f[i] = at(m, i, 0) * p[0] + at(m, i, 1) * p[1] + at(m, i, 2) * p[2] +
-                   h.fractVector[i];
+            f[i] = at(m, i, 0) * p[0] + at(m, i, 1) * p[1] + at(m, i, 2) * p[2] + h.fractVector[i];
         a.x = f[0];
         a.y = f[1];
         a.z = f[2];

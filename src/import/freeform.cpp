@@ -11,24 +11,25 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
-constexpr int kLineChars = 127;      // characters of a line looked at
-constexpr int kFieldSlots = 30;      // positions of a FIELDS line
-constexpr int kNumberChars = 63;     // characters of a field read as a number
+constexpr int kLineChars = 127;  // characters of a line looked at
+constexpr int kFieldSlots = 30;  // positions of a FIELDS line
+constexpr int kNumberChars = 63; // characters of a field read as a number
 constexpr int kTitleChars = 75;
 constexpr int kSymbolChars = 24;
 constexpr int kHallChars = 39;
 constexpr int kSymmChars = 39;
-constexpr int kTextColumn = 5;       // SPGP and SYMM texts start at the sixth character
+constexpr int kTextColumn = 5; // SPGP and SYMM texts start at the sixth character
 
 enum FieldCode { kDum, kLab, kCoo, kTyp, kRad, kRmc, kFlc, kRmp, kFlp, kPen, kFieldCodes };
 const char* const kFieldWords[kFieldCodes] = {"DUM", "LAB", "COO", "TYP", "RAD",
@@ -49,14 +50,16 @@ struct Defaults {
 };
 
 // The end of parsing asked for by a Cancel.
-struct Cancelled {};
+struct Cancelled {
+};
 
-class FreeFormParser {
-public:
+class FreeFormParser
+{
+  public:
     explicit FreeFormParser(ImportHeader& header) : h_(header) {}
     bool Parse();
 
-private:
+  private:
     ImportHeader& h_;
     char line_[kLineChars + 2] = {}; // kLineChars characters, "\n" cut, terminator
     int length_ = 0;
@@ -76,7 +79,10 @@ private:
     bool NextField();
     double Real() const;
     int32_t Integer() const;
-    bool FieldBegins(const char* word) const { return field_.compare(0, std::strlen(word), word) == 0; }
+    bool FieldBegins(const char* word) const
+    {
+        return field_.compare(0, std::strlen(word), word) == 0;
+    }
     bool Header();
     void FieldsLine();
     bool DefaultLine();
@@ -90,7 +96,8 @@ bool FreeFormParser::ReadLine()
 {
     char buffer[kLineChars + 2];
     for (;;) {
-        if (importStream == nullptr || readtextline(buffer, kLineChars + 1, importStream) == nullptr) {
+        if (importStream == nullptr ||
+            readtextline(buffer, kLineChars + 1, importStream) == nullptr) {
             atEnd_ = true;
             line_[0] = '\0';
             length_ = 0;
@@ -197,12 +204,13 @@ bool FreeFormParser::Header()
             else
                 warningmessage("Error in FACTOR line - line will be ignored");
         } else if (FieldBegins("TITL")) {
-            copyimporttext(h_.title, trimmed(RestAfterField(cursor_).substr(0, kTitleChars)).c_str());
+            copyimporttext(h_.title,
+                           trimmed(RestAfterField(cursor_).substr(0, kTitleChars)).c_str());
         } else if (FieldBegins("CELL")) {
             char word[16];
             double c[6];
-            if (sscanfields(line_, "%s %f %f %f %f %f %f", word, &c[0], &c[1], &c[2], &c[3],
-                            &c[4], &c[5]) == 7) {
+            if (sscanfields(line_, "%s %f %f %f %f %f %f", word, &c[0], &c[1], &c[2], &c[3], &c[4],
+                            &c[5]) == 7) {
                 std::copy(c, c + 6, h_.cell);
                 h_.cellFound = 1;
             } else {
@@ -263,7 +271,8 @@ void FreeFormParser::FieldsLine()
         }
         if (word == "VEC") {
             if (mode != SecondLine::None)
-                errormessage("Temp. factors not allowed with vectors - Temp. factors will not be read");
+                errormessage(
+                    "Temp. factors not allowed with vectors - Temp. factors will not be read");
             mode = SecondLine::Vector;
             continue;
         }
@@ -296,9 +305,7 @@ void FreeFormParser::FieldsLine()
 bool FreeFormParser::DefaultLine()
 {
     defaults_ = Defaults{};
-    auto value = [this]() {
-        field_.erase(0, field_.find('=') + 1);
-    };
+    auto value = [this]() { field_.erase(0, field_.find('=') + 1); };
     while (NextField()) {
         const std::string word = field_.substr(0, 4);
         if (word == "TYP=") {
@@ -396,8 +403,8 @@ bool FreeFormParser::AtomLine()
                 if (NextField())
                     colour[k] = Integer();
                 else
-                    Ask("%s %s color component field not found in line %d", kComponent[k],
-                        what, record_);
+                    Ask("%s %s color component field not found in line %d", kComponent[k], what,
+                        record_);
             }
             break;
         }
@@ -421,7 +428,8 @@ bool FreeFormParser::AtomLine()
     if (complete && mode_ != SecondLine::None) {
         const bool vector = mode_ == SecondLine::Vector;
         if (!ReadLine()) {
-            Ask(vector ? "Error reading vector line %d" : "Error reading temperature factor line %d",
+            Ask(vector ? "Error reading vector line %d"
+                       : "Error reading temperature factor line %d",
                 record_);
             applyDefaults = false;
         } else if (vector) {
@@ -546,7 +554,8 @@ bool readfreeform(bool fileOpen)
     const bool parsed = parsefreeform(header);
     if (parsed)
         finishimport(false, header);
-    std::fclose(importStream);
+    if (importStream != nullptr)
+        std::fclose(importStream);
     importStream = nullptr;
     return parsed;
 }

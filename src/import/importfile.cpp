@@ -16,7 +16,8 @@ ImportOptionsHook importOptionsHook = nullptr;
 DataSetChooserHook dataSetChooserHook = nullptr;
 ImportFileChooserHook importFileChooserHook = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr int kCcdcFdat = 1; // keeps the "Import as" choice between imports
 
@@ -67,8 +68,9 @@ FILE* openimportfile(bool open)
     const std::string label = AppState.importFormatNames[code];
     const std::string title = "Import " + label + " File";
     const std::string kind = label + " files";
-    std::string extension(AppState.importExtensions[code],
-                          strnlen(AppState.importExtensions[code], sizeof AppState.importExtensions[code]));
+    std::string extension(
+        AppState.importExtensions[code],
+        strnlen(AppState.importExtensions[code], sizeof AppState.importExtensions[code]));
     if (!extension.empty() && extension[0] == '.')
         extension.erase(0, 1);
     std::string path;

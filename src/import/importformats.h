@@ -7,7 +7,7 @@
 using ImportReaderFunction = bool (*)(bool fileOpen);
 
 struct ImportReaderRow {
-    int code;                   // import code 0..25
+    int code; // import code 0..25
     ImportReaderFunction read;
 };
 

@@ -20,7 +20,8 @@
 
 bool elementTableLoaded = false;
 
-namespace {
+namespace
+{
 
 constexpr int kGrowStep = 20;
 constexpr double kRightAngle = 90.0;
@@ -62,8 +63,8 @@ std::string translationtext(double t)
         const char* text;
     };
     static const Fraction kFractions[] = {
-        {0.5, "1/2"},          {0.3333333333, "1/3"}, {0.6666666667, "2/3"}, {0.25, "1/4"},
-        {0.75, "3/4"},         {0.1666666667, "1/6"}, {0.83333, "5/6"},
+        {0.5, "1/2"},  {0.3333333333, "1/3"}, {0.6666666667, "2/3"}, {0.25, "1/4"},
+        {0.75, "3/4"}, {0.1666666667, "1/6"}, {0.83333, "5/6"},
     };
     constexpr double kNear = 0.01;
     t -= std::floor(t);

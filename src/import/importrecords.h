@@ -23,14 +23,14 @@ struct ImportAtom {
     int32_t fillPattern = 0;
     int32_t pen = 0;
     int32_t hasVector = 0;
-    char label[7] = {};               // at most 6 characters
+    char label[7] = {}; // at most 6 characters
     char wyckoff[9] = {};
     char labelCopy[8] = {};
-    double occupancy = 0;             // readers' default 1.0
-    double extraValue = 0;            // a second number of the atom line (ICSD)
-    int32_t sequenceIndex = 0;        // running index of the atom in the file
-    int32_t serial = 0;               // atom number or atomic number as read
-    char typeText[8] = {};            // element or type symbol as read
+    double occupancy = 0;      // readers' default 1.0
+    double extraValue = 0;     // a second number of the atom line (ICSD)
+    int32_t sequenceIndex = 0; // running index of the atom in the file
+    int32_t serial = 0;        // atom number or atomic number as read
+    char typeText[8] = {};     // element or type symbol as read
     uint8_t hasDisplacement = 0;
     // Which fields a free-form atom line gave: label, coordinates, type, radius, rim colour,
     // fill colour, rim pattern, fill pattern, pen.
@@ -46,22 +46,22 @@ struct ImportHeader {
     char pointGroupHM[6] = {};
     char centringLetter[2] = {};
     char title[81] = {};
-    int32_t spaceGroupNo = 0;       // 0 when none
-    int32_t crystalSystem = 0;      // 0 derive from the cell; 1 triclinic .. 7 cubic, 8 Cartesian
-    int32_t acentric = 0;           // 1: no centre of symmetry
+    int32_t spaceGroupNo = 0;        // 0 when none
+    int32_t crystalSystem = 0;       // 0 derive from the cell; 1 triclinic .. 7 cubic, 8 Cartesian
+    int32_t acentric = 0;            // 1: no centre of symmetry
     int32_t rhombohedralSetting = 0; // 0 not stated, 1 hexagonal axes, 2 rhombohedral axes
-    int32_t latticeIndex = 0;       // 1 P .. 7 R; 0: from the symbol
-    int32_t symbolKindRead = 0;     // not used
+    int32_t latticeIndex = 0;        // 1 P .. 7 R; 0: from the symbol
+    int32_t symbolKindRead = 0;      // not used
     int32_t inversionFlag = 0;
-    int32_t uniqueAxis = 0;         // set by constraincell
+    int32_t uniqueAxis = 0; // set by constraincell
     int32_t cryPointGroupIndex = 0;
-    double cell[6] = {};            // a, b, c Angstrom; alpha, beta, gamma degrees
+    double cell[6] = {}; // a, b, c Angstrom; alpha, beta, gamma degrees
     uint8_t cellFound = 0;
-    uint8_t hasSymOps = 0;          // the reader stored symmetry operators
-    uint8_t cartesianCoords = 0;    // CIF: Cartesian coordinates, fractMatrix filled
-    int32_t drawKind = 0;           // MERIX structure kind; 6 = polymer or molecule
-    int32_t cartPointSymmetry = 0;  // Cartesian point symmetry from cartSymFileName
-    int32_t symOptionRead = 0;      // not used
+    uint8_t hasSymOps = 0;            // the reader stored symmetry operators
+    uint8_t cartesianCoords = 0;      // CIF: Cartesian coordinates, fractMatrix filled
+    int32_t drawKind = 0;             // MERIX structure kind; 6 = polymer or molecule
+    int32_t cartPointSymmetry = 0;    // Cartesian point symmetry from cartSymFileName
+    int32_t symOptionRead = 0;        // not used
     int32_t translationFlags[3] = {}; // per axis: 1 = no lattice translation (MERIX)
     char cartSymFileName[128] = {};
     // The fractionalisation matrix M column by column: M(i, j) (row i, column j, from 0) is
@@ -135,8 +135,7 @@ bool reserveconnections(int n);
 
 // A bounded copy of text into a fixed field, cut to the field and always terminated.
 void copyimporttext(char* field, int fieldSize, const char* text);
-template <int N>
-void copyimporttext(char (&field)[N], const char* text)
+template <int N> void copyimporttext(char (&field)[N], const char* text)
 {
     copyimporttext(field, N, text);
 }

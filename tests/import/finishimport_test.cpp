@@ -10,12 +10,14 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double kDeg = 3.1415926536 / 180.0;
 
-class FinishImport : public ImportTest {
-protected:
+class FinishImport : public ImportTest
+{
+  protected:
     void SetUp() override
     {
         ImportTest::SetUp();

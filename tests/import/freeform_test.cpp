@@ -7,7 +7,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double kDeg = 3.1415926536 / 180.0;
 
@@ -25,8 +26,9 @@ struct Case {
     std::function<void()> check;
 };
 
-class FreeForm : public ImportTest {
-protected:
+class FreeForm : public ImportTest
+{
+  protected:
     void run(const Case& c)
     {
         SCOPED_TRACE(c.file);
@@ -54,7 +56,8 @@ protected:
 };
 
 const char* const kNoCell = "Unit-cell not found - Cartesian axes will be used";
-const char* const kNoSymbol = "Insufficient information to assign symmetry - default P-1 will be used";
+const char* const kNoSymbol =
+    "Insufficient information to assign symmetry - default P-1 will be used";
 // P-1 on the Cartesian axes of a file without a cell.
 const char* const kAxisType = "Warning: space group does not match axis type";
 const MsgAnswer kOk = MsgAnswer::Ok;
@@ -114,7 +117,8 @@ TEST_F(FreeForm, Fixtures)
           {"K5", 19, 0, 0, 0},
           {"NA6", 11, 0.3, 0.3, 0.3}},
          {"Field 3 in line 1 not found", "3rd fractional coordinate field not found in line 2",
-          "Field 3 in line 2 not found", "Field 2 in line 5 not found", kNoCell, kNoSymbol, kAxisType},
+          "Field 3 in line 2 not found", "Field 2 in line 5 not found", kNoCell, kNoSymbol,
+          kAxisType},
          {}},
         {"missing_fields.inp",
          {kOk, kOk, kOk, kCancel},
@@ -123,14 +127,15 @@ TEST_F(FreeForm, Fixtures)
           {"S3", 16, 0.6, 0.7, 0.8},
           {"P4", 15, 0.9, 0.1, 0.2}},
          {"Field 3 in line 1 not found", "3rd fractional coordinate field not found in line 2",
-          "Field 3 in line 2 not found", "Field 2 in line 5 not found", kNoCell, kNoSymbol, kAxisType},
+          "Field 3 in line 2 not found", "Field 2 in line 5 not found", kNoCell, kNoSymbol,
+          kAxisType},
          {}},
         {"fields_refused.inp",
          {},
          {{"C1", 6, 0.1, 0.2, 0.3}, {"N1", 7, 0.4, 0.5, 0.6}, {"O1", 8, 0.7, 0.8, 0.9}},
          {"LAB or COO field not found in FIELDS line - fields will be:  LAB COO",
-          "Unrecognized field in FIELDS line - this field will be read as DUM", kNoCell,
-          kNoSymbol, kAxisType},
+          "Unrecognized field in FIELDS line - this field will be read as DUM", kNoCell, kNoSymbol,
+          kAxisType},
          {}},
     };
     for (const Case& c : cases) {
@@ -164,8 +169,9 @@ TEST_F(FreeForm, FilesWithNothingToReadFailWithTheirMessage)
 TEST_F(FreeForm, KeywordLinesThatCannotBeReadAreIgnored)
 {
     const std::string text = "FACTOR\nFACTOR x\nCELL 1 2 3\nCELL 5.43(2) 5.43 5.43 90 90 90\n"
-                             "HALL\nLATT P\nFORM 1 2\nSYMM " + std::string(35, 'X') +
-                             "\nHALL " + std::string(50, 'p') + "\nC1 0.5 0.5 0.5\n";
+                             "HALL\nLATT P\nFORM 1 2\nSYMM " +
+                             std::string(35, 'X') + "\nHALL " + std::string(50, 'p') +
+                             "\nC1 0.5 0.5 0.5\n";
     rec.answers = {};
     ASSERT_TRUE(importtext(0, text));
     const std::vector<std::string> expected = {

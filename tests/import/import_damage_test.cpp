@@ -10,16 +10,17 @@
 #include <filesystem>
 #include <map>
 
-namespace {
+namespace
+{
 
 // Import codes of the fixture folders.
 const std::map<std::string, int> kFolderCodes = {{"freeform", 0}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
-class AnsweringRecorder : public ScopedRecorder {
-public:
-    MsgAnswer Show(const std::string& text, const std::string& caption,
-                   MsgButtons buttons) override
+class AnsweringRecorder : public ScopedRecorder
+{
+  public:
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
     {
         if (buttons != MsgButtons::Ok && answers.empty()) {
             const bool yes = (++asked_ % 2) == 1;
@@ -30,12 +31,13 @@ public:
         return ScopedRecorder::Show(text, caption, buttons);
     }
 
-private:
+  private:
     int asked_ = 0;
 };
 
-class ImportDamage : public ImportTest {
-protected:
+class ImportDamage : public ImportTest
+{
+  protected:
     AnsweringRecorder answering; // installed over the fixture's recorder
 
     static void expectconsistent()
@@ -91,8 +93,8 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
                 bool error = false;
                 for (const RecordedMessage& m : answering.log)
                     error = error || m.caption == "Error";
-                EXPECT_TRUE(error) << "a failed import without an error message: "
-                                   << answering.Texts();
+                EXPECT_TRUE(error)
+                    << "a failed import without an error message: " << answering.Texts();
             }
             if (HasFailure())
                 return;

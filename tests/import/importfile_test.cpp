@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-class ImportFlow : public ImportTest {};
+class ImportFlow : public ImportTest
+{
+};
 
 int stubCalls = 0;
 int chosenSet = 0;
@@ -94,8 +97,8 @@ TEST_F(ImportFlow, FileQuestionNamesTheFormatAndFiltersOnItsExtension)
         FakeChooser::path = path;
         FILE* f = openimportfile(false);
         EXPECT_NE(f, nullptr);
-        EXPECT_EQ(FakeChooser::title, std::string("Import ") + AppState.importFormatNames[c.code] +
-                                          " File");
+        EXPECT_EQ(FakeChooser::title,
+                  std::string("Import ") + AppState.importFormatNames[c.code] + " File");
         EXPECT_EQ(FakeChooser::kind, std::string(AppState.importFormatNames[c.code]) + " files");
         EXPECT_EQ(FakeChooser::extension, c.filter);
         EXPECT_STREQ(AppState.importFilePath, path.c_str());
@@ -155,7 +158,8 @@ TEST_F(ImportFlow, DataSetNamesUpToAHundredCutTo31)
     setimportformat(3);
     const std::string longName(40, 'n');
     for (int n = 1; n <= 100; ++n)
-        ASSERT_TRUE(adddatasetname(n == 2 ? longName.c_str() : ("set" + std::to_string(n)).c_str(), n));
+        ASSERT_TRUE(
+            adddatasetname(n == 2 ? longName.c_str() : ("set" + std::to_string(n)).c_str(), n));
     EXPECT_TRUE(rec.log.empty());
     EXPECT_FALSE(adddatasetname("extra", 101));
     ASSERT_EQ(rec.log.size(), 1u);

@@ -34,8 +34,9 @@ struct FakeChooser {
     }
 };
 
-class ImportTest : public ::testing::Test {
-protected:
+class ImportTest : public ::testing::Test
+{
+  protected:
     std::unique_ptr<ModelDataBlock> savedModel_ = std::make_unique<ModelDataBlock>(ModelData);
     ScopedAppState savedApp_;
     ScopedRecorder rec;

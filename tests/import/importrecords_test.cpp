@@ -6,10 +6,12 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
-class ImportRecords : public ImportTest {
-protected:
+class ImportRecords : public ImportTest
+{
+  protected:
     void SetUp() override
     {
         ImportTest::SetUp();
@@ -84,9 +86,9 @@ TEST_F(ImportRecords, TypeLookups)
         int expected;
     };
     const Case cases[] = {
-        {"Fe1", 0, "", 0, 26},    {"Fe1", 0, "O2-", 1, 8}, {"Fe1", 0, "O2-", 0, 26},
-        {"Fe1", 0, "", 1, 26},    {"C12", 0, "", 0, 6},    {"CL1", 0, "", 0, 17},
-        {"X", 14, "O", 1, 14},    {"Carbon12", 0, "", 0, 20}, // cut to "Carbon": calcium
+        {"Fe1", 0, "", 0, 26}, {"Fe1", 0, "O2-", 1, 8},    {"Fe1", 0, "O2-", 0, 26},
+        {"Fe1", 0, "", 1, 26}, {"C12", 0, "", 0, 6},       {"CL1", 0, "", 0, 17},
+        {"X", 14, "O", 1, 14}, {"Carbon12", 0, "", 0, 20}, // cut to "Carbon": calcium
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class ImportRoundTrip : public ImportTest {};
+class ImportRoundTrip : public ImportTest
+{
+};
 
 struct Snapshot {
     std::vector<std::string> atoms; // label, type, coordinates to six decimals

@@ -5,15 +5,33 @@
 #include <iterator>
 #include <utility>
 
-namespace {
+namespace
+{
 
 // Bytes a damaged file may hold where a good one has another.
-const char kReplacementBytes[] = {'0', '9', '-', '.', ' ', '\n', '\r', '\0', 'X', ',', ';',
-                                  '\t', '\x7f', '\xff', 'e', '+', '(', '='};
+const char kReplacementBytes[] = {'0', '9', '-',  '.',    ' ',    '\n', '\r', '\0', 'X',
+                                  ',', ';', '\t', '\x7f', '\xff', 'e',  '+',  '(',  '='};
 // Fields a damaged file may hold where a good one has a number or a word.
 const char* const kHostileFields[] = {
-    "2147483647", "-2147483648", "-1", "0", "99999999", "1e308", "-1e308", "nan", "", "x",
-    "3.5", "17", "193", "(", "=", "FIELDS", "TFB", "RMC=", "1/0",
+    "2147483647",
+    "-2147483648",
+    "-1",
+    "0",
+    "99999999",
+    "1e308",
+    "-1e308",
+    "nan",
+    "",
+    "x",
+    "3.5",
+    "17",
+    "193",
+    "(",
+    "=",
+    "FIELDS",
+    "TFB",
+    "RMC=",
+    "1/0",
     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"};
 
 } // namespace

@@ -10,8 +10,9 @@
 #include <vector>
 
 // A small deterministic generator (xorshift).
-class Xorshift {
-public:
+class Xorshift
+{
+  public:
     explicit Xorshift(uint64_t seed) : state_(seed) {}
     uint64_t next()
     {
@@ -22,7 +23,7 @@ public:
     }
     size_t below(size_t n) { return static_cast<size_t>(next() % n); }
 
-private:
+  private:
     uint64_t state_;
 };
 

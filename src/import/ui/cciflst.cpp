@@ -16,7 +16,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int kListId = 18464;
 constexpr int kFileLabelId = 18465;
@@ -30,11 +31,10 @@ constexpr int kNameChars = 31;
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(Cciflst, Validialog)
-    EVT_LISTBOX_DCLICK(kListId, Cciflst::OnListDoubleClick)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(Cciflst, Validialog) EVT_LISTBOX_DCLICK(kListId, Cciflst::OnListDoubleClick)
+    wxEND_EVENT_TABLE()
 
-void Cciflst::BuildLayout(wxWindow* parent, bool fit)
+        void Cciflst::BuildLayout(wxWindow* parent, bool fit)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(makehelpcancelokrow(parent, kItemBorder), 0, wxALIGN_RIGHT | wxALL, kRowBorder);
@@ -42,11 +42,10 @@ void Cciflst::BuildLayout(wxWindow* parent, bool fit)
                               wxSize(kFileLabelWidth, -1), wxST_NO_AUTORESIZE),
              0, wxALIGN_LEFT | wxALL, kRowBorder);
     const char* prompt = "Select data set, phase or crystal";
-    const int promptWidth =
-        listingtextwidth(parent, "  Select data set, phase or crystalxxxx");
-    top->Add(new wxStaticText(parent, kPromptId, prompt, wxDefaultPosition,
-                              wxSize(promptWidth, -1)),
-             0, wxALIGN_LEFT | wxALL, kRowBorder);
+    const int promptWidth = listingtextwidth(parent, "  Select data set, phase or crystalxxxx");
+    top->Add(
+        new wxStaticText(parent, kPromptId, prompt, wxDefaultPosition, wxSize(promptWidth, -1)), 0,
+        wxALIGN_LEFT | wxALL, kRowBorder);
     auto* list = new wxListBox(parent, kListId, wxDefaultPosition, wxSize(kListWidth, kListHeight),
                                0, nullptr, wxLB_SINGLE);
     list->SetFont(listingfont());

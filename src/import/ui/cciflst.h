@@ -6,8 +6,9 @@
 
 class wxListBox;
 
-class Cciflst : public Validialog {
-public:
+class Cciflst : public Validialog
+{
+  public:
     // The 1-based number of the chosen data set; 0 on Cancel, on OK with nothing selected
     // and when the window cannot be created.
     int32_t Run(wxWindow* parent);
@@ -20,7 +21,7 @@ public:
     wxListBox* listBox = nullptr;
     int32_t chosenIndex = 0;
 
-private:
+  private:
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -12,7 +12,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int kHeadingId = 9007;
 constexpr int kExtensionLabelId = 9005;
@@ -32,8 +33,7 @@ const int kNoTypeChoice[] = {23, 24};
 // Formats that may come in as a molecule (CCDC FDAT, CIF).
 const int kMoleculeChoice[] = {1, 3};
 
-template <size_t N>
-bool listed(const int (&codes)[N], int code)
+template <size_t N> bool listed(const int (&codes)[N], int code)
 {
     for (int c : codes)
         if (c == code)
@@ -49,10 +49,9 @@ int currentcode()
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(Cimpgen, Validialog)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(Cimpgen, Validialog) wxEND_EVENT_TABLE()
 
-wxString importextension(const wxString& typed)
+    wxString importextension(const wxString& typed)
 {
     wxString text = typed;
     if (text.empty() || text[0] != '.')
@@ -68,11 +67,10 @@ void Cimpgen::BuildLayout(wxWindow* parent, bool fit)
              AppState.sizerBorder);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(parent, kExtensionLabelId, "File extension: "), 0, all,
-             kItemBorder);
-    row->Add(new wxTextCtrl(parent, kExtensionId, "", wxDefaultPosition,
-                            wxSize(kExtensionWidth, -1)),
-             0, all, kItemBorder);
+    row->Add(new wxStaticText(parent, kExtensionLabelId, "File extension: "), 0, all, kItemBorder);
+    row->Add(
+        new wxTextCtrl(parent, kExtensionId, "", wxDefaultPosition, wxSize(kExtensionWidth, -1)), 0,
+        all, kItemBorder);
     top->Add(row, 0, wxALIGN_LEFT | wxALL, AppState.sizerBorder);
 
     const wxString symmetry[] = {"Positions as xyz", "Symbol (Hall, H-M, number)"};
@@ -87,8 +85,8 @@ void Cimpgen::BuildLayout(wxWindow* parent, bool fit)
                             wxDefaultSize, 2, types, 1, wxRA_SPECIFY_COLS),
              0, wxEXPAND | wxALL, AppState.sizerBorder);
     const wxString as[] = {"Crystal", "Molecule"};
-    top->Add(new wxRadioBox(parent, kImportAsId, "Import as", wxDefaultPosition, wxDefaultSize,
-                            2, as, 1, wxRA_SPECIFY_COLS),
+    top->Add(new wxRadioBox(parent, kImportAsId, "Import as", wxDefaultPosition, wxDefaultSize, 2,
+                            as, 1, wxRA_SPECIFY_COLS),
              0, wxEXPAND | wxALL, AppState.sizerBorder);
     if (fit)
         parent->SetSizerAndFit(top);
@@ -105,8 +103,9 @@ void Cimpgen::EnableOptions()
         w->Enable(!listed(kNoTypeChoice, code));
     if (wxWindow* w = FindWindow(kImportAsId))
         w->Enable(listed(kMoleculeChoice, code));
-    SetControlLabel(kHeadingId, wxString::Format("Import %s file",
-                                                 wxString::FromUTF8(AppState.importFormatNames[code])));
+    SetControlLabel(
+        kHeadingId,
+        wxString::Format("Import %s file", wxString::FromUTF8(AppState.importFormatNames[code])));
 }
 
 bool Cimpgen::Run(wxWindow* parent)
@@ -115,7 +114,8 @@ bool Cimpgen::Run(wxWindow* parent)
         return false;
     const int code = currentcode();
     const char* stored = AppState.importExtensions[code];
-    extension = wxString::FromUTF8(std::string(stored, strnlen(stored, sizeof AppState.importExtensions[code])));
+    extension = wxString::FromUTF8(
+        std::string(stored, strnlen(stored, sizeof AppState.importExtensions[code])));
     symmetrySource = AppState.importSymmetrySource;
     typeSource = AppState.importTypeSource;
     asMolecule = AppState.importAsMolecule;

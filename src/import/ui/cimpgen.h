@@ -5,8 +5,9 @@
 
 #include "dialogs/validialog.h"
 
-class Cimpgen : public Validialog {
-public:
+class Cimpgen : public Validialog
+{
+  public:
     // True after OK, with the extension and the three options stored in AppState; false on
     // Cancel (nothing changed) or when the window cannot be created.
     bool Run(wxWindow* parent);
@@ -19,7 +20,7 @@ public:
     int32_t typeSource = 0;
     int32_t asMolecule = 0;
 
-private:
+  private:
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -18,14 +18,16 @@
 
 void appdefaults();
 
-namespace {
+namespace
+{
 
 constexpr int kHeading = 9007, kExtension = 8136;
 constexpr int kSymmetry = 8220, kTypeSource = 8272, kImportAs = 8206;
 constexpr int kList = 18464, kFileLabel = 18465;
 
-class ImportDialogs : public testing::Test {
-protected:
+class ImportDialogs : public testing::Test
+{
+  protected:
     ScopedAppState keep;
     ScopedRecorder messages;
 
@@ -67,10 +69,10 @@ TEST_F(ImportDialogs, OptionsEnableWhatAppliesToTheFormat)
         bool symmetry, type, importAs;
     };
     const Case cases[] = {
-        {0, true, true, false},   {1, true, true, true},    {2, false, true, false},
-        {3, true, true, true},    {6, true, true, false},   {9, false, true, false},
-        {14, true, true, false},  {15, false, true, false}, {16, true, true, false},
-        {19, true, true, false},  {20, true, true, false},  {21, true, true, false},
+        {0, true, true, false},   {1, true, true, true},     {2, false, true, false},
+        {3, true, true, true},    {6, true, true, false},    {9, false, true, false},
+        {14, true, true, false},  {15, false, true, false},  {16, true, true, false},
+        {19, true, true, false},  {20, true, true, false},   {21, true, true, false},
         {22, false, true, false}, {23, false, false, false}, {24, false, false, false},
     };
     for (const Case& c : cases) {

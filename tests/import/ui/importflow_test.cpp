@@ -12,13 +12,15 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int kHeading = 9007;
 constexpr int kFreeForm = 0;
 
-class ImportFlowWindow : public MainWindowTest {
-protected:
+class ImportFlowWindow : public MainWindowTest
+{
+  protected:
     ImportFlowWindow()
     {
         std::snprintf(AppState.startDirectory, sizeof AppState.startDirectory, "%s",
