@@ -70,6 +70,8 @@ wxExpectModal<Validialog> options(int answer)
     return wxExpectModal<Validialog>([answer](Validialog&, DialogDriver& d) {
         EXPECT_EQ(d.Dialog()->GetTitle(), "Import File");
         EXPECT_EQ(d.Find(kHeading)->GetLabel(), "Import FreeForm (.INP) file");
+        if (answer == kOkId)
+            d.Screenshot("cimpgen_freeform");
         EXPECT_TRUE(d.Press(answer));
     });
 }
