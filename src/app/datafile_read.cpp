@@ -10,6 +10,7 @@
 #include "base/fontrecord.h"
 #include "app/forcefield.h"
 #include "base/textio.h"
+#include "cryst/pointgroups.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/species.h"
@@ -54,11 +55,6 @@ constexpr int kTitleChars = 80;           // ModelData.title holds at most this 
 constexpr int32_t kActiveTypeStart = 26;  // NRVS-active type until NRPR says otherwise (iron)
 constexpr int32_t kInfoSpare = 20;        // spare descriptor rows after a read
 constexpr int32_t kValueSpare = 10;       // spare value rows after a read
-
-// Point-group dialog list positions (from 1) of the point groups 1..32.
-const int32_t kPointGroupListPosition[32] = {1,  2,  3,  4,  10, 16, 29, 7,  13, 19, 32,
-                                             5,  11, 17, 30, 6,  12, 18, 31, 8,  14, 20,
-                                             33, 9,  15, 22, 35, 49, 50, 51, 52, 53};
 
 struct TagHandler {
     const char* tag; // compared over its four characters
@@ -221,7 +217,7 @@ bool finishread(DataFileReader& r)
         std::memcpy(nrvsOrientations[c], nrvsOrientations[0], sizeof nrvsOrientations[0]);
     m.isoConfigCount = m.isoCalc[0] == 0 ? 1 : (m.isoCalc[1] ? 3 : 2);
     if (m.symOption == 2 && m.pointGroupNumber >= 1 && m.pointGroupNumber <= kPointGroupCount)
-        m.pointGroupListIndex = kPointGroupListPosition[m.pointGroupNumber - 1] - 1;
+        m.pointGroupListIndex = pointgrouplistindex(m.pointGroupNumber);
     if (!r.versionSeen) {
         errormessage("Not a valid .KNR file: %s has no VERS line", r.in.fileName().c_str());
         return false;
