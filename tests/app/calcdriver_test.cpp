@@ -341,6 +341,19 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     EXPECT_EQ(progress.yields, 2);
 }
 
+TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacementFile)
+{
+    crystal();
+    ModelData.derivativeMode = 1;
+    ScriptedProgress progress;
+    calcProgress = &progress;
+    ASSERT_TRUE(run()) << messages.Texts();
+    calcProgress = nullptr;
+    EXPECT_TRUE(progress.points.empty());
+    EXPECT_EQ(progress.yields, 0);
+    EXPECT_EQ(AppState.scratchFile, nullptr);
+}
+
 TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
 {
     crystal();
