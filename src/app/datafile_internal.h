@@ -4,6 +4,7 @@
 
 #include "base/modeldata.h"
 #include "base/snapshot.h"
+#include "app/linerefusal.h"
 #include "base/textio.h"
 #include "platform/linereader.h"
 #include "base/strutil.h"
@@ -17,16 +18,15 @@ namespace datafile_detail {
 
 // A word buffer for the fields of a line; a longer word is cut to it by the field scanner.
 constexpr int kWordSize = 4096;
-constexpr int kNrvsKind = 2;      // spectrum kind index of NRVS (0 infrared, 1 Raman)
-constexpr size_t kTagLabelChars = 8;   // characters of a line's first word naming a field
-constexpr size_t kFieldTextChars = 40; // characters of a refused field shown in its message
+constexpr int kNrvsKind = 2; // spectrum kind index of NRVS (0 infrared, 1 Raman)
 
 // Largest point count a spectrum line may announce: far above any measured spectrum, low
 // enough that a damaged count cannot exhaust memory.
 constexpr int32_t kMaxSpectrumPoints = 1000000;
 
-// State of one read of a data file.
-struct DataFileReader {
+// State of one read of a data file; refuse and refusefield (LineRefusal) say why the line in
+// hand was refused.
+struct DataFileReader : LineRefusal {
     LineReader in;
     const char* line = "";      // the line in hand (in.line()), without its line end
     bool versionSeen = false;   // a VERS line was read
@@ -36,9 +36,6 @@ struct DataFileReader {
     bool sstrSeen = false;      // SSTR gave a Schoenflies symbol, kept in sstrSchoenflies
     bool afterBlock = false;    // a CFTT block ended: the next line's leading blanks go
     char sstrSchoenflies[sizeof(ModelDataBlock::pointGroupSchoenflies)] = {};
-    std::string problem;        // why the line in hand was refused (for the message)
-    int problemField = 0;       // 1-based field of the line that was refused (tag: 1); 0 none
-    std::string problemLabel;   // what that field holds, when known
     int32_t oldNrvsLength[kIsoConfigs] = {600, 600, 600}; // allocation of old NRVS spectra
     int32_t pendingPoints[2] = {};                        // announced IR and Raman points
     int32_t announcedPoints[2] = {};                      // IRNO, RANO: points announced
@@ -57,29 +54,7 @@ struct DataFileReader {
         return got;
     }
     int lineNumber() const { return in.lineNumber(); }
-    // Refuses the line in hand with a reason; the read then fails.
-    bool refuse(const std::string& why)
-    {
-        problem = why;
-        problemField = 0;
-        return false;
-    }
-    // Refuses the line in hand for one of its fields.
-    bool refusefield(int field, const std::string& label, const std::string& why)
-    {
-        problem = why;
-        problemField = field;
-        problemLabel = label;
-        return false;
-    }
 };
-
-// The words of a line, split at blanks, commas and semicolons as the field scanner splits.
-std::vector<std::string> linewords(const char* line);
-
-// Refuses the line for field `got` + 1 (the tag is field 1) when the line holds that field
-// but the scan stopped at it: it is not a number of its conversion's kind. False then.
-bool wholefieldsread(DataFileReader& r, const char* format, int got);
 
 // Scans the line with a format whose first conversion takes the tag, every number field
 // whole. Fields the line does not hold keep their values; a field that is there but is not a
@@ -89,14 +64,7 @@ template <typename... A>
 int scanline(DataFileReader& r, int minimum, const char* format, A&&... args)
 {
     char tag[kWordSize];
-    const int got = sscanwholefields(r.line, format, tag, std::forward<A>(args)...);
-    if (!wholefieldsread(r, format, got))
-        return -1;
-    if (got < minimum) {
-        r.refuse("too few fields");
-        return -1;
-    }
-    return got;
+    return scanwholeline(r, r.line, minimum, std::string(), format, tag, std::forward<A>(args)...);
 }
 
 // A line handler takes the line in hand; false refuses it (the read fails).

@@ -9,8 +9,8 @@
 #include "app/datafile_internal.h"
 #include "base/fontrecord.h"
 #include "app/forcefield.h"
-#include "app/forcefile_read.h"
 #include "base/textio.h"
+#include "cryst/pointgroups.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/species.h"
@@ -45,34 +45,6 @@ std::string linetext(const char* line, size_t offset, size_t maxLength)
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string> linewords(const char* line)
-{
-    std::vector<std::string> words;
-    const char* const separators = " \t\v\f\r\n,;";
-    for (const char* p = line; *p != '\0';) {
-        p += std::strspn(p, separators);
-        const size_t length = std::strcspn(p, separators);
-        if (length > 0)
-            words.emplace_back(p, length);
-        p += length;
-    }
-    return words;
-}
-
-bool wholefieldsread(DataFileReader& r, const char* format, int got)
-{
-    const char kind = conversionletter(format, got);
-    if (kind == 0 || kind == 's' || kind == 'c')
-        return true; // every conversion was read, or the scan stopped at a missing word
-    const std::vector<std::string> words = linewords(r.line);
-    if (got < 1 || static_cast<size_t>(got) >= words.size())
-        return true; // the line ends before the field: it keeps its value
-    const bool integer = std::strchr("diuxXo", kind) != nullptr;
-    return r.refusefield(got + 1, words[0].substr(0, kTagLabelChars),
-                         "\"" + shownline(words[got], kFieldTextChars) + "\" is not " +
-                             (integer ? "a whole number" : "a number"));
-}
-
 } // namespace datafile_detail
 
 using namespace datafile_detail;
@@ -83,12 +55,6 @@ constexpr int kTitleChars = 80;           // ModelData.title holds at most this 
 constexpr int32_t kActiveTypeStart = 26;  // NRVS-active type until NRPR says otherwise (iron)
 constexpr int32_t kInfoSpare = 20;        // spare descriptor rows after a read
 constexpr int32_t kValueSpare = 10;       // spare value rows after a read
-constexpr int kFailedTextChars = 100;     // characters of the failed line in its message
-
-// Point-group dialog list positions (from 1) of the point groups 1..32.
-const int32_t kPointGroupListPosition[32] = {1,  2,  3,  4,  10, 16, 29, 7,  13, 19, 32,
-                                             5,  11, 17, 30, 6,  12, 18, 31, 8,  14, 20,
-                                             33, 9,  15, 22, 35, 49, 50, 51, 52, 53};
 
 struct TagHandler {
     const char* tag; // compared over its four characters
@@ -197,14 +163,13 @@ bool readlines(DataFileReader& r)
             if (!handler(r))
                 return false;
         } else {
-            // A line that is not a tag line goes to the force-field section.
-            const int result = readforcesectionline(r.in, r.line);
+            // A line that is not a tag line goes to the force-field section, which refuses
+            // through the same reader state.
+            const int result = readforcesection(r.in, r.line, r);
             if (result < 0)
                 return r.refuse("the file could not be read");
-            if (result > 0) {
-                r.problem.clear(); // the force-field reader has said what was wrong
+            if (result > 0)
                 return false;
-            }
         }
     }
     if (r.in.failed())
@@ -252,7 +217,7 @@ bool finishread(DataFileReader& r)
         std::memcpy(nrvsOrientations[c], nrvsOrientations[0], sizeof nrvsOrientations[0]);
     m.isoConfigCount = m.isoCalc[0] == 0 ? 1 : (m.isoCalc[1] ? 3 : 2);
     if (m.symOption == 2 && m.pointGroupNumber >= 1 && m.pointGroupNumber <= kPointGroupCount)
-        m.pointGroupListIndex = kPointGroupListPosition[m.pointGroupNumber - 1] - 1;
+        m.pointGroupListIndex = pointgrouplistindex(m.pointGroupNumber);
     if (!r.versionSeen) {
         errormessage("Not a valid .KNR file: %s has no VERS line", r.in.fileName().c_str());
         return false;
@@ -291,16 +256,6 @@ bool finishread(DataFileReader& r)
     return buildfcontable();
 }
 
-// "File read error: ", the file, line and field, the reason, then the line itself.
-void reportline(const DataFileReader& r)
-{
-    const std::string where = r.problemField > 0
-                                  ? r.in.fieldError(r.problemField, r.problemLabel, r.problem)
-                                  : r.in.error(r.problem);
-    errormessage("File read error: %s\n%s", where.c_str(),
-                 shownline(r.in.line(), kFailedTextChars).c_str());
-}
-
 } // namespace
 
 int readdatafile(const char* path)
@@ -324,8 +279,8 @@ int readdatafile(const char* path)
         ok = false;
         if (r.in.lineHoldsNul())
             errormessage("%s is not a KELNARO data file", r.in.fileName().c_str());
-        else if (!r.problem.empty())
-            reportline(r);
+        else
+            reportrefusal(r.in, r);
     } else {
         ok = finishread(r);
     }

@@ -95,7 +95,7 @@ bool readfont(DataFileReader& r, FontRecord& font)
     char tag[kWordSize];
     const char* const format = "%s %d %d %d %d %d %d";
     const int got = sscanwholefields(r.line, format, tag, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-    if (!wholefieldsread(r, format, got))
+    if (!wholefieldsread(r, r.line, format, got))
         return false;
     if (got != 7)
         return r.refuse("a font line needs six numbers");
@@ -328,8 +328,7 @@ bool readatom(DataFileReader& r)
         return r.refuse("too few fields");
     int32_t number = 0;
     if (!wholenumber(words[1], number))
-        return r.refusefield(2, "ATOM number", "\"" + shownline(words[1], kFieldTextChars) +
-                                                   "\" is not a whole number");
+        return r.refusefield(2, "ATOM number", notanumber(words[1], true));
     const size_t n = words.size();
     InputAtom atom{};
     if (n < 6) {
@@ -347,9 +346,7 @@ bool readatom(DataFileReader& r)
         const bool whole = k == 0 ? wholenumber(word, atom.type)
                                   : wholenumber(word, *coordinates[k - 1]);
         if (!whole)
-            return r.refusefield(static_cast<int>(n - 3 + k), names[k],
-                                 "\"" + shownline(word, kFieldTextChars) + "\" is not " +
-                                     (k == 0 ? "a whole number" : "a number"));
+            return r.refusefield(static_cast<int>(n - 3 + k), names[k], notanumber(word, k == 0));
     }
     // The label: the text between the atom number and the type, without the separators
     // next to the fields.
@@ -483,8 +480,7 @@ bool readfcur(DataFileReader& r)
         ++field;
         int32_t value = 0;
         if (!wholenumber(word, value))
-            return r.refusefield(field, "FCUR", "\"" + shownline(word, kFieldTextChars) +
-                                                    "\" is not a whole number");
+            return r.refusefield(field, "FCUR", notanumber(word, true));
         if (value <= 0)
             continue;
         if (count >= kPedCurveFcons)

@@ -5,45 +5,40 @@
 #include "app/forcefield_internal.h"
 #include "base/modeldata.h"
 #include "base/textio.h"
+#include "platform/linereader.h"
 #include "platform/msgservice.h"
 
-#include <cstdarg>
 #include <cstring>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 double fileVersion = kStartupFileVersion;
 int badgerWarned = 0;
 
 namespace forcefield_detail {
 
-int readcontinuation(FILE* stream, char* line, int* lineNumber)
-{
-    char* got = readtextline(line, kLineChars, stream);
-    if (std::ferror(stream))
-        return -1;
-    if (got == nullptr)
-        return 0;
-    if (lineNumber != nullptr)
-        ++*lineNumber;
-    return 1;
-}
-
-void badline(const int* lineNumber, const char* format, ...)
-{
-    char detail[200];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(detail, sizeof detail, format, args);
-    va_end(args);
-    if (lineNumber != nullptr)
-        errormessage("Error reading force field, line %d: %s", *lineNumber, detail);
-    else
-        errormessage("Error reading force field: %s", detail);
-}
-
 bool itemcountok(int count, int limit)
 {
     return count >= 0 && count <= limit;
+}
+
+bool countok(ForceLine& f, int32_t count, int limit, const char* what, int field, bool range)
+{
+    if (itemcountok(count, limit))
+        return true;
+    std::string reason = std::string(what) + " " + std::to_string(count) + " out of range";
+    if (range)
+        reason += " (0 to " + std::to_string(limit) + ")";
+    return f.why.refusefield(field, f.label, reason);
+}
+
+int allocationfailed(ForceLine& f, const char* text)
+{
+    errormessage("%s", text);
+    f.why.refuse("");
+    return 1;
 }
 
 } // namespace forcefield_detail
@@ -72,15 +67,21 @@ inline AtomTuple4*& itemlist(ManTauSpec& s) { return s.quads; }
 inline TypeTuple4*& itemlist(AutoPsiSpec& s) { return s.quads; }
 inline AtomTuple4*& itemlist(ManPsiSpec& s) { return s.quads; }
 
-// Scans the leading number (dropped) and the width values of an item line.
-void scanitem(const char* line, int32_t* v, int width)
+// Reads an item line whole: the leading number (dropped) and the width values; a line with
+// fewer fields or a field that is not a whole number is refused. False then.
+bool scanitem(ForceLine& f, const char* item, int32_t* v, int width)
 {
+    const std::string label = f.label + " item";
     int dropped = 0;
-    switch (width) {
-    case 2: sscanfields(line, "%d %d %d", &dropped, &v[0], &v[1]); break;
-    case 3: sscanfields(line, "%d %d %d %d", &dropped, &v[0], &v[1], &v[2]); break;
-    default: sscanfields(line, "%d %d %d %d %d", &dropped, &v[0], &v[1], &v[2], &v[3]); break;
-    }
+    int got = -1;
+    if (width == 2)
+        got = scanwholeline(f.why, item, 3, label, "%d %d %d", &dropped, &v[0], &v[1]);
+    else if (width == 3)
+        got = scanwholeline(f.why, item, 4, label, "%d %d %d %d", &dropped, &v[0], &v[1], &v[2]);
+    else
+        got = scanwholeline(f.why, item, 5, label, "%d %d %d %d %d", &dropped, &v[0], &v[1], &v[2],
+                            &v[3]);
+    return got >= 0;
 }
 
 struct GrowthTexts {
@@ -90,40 +91,40 @@ struct GrowthTexts {
 };
 
 // Reads one record line of a primary kind and its item lines into the next free record.
-// scanline fills the record from the line (presets included); window is called with the
-// first item line of an older layout (may do nothing); finish runs after the items.
+// scanline fills the record from the line (presets included); window reads the windows of an
+// older layout from an item line (may do nothing; only the first line's are kept); both return
+// false when they refuse. finish runs after the items. The end of the file inside the items leaves
+// the remaining items as they were.
 template <class Spec, class ScanLine, class Window, class Finish>
-int readprimary(FILE* stream, char* line, int* lineNumber, Spec*& array, int32_t& count,
-                int32_t& capacity, const GrowthTexts& texts, int width, ScanLine scanline,
-                Window window, Finish finish)
+int readprimary(ForceLine& f, Spec*& array, int32_t& count, int32_t& capacity,
+                const GrowthTexts& texts, int width, ScanLine scanline, Window window,
+                Finish finish)
 {
-    if (count >= capacity && !growrecords(array, capacity, texts.request)) {
-        errormessage("%s", texts.array);
-        return 1;
-    }
+    if (count >= capacity && !growrecords(array, capacity, texts.request))
+        return allocationfailed(f, texts.array);
     Spec rec = array[count];
-    scanline(rec);
-    if (!itemcountok(rec.count, kMaxSpecItems)) {
-        badline(lineNumber, "item count %d out of range", rec.count);
+    if (!scanline(rec) || !countok(f, rec.count, kMaxSpecItems, "item count"))
         return 1;
-    }
     if (rec.count >= rec.capacity) {
-        if (!growrecords(itemlist(rec), rec.capacity, rec.count + kItemSlack)) {
-            errormessage("%s", texts.list);
-            return 1;
-        }
+        if (!growrecords(itemlist(rec), rec.capacity, rec.count + kItemSlack))
+            return allocationfailed(f, texts.list);
         itemlist(array[count]) = itemlist(rec); // the grown list stays owned by the slot
         array[count].capacity = rec.capacity;
     }
     for (int32_t k = 0; k < rec.count; ++k) {
-        const int got = readcontinuation(stream, line, lineNumber);
-        if (got < 0)
-            return -1;
-        if (got == 0)
+        if (!f.in.next()) {
+            if (f.in.failed())
+                return -1;
             break; // end of file: the remaining items stay as they were
-        scanitem(line, tuplevalues(itemlist(rec)[k]), width);
-        if (k == 0)
-            window(rec, line);
+        }
+        const char* item = f.in.line().c_str();
+        if (!scanitem(f, item, tuplevalues(itemlist(rec)[k]), width))
+            return 1;
+        // The first item line carries the record's windows; those of the others are checked
+        // alike and dropped.
+        Spec dropped = rec;
+        if (!window(k == 0 ? rec : dropped, item))
+            return 1;
     }
     finish(rec);
     array[count] = rec;
@@ -134,7 +135,10 @@ int readprimary(FILE* stream, char* line, int* lineNumber, Spec*& array, int32_t
 // A step that does nothing (records without windows on their item lines, or no finish).
 struct NoStep {
     template <class... A>
-    void operator()(A&&...) const {}
+    bool operator()(A&&...) const
+    {
+        return true;
+    }
 };
 constexpr NoStep nowindow{};
 
@@ -159,23 +163,23 @@ void convertanglekind(int32_t& kind)
 
 // BBDG / BBGM: the Badger settings of the last bond record of its kind read in this file.
 template <class Bond>
-int readbadger(const char* line, int* lineNumber, Bond* array, int32_t count, int last,
-               const char* kindWord)
+int readbadger(ForceLine& f, Bond* array, int32_t count, int last, const char* kindWord)
 {
     if (last < 0 || last >= count) {
-        badline(lineNumber, "%.4s line before any %s record", line, kindWord);
+        f.why.refuse(std::string(f.line, 4) + " line before any " + kindWord + " record");
         return 1;
     }
-    Bond& b = array[last];
-    char word[kWordSize];
+    Bond b = array[last];
     int n = 0;
-    sscanfields(line, "%s %d %d %d %lf", word, &n, &b.badgerMode, &b.badgerIndex, &b.d0);
+    if (!scanrecord(f, 1, "%s %d %d %d %lf", &n, &b.badgerMode, &b.badgerIndex, &b.d0))
+        return 1;
     if (b.badgerMode == 1 || b.badgerMode == 2) {
         if (!badgerWarned)
             warningmessage("Badger's rule for bonds has changed - results may be different");
         b.badgerMode = kBadgerOn;
         badgerWarned = 1;
     }
+    array[last] = b;
     return 0;
 }
 
@@ -188,19 +192,18 @@ bool tagis(const char* line, const char* tag)
 // CURRENT LAYOUTS (version 0.904 and later)
 // ---------------------------------------------------------------------------
 
-int readbond(FILE* f, char* line, int* ln)
+int readbond(ForceLine& f)
 {
     const GrowthTexts texts{ModelData.autoBondCount + 10, "New allocation for input bonds failed",
                             "New allocation for bond specs failed"};
     const int at = ModelData.autoBondCount;
     const int result = readprimary(
-        f, line, ln, autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity, texts, 2,
+        f, autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity, texts, 2,
         [&](AutoBondSpec& r) {
-            char word[kWordSize];
             int n = 0;
             r.hide = 0;
-            sscanfields(line, "%s %d %d %d %d %lf %lf %lf %lf %d", word, &n, &r.count, &r.lsq,
-                        &r.fcon, &r.force, &r.polar, &r.dMax, &r.dMin, &r.hide);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %d", &n, &r.count,
+                              &r.lsq, &r.fcon, &r.force, &r.polar, &r.dMax, &r.dMin, &r.hide);
         },
         nowindow, badgerdefaults<AutoBondSpec>);
     if (result == 0)
@@ -208,19 +211,18 @@ int readbond(FILE* f, char* line, int* ln)
     return result;
 }
 
-int readbndm(FILE* f, char* line, int* ln)
+int readbndm(ForceLine& f)
 {
     const GrowthTexts texts{ModelData.manBondCount + 10, "New allocation for input bonds failed",
                             "New allocation for bond specs failed"};
     const int at = ModelData.manBondCount;
     const int result = readprimary(
-        f, line, ln, manBonds, ModelData.manBondCount, ModelData.manBondCapacity, texts, 2,
+        f, manBonds, ModelData.manBondCount, ModelData.manBondCapacity, texts, 2,
         [&](ManBondSpec& r) {
-            char word[kWordSize];
             int n = 0;
             r.hide = 0;
-            sscanfields(line, "%s %d %d %d %d %lf %lf %d", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.force, &r.polar, &r.hide);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %d", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.force, &r.polar, &r.hide);
         },
         nowindow, badgerdefaults<ManBondSpec>);
     if (result == 0)
@@ -228,98 +230,95 @@ int readbndm(FILE* f, char* line, int* ln)
     return result;
 }
 
-int readangl(FILE* f, char* line, int* ln)
+int readangl(ForceLine& f)
 {
     const GrowthTexts texts{0, "New allocation for input angles failed",
                             "New allocation for angle specs failed"};
     return readprimary(
-        f, line, ln, autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity, texts, 3,
+        f, autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity, texts, 3,
         [&](AutoAngleSpec& r) {
-            char word[kWordSize];
             int n = 0;
-            sscanfields(line, "%s %d %d %d %d %d %lf %lf %lf %lf %lf", word, &n, &r.count, &r.lsq,
-                        &r.fcon, &r.kind, &r.force, &r.dMax1, &r.dMax2, &r.angMin, &r.angMax);
+            const bool ok = scanrecord(f, kCountedFields, "%s %d %d %d %d %d %lf %lf %lf %lf %lf",
+                                       &n, &r.count, &r.lsq, &r.fcon, &r.kind, &r.force, &r.dMax1,
+                                       &r.dMax2, &r.angMin, &r.angMax);
             convertanglekind(r.kind);
+            return ok;
         },
         nowindow, nowindow);
 }
 
-int readangm(FILE* f, char* line, int* ln)
+int readangm(ForceLine& f)
 {
     const GrowthTexts texts{0, "New allocation for input angles failed",
                             "New allocation for angle specs failed"};
     return readprimary(
-        f, line, ln, manAngles, ModelData.manAngleCount, ModelData.manAngleCapacity, texts, 3,
+        f, manAngles, ModelData.manAngleCount, ModelData.manAngleCapacity, texts, 3,
         [&](ManAngleSpec& r) {
-            char word[kWordSize];
             int n = 0;
-            sscanfields(line, "%s %d %d %d %d %d %lf", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.kind, &r.force);
+            const bool ok = scanrecord(f, kCountedFields, "%s %d %d %d %d %d %lf", &n, &r.count,
+                                       &r.lsq, &r.fcon, &r.kind, &r.force);
             convertanglekind(r.kind);
+            return ok;
         },
         nowindow, nowindow);
 }
 
-int readtauc(FILE* f, char* line, int* ln)
+int readtauc(ForceLine& f)
 {
     const GrowthTexts texts{20, "New allocation for tau forces failed",
                             "New allocation for tau specs failed"};
     return readprimary(
-        f, line, ln, autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity, texts, 4,
+        f, autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity, texts, 4,
         [&](AutoTauSpec& r) {
-            char word[kWordSize];
             int n = 0;
-            sscanfields(line, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf", word, &n, &r.count,
-                        &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23, &r.dMax34, &r.tauMin,
-                        &r.tauMax);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf", &n,
+                              &r.count, &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23, &r.dMax34,
+                              &r.tauMin, &r.tauMax);
         },
         nowindow, nowindow);
 }
 
-int readtaum(FILE* f, char* line, int* ln)
+int readtaum(ForceLine& f)
 {
     const GrowthTexts texts{20, "New allocation for manual tau forces failed",
                             "New allocation for manual tau specs failed"};
     return readprimary(
-        f, line, ln, manTaus, ModelData.manTauCount, ModelData.manTauCapacity, texts, 4,
+        f, manTaus, ModelData.manTauCount, ModelData.manTauCapacity, texts, 4,
         [&](ManTauSpec& r) {
-            char word[kWordSize];
             int n = 0;
-            sscanfields(line, "%s %d %d %d %d %lf", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.force);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.force);
         },
         nowindow, nowindow);
 }
 
-int readpsic(FILE* f, char* line, int* ln)
+int readpsic(ForceLine& f)
 {
     const GrowthTexts texts{20, "New allocation for input psi angles failed",
                             "New allocation for psi specs failed"};
     return readprimary(
-        f, line, ln, autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity, texts, 4,
+        f, autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity, texts, 4,
         [&](AutoPsiSpec& r) {
-            char word[kWordSize];
             int n = 0;
             r.oneOnly = 0;
-            sscanfields(line, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf %d", word, &n, &r.count,
-                        &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23, &r.dMax34, &r.psiMin,
-                        &r.psiMax, &r.oneOnly);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf %lf %lf %lf %d", &n,
+                              &r.count, &r.lsq, &r.fcon, &r.force, &r.dMax12, &r.dMax23, &r.dMax34,
+                              &r.psiMin, &r.psiMax, &r.oneOnly);
         },
         nowindow, nowindow);
 }
 
-int readpsim(FILE* f, char* line, int* ln)
+int readpsim(ForceLine& f)
 {
     const GrowthTexts texts{20, "New allocation for input manual psi angles failed",
                             "New allocation for manual psi specs failed"};
     return readprimary(
-        f, line, ln, manPsis, ModelData.manPsiCount, ModelData.manPsiCapacity, texts, 4,
+        f, manPsis, ModelData.manPsiCount, ModelData.manPsiCapacity, texts, 4,
         [&](ManPsiSpec& r) {
-            char word[kWordSize];
             int n = 0;
             r.oneOnly = 0;
-            sscanfields(line, "%s %d %d %d %d %lf %d", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.force, &r.oneOnly);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %d", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.force, &r.oneOnly);
         },
         nowindow, nowindow);
 }
@@ -328,22 +327,22 @@ int readpsim(FILE* f, char* line, int* ln)
 // OLDER LAYOUTS (below version 0.904): windows on the first item line
 // ---------------------------------------------------------------------------
 
-int readbondold(FILE* f, char* line, int* ln)
+int readbondold(ForceLine& f)
 {
     const GrowthTexts texts{ModelData.autoBondCount + 10, "New allocation for input bonds failed",
                             "New allocation for bond specs failed"};
     const int at = ModelData.autoBondCount;
     const int result = readprimary(
-        f, line, ln, autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity, texts, 2,
+        f, autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity, texts, 2,
         [&](AutoBondSpec& r) {
-            char word[kWordSize];
             int n = 0;
-            sscanfields(line, "%s %d %d %d %d %lf %lf", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.force, &r.polar);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.force, &r.polar);
         },
-        [](AutoBondSpec& r, const char* item) {
+        [&](AutoBondSpec& r, const char* item) {
             int skip[3];
-            sscanfields(item, "%d %d %d %lf %lf", &skip[0], &skip[1], &skip[2], &r.dMax, &r.dMin);
+            return scanwholeline(f.why, item, 0, f.label + " item", "%d %d %d %lf %lf", &skip[0],
+                                 &skip[1], &skip[2], &r.dMax, &r.dMin) >= 0;
         },
         badgerdefaults<AutoBondSpec>);
     if (result == 0)
@@ -351,46 +350,46 @@ int readbondold(FILE* f, char* line, int* ln)
     return result;
 }
 
-int readanglold(FILE* f, char* line, int* ln)
+int readanglold(ForceLine& f)
 {
     const GrowthTexts texts{0, "New allocation for input angles failed",
                             "New allocation for angle specs failed"};
     return readprimary(
-        f, line, ln, autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity, texts, 3,
+        f, autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity, texts, 3,
         [&](AutoAngleSpec& r) {
-            char word[kWordSize];
             int n = 0;
-            sscanfields(line, "%s %d %d %d %d %d %lf", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.kind, &r.force);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %d %lf", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.kind, &r.force);
         },
-        [](AutoAngleSpec& r, const char* item) {
+        [&](AutoAngleSpec& r, const char* item) {
             int skip[4];
-            sscanfields(item, "%d %d %d %d %lf %lf %lf %lf", &skip[0], &skip[1], &skip[2],
-                        &skip[3], &r.dMax1, &r.dMax2, &r.angMin, &r.angMax);
+            return scanwholeline(f.why, item, 0, f.label + " item", "%d %d %d %d %lf %lf %lf %lf",
+                                 &skip[0], &skip[1], &skip[2], &skip[3], &r.dMax1, &r.dMax2,
+                                 &r.angMin, &r.angMax) >= 0;
         },
         nowindow);
 }
 
 // TAUC and PSIC share the older layout: five windows after the four types.
 template <class Spec>
-int readtorsionold(FILE* f, char* line, int* ln, Spec*& array, int32_t& count, int32_t& cap,
+int readtorsionold(ForceLine& f, Spec*& array, int32_t& count, int32_t& cap,
                    const GrowthTexts& texts, double Spec::*low, double Spec::*high)
 {
     return readprimary(
-        f, line, ln, array, count, cap, texts, 4,
+        f, array, count, cap, texts, 4,
         [&](Spec& r) {
-            char word[kWordSize];
             int n = 0;
             if constexpr (std::is_same<Spec, AutoPsiSpec>::value)
                 r.oneOnly = 0;
-            sscanfields(line, "%s %d %d %d %d %lf\n", word, &n, &r.count, &r.lsq, &r.fcon,
-                        &r.force);
+            return scanrecord(f, kCountedFields, "%s %d %d %d %d %lf", &n, &r.count, &r.lsq,
+                              &r.fcon, &r.force);
         },
         [&](Spec& r, const char* item) {
             int skip[5];
-            sscanfields(item, "%d %d %d %d %d %lf %lf %lf %lf %lf \n", &skip[0], &skip[1],
-                        &skip[2], &skip[3], &skip[4], &r.dMax12, &r.dMax23, &r.dMax34, &(r.*low),
-                        &(r.*high));
+            return scanwholeline(f.why, item, 0, f.label + " item",
+                                 "%d %d %d %d %d %lf %lf %lf %lf %lf", &skip[0], &skip[1], &skip[2],
+                                 &skip[3], &skip[4], &r.dMax12, &r.dMax23, &r.dMax34, &(r.*low),
+                                 &(r.*high)) >= 0;
         },
         nowindow);
 }
@@ -405,70 +404,85 @@ void beginforcesectionread()
     forgetlastubbond();
 }
 
-int readforcesection(FILE* stream, char* line, int* lineNumber)
+namespace {
+
+// The reader of the line's kind under the file's version; 0 for a line of no kind.
+int readforceline(ForceLine& f)
 {
+    const char* line = f.line;
     if (tagis(line, "FFLG")) {
-        char word[kWordSize];
-        sscanfields(line, "%s %d %d %d %d", word, &ModelData.ubFPrimeMode,
-                    &ModelData.ubPrintDerived, &ModelData.forceFlag3, &ModelData.angleForceUnits);
+        ModelDataBlock& m = ModelData;
+        int32_t v[4] = {m.ubFPrimeMode, m.ubPrintDerived, m.forceFlag3, m.angleForceUnits};
+        if (!scanrecord(f, 1, "%s %d %d %d %d", &v[0], &v[1], &v[2], &v[3]))
+            return 1;
+        m.ubFPrimeMode = v[0];
+        m.ubPrintDerived = v[1];
+        m.forceFlag3 = v[2];
+        m.angleForceUnits = v[3];
         return 0;
     }
     if (tagis(line, "UBTY"))
-        return readubty(line, lineNumber);
+        return readubty(f);
     if (tagis(line, "UBBO"))
-        return readubbo(line);
+        return readubbo(f);
     if (tagis(line, "UBDG"))
-        return readubdg(line, lineNumber);
+        return readubdg(f);
     if (tagis(line, "INTM"))
-        return readintm(stream, line, lineNumber);
+        return readintm(f);
 
     if (fileVersion < kVersion904) {
         if (tagis(line, "BOND"))
-            return readbondold(stream, line, lineNumber);
+            return readbondold(f);
         if (tagis(line, "ANGL"))
-            return readanglold(stream, line, lineNumber);
+            return readanglold(f);
         if (tagis(line, "TAUC")) {
             const GrowthTexts t{20, "New allocation for tau forces failed",
                                 "New allocation for tau specs failed"};
-            return readtorsionold(stream, line, lineNumber, autoTaus, ModelData.autoTauCount,
-                                  ModelData.autoTauCapacity, t, &AutoTauSpec::tauMin,
-                                  &AutoTauSpec::tauMax);
+            return readtorsionold(f, autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity, t,
+                                  &AutoTauSpec::tauMin, &AutoTauSpec::tauMax);
         }
         if (tagis(line, "PSIC")) {
             const GrowthTexts t{20, "New allocation for input psi angles failed",
                                 "New allocation for psi specs failed"};
-            return readtorsionold(stream, line, lineNumber, autoPsis, ModelData.autoPsiCount,
-                                  ModelData.autoPsiCapacity, t, &AutoPsiSpec::psiMin,
-                                  &AutoPsiSpec::psiMax);
+            return readtorsionold(f, autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity, t,
+                                  &AutoPsiSpec::psiMin, &AutoPsiSpec::psiMax);
         }
         if (tagis(line, "INTC"))
-            return readintc(stream, line, lineNumber, true);
+            return readintc(f, true);
         return 0;
     }
 
     if (tagis(line, "BOND"))
-        return readbond(stream, line, lineNumber);
+        return readbond(f);
     if (tagis(line, "BBDG"))
-        return readbadger(line, lineNumber, autoBonds, ModelData.autoBondCount, lastAutoBondRead,
+        return readbadger(f, autoBonds, ModelData.autoBondCount, lastAutoBondRead,
                           "automatic bond");
     if (tagis(line, "BNDM"))
-        return readbndm(stream, line, lineNumber);
+        return readbndm(f);
     if (tagis(line, "BBGM"))
-        return readbadger(line, lineNumber, manBonds, ModelData.manBondCount, lastManBondRead,
-                          "manual bond");
+        return readbadger(f, manBonds, ModelData.manBondCount, lastManBondRead, "manual bond");
     if (tagis(line, "ANGL"))
-        return readangl(stream, line, lineNumber);
+        return readangl(f);
     if (tagis(line, "ANGM"))
-        return readangm(stream, line, lineNumber);
+        return readangm(f);
     if (tagis(line, "TAUC"))
-        return readtauc(stream, line, lineNumber);
+        return readtauc(f);
     if (tagis(line, "TAUM"))
-        return readtaum(stream, line, lineNumber);
+        return readtaum(f);
     if (tagis(line, "PSIC"))
-        return readpsic(stream, line, lineNumber);
+        return readpsic(f);
     if (tagis(line, "PSIM"))
-        return readpsim(stream, line, lineNumber);
+        return readpsim(f);
     if (tagis(line, "INTC"))
-        return readintc(stream, line, lineNumber, false);
+        return readintc(f, false);
     return 0;
+}
+
+} // namespace
+
+int readforcesection(LineReader& in, const char* line, LineRefusal& why)
+{
+    const std::vector<std::string> words = linewords(line);
+    ForceLine f{in, line, why, words.empty() ? std::string() : words[0].substr(0, kTagLabelChars)};
+    return readforceline(f);
 }

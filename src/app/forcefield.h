@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+class LineReader;
+struct LineRefusal;
+
 // Version of the file being read, from its VERS line; 2.0 at start-up. Writers set it to
 // kForceFileVersion. A file without VERS line is read with the value it last had.
 extern double fileVersion;
@@ -29,10 +32,10 @@ void writeforcesection(FILE* stream);
 // bond records that BBDG, BBGM and UBDG lines refer to. Both file readers call it first.
 void beginforcesectionread();
 
-// Takes one line (first four characters compared against the tags) and reads the record's
-// continuation lines from the stream into the same buffer (at least 256 bytes).
-// lineNumber, when given, holds the file line number of `line` on entry and is advanced for
-// every continuation line, so that messages can name the line.
-// Result 0: taken, or not a force-field line; 1: the line was refused after a message
-// (allocation failure or bad count); -1: the stream reported an error inside a record.
-int readforcesection(FILE* stream, char* line, int* lineNumber = nullptr);
+// Takes one line of in (`line`, which lies in in.line(); its first four characters are
+// compared against the tags) and reads the record's continuation lines from in, so that every
+// line keeps the file's own number. Every number field is read whole.
+// Result 0: taken, or not a force-field line; 1: refused, and why says for which line and
+// field (in holds that line; why.problem is empty when the reader has shown its own message,
+// as for an allocation failure); -1: the file reported a read error.
+int readforcesection(LineReader& in, const char* line, LineRefusal& why);

@@ -3,8 +3,9 @@
 #include "app/forcefile.h"
 
 #include "app/forcefield.h"
-#include "app/forcefile_read.h"
+#include "app/linerefusal.h"
 #include "base/modeldata.h"
+#include "base/snapshot.h"
 #include "base/textio.h"
 #include "model/fcontable.h"
 #include "base/teardown.h"
@@ -130,6 +131,41 @@ bool writeforcefileto(const std::string& path)
         "File open failed", "Writing the force file failed");
 }
 
+namespace {
+
+// Reads the lines of an open force file into the force field; false when a line was refused
+// (reported) or the file could not be read.
+bool readforcelines(LineReader& in)
+{
+    LineRefusal why;
+    while (in.next()) {
+        const char* line = in.line().c_str();
+        int result = 0;
+        if (std::strncmp(line, "VERS", 4) == 0) {
+            char word[8];
+            double version = 0.0;
+            result = scanwholeline(why, line, 2, "VERS", "%s %lf", word, &version) < 0 ? 1 : 0;
+            if (result == 0)
+                fileVersion = version;
+        } else {
+            result = readforcesection(in, line, why);
+        }
+        if (result > 0) {
+            reportrefusal(in, why);
+            return false;
+        }
+        if (result < 0)
+            break;
+    }
+    if (in.failed()) {
+        errormessage("File read error: %s", in.readError().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool readforcefilefrom(const std::string& path)
 {
     LineReader in;
@@ -140,36 +176,28 @@ bool readforcefilefrom(const std::string& path)
     const MsgAnswer answer = showmessage("Delete old forces?", "", MsgButtons::YesNoCancel);
     if (answer == MsgAnswer::Cancel)
         return false;
+    // A file that cannot be read whole leaves the force field (and the rest of the data set,
+    // the version of the last file read included) as it was.
+    DataSetSnapshot snapshot;
+    if (!snapshot.Take())
+        return false;
+    const double versionBefore = fileVersion;
+    const int warnedBefore = badgerWarned;
     beginforcesectionread();
     if (answer == MsgAnswer::Yes)
         freefcons(); // the records themselves go, so nothing of them reaches a later read
     const KindCounts before = countkinds();
-
-    bool ok = true;
-    while (ok && in.next()) {
-        if (in.line().compare(0, 4, "VERS") == 0) {
-            char word[8];
-            double version = 0.0;
-            const int got = sscanwholefields(in.line().c_str(), "%s %lf", word, &version);
-            if (got == 2) {
-                fileVersion = version;
-            } else {
-                errormessage("Error reading force file %s",
-                             in.error("the version is missing or not a number").c_str());
-                ok = false;
-            }
-        } else if (readforcesectionline(in, in.line().c_str()) < 0) {
-            errormessage("Error reading force file %s", in.readError().c_str());
-            ok = false;
-        }
+    if (!readforcelines(in)) {
+        snapshot.Restore();
+        fileVersion = versionBefore;
+        badgerWarned = warnedBefore;
+        return false;
     }
-    if (in.failed() && ok)
-        errormessage("Error reading force file %s", in.readError().c_str());
-    // What was read before a failure stays, with the tables set up for it.
+    snapshot.Discard();
     if (answer == MsgAnswer::No)
         renumberappended(before);
     resettables();
-    return ok && !in.failed();
+    return true;
 }
 
 void writeforcefile()

@@ -7,6 +7,8 @@
 #include "platform/msgservice.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace forcefield_detail {
 
@@ -21,34 +23,30 @@ constexpr int kPairsPerLine = 10;          // INTM pairs written on one line
 // Index of the ligand-ligand bond record of this read that a UBDG line applies to.
 int lastUbBondRead = -1;
 
-// Reads one number of an INTM pair from the stream: commas, semicolons and white space
-// (line ends counted) before it are skipped; what follows the number stays in the stream.
-bool readpairnumber(FILE* stream, int32_t* value, int* lineNumber)
+// Reads the pairs of an INTM record: numbers separated by blanks, commas and semicolons on
+// the lines after it, laid out in any way. Pairs the file does not supply before its end keep
+// their values; a word that is not a whole number is refused, naming its line and field.
+int readpairs(ForceLine& f, ManInteractionSpec& r)
 {
-    for (;;) {
-        const int c = std::fgetc(stream);
-        if (c == EOF)
-            return false;
-        if (c == '\n' || c == '\r') {
-            if (c == '\r') {
-                const int d = std::fgetc(stream);
-                if (d != '\n' && d != EOF)
-                    std::ungetc(d, stream);
+    int wordLine = 0; // line of the last word taken
+    int field = 0;    // its field on that line
+    std::string word;
+    for (int32_t i = 0; i < r.count; ++i) {
+        for (int32_t& value : r.pairs[i]) {
+            if (!f.in.nextWord(word))
+                return f.in.failed() ? -1 : 0;
+            if (f.in.lineNumber() != wordLine) {
+                wordLine = f.in.lineNumber();
+                field = 0;
             }
-            if (lineNumber != nullptr)
-                ++*lineNumber;
-            continue;
+            ++field;
+            if (!wholenumber(word, value)) {
+                f.why.refusefield(field, f.label + " pair", notanumber(word, true));
+                return 1;
+            }
         }
-        if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == ',' || c == ';')
-            continue;
-        std::ungetc(c, stream);
-        break;
     }
-    int v = 0;
-    if (fscanfields(stream, "%d", &v) != 1)
-        return false;
-    *value = v;
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -58,131 +56,117 @@ void forgetlastubbond()
     lastUbBondRead = -1;
 }
 
-int readubty(const char* line, const int* lineNumber)
+int readubty(ForceLine& f)
 {
     if (ModelData.ubPolyhedronCount >= ModelData.ubPolyhedronCapacity &&
-        !growrecords(ubPolyhedra, ModelData.ubPolyhedronCapacity, 10)) {
-        errormessage("New allocation for U-B polyhedra failed");
-        return 1;
-    }
+        !growrecords(ubPolyhedra, ModelData.ubPolyhedronCapacity, 10))
+        return allocationfailed(f, "New allocation for U-B polyhedra failed");
     UbPolyhedronSpec r = ubPolyhedra[ModelData.ubPolyhedronCount];
     r.dMax = 0;
-    char word[kWordSize];
     int n = 0;
     int32_t* t = r.ligandTypes;
-    sscanfields(line, "%s %d %d %d %d %d %lf %d %d %d %d %d %d %d %d %d %d %d %d %lf", word, &n,
-                &r.centralType, &r.coordNumber, &r.ligandCount, &r.lsq, &r.kappa, &t[0], &t[1],
-                &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], &t[10], &t[11], &r.dMax);
-    if (!itemcountok(r.ligandCount, kUbLigandTypes)) {
-        badline(lineNumber, "ligand count %d out of range (0 to %d)", r.ligandCount,
-                kUbLigandTypes);
+    if (!scanrecord(f, 1, "%s %d %d %d %d %d %lf %d %d %d %d %d %d %d %d %d %d %d %d %lf", &n,
+                    &r.centralType, &r.coordNumber, &r.ligandCount, &r.lsq, &r.kappa, &t[0], &t[1],
+                    &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], &t[10], &t[11],
+                    &r.dMax) ||
+        !countok(f, r.ligandCount, kUbLigandTypes, "ligand count", 5, true))
         return 1;
-    }
     ubPolyhedra[ModelData.ubPolyhedronCount++] = r;
     return 0;
 }
 
-int readubbo(const char* line)
+int readubbo(ForceLine& f)
 {
     if (ModelData.ubBondCount >= ModelData.ubBondCapacity &&
-        !growrecords(ubBonds, ModelData.ubBondCapacity, 10)) {
-        errormessage("New allocation for U-B bonds failed");
-        return 1;
-    }
-    UbBondSpec& r = ubBonds[ModelData.ubBondCount];
-    char word[kWordSize];
+        !growrecords(ubBonds, ModelData.ubBondCapacity, 10))
+        return allocationfailed(f, "New allocation for U-B bonds failed");
+    UbBondSpec r = ubBonds[ModelData.ubBondCount];
     int n = 0;
-    sscanfields(line, "%s %d %d %d %d %d %lf %lf %lf %lf\n", word, &n, &r.type1, &r.type2,
-                &r.lsqF, &r.lsqFp, &r.dMin, &r.dMax, &r.f, &r.fPrime);
+    if (!scanrecord(f, 1, "%s %d %d %d %d %d %lf %lf %lf %lf", &n, &r.type1, &r.type2, &r.lsqF,
+                    &r.lsqFp, &r.dMin, &r.dMax, &r.f, &r.fPrime))
+        return 1;
     r.dFactorMode = 0;
     r.exponent = kDefaultUbExponent;
     r.d0 = kDefaultUbD0;
+    ubBonds[ModelData.ubBondCount] = r;
     lastUbBondRead = ModelData.ubBondCount++;
     return 0;
 }
 
-int readubdg(const char* line, const int* lineNumber)
+int readubdg(ForceLine& f)
 {
     if (lastUbBondRead < 0 || lastUbBondRead >= ModelData.ubBondCount) {
-        badline(lineNumber, "UBDG line before any U-B bond record");
+        f.why.refuse("UBDG line before any U-B bond record");
         return 1;
     }
-    UbBondSpec& r = ubBonds[lastUbBondRead];
-    char word[kWordSize];
+    UbBondSpec r = ubBonds[lastUbBondRead];
     int n = 0;
-    sscanfields(line, "%s %d %d %d %lf\n", word, &n, &r.dFactorMode, &r.exponent, &r.d0);
+    if (!scanrecord(f, 1, "%s %d %d %d %lf", &n, &r.dFactorMode, &r.exponent, &r.d0))
+        return 1;
+    ubBonds[lastUbBondRead] = r;
     return 0;
 }
 
-int readintm(FILE* stream, const char* line, int* lineNumber)
+int readintm(ForceLine& f)
 {
     if (ModelData.manInteractionCount >= ModelData.manInteractionCapacity &&
-        !growrecords(manInteractions, ModelData.manInteractionCapacity, 0)) {
-        errormessage("New allocation for manual interactions failed");
-        return 1;
-    }
+        !growrecords(manInteractions, ModelData.manInteractionCapacity, 0))
+        return allocationfailed(f, "New allocation for manual interactions failed");
     ManInteractionSpec r = manInteractions[ModelData.manInteractionCount];
-    char word[kWordSize];
     int n = 0;
-    sscanfields(line, "%s %d %d %d %lf", word, &n, &r.count, &r.lsq, &r.force);
-    if (!itemcountok(r.count, kManInteractionPairs)) {
-        badline(lineNumber, "pair count %d out of range (0 to %d)", r.count,
-                kManInteractionPairs);
+    if (!scanrecord(f, kCountedFields, "%s %d %d %d %lf", &n, &r.count, &r.lsq, &r.force) ||
+        !countok(f, r.count, kManInteractionPairs, "pair count", 3, true))
         return 1;
-    }
-    for (int32_t i = 0; i < r.count; ++i) {
-        if (!readpairnumber(stream, &r.pairs[i][0], lineNumber) ||
-            !readpairnumber(stream, &r.pairs[i][1], lineNumber))
-            break; // pairs the stream does not supply keep their values
-    }
+    const int result = readpairs(f, r);
+    if (result != 0)
+        return result;
     manInteractions[ModelData.manInteractionCount++] = r;
     return 0;
 }
 
-int readintc(FILE* stream, char* line, int* lineNumber, bool olderLayout)
+int readintc(ForceLine& f, bool olderLayout)
 {
     if (ModelData.autoInteractionCount >= ModelData.autoInteractionCapacity &&
-        !growrecords(autoInteractions, ModelData.autoInteractionCapacity, 10)) {
-        errormessage("New allocation for automatic interactions failed");
-        return 1;
-    }
+        !growrecords(autoInteractions, ModelData.autoInteractionCapacity, 10))
+        return allocationfailed(f, "New allocation for automatic interactions failed");
     const int32_t at = ModelData.autoInteractionCount;
     AutoInteractionSpec r = autoInteractions[at];
-    char word[kWordSize];
     int n = 0;
+    bool scanned;
     if (!olderLayout)
-        sscanfields(line, "%s %d %d %d %d %lf %lf %lf", word, &n, &r.count, &r.lsq, &r.kind,
-                    &r.force, &r.angMax, &r.angMin);
+        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %d %lf %lf %lf", &n, &r.count, &r.lsq,
+                             &r.kind, &r.force, &r.angMax, &r.angMin);
     else if (fileVersion < kVersion903)
-        sscanfields(line, "%s %d %d %d %lf", word, &n, &r.count, &r.lsq, &r.force);
+        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %lf", &n, &r.count, &r.lsq, &r.force);
     else
-        sscanfields(line, "%s %d %d %d %d %lf", word, &n, &r.count, &r.lsq, &r.kind, &r.force);
-    if (!itemcountok(r.count, kMaxSpecItems)) {
-        badline(lineNumber, "item count %d out of range", r.count);
+        scanned = scanrecord(f, kCountedFields, "%s %d %d %d %d %lf", &n, &r.count, &r.lsq, &r.kind,
+                             &r.force);
+    if (!scanned || !countok(f, r.count, kMaxSpecItems, "item count"))
         return 1;
-    }
     if (r.count >= r.capacity) {
-        if (!growrecords(r.items, r.capacity, r.count + kItemSlack)) {
-            errormessage("New allocation for automatic interaction specs failed");
-            return 1;
-        }
+        if (!growrecords(r.items, r.capacity, r.count + kItemSlack))
+            return allocationfailed(f, "New allocation for automatic interaction specs failed");
         autoInteractions[at].items = r.items; // the grown list stays owned by the slot
         autoInteractions[at].capacity = r.capacity;
     }
+    const std::string label = f.label + " item";
     for (int32_t k = 0; k < r.count; ++k) {
-        const int got = readcontinuation(stream, line, lineNumber);
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
+        if (!f.in.next()) {
+            if (f.in.failed())
+                return -1;
+            break; // end of file: the remaining items stay as they were
+        }
+        const char* item = f.in.line().c_str();
         InteractionItem& it = r.items[k];
         if (!olderLayout) {
-            sscanfields(line, "%d %d %d %d %d %d", &n, &it.reserved, &it.prim1, &it.prim2,
-                        &it.com1, &it.com2);
+            if (scanwholeline(f.why, item, 6, label, "%d %d %d %d %d %d", &n, &it.reserved,
+                              &it.prim1, &it.prim2, &it.com1, &it.com2) < 0)
+                return 1;
         } else {
             double window[2] = {r.angMax, r.angMin};
-            sscanfields(line, "%d %d %d %d %d %d %lf %lf", &n, &it.reserved, &it.prim1, &it.prim2,
-                        &it.com1, &it.com2, &window[0], &window[1]);
+            if (scanwholeline(f.why, item, 6, label, "%d %d %d %d %d %d %lf %lf", &n, &it.reserved,
+                              &it.prim1, &it.prim2, &it.com1, &it.com2, &window[0], &window[1]) < 0)
+                return 1;
             if (k == 0) {
                 r.angMax = window[0];
                 r.angMin = window[1];

@@ -148,11 +148,11 @@ void setatomelement(int n, bool fromLabel)
     atom.type = fromLabel ? elementfromlabel(atom.label) : 1;
 }
 
-void removeduplicates()
+int removeduplicates()
 {
     if (inputAtoms == nullptr)
-        return;
-    bool warned = false;
+        return 0;
+    int removed = 0;
     int i = 1;
     while (i < ModelData.inputAtomCount) {
         bool repeated = false;
@@ -162,14 +162,15 @@ void removeduplicates()
             ++i;
             continue;
         }
-        if (!warned) {
-            warningmessage("Duplicate atoms (multiple occupancies?) are being removed");
-            warned = true;
-        }
+        ++removed;
         const int count = ModelData.inputAtomCount;
         for (int k = i; k + 1 < count; ++k)
             inputAtoms[k] = inputAtoms[k + 1];
         inputAtoms[count - 1] = InputAtom{};
         ModelData.inputAtomCount = count - 1;
     }
+    if (removed > 0)
+        warningmessage("Duplicate atoms (multiple occupancies?) are being removed: %d %s",
+                       removed, removed == 1 ? "atom" : "atoms");
+    return removed;
 }

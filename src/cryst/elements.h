@@ -32,5 +32,5 @@ int elementfromlabel(const char* label);
 void setatomelement(int n, bool fromLabel);
 
 // Deletes every input atom whose three coordinates each lie within 2e-7 of an earlier
-// atom's; warns once per call.
-void removeduplicates();
+// atom's; warns once per call with the number deleted, which it returns.
+int removeduplicates();

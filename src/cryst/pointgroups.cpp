@@ -107,6 +107,17 @@ int32_t pointGroupClassIndex(int32_t pointGroupNumber)
     return 0;
 }
 
+int32_t pointgrouplistindex(int32_t pointGroupNumber)
+{
+    // The dialog's list positions (from 1) of the point groups 1..32.
+    static const int32_t kListPosition[kCrystalClassCount] = {
+        1, 2, 3, 4, 10, 16, 29, 7, 13, 19, 32, 5, 11, 17, 30, 6,
+        12, 18, 31, 8, 14, 20, 33, 9, 15, 22, 35, 49, 50, 51, 52, 53};
+    if (pointGroupNumber < 1 || pointGroupNumber > kCrystalClassCount)
+        return 0;
+    return kListPosition[pointGroupNumber - 1] - 1;
+}
+
 int pointgroupspacegroup()
 {
     const ClassFields before;

@@ -20,6 +20,9 @@ struct CrystalClass {
 const CrystalClass* crystalclass(int32_t row);
 // The row (1..32) of a point-group number (1..32); 0 outside.
 int32_t pointGroupClassIndex(int32_t pointGroupNumber);
+// The 0-based entry of the point-group dialog's list (ModelData.pointGroupListIndex) of a
+// point-group number (1..32); 0 outside.
+int32_t pointgrouplistindex(int32_t pointGroupNumber);
 
 // Sets the symmetry of the data set to the representative space group of the crystal class
 // in row ModelData.cryPointGroupIndex: the class symbols, then the look-up of the space-group

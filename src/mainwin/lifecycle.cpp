@@ -13,6 +13,8 @@
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
 #include "cryst/ui/runsymmetrydialogs.h"
+#include "import/importfile.h"
+#include "import/ui/cimpgen.h"
 #include "dialogs/filechooser.h"
 #include "mainwin/colourpicker.h"
 #include "mainwin/fontservices.h"
@@ -189,8 +191,8 @@ DataSetDialogs dataSetDialogs = {
     nullptr,     // ureyBradley
     nullptr,     // interAuto
     nullptr,     // interManual
-    nullptr,     // importOptions
-    nullptr,     // importFile
+    runimportoptions, // importOptions
+    importfile,       // importFile
 };
 
 // The window services the structure-input dialogs reach through their slots.

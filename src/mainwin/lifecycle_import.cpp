@@ -12,17 +12,46 @@
 #include "model/crystalsystem.h"
 #include "model/species.h"
 #include "base/teardown.h"
+#include "import/importfile.h"
+#include "import/ui/cciflst.h"
+#include "mainwin/initframe.h"
+#include "mainwin/myapp.h"
 #include "platform/msgservice.h"
 
 #include <wx/filehistory.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr int kSymCustom = 4; // ModelData.symOption: operators typed or read
+
+// The SHELX keyword list is a setting, not part of the data set: words a failed import added
+// stay when the snapshot puts the data set back.
+class KeptKeywords {
+public:
+    void Keep()
+    {
+        std::memcpy(words_, ModelData.shelxKeywords, sizeof words_);
+        count_ = ModelData.shelxKeywordCount;
+        kept_ = true;
+    }
+    ~KeptKeywords()
+    {
+        if (!kept_)
+            return;
+        std::memcpy(ModelData.shelxKeywords, words_, sizeof words_);
+        ModelData.shelxKeywordCount = count_;
+    }
+
+private:
+    char words_[kShelxKeywordSlots][sizeof ModelData.shelxKeywords[0]] = {};
+    int32_t count_ = 0;
+    bool kept_ = false;
+};
 
 // The folder the file dialogs start in after an import. A path of the classic form
 // "Disk:folder:file" becomes "/Disk/folder"; a POSIX path keeps its own folder.
@@ -50,6 +79,12 @@ void DoImportFile(int importCode)
         return;
     }
 
+    // The readers reach the dialogs through the import hooks.
+    installfilechooser();
+    importOptionsHook = AskImportOptions;
+    dataSetChooserHook = [] { return choosedatasetin(topFrame); };
+
+    KeptKeywords keywords; // outlives the snapshot, so a failed import keeps new keywords
     // A reader that fails or is cancelled leaves the data set as the snapshot kept it.
     DataSetSnapshot kept;
     if (!kept.Take())
@@ -57,8 +92,10 @@ void DoImportFile(int importCode)
     freestructure();
     ModelData.cartForceMode = 0;
     AppState.cartesianForceFile[0] = '\0';
-    if (!dataSetDialogs.importFile(importCode))
+    if (!dataSetDialogs.importFile(importCode)) {
+        keywords.Keep();
         return;
+    }
 
     const std::string path = setextension(std::string(AppState.importFilePath), ".knr");
     if (path.size() >= sizeof AppState.dataFilePath) {

@@ -88,6 +88,8 @@ public:
     // Replaces the control window by a new one loaded from the model and re-creates the
     // plot windows when plots is true and results are present.
     void RebuildWindows(bool plots);
+    // Opens the atoms and spectra windows whose plot options are on.
+    void ShowPlotWindows();
     // A new control window of that size in place of the current one (the old one goes
     // once the event that asked for this has been handled).
     void ReplacePanel(const wxSize& size);

@@ -149,16 +149,22 @@ void MainFrame::RebuildWindows(bool plots)
     panel->SetControlLabel(kPanelFileName, AppState.dataFilePath);
 
     ClosePlotWindows();
-    const bool remake = plots && AppState.resultsPresent != 0;
+    if (plots && AppState.resultsPresent != 0)
+        ShowPlotWindows();
+    SendSizeEvent();
+}
+
+void MainFrame::ShowPlotWindows()
+{
     wxPoint position;
     wxSize size;
-    if (remake && ModelData.atomsPlotOn && atomsWindowMaker) {
+    if (ModelData.atomsPlotOn && atomsWindowMaker) {
         placefromrect(ModelData.atomsWindowRect, position, size);
         atFrame = atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
         if (atFrame)
             atFrame->Show(true);
     }
-    if (remake && ModelData.spectraPlotOn && spectraWindowMaker) {
+    if (ModelData.spectraPlotOn && spectraWindowMaker) {
         placefromrect(ModelData.spectraWindowRect, position, size);
         specFrame = spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
         if (specFrame) {
@@ -166,5 +172,4 @@ void MainFrame::RebuildWindows(bool plots)
             Raise();
         }
     }
-    SendSizeEvent();
 }

@@ -46,12 +46,6 @@ public:
     // "<file>: <the system's reason>" for a failed read.
     std::string readError() const;
 
-    // For a reader that takes whole lines from the stream itself (the force-field section
-    // reader and its continuation lines), between two next() calls: the stream, and a way
-    // to count the lines it took.
-    FILE* stream() { return stream_; }
-    void setLineNumber(int number) { lineNumber_ = number; }
-
     // The next blank-, comma- or semicolon-separated word, across line ends; the line number
     // follows the words. False at the end of the file or on a read error. After words were
     // taken, next() gives the rest of their line (under its number) when it is not blank.

@@ -133,7 +133,7 @@ TEST_F(DataFileFailureTest, WholeFileProblemsKeepThePreviousDataSet)
     struct Case {
         const char* name;
         std::string text;
-        const char* message; // the start of the one error message
+        std::string message; // the start of the one error message
     };
     const std::string everything = readfile(fixturepath("every_kind.knr"));
     std::string cut = everything.substr(0, everything.rfind("THRM"));
@@ -145,7 +145,8 @@ TEST_F(DataFileFailureTest, WholeFileProblemsKeepThePreviousDataSet)
         {"everything read, then a bad last line", cut + "FCUR 9 1\n", "File read error: "},
         {"force record with an impossible item count",
          std::string(kHead) + "BOND 1 999999999 0 1 5.0 0.1 2.1 0.9 0\n" + kTail,
-         "Error reading force field, line 6"},
+         "File read error: " + dir.file("bad.knr") +
+             ", line 6, field 3 (BOND): item count 999999999 out of range\nBOND 1 999999999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

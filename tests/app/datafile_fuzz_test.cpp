@@ -248,16 +248,7 @@ TEST_F(DataFileFuzzTest, HostileFieldsNeverLeaveAPartlyReadDataSet)
         const size_t from = starts[k];
         const size_t end = good.find('\n', from);
         std::string line = good.substr(from, end - from);
-        std::vector<std::pair<size_t, size_t>> fields;
-        for (size_t i = 0; i < line.size();) {
-            while (i < line.size() && line[i] == ' ')
-                ++i;
-            const size_t begin = i;
-            while (i < line.size() && line[i] != ' ')
-                ++i;
-            if (i > begin)
-                fields.push_back({begin, i});
-        }
+        const std::vector<std::pair<size_t, size_t>> fields = fieldspans(line);
         if (fields.size() < 2)
             continue;
         const auto field = fields[1 + random.below(fields.size() - 1)];
@@ -274,66 +265,44 @@ TEST_F(DataFileFuzzTest, HostileFieldsNeverLeaveAPartlyReadDataSet)
 
 TEST_F(DataFileFuzzTest, EveryNumberFieldReplacedByANonNumberIsRefusedNamingIt)
 {
-    // The lines of the data file's own tags (the force-field section has its own reader, the
-    // Cartesian block falls back to P1 by design); text fields are left alone.
-    const std::vector<std::string> numericTags = {
-        "VERS", "FLG1", "FLG2", "FLG3", "FLG4", "PFLG", "CON1", "CON2", "CON3", "ORIE",
-        "SYM1", "CELL", "LATT", "ROTA", "ATOM", "ATTY", "ATFT", "SPFT", "SPFL", "FFAC",
-        "OBS0", "OBS1", "OBS2", "LSQC", "NRPR", "NRP2", "NRP3", "SPCV", "IRNO", "IROB",
-        "RANO", "RAOB", "FCPM", "FCUR", "ISO1", "ISO2", "NRVD", "NRVO", "THRM"};
-    const char* const nonNumbers[] = {"x.570796", "zz", "-0.0625zz", "1O", "0x"};
-    const std::vector<size_t> starts = linestarts(good);
+    // The lines of the data file's own tags and every kind of force-field line (the Cartesian
+    // block falls back to P1 by design); text fields are left alone.
+    std::vector<std::string> numericTags = {"VERS", "FLG1", "FLG2", "FLG3", "FLG4", "PFLG", "CON1",
+                                            "CON2", "CON3", "ORIE", "SYM1", "CELL", "LATT", "ROTA",
+                                            "ATOM", "ATTY", "ATFT", "SPFT", "SPFL", "FFAC", "OBS0",
+                                            "OBS1", "OBS2", "LSQC", "NRPR", "NRP2", "NRP3", "SPCV",
+                                            "IRNO", "IROB", "RANO", "RAOB", "FCPM", "FCUR", "ISO1",
+                                            "ISO2", "NRVD", "NRVO", "THRM"};
+    const std::vector<std::string>& force = forcelinekinds();
+    numericTags.insert(numericTags.end(), force.begin(), force.end());
     Damage tally;
     std::vector<std::string> kindsSeen;
-    int variants = 0;
-    for (size_t k = 0; k < starts.size() && !HasFailure(); ++k) {
-        const size_t from = starts[k];
-        const size_t end = good.find('\n', from);
-        const std::string line = good.substr(from, end - from);
-        const size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos)
-            continue;
-        const std::string tag = line.substr(first, 4);
-        if (std::find(numericTags.begin(), numericTags.end(), tag) == numericTags.end())
-            continue;
-        if (std::find(kindsSeen.begin(), kindsSeen.end(), tag) == kindsSeen.end())
-            kindsSeen.push_back(tag);
-        std::vector<std::pair<size_t, size_t>> fields;
-        for (size_t i = 0; i < line.size();) {
-            while (i < line.size() && line[i] == ' ')
-                ++i;
-            const size_t begin = i;
-            while (i < line.size() && line[i] != ' ')
-                ++i;
-            if (i > begin)
-                fields.push_back({begin, i});
+    const std::vector<FieldDamage> damages = numberfielddamages(good, numericTags, kindsSeen);
+    std::vector<std::string> forceKindsRefused;
+    for (const FieldDamage& d : damages) {
+        SCOPED_TRACE("line " + std::to_string(d.line) + ", field " + std::to_string(d.field) +
+                     " (" + d.kind + "): " + d.bad);
+        EXPECT_FALSE(trial(d.text, tally, true));
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        const std::string& message = rec.log[0].text;
+        const std::string where = "File read error: " + dir.file("damaged.knr") + ", line " +
+                                  std::to_string(d.line) + ", field " + std::to_string(d.field);
+        EXPECT_EQ(message.rfind(where + " (", 0), 0u) << message;
+        EXPECT_NE(message.find(std::string(": \"") + d.bad + "\" is not"), std::string::npos)
+            << message;
+        if (std::find(force.begin(), force.end(), d.kind) != force.end()) {
+            // A force-field line names its field by the line's kind.
+            EXPECT_EQ(message.rfind(where + " (" + d.kind + "): ", 0), 0u) << message;
+            if (std::find(forceKindsRefused.begin(), forceKindsRefused.end(), d.kind) ==
+                forceKindsRefused.end())
+                forceKindsRefused.push_back(d.kind);
         }
-        for (size_t f = 1; f < fields.size(); ++f) {
-            // An ATOM label between the number and the last four fields is text.
-            if (tag == "ATOM" && f >= 2 && f + 4 < fields.size())
-                continue;
-            const std::string text = line.substr(fields[f].first, fields[f].second - fields[f].first);
-            char* stop = nullptr;
-            std::strtod(text.c_str(), &stop);
-            if (stop == text.c_str() || *stop != '\0')
-                continue; // a text field
-            const char* bad = nonNumbers[variants++ % std::size(nonNumbers)];
-            std::string damaged = line;
-            damaged.replace(fields[f].first, fields[f].second - fields[f].first, bad);
-            SCOPED_TRACE("line " + std::to_string(k + 1) + ": " + damaged);
-            std::string text2 = good;
-            text2.replace(from, end - from, damaged);
-            EXPECT_FALSE(trial(text2, tally, true));
-            ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-            const std::string where = dir.file("damaged.knr") + ", line " +
-                                      std::to_string(k + 1) + ", field " +
-                                      std::to_string(f + 1) + " (";
-            EXPECT_NE(rec.log[0].text.find(where), std::string::npos) << rec.log[0].text;
-            EXPECT_NE(rec.log[0].text.find(std::string("\"") + bad + "\" is not"),
-                      std::string::npos)
-                << rec.log[0].text;
-        }
+        if (HasFatalFailure())
+            break;
     }
     EXPECT_EQ(kindsSeen.size(), numericTags.size());
-    EXPECT_GT(tally.refused, 150);
+    // Every force-field kind that has number fields in the file was damaged (the INTM pair
+    // lines of the empty record have none, but those of the other records do).
+    EXPECT_EQ(forceKindsRefused.size(), force.size());
+    EXPECT_GT(tally.refused, 250);
 }

@@ -1,7 +1,8 @@
 // The force-field section: exact round trips, older layouts, Badger conversion, bad input.
 #include "app/forcefield.h"
 #include "base/modeldata.h"
-#include "base/textio.h"
+#include "app/linerefusal.h"
+#include "platform/linereader.h"
 #include "model/forcefield_records.h"
 #include "support/recorder.h"
 
@@ -28,23 +29,24 @@ std::string fixture(const char* name)
 struct ReadOutcome {
     std::vector<int> results; // readforcesection result per line handed over
     int lines = 0;            // lines counted, continuation lines included
+    std::string path;         // the file the text was read from (gone after the read)
 };
 
-// Reads a text as the file readers do: line by line, every line to the section reader.
+// Reads a text from a file as the file readers do: line by line, every line to the section
+// reader, each refusal reported; the read goes on after a refusal.
 ReadOutcome readsection(const std::string& text)
 {
     ReadOutcome out;
-    if (text.empty())
-        return out;
-    FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    char line[256];
-    while (readtextline(line, 255, f) != nullptr) {
-        ++out.lines;
-        out.results.push_back(readforcesection(f, line, &out.lines));
-        if (std::feof(f))
-            break;
+    TempDir dir;
+    out.path = dir.write("section.frc", text);
+    LineReader in(out.path);
+    LineRefusal why;
+    while (in.next()) {
+        out.results.push_back(readforcesection(in, in.line().c_str(), why));
+        if (out.results.back() > 0)
+            reportrefusal(in, why);
     }
-    std::fclose(f);
+    out.lines = in.lineNumber();
     return out;
 }
 
@@ -325,39 +327,57 @@ TEST(ForceFieldSection, OlderBadgerModesConvertWithOneWarning)
 struct BadCase {
     const char* name;
     const char* text;
-    const char* message; // fragment of the one message expected
-    int line;            // line the message names
+    const char* where; // the message after "File read error: <file>"
+    double version = kForceFileVersion;
 };
 
 TEST(ForceFieldSection, BadCountsAndOrphanLinesAreRefusedNamingTheLine)
 {
     const BadCase cases[] = {
         {"negative item count", "FFLG 0 0 0 0 \nBOND 1 -3 0 1 5.0 0.0 2.0 1.0 0\n",
-         "item count -3 out of range", 2},
-        {"item count too large", "ANGM 1 2000000000 0 1 1 0.5\n", "item count 2000000000", 1},
+         ", line 2, field 3 (BOND): item count -3 out of range\nBOND 1 -3"},
+        {"item count too large", "ANGM 1 2000000000 0 1 1 0.5\n",
+         ", line 1, field 3 (ANGM): item count 2000000000 out of range"},
         {"INTM with 101 pairs", "FFLG 0 0 0 0 \n\nINTM 1 101 0 0.1\n   1 2\n",
-         "pair count 101 out of range (0 to 100)", 3},
-        {"BBDG before any automatic bond", "BBDG 1 3 9 1.5\n", "BBDG line before any", 1},
+         ", line 3, field 3 (INTM): pair count 101 out of range (0 to 100)"},
+        {"BBDG before any automatic bond", "BBDG 1 3 9 1.5\n",
+         ", line 1: BBDG line before any automatic bond record"},
         {"BBGM before any manual bond", "BOND 1 0 0 1 5.0 0.0 2.0 1.0 0\nBBGM 1 3 9 1.5\n",
-         "BBGM line before any manual bond", 2},
+         ", line 2: BBGM line before any manual bond record"},
         {"UBDG before any U-B bond", "UBTY 1 26 4 4 0 0.1\nUBDG 1 1 9 1.5\n",
-         "UBDG line before any U-B bond", 2},
+         ", line 2: UBDG line before any U-B bond record"},
         {"ligand count beyond the type list", "UBTY 1 26 4 13 0 0.1 1 1 1 1 1 1 1 1 1 1 1 1 0\n",
-         "ligand count 13 out of range", 1},
-        {"INTC with a negative count", "TAUC 1 1 0 1 0.1 1 1 1 0 180\n    1 1 2 3 4 \n"
-                                       "INTC 1 -1 0 0 0.1 0 0\n",
-         "item count -1", 3},
+         ", line 1, field 5 (UBTY): ligand count 13 out of range (0 to 12)"},
+        {"INTC with a negative count",
+         "TAUC 1 1 0 1 0.1 1 1 1 0 180\n    1 1 2 3 4 \n"
+         "INTC 1 -1 0 0 0.1 0 0\n",
+         ", line 3, field 3 (INTC): item count -1 out of range"},
+        {"record without its count", "PSIM 1\n", ", line 1: too few fields\nPSIM 1"},
+        {"item line too short", "TAUM 1 1 0 1 0.1\n    1 1 2 3\n",
+         ", line 2: too few fields\n    1 1 2 3"},
+        {"the next record where an item belongs",
+         "BNDM 1 2 0 1 2.0 0.0 0\n    1 1 2 \n"
+         "ANGM 1 0 0 1 1 0.5\n",
+         ", line 3, field 1 (BNDM item): \"ANGM\" is not a whole number"},
+        {"a pair that is not a number, on the pairs' second line",
+         "INTM 1 3 0 0.5\n   4 5\n6 7; 8x 9\n",
+         ", line 3, field 3 (INTM pair): \"8x\" is not a whole number\n6 7; 8x 9"},
+        {"a settings field with a tail", "FFLG 0 0 0 1zz\n",
+         ", line 1, field 5 (FFLG): \"1zz\" is not a whole number"},
+        {"an integer field given as a real", "UBBO 1 16 16 0.5 0 3.0 4.0 0.3 0.0\n",
+         ", line 1, field 5 (UBBO): \"0.5\" is not a whole number"},
+        {"an older window with a tail", "PSIC 1 1 0 1 0.2\n    1 8 6 6 6 1.2 1.5 1.6 5.0 9O.0\n",
+         ", line 2, field 10 (PSIC item): \"9O.0\" is not a number", 0.9},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         ForceFieldGuard guard;
         ScopedRecorder rec;
-        fileVersion = kForceFileVersion;
+        fileVersion = c.version;
         const ReadOutcome out = readsection(c.text);
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
         EXPECT_EQ(rec.log[0].caption, "Error");
-        EXPECT_NE(rec.log[0].text.find(c.message), std::string::npos) << rec.log[0].text;
-        EXPECT_NE(rec.log[0].text.find("line " + std::to_string(c.line) + ":"), std::string::npos)
+        EXPECT_EQ(rec.log[0].text.rfind("File read error: " + out.path + c.where, 0), 0u)
             << rec.log[0].text;
         EXPECT_EQ(std::count(out.results.begin(), out.results.end(), 1), 1);
         EXPECT_EQ(ModelData.manInteractionCount, 0);

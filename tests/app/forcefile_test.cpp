@@ -1,8 +1,10 @@
 // The force file: saving, replacing (Yes), appending (No) with renumbering, Cancel, and the
 // file chooser hook.
 #include "app/forcefile.h"
+#include "app/datafile_testing.h"
 #include "app/forcefield.h"
 #include "base/modeldata.h"
+#include "model/fcontable.h"
 #include "model/forcefield_records.h"
 #include "platform/filechooserhook.h"
 #include "support/recorder.h"
@@ -283,12 +285,20 @@ TEST_F(ForceFileTest, ReadErrorsNameTheFileAndTheLine)
         std::string text;
         std::string where; // after the path
     };
+    smallforcefield();
+    const std::string before = writtensection();
     const Case cases[] = {
-        {"version not a number", "VERS 0.9o5\nFFLG 1 0 0 0\n", ", line 1: the version"},
-        {"second version line", "VERS 0.905\nFFLG 1 0 0 0\nVERS x\n", ", line 3: the version"},
+        {"version not a number", "VERS 0.9o5\nFFLG 1 0 0 0\n",
+         ", line 1, field 2 (VERS): \"0.9o5\" is not a number\nVERS 0.9o5"},
+        {"second version line without its number", "VERS 0.905\nFFLG 1 0 0 0\nVERS\n",
+         ", line 3: too few fields\nVERS"},
         {"after a record's item lines",
          "VERS 0.905\nBOND 1 2 0 1 5.0 0.1 2.1 0.9 0\n    1 6 8 \n    2 -6 8 \nVERS 1x\n",
-         ", line 5: the version"},
+         ", line 5, field 2 (VERS): \"1x\" is not a number"},
+        {"an item field with a tail",
+         "VERS 0.905\nBOND 1 2 0 1 5.0 0.1 2.1 0.9 0\n    1 6 8 \n"
+         "    2 -6 8q \n",
+         ", line 4, field 3 (BOND item): \"8q\" is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,12 +307,78 @@ TEST_F(ForceFileTest, ReadErrorsNameTheFileAndTheLine)
         const std::string path = dir.write("bad.frc", c.text);
         EXPECT_FALSE(readforcefilefrom(path));
         ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
-        EXPECT_EQ(rec.log[1].text.rfind("Error reading force file " + path + c.where, 0), 0u)
+        EXPECT_EQ(rec.log[1].text.rfind("File read error: " + path + c.where, 0), 0u)
             << rec.log[1].text;
+        // The force field read before the refused line is dropped: the previous one stays.
+        EXPECT_EQ(writtensection(), before);
     }
     rec.log.clear();
     const std::string missing = dir.file("none.frc");
     EXPECT_FALSE(readforcefilefrom(missing));
     ASSERT_EQ(rec.log.size(), 1u);
     EXPECT_EQ(rec.log[0].text, "Cannot open " + missing + ": " + std::strerror(ENOENT));
+}
+
+TEST_F(ForceFileTest, EveryNumberFieldReplacedByANonNumberIsRefusedAndTheForceFieldStays)
+{
+    const std::string current = "VERS 0.905000 \n" + readfile(std::string(KELNARO_TEST_DATA_DIR) +
+                                                              "/forcefield/every_kind.txt");
+    // The older layouts: windows on the item lines, INTC without its kind.
+    const std::string older = "VERS 0.900000 \nFFLG 1 0 0 0\n"
+                              "BOND 1 2 0 4 5.0 0.3\n    1 6 8 2.1 0.9\n    2 6 8 2.3 1.1\n"
+                              "ANGL 1 1 0 1 2 0.5\n    1 6 1 1 1.6 1.7 100.0 120.0\n"
+                              "TAUC 1 1 0 1 0.1\n    1 1 6 6 1 1.7 2.0 1.8 30.0 60.0\n"
+                              "PSIC 1 1 0 1 0.2\n    1 8 6 6 6 1.2 1.5 1.6 5.0 90.0\n"
+                              "INTC 1 1 0 0.25\n    1 0 1 2 6 0 120.0 80.0\n";
+    smallforcefield();
+    ModelData.ubFPrimeMode = 2;
+    countfcons();
+    const std::string before = writtensection();
+    const int32_t fconsBefore = ModelData.fconCount;
+    const double versionBefore = fileVersion;
+    std::vector<std::string> kinds = forcelinekinds();
+    kinds.push_back("VERS");
+    std::vector<std::string> kindsSeen;
+    std::vector<FieldDamage> damages = numberfielddamages(current, kinds, kindsSeen);
+    for (FieldDamage& d : numberfielddamages(older, kinds, kindsSeen))
+        damages.push_back(std::move(d));
+    const std::string path = dir.file("damaged.frc");
+    int trials = 0;
+    for (const FieldDamage& d : damages) {
+        SCOPED_TRACE("line " + std::to_string(d.line) + ", field " + std::to_string(d.field) +
+                     " (" + d.kind + "): " + d.bad);
+        rec.log.clear();
+        // Replacing and appending alike leave the force field as it was.
+        rec.answers = {trials++ % 2 == 0 ? MsgAnswer::Yes : MsgAnswer::No};
+        EXPECT_FALSE(readforcefilefrom(dir.write("damaged.frc", d.text)));
+        ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
+        EXPECT_EQ(rec.log[1].caption, "Error");
+        EXPECT_EQ(rec.log[1].text.rfind("File read error: " + path + ", line " +
+                                            std::to_string(d.line) + ", field " +
+                                            std::to_string(d.field) + " (" + d.kind + "): \"" +
+                                            d.bad + "\" is not",
+                                        0),
+                  0u)
+            << rec.log[1].text;
+        EXPECT_EQ(writtensection(), before);
+        EXPECT_EQ(ModelData.fconCount, fconsBefore);
+        EXPECT_EQ(fileVersion, versionBefore);
+        if (HasFatalFailure())
+            break;
+    }
+    EXPECT_EQ(kindsSeen.size(), kinds.size());
+    EXPECT_GT(trials, 200);
+    // The good files themselves read (the current one back to its own text).
+    for (const std::string* good : {&current, &older}) {
+        rec.log.clear();
+        rec.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(readforcefilefrom(dir.write("good.frc", *good))) << rec.Texts();
+        EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
+        if (good == &current) {
+            EXPECT_EQ(writtensection(), current.substr(std::string("VERS 0.905000 \n").size()));
+        }
+    }
+    EXPECT_EQ(ModelData.autoBondCount, 1);
+    EXPECT_DOUBLE_EQ(autoBonds[0].dMax, 2.1);
+    EXPECT_DOUBLE_EQ(autoPsis[0].psiMax, 90.0);
 }

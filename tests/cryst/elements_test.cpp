@@ -499,7 +499,8 @@ TEST_F(ElementTableTest, FirstOfCoincidingAtomsStaysWithOneWarning)
     EXPECT_STREQ(inputAtoms[1].label, "B");
     EXPECT_STREQ(inputAtoms[2].label, "D");
     ASSERT_EQ(messages_.log.size(), 1u);
-    EXPECT_EQ(messages_.log[0].text, "Duplicate atoms (multiple occupancies?) are being removed");
+    EXPECT_EQ(messages_.log[0].text,
+              "Duplicate atoms (multiple occupancies?) are being removed: 3 atoms");
     EXPECT_EQ(messages_.log[0].caption, "Warning");
     const InputAtom zero{};
     for (int i = 3; i < ModelData.inputAtomCapacity; ++i)

@@ -148,14 +148,24 @@ TEST_F(MainWindowTest, WindowShrinksBackAfterALargerControlWindow)
     AppState.mainWindowRect = {40, 40, 400, 300, 0};
     ModelData.refineMode = 0;
     show();
-    pumpevents(20);
+    // Sizes arrive with the toolkit's events, later under load: wait until the size holds.
+    auto settle = [&] {
+        wxSize last = mainFrame->GetClientSize();
+        for (int steady = 0, i = 0; steady < 5 && i < 200; ++i) {
+            pumpevents(10);
+            const wxSize now = mainFrame->GetClientSize();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+        }
+    };
+    settle();
     const wxSize plain = mainFrame->GetClientSize();
     // Every control has room from the start (shown, the toolkit's controls are larger).
     EXPECT_GE(plain.y, panel()->GetSizer()->GetMinSize().y);
     EXPECT_GE(plain.x, panel()->GetSizer()->GetMinSize().x);
     auto choose = [&](int n) {
         select(kPanelLeastSquares, n);
-        pumpevents(20);
+        settle();
     };
     choose(2);
     const wxSize grown = mainFrame->GetClientSize();

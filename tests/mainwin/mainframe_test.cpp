@@ -336,9 +336,9 @@ TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
                             kMenuBasic,    kMenuSpecies, kMenuMode};
     for (int id : commands)
         menu(id);
-    for (int id : {kPanelCalculate, kPanelMeanSquares, kPanelIsotopes, kPanelListings})
+    for (int id : {kPanelMeanSquares, kPanelIsotopes, kPanelListings})
         click(id);
-    ASSERT_EQ(messages.log.size(), 10u) << messages.Texts();
+    ASSERT_EQ(messages.log.size(), 9u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");

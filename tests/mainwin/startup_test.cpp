@@ -332,7 +332,7 @@ TEST_F(ProgramRun, ImportButtonTakesTheCodeOfTheChosenPosition)
         const char* formatName; // the import code's format name
     };
     for (const ImportCase& c : {ImportCase{9, "ICSD-FINDIT"}, {19, "Holm ATOMS"}, {16, "PDB"},
-                                {0, "FreeForm (.INP)"}}) {
+                                {3, "CIF"}}) {
         SCOPED_TRACE(c.position);
         InitFrame* frame = Start();
         messages.log.clear();

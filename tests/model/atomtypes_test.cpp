@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -83,7 +85,8 @@ TEST_F(AtomTypeResetTest, WithoutTheFileTheBuiltInTypesStand)
     for (int z = 1; z <= 102; ++z)
         expectbuiltin(z);
     ASSERT_EQ(messages_.log.size(), 1u);
-    EXPECT_EQ(messages_.log[0].text, "Failed to open ELEMENTS file");
+    EXPECT_EQ(messages_.log[0].text, "Failed to open ELEMENTS file: Cannot open " +
+                                         dir_.file("ELEMENTS.DAT") + ": " + std::strerror(ENOENT));
     EXPECT_EQ(messages_.log[0].caption, "Error");
 }
 
@@ -113,21 +116,32 @@ TEST_F(AtomTypeResetTest, LinesAfterTheHundredAndSecondAreNotRead)
         expectfromfile(z);
 }
 
-TEST_F(AtomTypeResetTest, ABadLineStopsTheReadWithItsNumber)
+TEST_F(AtomTypeResetTest, ABadLineStopsTheReadNamingFileLineAndField)
 {
     struct Case {
         const char* name;
         std::string bad;
+        std::string why; // after "Error reading ELEMENTS, line 5 (<file>): "
     };
     const Case cases[] = {
-        {"eight fields", "5 B 0.84 255 181 181 3 10.81\n"},
-        {"not a number", "five B 0.84 255 181 181 3 10.81 3\n"},
-        {"atomic number 0", "0 B 0.84 255 181 181 3 10.81 3\n"},
-        {"atomic number 103", "103 Lr 1.61 199 0 102 11 262 3\n"},
-        {"negative atomic number", "-5 B 0.84 255 181 181 3 10.81 3\n"},
-        {"shade 16", "5 B 0.84 255 181 181 16 10.81 3\n"},
-        {"colour 256", "5 B 0.84 256 181 181 3 10.81 3\n"},
-        {"colour -1", "5 B 0.84 255 -1 181 3 10.81 3\n"},
+        {"eight fields", "5 B 0.84 255 181 181 3 10.81\n", "too few fields (9 expected)"},
+        {"not a number", "five B 0.84 255 181 181 3 10.81 3\n",
+         "field 1 (number): \"five\" is not a whole number"},
+        {"atomic number 0", "0 B 0.84 255 181 181 3 10.81 3\n",
+         "field 1 (number): 0 out of range (1 to 102)"},
+        {"atomic number 103", "103 Lr 1.61 199 0 102 11 262 3\n",
+         "field 1 (number): 103 out of range (1 to 102)"},
+        {"negative atomic number", "-5 B 0.84 255 181 181 3 10.81 3\n",
+         "field 1 (number): -5 out of range"},
+        {"shade 16", "5 B 0.84 255 181 181 16 10.81 3\n", "field 7 (shade): 16 out of range"},
+        {"colour 256", "5 B 0.84 256 181 181 3 10.81 3\n", "field 4 (red): 256 out of range"},
+        {"colour -1", "5 B 0.84 255 -1 181 3 10.81 3\n", "field 5 (green): -1 out of range"},
+        {"radius with a tail", "5 B 0.84x 255 181 181 3 10.81 3\n",
+         "field 3 (radius): \"0.84x\" is not a number"},
+        {"integer colour given as a real", "5 B 0.84 255 181.5 181 3 10.81 3\n",
+         "field 5 (green): \"181.5\" is not a whole number"},
+        {"charge not a number", "5 B 0.84 255 181 181 3 10.81 3zz\n",
+         "field 9 (charge): \"3zz\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +149,13 @@ TEST_F(AtomTypeResetTest, ABadLineStopsTheReadWithItsNumber)
         writeelements(line(1) + line(2) + line(3) + line(4) + c.bad + line(6) + line(7));
         resetatomtypes();
         ASSERT_EQ(messages_.log.size(), 1u) << messages_.Texts();
-        EXPECT_EQ(messages_.log[0].text, "Error reading ELEMENTS, line 5");
+        const std::string expected = "Error reading ELEMENTS, line 5 (" +
+                                     dir_.file("ELEMENTS.DAT") + "): " + c.why;
+        EXPECT_EQ(messages_.log[0].text.rfind(expected, 0), 0u) << messages_.log[0].text;
+        // The line itself follows the reason.
+        EXPECT_NE(messages_.log[0].text.find("\n" + c.bad.substr(0, c.bad.size() - 1)),
+                  std::string::npos)
+            << messages_.log[0].text;
         EXPECT_EQ(messages_.log[0].caption, "Error");
         for (int z = 1; z <= 4; ++z)
             expectfromfile(z);

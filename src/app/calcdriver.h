@@ -1,0 +1,11 @@
+// The one entry point of a calculation: output files, input listing, atom generation, the
+// type-number checks, coordinate location and the hand-over to a solution routine.
+#pragma once
+
+#include <string>
+
+// Runs a calculation on the current data set. listingPath receives the path of the listing
+// written (empty when none was opened). True when the run went through to its end; false when
+// it stopped early (a refusal, a file that could not be opened or written, an atom-generation
+// failure, an abort, or a failed location or solution), after the messages saying why.
+bool runcalculation(std::string& listingPath);

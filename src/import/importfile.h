@@ -1,0 +1,62 @@
+// The import flow: the dispatcher from an import code to its reader, the current format, the
+// options dialog and the file chooser as the readers reach them, the line skippers over the
+// open import file, the names of the data sets of a multi-data-set file and their chooser,
+// the 3 x 3 inversion and the one message of a failed read.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The open import file of the running reader (one import runs at a time).
+extern FILE* importStream;
+
+// Hooks through which the core readers reach the windows; the main window installs them
+// before an import. An empty hook counts as Cancel.
+//  - the "Import File" options dialog: true on OK;
+//  - the data-set chooser over the stored names: the 1-based data set, 0 on Cancel;
+//  (the file itself is chosen through the program's file chooser, platform/filechooserhook.h).
+using ImportOptionsHook = bool (*)();
+using DataSetChooserHook = int (*)();
+extern ImportOptionsHook importOptionsHook;
+extern DataSetChooserHook dataSetChooserHook;
+
+// Calls the reader of the code and returns its result: true when a structure was imported.
+// A code without a reader says "Import of %s files is not available yet." and gives false.
+bool importfile(int code);
+
+// The running format; every code but 1 (CCDC FDAT) clears the "Import as" molecule choice.
+// The data-set names of the previous import are forgotten.
+void setimportformat(int code);
+
+// The options dialog through its hook; false on Cancel.
+bool askimportoptions();
+
+// Asks for the file ("Import %s File", "%s files", the current extension) and keeps its path
+// in AppState.importFilePath. open true: opens it and returns the stream (null after "File
+// open failed"); open false: returns a non-null marker without opening. Null on Cancel and
+// for a path of 256 characters or more ("File name too long: %s").
+FILE* openimportfile(bool open);
+
+// Line skippers over importStream into a buffer of at least kImportLineSize + 1 bytes, lines
+// of at most kImportLineSize characters. readnoncomment: the next line that does not start
+// with "!" and holds a non-blank character; readnonblank: the next line that does not start
+// with its end. False at end of file.
+constexpr int kImportLineSize = 127;
+bool readnoncomment(char* line);
+bool readnonblank(char* line);
+
+// Stores the name of data set n (1-based, in file order, cut to 31 characters) and counts
+// it; n over 100 gives "More than 100 data sets: remainder ignored" and false.
+bool adddatasetname(const char* name, int n);
+// The stored name of data set n; "" outside the stored ones.
+const char* datasetname(int n);
+// Runs the data-set chooser; the 1-based data set in file order, 0 on Cancel.
+int choosedataset();
+
+// Inverts a 3 x 3 matrix in place; returns the determinant (0: singular, matrix unusable).
+double invertmatrix3(double m[9]);
+
+// The message of a read that failed at a stage of a reader: "Error reading file - line: %f"
+// with the stage, caption "Error".
+std::string readfailuretext(double stage);
+void readfailure(double stage);

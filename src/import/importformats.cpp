@@ -1,0 +1,18 @@
+// The code-to-reader table. A reader that needs more than the open flag (a mode, a layout)
+// gets a row of its own that passes it.
+#include "import/importformats.h"
+
+#include "import/freeform.h"
+
+const ImportReaderRow kImportReaders[] = {
+    {0, readfreeform},
+};
+const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
+
+ImportReaderFunction importreader(int code)
+{
+    for (const ImportReaderRow& row : kImportReaders)
+        if (row.code == code)
+            return row.read;
+    return nullptr;
+}

@@ -1,0 +1,322 @@
+// The services through which readers hand atoms and operators to the data set: reset, atom
+// growth and append, the count of atoms passed over, operators as text or as matrix rows,
+// cell constraints, the SHELX keyword list and the sinks of data the import does not keep.
+#include "import/importrecords.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "base/services.h"
+#include "cryst/elements.h"
+#include "cryst/symops.h"
+#include "platform/msgservice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+bool elementTableLoaded = false;
+
+namespace
+{
+
+constexpr int kGrowStep = 20;
+constexpr double kRightAngle = 90.0;
+constexpr double kHexagonalGamma = 120.0;
+constexpr int kKeywordChars = 4;
+
+enum CrystalSystemCode {
+    kMonoclinic = 2,
+    kTrigonal = 4,
+    kTetragonal = 5,
+    kHexagonal = 6,
+    kCubic = 7,
+};
+
+// Atoms passed over since the last reset.
+struct SkippedAtoms {
+    int count = 0;
+    std::string why;
+    int line = 0;
+} skipped;
+
+bool atomallocationfailed()
+{
+    errormessage("New allocation for input atoms failed");
+    return false;
+}
+
+int symlinelimit()
+{
+    const int max = ModelData.symMatMax;
+    return max > 0 && max < kSymOpSlots ? max : kSymOpSlots;
+}
+
+// A translation as the operator text writes it: "" for none, a fraction, else a decimal.
+std::string translationtext(double t)
+{
+    struct Fraction {
+        double value;
+        const char* text;
+    };
+    static const Fraction kFractions[] = {
+        {0.5, "1/2"},  {0.3333333333, "1/3"}, {0.6666666667, "2/3"}, {0.25, "1/4"},
+        {0.75, "3/4"}, {0.1666666667, "1/6"}, {0.83333, "5/6"},
+    };
+    constexpr double kNear = 0.01;
+    t -= std::floor(t);
+    if (t < kNear || t > 1.0 - kNear)
+        return std::string();
+    for (const Fraction& f : kFractions)
+        if (std::fabs(t - f.value) < kNear)
+            return f.text;
+    char text[24];
+    std::snprintf(text, sizeof text, "%.6g", t);
+    return text;
+}
+
+} // namespace
+
+void copyimporttext(char* field, int fieldSize, const char* text)
+{
+    if (fieldSize <= 0)
+        return;
+    const size_t n = text != nullptr ? strnlen(text, static_cast<size_t>(fieldSize - 1)) : 0;
+    if (n > 0)
+        std::memcpy(field, text, n);
+    field[n] = '\0';
+}
+
+void resetstructure(int mode)
+{
+    ModelDataBlock& m = ModelData;
+    m.symOption = 0;
+    m.acentric = 1;
+    copyimporttext(m.centringLetter, "P");
+    m.latticeIndex = 1;
+    m.rhombohedralAxes = 0;
+    const double cell[6] = {1, 1, 1, kRightAngle, kRightAngle, kRightAngle};
+    std::copy(cell, cell + 6, m.cell);
+    m.crystalSystem = 0;
+    m.uniqueAxis = 0;
+    m.symbolKind = 0;
+    m.inputAtomCount = 0;
+    m.symOpCount = 0;
+    std::fill(m.lastPickedAtoms, m.lastPickedAtoms + 3, -1);
+    if (mode >= 1)
+        m.symOption = 4;
+    if (mode >= 2)
+        addsymline("X,Y,Z; ");
+    skipped = SkippedAtoms{};
+    elementTableLoaded = true;
+    if (!loadelementtable()) {
+        errormessage("Error in file ELEMENTS - standard defaults will be used");
+        elementTableLoaded = false;
+    }
+}
+
+bool growinputatoms(int n)
+{
+    const int request = std::min(std::max(n, 0), kFirstAtomAllocation);
+    if (!growrecords(inputAtoms, ModelData.inputAtomCapacity, request))
+        return atomallocationfailed();
+    return true;
+}
+
+bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText)
+{
+    ModelDataBlock& m = ModelData;
+    if (m.inputAtomCount >= m.inputAtomCapacity &&
+        !growrecords(inputAtoms, m.inputAtomCapacity, m.inputAtomCapacity + kGrowStep))
+        return atomallocationfailed();
+    int type = atom.type;
+    if (type < 1) {
+        type = 1;
+        if (elementTableLoaded) {
+            char text[sizeof atom.label];
+            copyimporttext(text, lookupText);
+            type = elementfromlabel(text);
+            if (AppState.importTypeSource != 0 && typeText != nullptr && typeText[0] != '\0') {
+                char symbol[sizeof atom.typeText];
+                copyimporttext(symbol, typeText);
+                type = elementfromlabel(symbol);
+            }
+        }
+    }
+    InputAtom& a = inputAtoms[m.inputAtomCount];
+    a = InputAtom{};
+    a.x = atom.x;
+    a.y = atom.y;
+    a.z = atom.z;
+    a.type = type;
+    char label[sizeof atom.label];
+    copyimporttext(label, atom.label);
+    copyimporttext(a.label, static_cast<int>(sizeof a.label), label);
+    ++m.inputAtomCount;
+    return true;
+}
+
+void skipimportatom(const char* why, int line)
+{
+    if (skipped.count++ == 0) {
+        skipped.why = why != nullptr ? why : "";
+        skipped.line = line;
+    }
+}
+
+int skippedimportatoms()
+{
+    return skipped.count;
+}
+
+void reportskippedatoms()
+{
+    if (skipped.count == 0)
+        return;
+    if (skipped.line > 0)
+        warningmessage("%d %s passed over (%s), the first in line %d", skipped.count,
+                       skipped.count == 1 ? "atom was" : "atoms were", skipped.why.c_str(),
+                       skipped.line);
+    else
+        warningmessage("%d %s passed over (%s)", skipped.count,
+                       skipped.count == 1 ? "atom was" : "atoms were", skipped.why.c_str());
+    skipped = SkippedAtoms{};
+}
+
+bool addsymline(const char* text)
+{
+    ModelDataBlock& m = ModelData;
+    if (m.symOpCount >= symlinelimit()) {
+        errormessage("More than 192 symmetry lines");
+        return false;
+    }
+    if (text == nullptr || !storesymoptext(m.symOpCount, text))
+        return false;
+    ++m.symOpCount;
+    return true;
+}
+
+bool addsymmatrix(const double rows[3][4])
+{
+    static const char* const kAxes[3] = {"X", "Y", "Z"};
+    constexpr double kNear = 0.01;
+    std::string text;
+    for (int r = 0; r < 3; ++r) {
+        text += translationtext(rows[r][3]);
+        for (int c = 0; c < 3; ++c) {
+            const double v = rows[r][c];
+            if (std::fabs(v - 1.0) < kNear)
+                text += std::string("+") + kAxes[c];
+            else if (std::fabs(v + 1.0) < kNear)
+                text += std::string("-") + kAxes[c];
+            else if (!(std::fabs(v) < kNear)) {
+                errormessage("Symmetry operator refused: coefficient %g of %s in row %d is "
+                             "not -1, 0 or 1",
+                             v, kAxes[c], r + 1);
+                return false;
+            }
+        }
+        text += r < 2 ? "," : "; ";
+    }
+    return addsymline(text.c_str());
+}
+
+void constraincell(ImportHeader& h)
+{
+    double* cell = h.cell;
+    switch (h.crystalSystem) {
+    case kMonoclinic:
+        // The angles stay where they are: cells here keep alpha at a, and moving an angle
+        // without permuting the coordinates would describe another structure.
+        h.uniqueAxis = 0;
+        if (cell[3] != kRightAngle)
+            h.uniqueAxis = 1;
+        else if (cell[5] != kRightAngle)
+            h.uniqueAxis = 2;
+        break;
+    case kTrigonal:
+        if (h.rhombohedralSetting == 0) {
+            cell[1] = cell[0];
+            cell[5] = kHexagonalGamma;
+        } else {
+            cell[1] = cell[2] = cell[0];
+            cell[4] = cell[5] = cell[3];
+        }
+        break;
+    case kTetragonal:
+        cell[1] = cell[0];
+        break;
+    case kHexagonal:
+        cell[1] = cell[0];
+        cell[5] = kHexagonalGamma;
+        break;
+    case kCubic:
+        cell[1] = cell[2] = cell[0];
+        break;
+    default:
+        break;
+    }
+}
+
+bool isignoredcommand(const char* command)
+{
+    if (command == nullptr)
+        return false;
+    const int count = std::min(std::max(ModelData.shelxKeywordCount, 0), kShelxKeywordSlots);
+    for (int i = 0; i < count; ++i) {
+        const char* word = ModelData.shelxKeywords[i];
+        bool same = true;
+        for (int k = 0; k < kKeywordChars && same; ++k) {
+            const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(command[k])));
+            const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(word[k])));
+            same = a == b;
+            if (a == '\0')
+                break;
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+void addignoredcommand(const char* command)
+{
+    ModelDataBlock& m = ModelData;
+    if (m.shelxKeywordCount >= kShelxKeywordSlots) {
+        warnlimit(kShelxKeywordSlots, "SHELX keywords");
+        return;
+    }
+    if (m.shelxKeywordCount < 0)
+        m.shelxKeywordCount = 0;
+    copyimporttext(m.shelxKeywords[m.shelxKeywordCount], command);
+    ++m.shelxKeywordCount;
+}
+
+void setimportmolecule()
+{
+    AppState.importAsMolecule = 1;
+}
+
+int importasmolecule()
+{
+    return AppState.importAsMolecule;
+}
+
+void clearscanvalues()
+{
+    std::fill(std::begin(AppState.scanValues), std::end(AppState.scanValues), 0.0);
+}
+
+void addanisotropic(const void*, int, int, int) {}
+void addcrystalface(double, double, double, double) {}
+void addresidueinfo(const void*) {}
+void addextrarecord(int, const int32_t*, int) {}
+void notephasekind() {}
+void addconnection(int, int, int) {}
+bool reserveconnections(int)
+{
+    return false;
+}

@@ -1,0 +1,42 @@
+// The calculation's progress window: a heading, three status lines taken from ModelData at
+// each progress point, and a Cancel button whose press is reported once.
+#pragma once
+
+#include "model/calcprogress.h"
+
+#include <wx/dialog.h>
+
+class wxStaticText;
+
+// Ids of the window's texts.
+enum {
+    kProgressHeading = 8722,
+    kProgressLine1 = 8723,
+    kProgressLine2 = 8724,
+    kProgressLine3 = 8755,
+};
+
+class Ccalcprog : public wxDialog, public CalcProgress {
+public:
+    // Builds the window hidden, resets the progress lines and polls once.
+    explicit Ccalcprog(wxWindow* parent);
+    ~Ccalcprog() override;
+
+    // The three lines of ModelData into the window; false (nothing refreshed) once after a
+    // Cancel, and the press is forgotten.
+    bool UpdateProgress() override;
+    // Dispatches the pending events once.
+    void Yield() override;
+
+    // The Cancel button and the close box: records the press, the window stays.
+    void OnCancel(wxCommandEvent& event);
+
+private:
+    bool cancelled_ = false;
+    wxStaticText* heading_ = nullptr;
+    wxStaticText* line1_ = nullptr;
+    wxStaticText* line2_ = nullptr;
+    wxStaticText* line3_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

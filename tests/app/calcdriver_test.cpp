@@ -1,0 +1,395 @@
+// The calculation driver: the listing's header, sections and closing stamp, the type-number
+// checks, the listing flags, the output files of each option, the refusals, the progress
+// points seen by a scripted progress hook and the failures of the output files.
+#include "app/calcdriver.h"
+
+#include "model/calc_fixture.h"
+#include "model/calctypes.h"
+#include "model/species.h"
+#include "support/filesizelimit.h"
+
+#include <sys/stat.h>
+
+#include <regex>
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Positions of the fragments in the text, checked to be in that order.
+void expectinorder(const std::string& text, const std::vector<std::string>& fragments)
+{
+    size_t at = 0;
+    for (const std::string& f : fragments) {
+        const size_t found = text.find(f, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: \"" << f << "\"\n" << text;
+        at = found + f.size();
+    }
+}
+
+// A progress window stand-in that keeps the lines of every progress point.
+class ScriptedProgress : public CalcProgress {
+public:
+    std::vector<std::array<std::string, 3>> points;
+    int yields = 0;
+    int pendingCancels = 0;
+    bool UpdateProgress() override
+    {
+        if (pendingCancels > 0) {
+            pendingCancels = 0;
+            return false;
+        }
+        points.push_back({ModelData.progressLine1, ModelData.progressLine2,
+                          ModelData.progressLine3});
+        return true;
+    }
+    void Yield() override { ++yields; }
+};
+
+class CalcDriverTest : public CalcDataSetTest {
+protected:
+    std::string listing;
+
+    // P-1 with two oxygen atoms and one silicon, one automatic bond O-Si.
+    void crystal()
+    {
+        ModelData.crystalSystem = 1;
+        cell(5, 6, 7, 90, 90, 90);
+        spacegroup("P -1");
+        setpointgroupnames();
+        addtype(8, 15.999);
+        addtype(14, 28.086);
+        addatom("O1", 8, 0.1, 0.2, 0.3);
+        addatom("Si1", 14, 0, 0, 0);
+        addbond(8, 14);
+    }
+    static void addbond(int32_t t1, int32_t t2)
+    {
+        ModelDataBlock& m = ModelData;
+        ASSERT_TRUE(growrecords(autoBonds, m.autoBondCapacity, m.autoBondCount + 1));
+        AutoBondSpec& b = autoBonds[m.autoBondCount++];
+        ASSERT_TRUE(growrecords(b.pairs, b.capacity, 1));
+        b.pairs[0].t[0] = t1;
+        b.pairs[0].t[1] = t2;
+        b.count = 1;
+        b.force = 5.5;
+        b.polar = 1.25;
+        b.dMin = 1.0;
+        b.dMax = 1.8;
+    }
+    bool run()
+    {
+        const bool ok = runcalculation(listing);
+        return ok;
+    }
+    std::string text() const { return readfile(listing); }
+};
+
+TEST_F(CalcDriverTest, ListingHasItsHeaderSectionsInOrderAndAClosingStampWithoutNewline)
+{
+    crystal();
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    EXPECT_EQ(listing, dir.file("test.knd"));
+    const std::string t = text();
+    EXPECT_TRUE(std::regex_search(
+        t, std::regex("^KELNARO V2\\.3  \\(08/29/11\\)  Date: +[ 0-9]{1,2}/[ 0-9]{1,2}/[ 0-9]{1,2}  "
+                      "Time: +[ 0-9]{1,2}:[ 0-9]{1,2}:[ 0-9]{1,2}\nFile: " +
+                      dir.path() + "/test\\.knr\n\nTitle: Test structure\n")))
+        << t.substr(0, 200);
+    expectinorder(t, {"\n------------------------------------\n\n Use lattice vectors:    1   1   1\n\n",
+                      " Axes or Unit-Cell Parameters: \n\n",
+                      "        5.0000     6.0000     7.0000 \n",
+                      "       90.0000    90.0000    90.0000 \n",
+                      "\n Pre-Calculation Rotations (Degrees):       0.00      0.00      0.00\n\n",
+                      " Point or Factor Group: Ci      Number: 2\n",
+                      "\n Space Group: ",
+                      "  -- Centric\n\n",
+                      "\n Symmetry Operations (International Tables Form)\n\n   X,Y,Z",
+                      "\n Bravais Cell Type: P\n\n Primitive Unit-Cell Vectors\n\n",
+                      "     1.00000    0.00000    0.00000 \n",
+                      " Input Atoms\n No.  Label   Type       Coordinates\n\n",
+                      "   1  O1        8       0.10000     0.20000     0.30000\n",
+                      " Atom Types\n  No.  Type No.     Mass     Charge\n\n",
+                      "   2      14       28.086      0.0\n",
+                      "\n Use lattice vectors (After Rotation):    1   1   1\n",
+                      " Symmetry Matrices (Cartesian): \n\n",
+                      " All Atoms in Unit Cell (Crystal Coordinates)\n    No.  Label   Type       Coordinates\n\n",
+                      "      2  O1        8       0.90000     0.80000     0.70000\n",
+                      "      3  Si1      14       0.00000     0.00000     0.00000\n\n",
+                      "\n Primitive Unit-Cell Vectors (Cartesian, Rotated): \n\n",
+                      "   7.0000 \n",
+                      "\n------------------------------------\n\n Internal Coordinate Types\n",
+                      "\n  Bonds\n  Fcon  Atom types       Dist. limits         Polar.      Force    Badger\n\n",
+                      "   1    8   14           1.000    1.800        1.250      5.500     no          \n"});
+    EXPECT_TRUE(std::regex_search(t, std::regex("\n\nKELNARO V2\\.3  \\(08/29/11\\)  Date: [^\n]*"
+                                                "Time: +[ 0-9]{1,2}:[ 0-9]{1,2}:[ 0-9]{1,2}$")))
+        << "closing stamp, no newline after it:\n" << t.substr(t.size() > 120 ? t.size() - 120 : 0);
+    EXPECT_EQ(ModelData.primaryAtomCount, 3);
+    EXPECT_DOUBLE_EQ(genat[1].pos[0], 0.9 * 5) << "primary atoms are Cartesian after the run";
+    EXPECT_EQ(AppState.dataState, 2);
+    EXPECT_EQ(AppState.resultsPresent, 0) << "no mode records yet";
+}
+
+TEST_F(CalcDriverTest, TypeOutOfBoundsIsListedAndReportedOnce)
+{
+    crystal();
+    addbond(99, 8);
+    addbond(-14, -8); // every type of silicon and oxygen: present
+    ASSERT_TRUE(run()) << messages.Texts();
+    const std::string t = text();
+    EXPECT_NE(t.find("\n***Bond coordinate 2, specification 1, type 1 is out of bounds - value 99\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Bond coordinate 3"), std::string::npos) << "negative types match by element";
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text,
+              "Some force constant specification had type numbers out of bounds - see output");
+    EXPECT_EQ(messages.log[0].caption, "Error");
+}
+
+TEST_F(CalcDriverTest, AutomaticInteractionPastTheAngleBlockIsOutOfBounds)
+{
+    crystal();
+    ModelDataBlock& m = ModelData;
+    ASSERT_TRUE(growrecords(autoTaus, m.autoTauCapacity, 1));
+    m.autoTauCount = 1; // fcon 2: a tau, past bonds and angles
+    ASSERT_TRUE(growrecords(autoInteractions, m.autoInteractionCapacity, 1));
+    AutoInteractionSpec& s = autoInteractions[m.autoInteractionCount++];
+    ASSERT_TRUE(growrecords(s.items, s.capacity, 1));
+    s.count = 1;
+    s.items[0] = {0, 1, 2, 8, 0};
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_NE(text().find("***Auto interaction 3, specification 1, coordinate type 2 is out of "
+                          "bounds - value 2\n"),
+              std::string::npos)
+        << text();
+}
+
+TEST_F(CalcDriverTest, NegativeTypeMatchesEveryTypeOfItsElement)
+{
+    addatom("Fe", 126, 0, 0, 0);
+    addatom("O", 8, 0, 0, 0);
+    buildselectedtypes();
+    EXPECT_TRUE(typeselected(-26));
+    EXPECT_TRUE(typeselected(126));
+    EXPECT_FALSE(typeselected(26));
+    EXPECT_FALSE(typeselected(-14));
+    EXPECT_EQ(selectedTypes, (std::vector<int32_t>{126, 8}));
+}
+
+struct FlagCase {
+    const char* name;
+    int flag;                              // listing flag set to 1
+    std::vector<std::string> present;      // in the listing
+    std::vector<std::string> absent;       // not in the listing
+};
+
+class ListingFlags : public CalcDriverTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(ListingFlags, LeaveOutTheirSections)
+{
+    const FlagCase& c = GetParam();
+    crystal();
+    ModelData.listingFlags[c.flag] = 1;
+    ModelData.cartForceMode = 1;
+    ModelData.cartForceFactor = 0.75;
+    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "forces.car");
+    run();
+    const std::string t = text();
+    for (const std::string& p : c.present)
+        EXPECT_NE(t.find(p), std::string::npos) << p << "\n" << t;
+    for (const std::string& a : c.absent)
+        EXPECT_EQ(t.find(a), std::string::npos) << a << "\n" << t;
+}
+
+const FlagCase kFlagCases[] = {
+    {"InputAndOtherData", 0,
+     {"\nUsing Cartesian force matrix in file forces.car\n", "\nInitial scale factor:    0.75000\n",
+      "Internal Coordinate Types", "Symmetry Matrices (Cartesian)"},
+     {"Use lattice vectors", "Axes or Unit-Cell", "Pre-Calculation", "Space Group:",
+      "Symmetry Operations", "Bravais", "Input Atoms", "All Atoms in", "Primitive Unit-Cell"}},
+    {"BondsAndAngles", 2,
+     {"Using Cartesian force matrix", "All Atoms in Unit Cell", "Primitive Unit-Cell Vectors (Cartesian"},
+     {"Internal Coordinate Types", "\n  Bonds"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sections, ListingFlags, ::testing::ValuesIn(kFlagCases),
+                         [](const ::testing::TestParamInfo<FlagCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(CalcDriverTest, MoleculeListsNoSpaceGroupNorCartesianPrimitiveVectors)
+{
+    molecule();
+    ModelData.symOption = 2;
+    ModelData.pointGroupNumber = 1;
+    setpointgroupnames();
+    operators({"X,Y,Z"}, 1);
+    addtype(8, 16.0);
+    addatom("O", 8, 0, 0, 0);
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_EQ(ModelData.isMolecule, 1);
+    const std::string t = text();
+    EXPECT_NE(t.find(" All Atoms in Molecule (Structure Coordinates)\n"), std::string::npos);
+    EXPECT_EQ(t.find("Space Group:"), std::string::npos);
+    EXPECT_EQ(t.find("Primitive Unit-Cell Vectors (Cartesian"), std::string::npos);
+    EXPECT_NE(t.find("\n------------------------------------\n\n Internal Coordinate Types\n\n"),
+              std::string::npos)
+        << "no specification: the heading only";
+}
+
+TEST_F(CalcDriverTest, SymmetryOnlyOpensNoDisplacementSpectrumOrModesFile)
+{
+    crystal();
+    ModelData.symmetryOnly = 1;
+    ModelData.spectrumFileOn = 1;
+    ModelData.motionFileOn = 1;
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_EQ(AppState.scratchFile, nullptr);
+    EXPECT_EQ(ModelData.modesLoaded, 0);
+    EXPECT_FALSE(exists(dir.file("test.mds")));
+    EXPECT_FALSE(exists(dir.file("test.spc")));
+    EXPECT_FALSE(exists(dir.file("test.mot")));
+    EXPECT_EQ(AppState.resultsPresent, 0);
+}
+
+TEST_F(CalcDriverTest, OptionsWriteTheSpectrumModesAndDisplacementFilesBesideTheDataFile)
+{
+    crystal();
+    ModelData.spectrumFileOn = 1;
+    ModelData.motionFileOn = 1;
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_TRUE(exists(dir.file("test.mds")));
+    const std::string mot = readfile(dir.file("test.mot"));
+    EXPECT_TRUE(std::regex_search(
+        mot, std::regex("^KELWIN1\nKELNARO V2\\.3  \\(08/29/11\\)  Date: [^\n]*\nFile: [^\n]*test\\.knr\n"
+                        "Test structure\n P 5\\.000000 6\\.000000 7\\.000000 90\\.000000 90\\.000000 "
+                        "90\\.000000\n 1\\.000000 0\\.000000 0\\.000000\n")))
+        << mot;
+    const std::string spc = readfile(dir.file("test.spc"));
+    EXPECT_TRUE(std::regex_search(spc, std::regex("^KELNARO V2\\.3  \\(08/29/11\\)  Date: [^\n]*  File: "
+                                                  "[^\n]*test\\.knr\nTest structure\n")))
+        << spc;
+    EXPECT_EQ(ModelData.modesLoaded, 1);
+}
+
+TEST_F(CalcDriverTest, WithoutTheMotionOptionTheDisplacementFileIsPrivate)
+{
+    crystal();
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_NE(AppState.scratchFile, nullptr);
+    EXPECT_FALSE(exists(dir.file("untitled.mds")));
+    EXPECT_FALSE(exists(dir.file("test.mds")));
+}
+
+TEST_F(CalcDriverTest, DataFileWithAnOutputExtensionIsRefused)
+{
+    crystal();
+    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
+                  dir.file("test.knd").c_str());
+    dir.write("test.knd", "data");
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_NE(messages.log[0].text.find("would be overwritten"), std::string::npos);
+    EXPECT_EQ(readfile(dir.file("test.knd")), "data");
+    EXPECT_TRUE(listing.empty());
+}
+
+TEST_F(CalcDriverTest, ListingThatCannotBeOpenedEndsTheRunWithTheSystemsReason)
+{
+    crystal();
+    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
+                  dir.file("gone/test.knr").c_str());
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Output file open failed\n" + dir.file("gone/test.knd") +
+                                        ": No such file or directory");
+    EXPECT_EQ(ModelData.primaryAtomCount, 0) << "nothing generated";
+}
+
+TEST_F(CalcDriverTest, ListingWriteFailureIsReportedAndKeepsTheOldListing)
+{
+    crystal();
+    dir.write("test.knd", "old listing");
+    {
+        ScopedFileSizeLimit limit(200);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(run());
+    }
+    ASSERT_FALSE(messages.log.empty());
+    EXPECT_NE(messages.log.back().text.find(dir.file("test.knd") + ": File too large"),
+              std::string::npos)
+        << messages.Texts();
+    EXPECT_EQ(readfile(dir.file("test.knd")), "old listing");
+}
+
+TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
+{
+    crystal();
+    ScriptedProgress progress;
+    calcProgress = &progress;
+    ASSERT_TRUE(run()) << messages.Texts();
+    calcProgress = nullptr;
+    using Lines = std::array<std::string, 3>;
+    EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
+                                                   {"", "", "Now finding bonds and angles"}}));
+    EXPECT_EQ(progress.yields, 2);
+}
+
+TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacementFile)
+{
+    crystal();
+    ModelData.derivativeMode = 1;
+    ScriptedProgress progress;
+    calcProgress = &progress;
+    ASSERT_TRUE(run()) << messages.Texts();
+    calcProgress = nullptr;
+    EXPECT_TRUE(progress.points.empty());
+    EXPECT_EQ(progress.yields, 0);
+    EXPECT_EQ(AppState.scratchFile, nullptr);
+}
+
+TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
+{
+    crystal();
+    ScriptedProgress progress;
+    progress.pendingCancels = 2; // two presses before the first point: one false
+    calcProgress = &progress;
+    ASSERT_TRUE(run()) << messages.Texts();
+    calcProgress = nullptr;
+    ASSERT_EQ(progress.points.size(), 1u) << "the false poll refreshes nothing";
+    EXPECT_EQ(progress.points[0][2], "Now finding bonds and angles");
+    EXPECT_EQ(ModelData.primaryAtomCount, 3);
+}
+
+TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
+{
+    crystal();
+    messages.escapes.push_back(true);
+    messages.answers.push_back(MsgAnswer::Cancel);
+    ScriptedProgress progress;
+    calcProgress = &progress;
+    EXPECT_FALSE(run());
+    calcProgress = nullptr;
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Calculation halted - OK to continue, CANCEL to abort");
+    EXPECT_EQ(progress.points.size(), 1u) << "stopped before finding bonds and angles";
+    EXPECT_NE(text().rfind("\nKELNARO V2.3 "), std::string::npos) << "closed with its stamp";
+    EXPECT_NE(text().find("Internal Coordinate Types"), std::string::npos);
+}
+
+TEST_F(CalcDriverTest, LeastSquaresModeSaysItIsNotAvailableYet)
+{
+    crystal();
+    ModelData.refineMode = 2;
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Step-by-step least squares: this function is not available yet.");
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The fixture of the import tests: the data-set blocks kept around each test, the start-up
+// constants, the shipped element table, hooks that answer the options dialog and the file
+// chooser, and fixture files under tests/data/import.
+#pragma once
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "import/importfile.h"
+#include "import/importrecords.h"
+#include "platform/filechooserhook.h"
+#include "support/dataset.h"
+#include "support/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// What the fake file chooser was asked and answers.
+struct FakeChooser {
+    static std::string path; // "" answers Cancel
+    static std::string title, extension, kind;
+    static int calls;
+    static bool Choose(ChooseMode, const char* t, const char* e, const char* k, std::string& out)
+    {
+        ++calls;
+        title = t;
+        extension = e;
+        kind = k;
+        if (path.empty())
+            return false;
+        out = path;
+        return true;
+    }
+};
+
+class ImportTest : public ::testing::Test
+{
+  protected:
+    ScopedDataSet savedData_; // the data set as it was, back when the test ends
+    FileChooserHook savedChooser_ = nullptr;
+    ScopedAppState savedApp_;
+    ScopedRecorder rec;
+    TempDir dir;
+    static bool optionsAnswer;
+
+    void SetUp() override
+    {
+        freetestdataset();
+        appdefaults();
+        ModelData.degToRad = 3.1415926536 / 180.0;
+        AppState.degToRad = ModelData.degToRad;
+        AppState.epsilon = 2e-7;
+        ModelData.symMatMax = kSymOpSlots;
+        AppState.startDirectory = KELNARO_DATA_DIR;
+        optionsAnswer = true;
+        importOptionsHook = [] { return optionsAnswer; };
+        savedChooser_ = fileChooserHook;
+        fileChooserHook = FakeChooser::Choose;
+        dataSetChooserHook = nullptr;
+        FakeChooser::path.clear();
+        FakeChooser::calls = 0;
+    }
+    void TearDown() override
+    {
+        if (importStream != nullptr)
+            std::fclose(importStream);
+        importStream = nullptr;
+        importOptionsHook = nullptr;
+        fileChooserHook = savedChooser_;
+        dataSetChooserHook = nullptr;
+    }
+
+    static std::string fixture(const std::string& name)
+    {
+        return std::string(KELNARO_TEST_DATA_DIR) + "/import/" + name;
+    }
+    // Imports a file through the dispatcher, the options answered OK.
+    bool importpath(int code, const std::string& path)
+    {
+        FakeChooser::path = path;
+        return importfile(code);
+    }
+    bool importtext(int code, const std::string& text, const std::string& name = "in.inp")
+    {
+        return importpath(code, dir.write(name, text));
+    }
+};

@@ -1,0 +1,81 @@
+// A free-form import written to a data file and read back: the same atoms to six decimals,
+// the same cell and the same operators.
+#include "import/importfixture.h"
+
+#include "app/datafile.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class ImportRoundTrip : public ImportTest
+{
+};
+
+struct Snapshot {
+    std::vector<std::string> atoms; // label, type, coordinates to six decimals
+    double cell[6];
+    std::vector<std::string> operators;
+    std::string hm;
+    int symOption;
+
+    static Snapshot take()
+    {
+        Snapshot s{};
+        for (int i = 0; i < ModelData.inputAtomCount; ++i) {
+            const InputAtom& a = inputAtoms[i];
+            char line[128];
+            std::snprintf(line, sizeof line, "%s %d %.6f %.6f %.6f", a.label, a.type, a.x, a.y,
+                          a.z);
+            s.atoms.push_back(line);
+        }
+        std::copy(ModelData.cell, ModelData.cell + 6, s.cell);
+        // The data file keeps an operator without its trailing blanks.
+        for (int i = 0; i < ModelData.symOpCount; ++i) {
+            std::string op = ModelData.symOpText[i];
+            op.erase(op.find_last_not_of(' ') + 1);
+            s.operators.push_back(op);
+        }
+        s.hm = ModelData.spaceGroupHM;
+        s.symOption = ModelData.symOption;
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(ImportRoundTrip, FreeFormImportSavedAndReadBackIsTheSame)
+{
+    // Structures in the second monoclinic setting are offered the turn that brings the unique
+    // axis to z; declined, the structure stays as read.
+    const struct {
+        const char* file;
+        bool monoclinicB;
+    } cases[] = {{"keywords.inp", true}, {"hall.inp", true}, {"fields_default_tfu.inp", false}};
+    for (const auto& c : cases) {
+        const char* file = c.file;
+        SCOPED_TRACE(file);
+        freetestdataset();
+        rec.log.clear();
+        if (c.monoclinicB)
+            rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
+        ASSERT_TRUE(importpath(0, fixture(std::string("freeform/") + file))) << rec.Texts();
+        const Snapshot imported = Snapshot::take();
+        ASSERT_FALSE(imported.atoms.empty());
+        const std::string path = dir.file("roundtrip.knr");
+        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
+        freetestdataset();
+        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
+        const Snapshot back = Snapshot::take();
+        EXPECT_EQ(back.atoms, imported.atoms);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(back.cell[i], imported.cell[i], 1e-6) << i;
+        EXPECT_EQ(back.operators, imported.operators);
+        EXPECT_EQ(back.hm, imported.hm);
+        EXPECT_EQ(back.symOption, imported.symOption);
+        rec.CheckAllAnswersTaken();
+    }
+}
