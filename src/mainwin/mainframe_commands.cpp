@@ -8,7 +8,6 @@
 #include "app/calcdriver.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
-#include "cryst/ui/runsymmetrydialogs.h"
 #include "mainwin/mainpanel.h"
 #include "mainwin/commanddialogs.h"
 #include "mainwin/commandroutines.h"
