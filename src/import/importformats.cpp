@@ -3,9 +3,11 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/gaussian.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {23, readgaussianfchk},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
