@@ -8,6 +8,7 @@
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {23, readgaussianfchk},
+    {24, readgaussianlog},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
