@@ -6,6 +6,7 @@
 
 #include "app/datafile.h"
 #include "base/snapshot.h"
+#include "import/gaussianreference.h"
 
 #include <cstdio>
 #include <string>
@@ -17,26 +18,6 @@ namespace
 constexpr int kFchk = 23;
 constexpr double kBohr = 0.529177;
 
-// The output of a command ("" when it cannot run).
-std::string commandoutput(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    pclose(pipe);
-    return out;
-}
-
-std::string reference(const std::string& arguments)
-{
-    return commandoutput("/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
-                         "/tests/import/gaussian_reference.py " + arguments + " 2>/dev/null");
-}
 
 // A checkpoint file of the given atoms (Bohr) and force constants (Hartree/Bohr^2).
 std::string fchktext(const std::string& title, const std::vector<int>& numbers,
@@ -79,7 +60,7 @@ class GaussianFchk : public ImportTest
 
 TEST_F(GaussianFchk, WaterGivesLabelsAngstromAndTheForceFileOfTheReference)
 {
-    const std::string expected = reference("car-fchk " + water());
+    const std::string expected = gaussianreference("car-fchk " + water());
     if (expected.empty())
         GTEST_SKIP() << "python3 is not installed";
     const std::string path = dir.write("water.fchk", readfile(water()));

@@ -5,6 +5,7 @@
 #include "import/importfixture.h"
 
 #include "base/snapshot.h"
+#include "import/gaussianreference.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,26 +16,6 @@ namespace
 {
 
 constexpr int kLog = 24;
-
-std::string commandoutput(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    pclose(pipe);
-    return out;
-}
-
-std::string reference(const std::string& arguments)
-{
-    return commandoutput("/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
-                         "/tests/import/gaussian_reference.py " + arguments + " 2>/dev/null");
-}
 
 std::vector<std::string> linesof(const std::string& text)
 {
@@ -65,7 +46,7 @@ class GaussianLog : public ImportTest
     std::string mdscheck(const std::string& name, int atoms)
     {
         const std::string base = dir.file(name.substr(0, name.rfind('.')));
-        return reference("mds " + base + ".mds " + dir.file(name) + " " + std::to_string(atoms));
+        return gaussianreference("mds " + base + ".mds " + dir.file(name) + " " + std::to_string(atoms));
     }
 };
 
@@ -74,7 +55,7 @@ class GaussianLog : public ImportTest
 TEST_F(GaussianLog, WaterTakesTheStandardTableForcesAndModes)
 {
     const std::string path = dir.write("water.log", log("water.log"));
-    const std::string car = reference("car-log " + path);
+    const std::string car = gaussianreference("car-log " + path);
     if (car.empty())
         GTEST_SKIP() << "python3 is not installed";
     ASSERT_TRUE(importpath(kLog, path)) << rec.Texts();
@@ -114,7 +95,7 @@ TEST_F(GaussianLog, WaterTakesTheStandardTableForcesAndModes)
 
 TEST_F(GaussianLog, ModeVariantsGiveTheirRecords)
 {
-    if (reference("car-log " + fixture("gaussian/log/water.log")).empty())
+    if (gaussianreference("car-log " + fixture("gaussian/log/water.log")).empty())
         GTEST_SKIP() << "python3 is not installed";
     const struct {
         const char* what;
@@ -134,7 +115,7 @@ TEST_F(GaussianLog, ModeVariantsGiveTheirRecords)
         ASSERT_TRUE(importpath(kLog, path)) << rec.Texts();
         EXPECT_TRUE(rec.log.empty()) << rec.Texts();
         EXPECT_EQ(mdscheck("m.log", 3), "ok " + std::to_string(c.modes) + "\n");
-        EXPECT_EQ(readfile(dir.file("m.car")), reference("car-log " + path));
+        EXPECT_EQ(readfile(dir.file("m.car")), gaussianreference("car-log " + path));
     }
 }
 
