@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kFchkCode = 23;
 constexpr double kBohrToAngstrom = 0.529177; // the factor the program has always used
@@ -47,14 +46,13 @@ int sectionof(const std::string& line)
     return -1;
 }
 
-class FchkReader
-{
-  public:
+class FchkReader {
+public:
     explicit FchkReader(LineReader& in) : in_(in) {}
     // False after a message: the file does not give a whole molecule.
     bool Read(GaussianMolecule& m);
 
-  private:
+private:
     LineReader& in_;
     int64_t atoms_ = 0;
 
@@ -68,8 +66,8 @@ bool FchkReader::AtomCount()
 {
     char word[4][32];
     int32_t n = 0;
-    if (sscanwholefields(in_.line().c_str(), "%s %s %s %s %d", word[0], word[1], word[2],
-                         word[3], &n) != 5 ||
+    if (sscanwholefields(in_.line().c_str(), "%s %s %s %s %d", word[0], word[1], word[2], word[3],
+                         &n) != 5 ||
         n < 1 || n > kMostAtoms) {
         gaussianerror(in_, "Error reading Number of atoms");
         return false;

@@ -20,13 +20,12 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kLogCode = 24;
 constexpr int kCarValuesPerLine = 6;
-constexpr int kForceColumns = 5;        // columns of one force block
-constexpr int kGroupModes = 3;          // modes of one group of the frequency section
+constexpr int kForceColumns = 5;         // columns of one force block
+constexpr int kGroupModes = 3;           // modes of one group of the frequency section
 constexpr int kFrequencyHeaderLines = 5; // "and normal coordinates:" comes within these
 constexpr int kEigenHeaderLines = 10;    // "Atom AN" comes within these
 constexpr int kSpeciesChars = 4;         // of a species label in the .mds file
@@ -78,14 +77,13 @@ bool contains(const std::string& line, const char* text)
     return line.find(text) != std::string::npos;
 }
 
-class LogReader
-{
-  public:
+class LogReader {
+public:
     explicit LogReader(LineReader& in) : in_(in) {}
     // False after a message: the log does not give a whole molecule.
     bool Read(GaussianMolecule& m);
 
-  private:
+private:
     LineReader& in_;
     std::string line_;
     bool pending_ = false; // line_ goes back to the main loop
@@ -131,8 +129,10 @@ bool LogReader::NextLine()
 
 bool LogReader::CoordinateTable(Table& table)
 {
-    static const char* const kHeader[4][2] = {
-        {kTableRule, nullptr}, {"Center", "Atomic"}, {"Number", "Number"}, {kTableRule, nullptr}};
+    static const char* const kHeader[4][2] = {{kTableRule, nullptr},
+                                              {"Center", "Atomic"},
+                                              {"Number", "Number"},
+                                              {kTableRule, nullptr}};
     for (const auto& h : kHeader) {
         if (!NextLine())
             return Fail(kEndOfFile);
@@ -190,8 +190,8 @@ bool LogReader::ForceBlock()
         if (!NextLine())
             return Fail(kEndOfFile);
         int32_t c[kForceColumns + 1] = {};
-        const int found = sscanwholefields(line_.c_str(), "%d %d %d %d %d %d", &c[0], &c[1],
-                                           &c[2], &c[3], &c[4], &c[5]);
+        const int found = sscanwholefields(line_.c_str(), "%d %d %d %d %d %d", &c[0], &c[1], &c[2],
+                                           &c[3], &c[4], &c[5]);
         bool numbered = found == columns;
         for (int k = 0; k < columns && numbered; ++k)
             numbered = c[k] == first + k + 1;
@@ -280,8 +280,8 @@ bool LogReader::Group(std::string& records, int32_t& count, bool& done)
         int32_t atom, z;
         double d[3 * kGroupModes] = {};
         const int got = sscanwholefields(line_.c_str(), "%d %d %lf %lf %lf %lf %lf %lf %lf %lf %lf",
-                                         &atom, &z, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5],
-                                         &d[6], &d[7], &d[8]);
+                                         &atom, &z, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5], &d[6],
+                                         &d[7], &d[8]);
         if (got != 2 + 3 * modes)
             return Fail("Error reading eigenvectors");
         for (int j = 0; j < modes; ++j)
@@ -297,8 +297,7 @@ bool LogReader::Group(std::string& records, int32_t& count, bool& done)
         std::strncpy(head.label, species[j].c_str(), kSpeciesChars);
         head.frequency = frequency[j];
         head.position = mdsheaderbytes(0, slots) + count * mdsrecordbytes(atoms_);
-        appendmdsmode(records, head, vectors.data() + static_cast<size_t>(j) * 3 * atoms_,
-                      atoms_);
+        appendmdsmode(records, head, vectors.data() + static_cast<size_t>(j) * 3 * atoms_, atoms_);
         ++count;
     }
     return true;

@@ -18,8 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr int kFirstAtoms = 20;
 constexpr int kCartForcesWithoutBonds = 2; // ModelData.cartForceMode
@@ -90,8 +89,7 @@ void savemodes(const GaussianMolecule& m)
     for (int32_t k = 0; k < m.modeCount; ++k)
         positions[k] = mdsheaderbytes(0, slots) + k * mdsrecordbytes(atoms);
     std::string bytes;
-    appendmdsheader(bytes, path.c_str(), atoms, 0, m.modeCount, nullptr, positions.data(),
-                    slots);
+    appendmdsheader(bytes, path.c_str(), atoms, 0, m.modeCount, nullptr, positions.data(), slots);
     bytes += m.modeRecords;
     if (!savefile(path, bytes, ".mds file open failed", ".mds file write failed"))
         return;

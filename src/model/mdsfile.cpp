@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-template <typename T> void appendvalue(std::string& out, T value)
+template <typename T>
+void appendvalue(std::string& out, T value)
 {
     char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
@@ -28,8 +28,7 @@ int64_t mdsrecordbytes(int32_t atoms)
 }
 
 void appendmdsheader(std::string& out, const char* title, int32_t primary, int32_t secondary,
-                     int32_t modes, const int32_t* iprim, const int64_t* positions,
-                     int64_t slots)
+                     int32_t modes, const int32_t* iprim, const int64_t* positions, int64_t slots)
 {
     char text[kMdsTitleBytes] = {};
     if (title != nullptr)
@@ -44,8 +43,7 @@ void appendmdsheader(std::string& out, const char* title, int32_t primary, int32
         appendvalue(out, j < modes ? positions[j] : int64_t{0});
 }
 
-void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors,
-                   int32_t atoms)
+void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors, int32_t atoms)
 {
     out.append(reinterpret_cast<const char*>(&head), sizeof head);
     const bool still = head.frequency <= kMdsStillFrequency;

@@ -17,12 +17,12 @@ constexpr double kMdsStillFrequency = 0.1;
 
 // The 48-byte head of a mode record.
 struct MdsModeHead {
-    char label[8] = {};         // species label, at most 4 characters and a NUL
-    double frequency = 0;       // cm-1
-    double irIntensity = 0;     // 0 in an imported file
-    double ramanIntensity = 0;  // 0 in an imported file
-    double depolarisation = 0;  // 0 in an imported file
-    int64_t position = 0;       // byte offset of this record itself
+    char label[8] = {};        // species label, at most 4 characters and a NUL
+    double frequency = 0;      // cm-1
+    double irIntensity = 0;    // 0 in an imported file
+    double ramanIntensity = 0; // 0 in an imported file
+    double depolarisation = 0; // 0 in an imported file
+    int64_t position = 0;      // byte offset of this record itself
 };
 static_assert(sizeof(MdsModeHead) == 48, "a mode record head is 48 bytes");
 
@@ -35,10 +35,8 @@ int64_t mdsrecordbytes(int32_t atoms);
 // counts, the primary atom of each secondary atom (iprim, secondary entries) and slots
 // positions, of which the first modes come from positions and the rest are zero.
 void appendmdsheader(std::string& out, const char* title, int32_t primary, int32_t secondary,
-                     int32_t modes, const int32_t* iprim, const int64_t* positions,
-                     int64_t slots);
+                     int32_t modes, const int32_t* iprim, const int64_t* positions, int64_t slots);
 
 // Appends one mode record: its head, then per atom dx, dy, dz (vectors, 3 per atom) and
 // the length; zeros when the frequency is at or below kMdsStillFrequency.
-void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors,
-                   int32_t atoms);
+void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors, int32_t atoms);

@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kFchk = 23;
 constexpr double kBohr = 0.529177;
-
 
 // A checkpoint file of the given atoms (Bohr) and force constants (Hartree/Bohr^2).
 std::string fchktext(const std::string& title, const std::vector<int>& numbers,
@@ -50,9 +48,8 @@ std::string fchktext(const std::string& title, const std::vector<int>& numbers,
     return t;
 }
 
-class GaussianFchk : public ImportTest
-{
-  protected:
+class GaussianFchk : public ImportTest {
+protected:
     std::string water() const { return fixture("gaussian/fchk/water.fchk"); }
 };
 
@@ -69,7 +66,7 @@ TEST_F(GaussianFchk, WaterGivesLabelsAngstromAndTheForceFileOfTheReference)
     const char* labels[3] = {"O", "H", "H"};
     const int types[3] = {8, 1, 1};
     // The file's Bohr values times 0.529177.
-    const double bohr[9] = {0, 0, 0.221665890, 0, 1.43087548, -0.886663560,
+    const double bohr[9] = {0, 0,           0.221665890, 0, 1.43087548, -0.886663560,
                             0, -1.43087548, -0.886663560};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -97,8 +94,10 @@ TEST_F(GaussianFchk, ForceFileLinesHoldTenValuesAndEndWithALineBreak)
         std::vector<double> bohr;
         std::vector<std::string> lines; // of the force file, value counts
     } cases[] = {
-        {{1}, {0, 0, 0}, {" 1.556914e+01 0.000000e+00 0.000000e+00 0.000000e+00 0.000000e+00 "
-                          "0.000000e+00"}},
+        {{1},
+         {0, 0, 0},
+         {" 1.556914e+01 0.000000e+00 0.000000e+00 0.000000e+00 0.000000e+00 "
+          "0.000000e+00"}},
         {{1, 1}, {0, 0, 0, 0, 0, 1.4}, {"10", "10", "1"}},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kLog = 24;
 
@@ -35,9 +34,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-class GaussianLog : public ImportTest
-{
-  protected:
+class GaussianLog : public ImportTest {
+protected:
     static std::string log(const char* name)
     {
         return readfile(fixture(std::string("gaussian/log/") + name));
@@ -46,7 +44,8 @@ class GaussianLog : public ImportTest
     std::string mdscheck(const std::string& name, int atoms)
     {
         const std::string base = dir.file(name.substr(0, name.rfind('.')));
-        return gaussianreference("mds " + base + ".mds " + dir.file(name) + " " + std::to_string(atoms));
+        return gaussianreference("mds " + base + ".mds " + dir.file(name) + " " +
+                                 std::to_string(atoms));
     }
 };
 
@@ -65,7 +64,9 @@ TEST_F(GaussianLog, WaterTakesTheStandardTableForcesAndModes)
         const char* label;
         int type;
         double x, y, z;
-    } atoms[3] = {{"O", 8, 0, 0, 0.1173}, {"H", 1, -0.7572, 0, -0.4692}, {"H", 1, 0.7572, 0, -0.4692}};
+    } atoms[3] = {{"O", 8, 0, 0, 0.1173},
+                  {"H", 1, -0.7572, 0, -0.4692},
+                  {"H", 1, 0.7572, 0, -0.4692}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(inputAtoms[i].label, atoms[i].label);
@@ -157,7 +158,8 @@ TEST_F(GaussianLog, IncompleteLogsFailAndLeaveTheDataSetAndSideFiles)
         std::string text;
         std::string message; // the end of the one error message
     } cases[] = {
-        {"end inside a table", cut("      1          8           0        0.000000    0.000000    0.117300\n"),
+        {"end inside a table",
+         cut("      1          8           0        0.000000    0.000000    0.117300\n"),
          "line 9: End of file or read error"},
         {"table header", replaced(good, "Center     Atomic", "Centre"),
          "line 6: Error reading coordinate table header"},
@@ -173,8 +175,9 @@ TEST_F(GaussianLog, IncompleteLogsFailAndLeaveTheDataSetAndSideFiles)
          "line 59: Error reading force constants"},
         {"coordinate row", replaced(good, "0.757200   -0.469200", "0.757200   -0.46x200"),
          "line 10: Error reading Cartesian coordinates"},
-        {"atomic number", replaced(good, "      3          1           0        0.757200",
-                                   "      3        150           0        0.757200"),
+        {"atomic number",
+         replaced(good, "      3          1           0        0.757200",
+                  "      3        150           0        0.757200"),
          "line 22: Atomic number 150 of atom 3 is not in the element table"},
     };
     const std::string placed = "placed before the import\n";

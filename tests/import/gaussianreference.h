@@ -8,8 +8,7 @@
 inline std::string gaussianreference(const std::string& arguments)
 {
     const std::string command = "/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
-                                "/tests/import/gaussian_reference.py " + arguments +
-                                " 2>/dev/null";
+                                "/tests/import/gaussian_reference.py " + arguments + " 2>/dev/null";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -366,8 +366,7 @@ TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
                   wxExpectModal<Validialog>([position](Validialog&, DialogDriver& d) {
                       auto* choice = wxDynamicCast(d.Find(18461), wxChoice);
                       ASSERT_NE(choice, nullptr);
-                      d.Select(18461,
-                               choice->FindString(AppState.importChoiceLabels[position]));
+                      d.Select(18461, choice->FindString(AppState.importChoiceLabels[position]));
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
     EXPECT_EQ(AppState.importFormatIndex, position);

@@ -11,14 +11,12 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kGaussianLog = 24;
 
-class GaussianFlowWindow : public MainWindowTest
-{
-  protected:
+class GaussianFlowWindow : public MainWindowTest {
+protected:
     GaussianFlowWindow()
     {
         AppState.startDirectory = KELNARO_DATA_DIR;
