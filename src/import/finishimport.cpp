@@ -22,7 +22,6 @@ namespace
 {
 
 constexpr int kCifCode = 3;
-constexpr int kGaussianLogCode = 24;
 constexpr int kMerixPolymer = 6;
 constexpr int kSymSpaceGroup = 1;
 constexpr int kSymCustom = 4;
@@ -250,7 +249,4 @@ void finishimport(bool forceSymOps, ImportHeader h)
         makemolecule();
     else
         makecrystal(forceSymOps, h);
-    // 12.
-    if (AppState.importFormat == kGaussianLogCode)
-        m.cartForceMode = 2;
 }

@@ -3,9 +3,12 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/gaussian.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {23, readgaussianfchk},
+    {24, readgaussianlog},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 

@@ -205,7 +205,8 @@ TEST_F(FinishImport, HeaderFieldsLatticeAndQuestions)
     EXPECT_EQ(ModelData.latticeIndex, 4);
     EXPECT_EQ(ModelData.carriedSymFlag, 1);
     EXPECT_STREQ(ModelData.cartSymFileName, "D3H.sym");
-    EXPECT_EQ(ModelData.cartForceMode, 2);
+    // The force mode is the reader's: it switches the Cartesian forces on when it wrote them.
+    EXPECT_EQ(ModelData.cartForceMode, 0);
     EXPECT_EQ(ModelData.preRotation[0], 0.0);
 }
 

@@ -3,6 +3,7 @@
 #include "startupfixture.h"
 
 #include "mainwin/programdefaults.h"
+#include "import/importformats.h"
 #include "dialogs/helppage.h"
 #include "support/ui/screenshot.h"
 
@@ -355,15 +356,24 @@ TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
                   }));
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 
+    // A format whose reader is not there yet says so.
+    int position = kImportChoiceCount - 1;
+    while (position >= 0 && importreader(AppState.importCodeTable[position]) != nullptr)
+        --position;
+    if (position < 0)
+        GTEST_SKIP() << "every format has its reader";
     wxTEST_DIALOG(command(frame, wxEVT_MENU, kImportFileMenuId),
-                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                  wxExpectModal<Validialog>([position](Validialog&, DialogDriver& d) {
                       auto* choice = wxDynamicCast(d.Find(18461), wxChoice);
                       ASSERT_NE(choice, nullptr);
-                      d.Select(18461, choice->FindString("GAUSSIAN .log"));
+                      d.Select(18461, choice->FindString(AppState.importChoiceLabels[position]));
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
-    EXPECT_EQ(AppState.importFormatIndex, 22);
-    EXPECT_TRUE(messages.Saw("Import of GAUSSIAN .LOG files")) << messages.Texts();
+    EXPECT_EQ(AppState.importFormatIndex, position);
+    const std::string said = std::string("Import of ") +
+                             AppState.importFormatNames[AppState.importCodeTable[position]] +
+                             " files is not available yet.";
+    EXPECT_TRUE(messages.Saw(said)) << messages.Texts();
 }
 
 // A dialog's Help button shows its page. Over a modal dialog the help window is modal too:

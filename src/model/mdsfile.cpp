@@ -1,0 +1,62 @@
+// The displacement file's records as bytes: header and mode records in native byte order.
+#include "model/mdsfile.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+template <typename T>
+void appendvalue(std::string& out, T value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, sizeof value);
+}
+
+} // namespace
+
+int64_t mdsheaderbytes(int32_t secondary, int64_t slots)
+{
+    return kMdsTitleBytes + kMdsCountsBytes + 4 * static_cast<int64_t>(secondary) + 8 * slots;
+}
+
+int64_t mdsrecordbytes(int32_t atoms)
+{
+    return static_cast<int64_t>(sizeof(MdsModeHead)) +
+           kMdsAtomEntryBytes * static_cast<int64_t>(atoms);
+}
+
+void appendmdsheader(std::string& out, const char* title, int32_t primary, int32_t secondary,
+                     int32_t modes, const int32_t* iprim, const int64_t* positions, int64_t slots)
+{
+    char text[kMdsTitleBytes] = {};
+    if (title != nullptr)
+        std::strncpy(text, title, kMdsTitleBytes - 1);
+    out.append(text, sizeof text);
+    appendvalue(out, primary);
+    appendvalue(out, secondary);
+    appendvalue(out, modes);
+    for (int32_t i = 0; i < secondary; ++i)
+        appendvalue(out, iprim[i]);
+    for (int64_t j = 0; j < slots; ++j)
+        appendvalue(out, j < modes ? positions[j] : int64_t{0});
+}
+
+void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors, int32_t atoms)
+{
+    out.append(reinterpret_cast<const char*>(&head), sizeof head);
+    const bool still = head.frequency <= kMdsStillFrequency;
+    for (int32_t i = 0; i < atoms; ++i) {
+        double entry[4] = {};
+        if (!still) {
+            const double* d = vectors + 3 * static_cast<int64_t>(i);
+            entry[0] = d[0];
+            entry[1] = d[1];
+            entry[2] = d[2];
+            entry[3] = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
+        for (double v : entry)
+            appendvalue(out, v);
+    }
+}
