@@ -1,6 +1,7 @@
 // Output files of a calculation: names, opening and heading, the closing stamp, the rename of
 // the finished text files over their targets, and the displacement-file header and read-back.
 #include "model/calcfiles.h"
+#include "model/mdsfile.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -197,7 +198,7 @@ bool closecalcfiles()
 
 int64_t moderecordbytes()
 {
-    return kModeHeadBytes + 32 * static_cast<int64_t>(ModelData.primaryAtomCount);
+    return mdsrecordbytes(ModelData.primaryAtomCount);
 }
 
 bool writedisplacementheader(int32_t modeCount)
@@ -206,7 +207,7 @@ bool writedisplacementheader(int32_t modeCount)
     FILE* f = AppState.scratchFile;
     if (f == nullptr || std::fseek(f, static_cast<long>(m.mdsHeaderPos), SEEK_SET) != 0)
         return false;
-    char title[80] = {};
+    char title[kMdsTitleBytes] = {};
     std::memcpy(title, m.title, sizeof title);
     const int32_t counts[3] = {m.primaryAtomCount, m.secondaryAtomCount, modeCount};
     bool ok = std::fwrite(title, 1, sizeof title, f) == sizeof title &&
@@ -229,7 +230,7 @@ bool readfirstmode()
     const int32_t total = m.primaryAtomCount + m.secondaryAtomCount;
     freerecords(atomVectors);
     atomVectors = static_cast<AtomVector*>(std::calloc(total > 0 ? total : 1, sizeof(AtomVector)));
-    unsigned char head[kModeHeadBytes];
+    unsigned char head[sizeof(MdsModeHead)];
     bool ok = atomVectors != nullptr && f != nullptr && m.modePositions != nullptr &&
               std::fseek(f, static_cast<long>(m.modePositions[0]), SEEK_SET) == 0 &&
               std::fread(head, 1, sizeof head, f) == sizeof head;

@@ -30,8 +30,7 @@ bool openmodesfile();
 // when a write or close failed (that file's target is then left as it was).
 bool closecalcfiles();
 
-// Size of the 48-byte head of a mode record and of a whole record.
-constexpr int kModeHeadBytes = 48;
+// Size of a whole mode record of the data set's primary atoms (layout in model/mdsfile.h).
 int64_t moderecordbytes();
 
 // Writes the displacement-file header at its start: title, atom counts, mode count, iprim and

@@ -3,6 +3,7 @@
 #include "model/calc_fixture.h"
 
 #include "model/calcfiles.h"
+#include "model/mdsfile.h"
 
 #include <cstdlib>
 
@@ -34,7 +35,7 @@ TEST_F(DisplacementFileTest, HeaderLayoutAndModeOneReadBack)
     // Mode 1: a 48-byte head, then dx, dy, dz and length of each primary atom.
     FILE* f = AppState.scratchFile;
     ASSERT_EQ(std::fseek(f, static_cast<long>(headerBytes), SEEK_SET), 0);
-    unsigned char head[kModeHeadBytes] = {'A', 'g', ' ', 'u'};
+    unsigned char head[sizeof(MdsModeHead)] = {'A', 'g', ' ', 'u'};
     std::fwrite(head, 1, sizeof head, f);
     const double vectors[8] = {0.1, 0.2, 0.3, 0.37, -1, 0, 0.5, 1.1};
     std::fwrite(vectors, sizeof(double), 8, f);
