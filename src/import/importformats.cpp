@@ -3,11 +3,13 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/gsas.h"
 #include "import/shelx.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {2, readshelx},
+    {12, readgsas},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
