@@ -3,6 +3,7 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/fullprof.h"
 #include "import/gsas.h"
 #include "import/shelx.h"
 
@@ -10,6 +11,7 @@ const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {2, readshelx},
     {12, readgsas},
+    {14, readfullprof},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 

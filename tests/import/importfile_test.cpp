@@ -41,6 +41,10 @@ TEST_F(ImportFlow, CodesWithoutAReaderSayItAndGiveFalse)
 
 TEST_F(ImportFlow, EveryTableRowIsAnOfferedCodeOnce)
 {
+    // The codes the start-up window offers, in its order (the window sets the table at start).
+    const int32_t offered[kImportChoiceCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  19, 9, 10,
+                                                 11, 12, 13, 14, 15, 16, 21, 20, 22, 23, 24};
+    std::copy(offered, offered + kImportChoiceCount, AppState.importCodeTable);
     for (int i = 0; i < kImportReaderCount; ++i) {
         const int code = kImportReaders[i].code;
         EXPECT_NE(std::find(AppState.importCodeTable, AppState.importCodeTable + kImportChoiceCount,
