@@ -341,17 +341,20 @@ TEST_F(Shelx, IncludeFilesAreReadFromTheFolderOnly)
     dir.write("outside.ins", "X9 1 0.9 0.9 0.9\nEND\n");
     fs::create_symlink(fs::path(dir.path()) / "outside.ins", root / "link.ins");
     const std::string head = "CELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\n";
+    std::ofstream(root / "inside.ins") << "X8 1 0.8 0.8 0.8\nEND\n";
     struct Case {
-        const char* include;
-        const char* resolved; // after the folder of the imported file
+        std::string include;
+        std::string resolved;
         const char* reason;
     };
+    const std::string r = root.string();
     const Case refused[] = {
-        {"+../outside.ins", "/../outside.ins", "\"..\" is not followed"},
-        {"+/dev/zero", "", "an absolute path is not followed"},
-        {"+link.ins", "/link.ins", "it leads out of the folder"},
-        {"+sub", "/sub", "not a regular file"},
-        {"+missing.ins", "/missing.ins", "No such file"},
+        {"+../outside.ins", r + "/../outside.ins", "\"..\" is not followed"},
+        {"+" + r + "/inside.ins", r + "/inside.ins", "an absolute path is not followed"},
+        {"+/dev/zero", "/dev/zero", "an absolute path is not followed"},
+        {"+link.ins", r + "/link.ins", "it leads out of the folder"},
+        {"+sub", r + "/sub", "not a regular file"},
+        {"+missing.ins", r + "/missing.ins", "No such file"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.include);
@@ -360,11 +363,9 @@ TEST_F(Shelx, IncludeFilesAreReadFromTheFolderOnly)
         freetestdataset();
         std::ofstream(root / "main.ins") << head << c.include << "\nC1 1 0.1 0.2 0.3\nEND\n";
         ASSERT_TRUE(importpath(kShelx, (root / "main.ins").string())) << rec.Texts();
-        ASSERT_EQ(ModelData.inputAtomCount, 1);
+        ASSERT_EQ(ModelData.inputAtomCount, 1); // nothing read from the include
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-        const std::string path =
-            c.resolved[0] != '\0' ? (root.string() + c.resolved) : std::string("/dev/zero");
-        EXPECT_EQ(rec.log[0].text.rfind("Open failed for include file \"" + path + "\" (", 0),
+        EXPECT_EQ(rec.log[0].text.rfind("Open failed for include file \"" + c.resolved + "\" (", 0),
                   0u)
             << rec.log[0].text;
         EXPECT_NE(rec.log[0].text.find(c.reason), std::string::npos) << rec.log[0].text;
