@@ -20,16 +20,15 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kFullprofCode = 14;
 constexpr int kPhaseLimit = 8;
 constexpr int kNameChars = 31;
 constexpr int kTitleChars = 69;
 constexpr int kSymbolChars = 19;
-constexpr int kOperatorFirst = 5; // operator texts start at the sixth character
-constexpr int kOperatorEnd = 80;  // and end at the eightieth
+constexpr int kOperatorFirst = 5;            // operator texts start at the sixth character
+constexpr int kOperatorEnd = 80;             // and end at the eightieth
 constexpr int kMagFirst = 19, kMagLast = 58; // "Mag" starting at characters 20 to 59
 constexpr int kAtomMargin = 10;
 constexpr double kSetEnd = -100.0; // first number of the last line of a scattering-factor set
@@ -71,15 +70,14 @@ struct Phase {
             npr = 0, more = 0;
 };
 
-class FullprofReader
-{
-  public:
+class FullprofReader {
+public:
     explicit FullprofReader(ImportHeader& header) : h_(header) {}
     // One pass over the file; chosen 0 lists the phases, else phases 1..chosen are read and
     // the chosen one is kept. Throws ReadFailed. Returns the number of phases listed.
     int Pass(int chosen);
 
-  private:
+private:
     ImportHeader& h_;
     char line_[kImportLineSize + 2] = {};
     Control c_;
@@ -125,8 +123,8 @@ void FullprofReader::Head()
     Read(2);
     int32_t f[17] = {};
     sscanwholefields(line_, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &f[0], &f[1],
-                     &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11],
-                     &f[12], &f[13], &f[14], &f[15], &f[16]);
+                     &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11], &f[12],
+                     &f[13], &f[14], &f[15], &f[16]);
     c_.job = f[0];
     c_.nph = f[2];
     c_.nba = f[3];
@@ -264,8 +262,8 @@ void FullprofReader::Profile(const Phase& ph)
         }
         Read(11.61);
         double v[7];
-        sscanwholefields(line_, "%f %f %f %f %f %f %f %d", &v[0], &v[1], &v[2], &v[3], &v[4],
-                         &v[5], &v[6], &size);
+        sscanwholefields(line_, "%f %f %f %f %f %f %f %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                         &v[6], &size);
         Skip(11.62);
         if (ph.npr == 11)
             Skip(11.63), Skip(11.64);
@@ -342,11 +340,12 @@ void FullprofReader::ReadPhase(int p, bool keep)
                 clearscanvalues();
                 double* v = AppState.scanValues;
                 if (sscanwholefields(line_, "%f %f %f %f %f %f %f %f %f %f %f %f", &v[0], &v[1],
-                                     &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
-                                     &v[10], &v[11]) != 12)
+                                     &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
+                                     &v[11]) != 12)
                     throw ReadFailed{11.32};
-                const double rows[3][4] = {
-                    {v[0], v[1], v[2], v[3]}, {v[4], v[5], v[6], v[7]}, {v[8], v[9], v[10], v[11]}};
+                const double rows[3][4] = {{v[0], v[1], v[2], v[3]},
+                                           {v[4], v[5], v[6], v[7]},
+                                           {v[8], v[9], v[10], v[11]}};
                 if (addsymmatrix(rows))
                     h_.hasSymOps = 1;
             } else if (keep) {

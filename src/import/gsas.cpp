@@ -18,16 +18,15 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kGsasCode = 12;
 constexpr int kRecordChars = 79;
-constexpr int kValueColumn = 12;   // values follow column 12
-constexpr int kPhaseColumn = 3;    // column 4: the phase number
-constexpr int kNameColumn = 14;    // column 15: the phase name of the chooser
-constexpr int kKindColumn = 74;    // column 75 of a B record: "I" or "A"
-constexpr int kSymbolColumn = 12;  // columns 13-26: the space-group symbol
+constexpr int kValueColumn = 12;  // values follow column 12
+constexpr int kPhaseColumn = 3;   // column 4: the phase number
+constexpr int kNameColumn = 14;   // column 15: the phase name of the chooser
+constexpr int kKindColumn = 74;   // column 75 of a B record: "I" or "A"
+constexpr int kSymbolColumn = 12; // columns 13-26: the space-group symbol
 constexpr int kSymbolChars = 14;
 constexpr int kTitleChars = 66;
 constexpr int kNameChars = 31;
@@ -47,8 +46,7 @@ std::string columns(const char* line, int from, int n)
 
 bool at(const char* line, int column, const char* word)
 {
-    return nocasecmp(columns(line, column, static_cast<int>(std::strlen(word))).c_str(), word) ==
-           0;
+    return nocasecmp(columns(line, column, static_cast<int>(std::strlen(word))).c_str(), word) == 0;
 }
 
 char upper(char c)
@@ -64,16 +62,15 @@ std::string trimmed(std::string text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-class GsasReader
-{
-  public:
+class GsasReader {
+public:
     explicit GsasReader(ImportHeader& header) : h_(header) {}
     // The phases of the file (first pass); the chosen one's prefix, or false on Cancel.
     bool ChoosePhase();
     // The second pass; false when the atoms could not be stored.
     bool Read();
 
-  private:
+private:
     ImportHeader& h_;
     char line_[kRecordChars + 2] = {};
     int lineNumber_ = 0;
@@ -156,8 +153,8 @@ bool GsasReader::AtomRecord()
     char element[sizeof pending_.typeText] = {};
     char label[kLabelChars + 1] = {};
     double x = 0, y = 0, z = 0, occupancy = 0;
-    if (sscanwholefields(columns(line_, kValueColumn, kRecordChars).c_str(),
-                         "%s %f %f %f %f %s", element, &x, &y, &z, &occupancy, label) != 6) {
+    if (sscanwholefields(columns(line_, kValueColumn, kRecordChars).c_str(), "%s %f %f %f %f %s",
+                         element, &x, &y, &z, &occupancy, label) != 6) {
         skipimportatom("an atom record short of its six fields", lineNumber_);
         return true;
     }
@@ -215,10 +212,12 @@ bool GsasReader::Read()
             CellRecord(true);
         } else if (at(line_, 6, "ANGLES")) {
             CellRecord(false);
-        } else if (at(line_, 6, "AT") && upper(columns(line_, kValueColumn - 1, 1).c_str()[0]) == 'A') {
+        } else if (at(line_, 6, "AT") &&
+                   upper(columns(line_, kValueColumn - 1, 1).c_str()[0]) == 'A') {
             if (!AtomRecord())
                 return false;
-        } else if (at(line_, 6, "AT") && upper(columns(line_, kValueColumn - 1, 1).c_str()[0]) == 'B') {
+        } else if (at(line_, 6, "AT") &&
+                   upper(columns(line_, kValueColumn - 1, 1).c_str()[0]) == 'B') {
             DisplacementRecord();
         } else if (at(line_, 6, "SG")) {
             copyimporttext(h_.spaceGroupHM,

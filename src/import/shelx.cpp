@@ -22,8 +22,7 @@
 #include <system_error>
 #include <vector>
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -85,16 +84,15 @@ struct OpenFile {
 
 enum class Outcome { Finished, Abandoned };
 
-class ShelxReader
-{
-  public:
+class ShelxReader {
+public:
     explicit ShelxReader(ImportHeader& header) : h_(header) {}
     ~ShelxReader() { CloseIncludes(); }
     Outcome Read();
     // The end of reading: the lattice warning and the symmetry when no SYMM line was met.
     void End();
 
-  private:
+private:
     ImportHeader& h_;
     std::vector<OpenFile> files_;
     fs::path root_; // the imported file's folder, resolved; empty: no include is read
@@ -177,8 +175,7 @@ void ShelxReader::Include(const char* line)
             reason = std::strerror(errno);
     }
     if (stream == nullptr) {
-        errormessage("Open failed for include file \"%s\" (%s)", candidate.c_str(),
-                     reason.c_str());
+        errormessage("Open failed for include file \"%s\" (%s)", candidate.c_str(), reason.c_str());
         return;
     }
     files_.push_back({stream, real.parent_path(), real.filename().string(), 0});
@@ -189,8 +186,8 @@ void ShelxReader::Title(const std::string& text)
     size_t end = 0;
     while (end < text.size() && !lineend(text[end]) && text[end] != '!')
         ++end;
-    const std::string title =
-        end > kTitleColumn ? text.substr(kTitleColumn, end - kTitleColumn) : std::string();
+    const std::string title = end > kTitleColumn ? text.substr(kTitleColumn, end - kTitleColumn)
+                                                 : std::string();
     copyimporttext(h_.title, title.substr(0, kTitleChars).c_str());
 }
 
@@ -204,8 +201,7 @@ void ShelxReader::Cell(const std::string& line)
     for (int i = 0; i < 3 && usable; ++i)
         usable = c[i] > 0 && c[i + 3] > 0 && c[i + 3] < 180;
     if (!usable) {
-        warningmessage("The CELL line cannot be read (%s) - the line is ignored",
-                       Where().c_str());
+        warningmessage("The CELL line cannot be read (%s) - the line is ignored", Where().c_str());
         return;
     }
     for (int i = 0; i < 6; ++i)
@@ -219,8 +215,7 @@ void ShelxReader::Fvar(const std::string& line)
     double* v = AppState.scanValues;
     char word[8];
     const int n = sscanwholefields(line.c_str(), "%s %f %f %f %f %f %f %f %f %f %f", word, &v[0],
-                                   &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8],
-                                   &v[9]);
+                                   &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
     for (int i = 0; i + 1 < n; ++i) {
         if (static_cast<int>(freeVariables_.size()) >= kFreeVariableSlots) {
             if (!freeVariablesWarned_)
@@ -376,16 +371,15 @@ bool ShelxReader::Other(const std::string& line)
     char label[kNameChars + 1] = {};
     int32_t sfac = 0;
     const int n = sscanwholefields(line.c_str(), "%s %d %f %f %f %f %f %f %f %f %f %f", label,
-                                  &sfac, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-                                  &v[8], &v[9]);
+                                   &sfac, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                                   &v[8], &v[9]);
     if (n >= 5) {
         bool stored = false;
         return Atom(label, sfac, n - 2, stored);
     }
     const std::string first = line.substr(0, 4);
     const std::string question = "The line \"" + line + "\" - cannot be interpreted - do youwant " +
-                                 "to add \"" + first +
-                                 "\" to the list of commands to be ignored ?";
+                                 "to add \"" + first + "\" to the list of commands to be ignored ?";
     switch (showmessage(question, "", MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
         addignoredcommand(first.c_str());

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kFullprof = 14;
 constexpr double kDeg = 3.1415926536 / 180.0;
 
 const char* const kNonMagnetic =
     "User supplied non-magnetic format used - atom parameters may be incorrect";
-const char* const kMagnetic = "User supplied magnetic format used - atom parameters may be incorrect";
+const char* const kMagnetic =
+    "User supplied magnetic format used - atom parameters may be incorrect";
 int chosen = 0;
 std::vector<std::string> offered;
 
@@ -34,14 +34,12 @@ const char* const kProfile = "1.0 0 0 0 0 0 0\n0 0 0 0 0 0\n0.01 0 0.01 0 0 0 0 
 std::string phase(const std::string& name, int nat, int jbt, int isy, const std::string& symbol,
                   const std::string& operators, const std::string& atoms)
 {
-    return name + "\n" + std::to_string(nat) + " 0 0 0.0 0.0 1.0 " + std::to_string(jbt) +
-           " 0 " + std::to_string(isy) + " 0 0 0.0 0 0 0\n" + symbol + "\n" + operators + atoms +
-           kProfile;
+    return name + "\n" + std::to_string(nat) + " 0 0 0.0 0.0 1.0 " + std::to_string(jbt) + " 0 " +
+           std::to_string(isy) + " 0 0 0.0 0 0 0\n" + symbol + "\n" + operators + atoms + kProfile;
 }
 
-class Fullprof : public ImportTest
-{
-  protected:
+class Fullprof : public ImportTest {
+protected:
     void SetUp() override
     {
         ImportTest::SetUp();
@@ -127,23 +125,29 @@ TEST_F(Fullprof, AtomLayoutsFollowThePhaseKind)
     };
     const std::string codes = "  0.00 0.00 0.00\n";
     const Case cases[] = {
-        {0, "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + "O1 O 0.4 0.5 0.6 0.5 1.0 0 0 4\n" +
-                codes + codes + codes + codes + codes,
+        {0,
+         "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + "O1 O 0.4 0.5 0.6 0.5 1.0 0 0 4\n" + codes +
+             codes + codes + codes + codes,
          {}},
-        {4, "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + codes + codes +
-                "O1 O 0.4 0.5 0.6 0.5 1.0 0 0 0\n" + codes + codes + codes,
+        {4,
+         "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + codes + codes +
+             "O1 O 0.4 0.5 0.6 0.5 1.0 0 0 0\n" + codes + codes + codes,
          {kNonMagnetic, kNonMagnetic}}, // once in each pass
-        {-4, "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + codes + codes +
-                 "O1 O 0.4 0.5 0.6 0.5 1.0 0 0 0\n" + codes + codes + codes,
+        {-4,
+         "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + codes + codes +
+             "O1 O 0.4 0.5 0.6 0.5 1.0 0 0 0\n" + codes + codes + codes,
          {}},
-        {10, "C1 C 1 0 0.1 0.2 0.3 0.5 1.0 0\n" + codes + "O1 O 1 0 0.4 0.5 0.6 0.5 1.0 3\n" +
-                 codes + codes + codes + codes + codes,
+        {10,
+         "C1 C 1 0 0.1 0.2 0.3 0.5 1.0 0\n" + codes + "O1 O 1 0 0.4 0.5 0.6 0.5 1.0 3\n" + codes +
+             codes + codes + codes + codes,
          {}},
-        {-10, "C1 C 1 0 0.1 0.2 0.3 0.5 1.0 4\n" + codes + codes + codes + codes + codes +
-                  "O1 O 1 0 0.4 0.5 0.6 0.5 1.0 1\n" + codes + codes + codes,
+        {-10,
+         "C1 C 1 0 0.1 0.2 0.3 0.5 1.0 4\n" + codes + codes + codes + codes + codes +
+             "O1 O 1 0 0.4 0.5 0.6 0.5 1.0 1\n" + codes + codes + codes,
          {}},
-        {5, "C1 C 1 0 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + codes + codes +
-                "O1 O 1 0 0.4 0.5 0.6 0.5 1.0 0 0 0\n" + codes + codes + codes,
+        {5,
+         "C1 C 1 0 0.1 0.2 0.3 0.5 1.0 0 0 0\n" + codes + codes + codes +
+             "O1 O 1 0 0.4 0.5 0.6 0.5 1.0 0 0 0\n" + codes + codes + codes,
          {kMagnetic, kMagnetic}},
     };
     for (const Case& c : cases) {
@@ -167,17 +171,18 @@ TEST_F(Fullprof, AtomLayoutsFollowThePhaseKind)
 TEST_F(Fullprof, OperatorsAsTextAndAsNumbers)
 {
     const std::string atom = "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n  0 0 0\n";
-    ASSERT_TRUE(import(head("x", 1) + phase("One", 1, 0, -1, "P 1 c 1", "2 1 0 0\n"
+    ASSERT_TRUE(import(head("x", 1) + phase("One", 1, 0, -1, "P 1 c 1",
+                                            "2 1 0 0\n"
                                             "SYMM  x, y, z\nSYMM  x, -y, z+1/2\n",
                                             atom)))
         << rec.Texts();
     ASSERT_EQ(ModelData.symOpCount, 2);
     EXPECT_EQ(op(1), "x,-y,z+1/2");
     EXPECT_EQ(ModelData.acentric, 1);
-    ASSERT_TRUE(import(head("x", 1) +
-                       phase("One", 1, 0, 1, "P 1 c 1", "2 1 0 0\n1 0 0 0 0 1 0 0 0 0 1 0\n"
-                                                        "1 0 0 0.5 0 -1 0 0 0 0 1 0.25\n",
-                             atom)))
+    ASSERT_TRUE(import(head("x", 1) + phase("One", 1, 0, 1, "P 1 c 1",
+                                            "2 1 0 0\n1 0 0 0 0 1 0 0 0 0 1 0\n"
+                                            "1 0 0 0.5 0 -1 0 0 0 0 1 0.25\n",
+                                            atom)))
         << rec.Texts();
     ASSERT_EQ(ModelData.symOpCount, 2);
     EXPECT_EQ(op(1), "1/2+X,-Y,1/4+Z");
@@ -188,8 +193,10 @@ TEST_F(Fullprof, TitleForms)
     const struct {
         const char* first;
         const char* title;
-    } cases[] = {{"COMM NaCl", "NaCl"},       {"COMMNaCl", "NaCl"},
-                 {"COMM   NaCl", " NaCl"},    {"FREE NaCl", "NaCl"},
+    } cases[] = {{"COMM NaCl", "NaCl"},
+                 {"COMMNaCl", "NaCl"},
+                 {"COMM   NaCl", " NaCl"},
+                 {"FREE NaCl", "NaCl"},
                  {"Rock salt NaCl", "Rock salt NaCl"}};
     const std::string atom = "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n  0 0 0\n";
     for (const auto& c : cases) {

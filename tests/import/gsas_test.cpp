@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kGsas = 12;
 constexpr double kDeg = 3.1415926536 / 180.0;
@@ -17,9 +16,8 @@ int chosen = 0;
 int chooserCalls = 0;
 std::vector<std::string> offered;
 
-class Gsas : public ImportTest
-{
-  protected:
+class Gsas : public ImportTest {
+protected:
     void SetUp() override
     {
         ImportTest::SetUp();
@@ -100,7 +98,7 @@ TEST_F(Gsas, OnePhaseFileReadsEveryRecordWithoutTheChooser)
     EXPECT_EQ(chooserCalls, 0);
     EXPECT_STREQ(datasetname(1), "Spaced   name");
     EXPECT_STREQ(ModelData.title, "    Spaced   name"); // the blanks after PNAM stay
-    EXPECT_GE(ModelData.inputAtomCapacity, 110);          // NATOM without a number
+    EXPECT_GE(ModelData.inputAtomCapacity, 110);        // NATOM without a number
     ASSERT_EQ(ModelData.inputAtomCount, 2);
     EXPECT_STREQ(inputAtoms[1].label, "O1"); // the last atom, at the end of the file
     EXPECT_TRUE(rec.Saw("1 atom was passed over (an atom record short of its six fields), the "

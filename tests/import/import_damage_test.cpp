@@ -14,8 +14,10 @@ namespace
 {
 
 // Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {
-    {"freeform", 0}, {"shelx", 2}, {"gsas", 12}, {"fullprof", 14}};
+const std::map<std::string, int> kFolderCodes = {{"freeform", 0},
+                                                 {"shelx", 2},
+                                                 {"gsas", 12},
+                                                 {"fullprof", 14}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder

@@ -17,8 +17,7 @@
 #include <sstream>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kShelx = 2;
 constexpr double kDeg = 3.1415926536 / 180.0;
@@ -28,9 +27,8 @@ const char* const kNoSymbols = "Unable to assign space-group symbols";
 
 std::vector<ImportAtom> seen;
 
-class Shelx : public ImportTest
-{
-  protected:
+class Shelx : public ImportTest {
+protected:
     void SetUp() override
     {
         ImportTest::SetUp();
@@ -219,8 +217,8 @@ TEST_F(Shelx, SfacShortAndLongFormsNameTheElements)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sfac);
         rec.log.clear();
-        ASSERT_TRUE(import(std::string("CELL 1 5 6 7 80 85 95\nLATT 1\n") + c.sfac + atoms +
-                           "END\n"))
+        ASSERT_TRUE(
+            import(std::string("CELL 1 5 6 7 80 85 95\nLATT 1\n") + c.sfac + atoms + "END\n"))
             << rec.Texts();
         ASSERT_EQ(seen.size(), 5u);
         for (size_t i = 0; i < 5; ++i)
@@ -236,9 +234,12 @@ TEST_F(Shelx, FreeVariableCodesResolve)
         double expected;
     };
     const Case cases[] = {
-        {"FVAR 1.0 0.6", "11.0", 1.0}, {"FVAR 1.0 0.6", "10.5", 0.5},
-        {"FVAR 1.0 0.6", "16.5", 6.5}, {"FVAR 1.0 0.6", "21.0", 0.6},
-        {"FVAR 1.0 0.7", "-21.0", 0.3}, {"FVAR 1.0 0.7", "0.25", 0.25},
+        {"FVAR 1.0 0.6", "11.0", 1.0},
+        {"FVAR 1.0 0.6", "10.5", 0.5},
+        {"FVAR 1.0 0.6", "16.5", 6.5},
+        {"FVAR 1.0 0.6", "21.0", 0.6},
+        {"FVAR 1.0 0.7", "-21.0", 0.3},
+        {"FVAR 1.0 0.7", "0.25", 0.25},
         {"FVAR 1.0 0.7\nFVAR 0.2", "-30.5", 0.4}, // fv(3) 0.2: -0.5 x (0.2 - 1)
     };
     for (const Case& c : cases) {
@@ -268,7 +269,8 @@ TEST_F(Shelx, TitleEndsAtTheCommentMark)
     ASSERT_TRUE(import("TITL word !the comment\nCELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\n"
                        "C1 1 0.1 0.2 0.3\nEND\n"));
     EXPECT_STREQ(ModelData.title, "word ");
-    ASSERT_TRUE(import("TITL " + std::string(90, 't') + "\nCELL 1 5 6 7 80 85 95\nLATT 1\n"
+    ASSERT_TRUE(import("TITL " + std::string(90, 't') +
+                       "\nCELL 1 5 6 7 80 85 95\nLATT 1\n"
                        "SFAC C\nC1 1 0.1 0.2 0.3\nEND\n"));
     EXPECT_EQ(std::string(ModelData.title), std::string(75, 't'));
 }

@@ -157,8 +157,7 @@ TEST_F(ImportFlowWindow, KeywordsAddedByAFailedImportStay)
     EXPECT_STREQ(ModelData.shelxKeywords[1], "NEWW");
 }
 
-namespace
-{
+namespace {
 
 // The options dialog of any format, answered OK, and its file dialog.
 wxExpectModal<Validialog> optionsok(int code)
