@@ -118,8 +118,10 @@ private:
     void AddElement(const std::string& name, bool& warned);
     // Atom line or question; false when the user abandons the import.
     bool Other(const std::string& line);
-    bool Atom(const char* label, int sfac, int numbers, bool& stored);
-    bool Resolve(double v, double& out) const;
+    // False when the atom could not be stored.
+    bool Atom(const char* label, int sfac, int numbers);
+    // The value of a number written with a free-variable code; null, or why it has none.
+    const char* Resolve(double v, double& out) const;
 };
 
 void ShelxReader::CloseIncludes()
@@ -289,29 +291,28 @@ void ShelxReader::Sfac(const std::string& line)
         AddElement(w[i], warned);
 }
 
-// SHELX free-variable codes; false when the code names a free variable no FVAR line gave.
-bool ShelxReader::Resolve(double v, double& out) const
+const char* ShelxReader::Resolve(double v, double& out) const
 {
     const double size = std::fabs(v);
     if (size <= kFreeValueLimit) {
         out = v;
-        return true;
+        return nullptr;
     }
     if (size < kFixedLimit) {
         out = v > 0 ? v - 10.0 : v + 10.0;
-        return true;
+        return nullptr;
     }
     const int m = roundtoint(v / 10.0);
     const double p = v - 10.0 * m;
     const long k = m < 0 ? -static_cast<long>(m) : m;
     if (k < 1 || k > static_cast<long>(freeVariables_.size()))
-        return false;
+        return "a free variable that no FVAR line gives";
     const double fv = freeVariables_[static_cast<size_t>(k - 1)];
     out = m > 0 ? p * fv : p * (fv - 1.0);
-    return std::isfinite(out);
+    return std::isfinite(out) ? nullptr : "a value out of range";
 }
 
-bool ShelxReader::Atom(const char* label, int sfac, int numbers, bool& stored)
+bool ShelxReader::Atom(const char* label, int sfac, int numbers)
 {
     const double* v = AppState.scanValues;
     ImportAtom a{};
@@ -333,9 +334,8 @@ bool ShelxReader::Atom(const char* label, int sfac, int numbers, bool& stored)
     }
     double value[10];
     for (int i = 0; i < count; ++i)
-        if (!Resolve(raw[i], value[i])) {
-            skipimportatom("a free variable that no FVAR line gives", files_.back().line);
-            stored = false;
+        if (const char* why = Resolve(raw[i], value[i])) {
+            skipimportatom(why, files_.back().line);
             return true;
         }
     a.x = value[0];
@@ -358,7 +358,6 @@ bool ShelxReader::Atom(const char* label, int sfac, int numbers, bool& stored)
     copyimporttext(a.labelCopy, name);
     if (sfac >= 1 && sfac <= elementCount_)
         copyimporttext(a.typeText, elements_[sfac - 1]);
-    stored = true;
     return addimportatom(a, a.label, a.typeText);
 }
 
@@ -373,10 +372,8 @@ bool ShelxReader::Other(const std::string& line)
     const int n = sscanwholefields(line.c_str(), "%s %d %f %f %f %f %f %f %f %f %f %f", label,
                                    &sfac, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
                                    &v[8], &v[9]);
-    if (n >= 5) {
-        bool stored = false;
-        return Atom(label, sfac, n - 2, stored);
-    }
+    if (n >= 5)
+        return Atom(label, sfac, n - 2);
     const std::string first = line.substr(0, 4);
     const std::string question = "The line \"" + line + "\" - cannot be interpreted - do youwant " +
                                  "to add \"" + first + "\" to the list of commands to be ignored ?";

@@ -262,6 +262,14 @@ TEST_F(Shelx, FreeVariableCodesResolve)
     EXPECT_TRUE(rec.Saw("2 atoms were passed over (a free variable that no FVAR line gives), "
                         "the first in line 5"))
         << rec.Texts();
+    // A value that the free variable carries out of range.
+    rec.log.clear();
+    ASSERT_TRUE(import("CELL 1 5 6 7 80 85 95\nLATT 1\nFVAR 1.0 1e308\nSFAC C\n"
+                       "C1 1 0.1 0.2 0.3 24.0\nC2 1 0.3 0.2 0.1\nEND\n"))
+        << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_TRUE(rec.Saw("1 atom was passed over (a value out of range), the first in line 5"))
+        << rec.Texts();
 }
 
 TEST_F(Shelx, TitleEndsAtTheCommentMark)
