@@ -3,10 +3,16 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/fullprof.h"
 #include "import/gaussian.h"
+#include "import/gsas.h"
+#include "import/shelx.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {2, readshelx},
+    {12, readgsas},
+    {14, readfullprof},
     {23, readgaussianfchk},
     {24, readgaussianlog},
 };

@@ -19,6 +19,7 @@
 #include <string>
 
 bool elementTableLoaded = false;
+void (*importAtomObserver)(const ImportAtom& atom) = nullptr;
 
 namespace
 {
@@ -129,6 +130,8 @@ bool growinputatoms(int n)
 bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText)
 {
     ModelDataBlock& m = ModelData;
+    if (importAtomObserver != nullptr)
+        importAtomObserver(atom);
     if (m.inputAtomCount >= m.inputAtomCapacity &&
         !growrecords(inputAtoms, m.inputAtomCapacity, m.inputAtomCapacity + kGrowStep))
         return atomallocationfailed();

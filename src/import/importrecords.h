@@ -88,6 +88,9 @@ bool growinputatoms(int n);
 // lookupText, or from typeText when the options say so and it is not empty. False (nothing
 // appended) after "New allocation for input atoms failed".
 bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText);
+// Sees every record addimportatom takes, with the fields the data set does not keep
+// (occupancy, displacements); tests install it. Null: none.
+extern void (*importAtomObserver)(const ImportAtom& atom);
 
 // An atom a reader passes over without a message of its own; reported once, with the count,
 // by finishimport. why says why (a short text), line is the file line (0: unknown).

@@ -14,7 +14,13 @@ namespace
 {
 
 // Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"fchk", 23}, {"log", 24}};
+const std::map<std::string, int> kFolderCodes = {
+    {"freeform", 0},
+    {"shelx", 2},
+    {"gsas", 12},
+    {"fullprof", 14},
+    {"fchk", 23},
+    {"log", 24}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder
@@ -67,6 +73,7 @@ class ImportDamage : public ImportTest
 
 TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
 {
+    dataSetChooserHook = [] { return AppState.dataSetCount; }; // the last data set
     Xorshift random(fuzzseed(0x1a2b3c4dULL));
     const int trials = fuzztrials(150);
     int files = 0, read = 0, refused = 0;

@@ -1,8 +1,9 @@
-// A free-form import written to a data file and read back: the same atoms to six decimals,
+// An import written to a data file and read back: the same atoms to six decimals,
 // the same cell and the same operators.
 #include "import/importfixture.h"
 
 #include "app/datafile.h"
+#include "app/startupdefaults.h"
 
 #include <cmath>
 #include <string>
@@ -47,22 +48,35 @@ struct Snapshot {
 
 } // namespace
 
-TEST_F(ImportRoundTrip, FreeFormImportSavedAndReadBackIsTheSame)
+TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
 {
     // Structures in the second monoclinic setting are offered the turn that brings the unique
     // axis to z; declined, the structure stays as read.
     const struct {
-        const char* file;
+        const char* file; // under the fixture folder
         bool monoclinicB;
-    } cases[] = {{"keywords.inp", true}, {"hall.inp", true}, {"fields_default_tfu.inp", false}};
+        int code = 0;
+        int dataSet = 0; // answered by the data-set chooser
+    } cases[] = {{"freeform/keywords.inp", true},
+                 {"freeform/hall.inp", true},
+                 {"freeform/fields_default_tfu.inp", false},
+                 {"shelx/p21c.ins", true, 2},
+                 {"gsas/two_phases.exp", true, 12, 2},
+                 {"fullprof/two_phases.pcr", true, 14, 2}};
+    static int dataSet = 0;
+    ModelData.shelxKeywordCount = kStartShelxKeywordCount;
+    for (int i = 0; i < kStartShelxKeywordCount; ++i)
+        copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
+    dataSetChooserHook = [] { return dataSet; };
     for (const auto& c : cases) {
+        dataSet = c.dataSet;
         const char* file = c.file;
         SCOPED_TRACE(file);
         freetestdataset();
         rec.log.clear();
         if (c.monoclinicB)
             rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
-        ASSERT_TRUE(importpath(0, fixture(std::string("freeform/") + file))) << rec.Texts();
+        ASSERT_TRUE(importpath(c.code, fixture(file))) << rec.Texts();
         const Snapshot imported = Snapshot::take();
         ASSERT_FALSE(imported.atoms.empty());
         const std::string path = dir.file("roundtrip.knr");

@@ -156,3 +156,58 @@ TEST_F(ImportFlowWindow, KeywordsAddedByAFailedImportStay)
     ASSERT_EQ(ModelData.shelxKeywordCount, 2);
     EXPECT_STREQ(ModelData.shelxKeywords[1], "NEWW");
 }
+
+namespace {
+
+// The options dialog of any format, answered OK, and its file dialog.
+wxExpectModal<Validialog> optionsok(int code)
+{
+    return wxExpectModal<Validialog>([code](Validialog&, DialogDriver& d) {
+        EXPECT_EQ(d.Find(kHeading)->GetLabel(),
+                  wxString::Format("Import %s file", AppState.importFormatNames[code]));
+        EXPECT_TRUE(d.Press(kOkId));
+    });
+}
+
+std::string formatfixture(const char* name)
+{
+    return std::string(KELNARO_TEST_DATA_DIR) + "/import/" + name;
+}
+
+} // namespace
+
+TEST_F(ImportFlowWindow, GsasPhaseChosenInTheDataSetChooser)
+{
+    constexpr int kGsas = 12, kList = 18464;
+    previous();
+    const std::string path = formatfixture("gsas/two_phases.exp");
+    messages.answers = {MsgAnswer::Cancel}; // keeps the orientation
+    wxTEST_DIALOG(DoImportFile(kGsas), optionsok(kGsas), ExpectFileDialog(wxString::FromUTF8(path)),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      EXPECT_EQ(d.Dialog()->GetTitle(), "Data Sets in Import File");
+                      auto* list = d.Control<wxListBox>(kList);
+                      ASSERT_EQ(list->GetCount(), 2u);
+                      EXPECT_EQ(list->GetString(1), "  2   Second phase");
+                      d.Select(kList, 1);
+                      EXPECT_TRUE(d.Press(kOkId));
+                  }));
+    EXPECT_EQ(title(), "KELNARO [two_phases.knr]") << messages.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 3);
+    EXPECT_STREQ(inputAtoms[0].label, "FE1");
+    EXPECT_EQ(ModelData.spaceGroupNo, 14);
+}
+
+TEST_F(ImportFlowWindow, FullprofFileCutInsideTheAtomsKeepsThePreviousDataSet)
+{
+    constexpr int kFullprof = 14;
+    MainPanel* before = previous();
+    std::string text = readfile(formatfixture("fullprof/two_phases.pcr"));
+    text.erase(text.find("Cl   CL")); // the second atom of the first phase is missing
+    const std::string cut = dir.write("cut.pcr", text);
+    wxTEST_DIALOG(DoImportFile(kFullprof), optionsok(kFullprof),
+                  ExpectFileDialog(wxString::FromUTF8(cut)));
+    expectprevious(before);
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Error reading file - line: 11.410000");
+    EXPECT_EQ(messages.log[0].caption, "Error");
+}

@@ -1,0 +1,118 @@
+// The GSAS reader on hand-written experiment files: the phase chooser and the records of the
+// chosen phase only, A and B records, NATOM without a number, the space-group record, the
+// last atom at the end of the file and the title with its leading blanks.
+#include "import/importfixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGsas = 12;
+constexpr double kDeg = 3.1415926536 / 180.0;
+
+std::vector<ImportAtom> seen;
+int chosen = 0;
+int chooserCalls = 0;
+std::vector<std::string> offered;
+
+class Gsas : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        seen.clear();
+        offered.clear();
+        chooserCalls = 0;
+        importAtomObserver = [](const ImportAtom& a) { seen.push_back(a); };
+        dataSetChooserHook = [] {
+            ++chooserCalls;
+            for (int i = 1; i <= AppState.dataSetCount; ++i)
+                offered.push_back(datasetname(i));
+            return chosen;
+        };
+    }
+    void TearDown() override
+    {
+        importAtomObserver = nullptr;
+        ImportTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(Gsas, SecondPhaseChosenGivesOnlyItsRecords)
+{
+    chosen = 2;
+    ASSERT_TRUE(importpath(kGsas, fixture("gsas/two_phases.exp"))) << rec.Texts();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(offered, (std::vector<std::string>{"First phase", "Second phase"}));
+    EXPECT_STREQ(ModelData.title, "  Second phase");
+    const double cell[6] = {5, 6, 7, 90 * kDeg, 100.5 * kDeg, 90 * kDeg};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(ModelData.cell[i], cell[i], 1e-9) << i;
+    EXPECT_STREQ(ModelData.spaceGroupHM, "P 21/c");
+    EXPECT_STREQ(ModelData.centringLetter, "P");
+    EXPECT_EQ(ModelData.spaceGroupNo, 14);
+    ASSERT_EQ(ModelData.inputAtomCount, 3);
+    const char* labels[3] = {"FE1", "O1", "C1"};
+    const int types[3] = {26, 8, 6};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(inputAtoms[i].label, labels[i]);
+        EXPECT_EQ(inputAtoms[i].type, types[i]);
+    }
+    EXPECT_DOUBLE_EQ(inputAtoms[1].x, 0.25);
+    EXPECT_DOUBLE_EQ(inputAtoms[1].z, 0.45);
+    ASSERT_EQ(seen.size(), 3u);
+    // A then B with "I": isotropic; A then A: none; A then B with "A": six values.
+    EXPECT_EQ(seen[0].displacementKind, 10);
+    EXPECT_DOUBLE_EQ(seen[0].isoDisplacement, 0.025);
+    EXPECT_EQ(seen[1].displacementKind, -1);
+    EXPECT_DOUBLE_EQ(seen[1].occupancy, 0.5);
+    EXPECT_STREQ(seen[1].typeText, "O");
+    EXPECT_EQ(seen[2].displacementKind, 8);
+    const double u[6] = {0.01, 0.02, 0.03, 0.004, 0.005, 0.006};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(seen[2].anisoDisplacement[i], u[i]);
+}
+
+TEST_F(Gsas, FirstPhaseChosenAndChooserCancelled)
+{
+    chosen = 1;
+    ASSERT_TRUE(importpath(kGsas, fixture("gsas/two_phases.exp"))) << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 2);
+    EXPECT_STREQ(inputAtoms[0].label, "NA1");
+    EXPECT_STREQ(inputAtoms[1].label, "CL1");
+    EXPECT_NEAR(ModelData.cell[1], 4.1, 1e-12);
+    EXPECT_EQ(ModelData.spaceGroupNo, 47);
+    rec.log.clear();
+    chosen = 0;
+    EXPECT_FALSE(importpath(kGsas, fixture("gsas/two_phases.exp")));
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(importStream, nullptr);
+}
+
+TEST_F(Gsas, OnePhaseFileReadsEveryRecordWithoutTheChooser)
+{
+    ASSERT_TRUE(importpath(kGsas, fixture("gsas/one_phase.exp"))) << rec.Texts();
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_STREQ(datasetname(1), "Spaced   name");
+    EXPECT_STREQ(ModelData.title, "    Spaced   name"); // the blanks after PNAM stay
+    EXPECT_GE(ModelData.inputAtomCapacity, 110);        // NATOM without a number
+    ASSERT_EQ(ModelData.inputAtomCount, 2);
+    EXPECT_STREQ(inputAtoms[1].label, "O1"); // the last atom, at the end of the file
+    EXPECT_TRUE(rec.Saw("1 atom was passed over (an atom record short of its six fields), the "
+                        "first in line 7"))
+        << rec.Texts();
+    EXPECT_EQ(ModelData.spaceGroupNo, 14);
+}
+
+TEST_F(Gsas, RecordsThatDoNotScanLeaveTheCellUnset)
+{
+    const std::string text = "CRS1    PNAM  x\nCRS1  ABC      5.0 6.0\nCRS1  ANGLES   90 90 90\n"
+                             "CRS1  SG SYM  P 1\nCRS1  AT  1A  C  0.1 0.2 0.3 1.0 C1\n";
+    ASSERT_TRUE(importtext(kGsas, text, "in.exp")) << rec.Texts();
+    EXPECT_TRUE(rec.Saw("Unit-cell not found - Cartesian axes will be used")) << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_STREQ(inputAtoms[0].label, "C1");
+}
