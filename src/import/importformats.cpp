@@ -3,9 +3,11 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/ortep.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {9, readortep},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
