@@ -4,10 +4,12 @@
 
 #include "import/freeform.h"
 #include "import/ortep.h"
+#include "import/rietan.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {9, readortep},
+    {11, readrietan},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
