@@ -2,12 +2,14 @@
 // gets a row of its own that passes it.
 #include "import/importformats.h"
 
+#include "import/fdat.h"
 #include "import/freeform.h"
 #include "import/ortep.h"
 #include "import/rietan.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {1, readfdat},
     {9, readortep},
     {11, readrietan},
 };
