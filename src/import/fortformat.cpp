@@ -4,7 +4,8 @@
 // Field rules: a field is the next width characters, cut at the end of the record (a line
 // shorter than 127 characters keeps its line end as one "\n"). Number fields starting at or
 // after the end read 0, an A field after the end leaves its destination alone. I fields read
-// blanks after the first digit as 0; an F field without a point has implied decimals.
+// blanks after the first digit as 0; an F field without a point has implied decimals. A
+// number field holding characters that do not start a number reads 0 with status 2.
 #include "import/fortformat.h"
 
 #include "base/appstate.h"
@@ -239,6 +240,47 @@ double leadingreal(const std::string& text)
     return std::isfinite(v) ? v : 0.0;
 }
 
+bool blank(const std::string& text)
+{
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// A number field that holds characters but does not start with a number does not suit its
+// conversion: it reads 0 with status 2 rather than a silent 0.
+bool startsnumber(const std::string& text, bool real)
+{
+    if (blank(text))
+        return true;
+    const char* s = text.c_str();
+    char* end = nullptr;
+    if (real) {
+        const double v = std::strtod(s, &end);
+        return end != s && std::isfinite(v);
+    }
+    std::strtoll(s, &end, 10);
+    return end != s;
+}
+
+// An F field without a point: digits with one sign before them.
+bool implieddigits(const std::string& text)
+{
+    bool sign = false, digit = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        if ((c == '-' || c == '+') && !sign && !digit)
+            sign = true;
+        else if (std::isdigit(static_cast<unsigned char>(c)))
+            digit = true;
+        else
+            return false;
+    }
+    return true;
+}
+
 // The getters. write is cleared when nothing may be stored.
 int64_t getinteger(bool& write)
 {
@@ -267,6 +309,10 @@ int64_t getinteger(bool& write)
         else if (seen)
             c = '0';
     }
+    if (!startsnumber(field, false)) {
+        fort.status = kFortMismatch;
+        return 0;
+    }
     return leadinginteger(field);
 }
 
@@ -288,6 +334,10 @@ double getreal(bool& write)
     }
     if (field.find('.') != std::string::npos) {
         consume(*item);
+        if (!startsnumber(field, true)) {
+            fort.status = kFortMismatch;
+            return 0;
+        }
         return leadingreal(field);
     }
     const int w = static_cast<int>(field.size());
@@ -297,6 +347,10 @@ double getreal(bool& write)
         return 0;
     }
     consume(*item);
+    if (!implieddigits(field)) {
+        fort.status = kFortMismatch;
+        return 0;
+    }
     const std::string whole = field.substr(0, static_cast<size_t>(w - d));
     const double integer = static_cast<double>(leadinginteger(whole));
     const double fraction = leadingreal("0." + field.substr(static_cast<size_t>(w - d)));

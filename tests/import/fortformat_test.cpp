@@ -103,6 +103,11 @@ TEST_F(FortFormat, FieldsAsTable)
         {"12.5", "(i4)", 12, 0},
         {"12.5", "(a2,i4)", 0, kFortMismatch},
         {"12", "(e4.1)", 0, kFortMismatch},
+        {"x.y", "(f3.0)", 0, kFortMismatch},
+        {"abc", "(i3)", 0, kFortMismatch},
+        {"1a2", "(f3.1)", 0, kFortMismatch},
+        {"  \n", "(f3.1)", 0, 0},
+        {"12ab", "(i4)", 12, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.record) + " " + c.format);
