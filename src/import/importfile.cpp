@@ -159,3 +159,8 @@ void readfailure(double stage)
 {
     errormessage("%s", readfailuretext(stage).c_str());
 }
+
+void reportexcessphases(int limit)
+{
+    errormessage(" Number of phases larger than %d - excess ignored", limit);
+}

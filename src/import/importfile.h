@@ -60,3 +60,7 @@ double invertmatrix3(double m[9]);
 // with the stage, caption "Error".
 std::string readfailuretext(double stage);
 void readfailure(double stage);
+
+// The message of a file with more phases than a reader takes: " Number of phases larger than
+// %d - excess ignored" with the limit, caption "Error".
+void reportexcessphases(int limit);

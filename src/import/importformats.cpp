@@ -2,6 +2,7 @@
 // gets a row of its own that passes it.
 #include "import/importformats.h"
 
+#include "import/dbws.h"
 #include "import/fdat.h"
 #include "import/freeform.h"
 #include "import/ortep.h"
@@ -10,6 +11,8 @@
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {1, readfdat},
+    {4, readdbws},
+    {5, readlhpm},
     {9, readortep},
     {11, readrietan},
 };
