@@ -16,8 +16,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kUnit = 7;
 constexpr int kDbwsCode = 4;
@@ -30,8 +29,7 @@ struct RecordFailure {
     double label;
 };
 // The end of the import after a message or an allocation failure.
-struct Stopped {
-};
+struct Stopped {};
 
 // Cuts a text at its line end and drops trailing blanks.
 void endline(char* text)
@@ -40,9 +38,8 @@ void endline(char* text)
     trimblanks(text, 0, 1, 0, 0x7fff);
 }
 
-class DbwsReader
-{
-  public:
+class DbwsReader {
+public:
     DbwsReader(bool lhpm, ImportHeader& h) : lhpm_(lhpm), h_(h) {}
     // One pass from record 1: the first (chosen 0) through all phases, with the atoms of a
     // single phase; a second through the chosen phase, with its atoms.
@@ -52,12 +49,13 @@ class DbwsReader
     char symbol[21] = {};
     char name[61] = {};
 
-  private:
+private:
     bool lhpm_;
     ImportHeader& h_;
     int job_ = 0, phases_ = 0;
 
-    template <typename... A> void Rec(double label, const char* format, const char* conv, A&&... a)
+    template <typename... A>
+    void Rec(double label, const char* format, const char* conv, A&&... a)
     {
         fortread(kUnit, format, conv, std::forward<A>(a)...);
         if (fortstatus() > 0 || fortfile() == nullptr || std::ferror(fortfile()))
@@ -140,8 +138,7 @@ void DbwsReader::Atom(bool selected)
     const bool first = line[8] == ' ' && std::strncmp(line + 10, "    ", 4) == 0;
     if (first) {
         fortsetrecord(line, 80, "(2A4,8X,5F8.0)");
-        fortscan(kUnit, "%S %S %f %f %f %f %f ", label, element, &v[0], &v[1], &v[2], &v[3],
-                 &v[4]);
+        fortscan(kUnit, "%S %S %f %f %f %f %f ", label, element, &v[0], &v[1], &v[2], &v[3], &v[4]);
     } else {
         int32_t number = 0;
         fortsetrecord(line, 80, "(A4,1X,I4,1X,A4,2X,5F8.0)");

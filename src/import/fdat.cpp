@@ -15,8 +15,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kUnit = 7;
 constexpr int kFdatCode = 1;
@@ -95,8 +94,8 @@ bool readcell(ImportHeader& h, int system)
 {
     int32_t value[6] = {}, places[6] = {}, sd[6] = {}, unused[2] = {}, group = 0;
     char symbol[9] = {};
-    fortread(kUnit, "(6i6,6i1,6i2,2i3,i3,a8)", "%Ald %Ald %Ald %Ald %ld %S", 6, value, 6,
-             places, 6, sd, 2, unused, &group, symbol);
+    fortread(kUnit, "(6i6,6i1,6i2,2i3,i3,a8)", "%Ald %Ald %Ald %Ald %ld %S", 6, value, 6, places, 6,
+             sd, 2, unused, &group, symbol);
     if (fortstatus() != kFortOk)
         return false;
     for (int i = 0; i < 6; ++i) {
@@ -149,8 +148,8 @@ bool readatoms(int total, int imported, bool molecule)
     while (n < total) {
         char label[kAtomsPerRecord][6] = {};
         int32_t p[kAtomsPerRecord][3] = {};
-        fortread(kUnit, "(a5,3i7,1x,a5,3i7,1x,a5,3i7)", "%S %Ad %S %Ad %S %Ad", label[0], 3,
-                 p[0], label[1], 3, p[1], label[2], 3, p[2]);
+        fortread(kUnit, "(a5,3i7,1x,a5,3i7,1x,a5,3i7)", "%S %Ad %S %Ad %S %Ad", label[0], 3, p[0],
+                 label[1], 3, p[1], label[2], 3, p[2]);
         if (fortstatus() != kFortOk)
             return failed(6);
         for (int k = 0; k < kAtomsPerRecord && n < total; ++k, ++n) {
@@ -184,9 +183,8 @@ bool readatoms(int total, int imported, bool molecule)
 bool readentry(ImportHeader& h, bool molecule)
 {
     EntryHeader e;
-    fortread(kUnit, "(1a,a8,2i1,i6,6x,11i3,22i1,i2)",
-             "%S %S %ld %ld %ld %Ald %Ald ", e.hash, e.refcode, &e.system, &e.digit, &e.number, 11,
-             e.counts, 4, e.flags);
+    fortread(kUnit, "(1a,a8,2i1,i6,6x,11i3,22i1,i2)", "%S %S %ld %ld %ld %Ald %Ald ", e.hash,
+             e.refcode, &e.system, &e.digit, &e.number, 11, e.counts, 4, e.flags);
     bool ok = fortstatus() == kFortOk;
     for (int32_t c : e.counts)
         ok = ok && c >= 0;

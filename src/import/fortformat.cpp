@@ -21,8 +21,7 @@
 #include <limits>
 #include <string>
 
-namespace
-{
+namespace {
 
 // Digits of a repeat count, width or decimals stop growing here: larger values mean nothing
 // to a record of 127 characters, and the column stays far from overflow.
@@ -47,9 +46,8 @@ int32_t adddigit(int32_t value, char c)
 }
 
 // The FORMAT parser with its per-level item lists.
-class FormatParser
-{
-  public:
+class FormatParser {
+public:
     // False when a limit was passed.
     bool Parse(const char* format, int n);
     // Copies the outer list into items (room for kFortItems); returns its length.
@@ -59,7 +57,7 @@ class FormatParser
         return counts_[0];
     }
 
-  private:
+private:
     FormatItem lists_[kFortLevels][kFortItems];
     int counts_[kFortLevels] = {};
     int repeats_[kFortLevels] = {};
@@ -169,12 +167,22 @@ bool FormatParser::Parse(const char* format, int n)
             if (haveLetter_ && std::isalpha(static_cast<unsigned char>(c)))
                 continue; // later letters of an item say nothing
             switch (std::toupper(static_cast<unsigned char>(c))) {
-            case 'A': kind_ = kFortA; break;
-            case 'I': kind_ = kFortI; break;
+            case 'A':
+                kind_ = kFortA;
+                break;
+            case 'I':
+                kind_ = kFortI;
+                break;
             case 'F':
-            case 'G': kind_ = kFortF; break;
-            case 'E': kind_ = kFortE; break;
-            case 'X': kind_ = kFortX; break;
+            case 'G':
+                kind_ = kFortF;
+                break;
+            case 'E':
+                kind_ = kFortE;
+                break;
+            case 'X':
+                kind_ = kFortX;
+                break;
             default:
                 if (!reported_)
                     showmessage(std::string("Unknown format character in string: \n") +
@@ -381,7 +389,8 @@ bool gettext(char* text, size_t size)
     return true;
 }
 
-template <typename T> T clamped(int64_t v)
+template <typename T>
+T clamped(int64_t v)
 {
     return static_cast<T>(std::max<int64_t>(std::numeric_limits<T>::min(),
                                             std::min<int64_t>(std::numeric_limits<T>::max(), v)));
@@ -391,19 +400,30 @@ void storeinteger(const FortTarget& t, size_t i, int64_t v, bool lowByte)
 {
     using K = FortTarget::Kind;
     switch (t.kind) {
-    case K::Int16: static_cast<int16_t*>(t.where)[i] = clamped<int16_t>(v); break;
-    case K::Int32: static_cast<int32_t*>(t.where)[i] = clamped<int32_t>(v); break;
-    case K::Int64: static_cast<int64_t*>(t.where)[i] = v; break;
-    case K::Byte:
-        static_cast<unsigned char*>(t.where)[i] =
-            lowByte ? static_cast<unsigned char>(v & 0xff) : clamped<unsigned char>(v);
+    case K::Int16:
+        static_cast<int16_t*>(t.where)[i] = clamped<int16_t>(v);
         break;
-    case K::Float: static_cast<float*>(t.where)[i] = static_cast<float>(v); break;
-    case K::Double: static_cast<double*>(t.where)[i] = static_cast<double>(v); break;
+    case K::Int32:
+        static_cast<int32_t*>(t.where)[i] = clamped<int32_t>(v);
+        break;
+    case K::Int64:
+        static_cast<int64_t*>(t.where)[i] = v;
+        break;
+    case K::Byte:
+        static_cast<unsigned char*>(t.where)[i] = lowByte ? static_cast<unsigned char>(v & 0xff)
+                                                          : clamped<unsigned char>(v);
+        break;
+    case K::Float:
+        static_cast<float*>(t.where)[i] = static_cast<float>(v);
+        break;
+    case K::Double:
+        static_cast<double*>(t.where)[i] = static_cast<double>(v);
+        break;
     case K::LongDouble:
         static_cast<long double*>(t.where)[i] = static_cast<long double>(v);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -411,16 +431,23 @@ void storereal(const FortTarget& t, size_t i, double v)
 {
     using K = FortTarget::Kind;
     switch (t.kind) {
-    case K::Float: static_cast<float*>(t.where)[i] = static_cast<float>(v); break;
-    case K::Double: static_cast<double*>(t.where)[i] = v; break;
-    case K::LongDouble: static_cast<long double*>(t.where)[i] = v; break;
+    case K::Float:
+        static_cast<float*>(t.where)[i] = static_cast<float>(v);
+        break;
+    case K::Double:
+        static_cast<double*>(t.where)[i] = v;
+        break;
+    case K::LongDouble:
+        static_cast<long double*>(t.where)[i] = v;
+        break;
     case K::Int16:
     case K::Int32:
     case K::Int64:
     case K::Byte:
         storeinteger(t, i, static_cast<int64_t>(std::max(-9e18, std::min(9e18, v))), false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

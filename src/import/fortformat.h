@@ -44,10 +44,10 @@ struct FortTarget {
     int64_t count = 0; // Count: the repeat count of a "%A"
 };
 
-namespace fortdetail
-{
+namespace fortdetail {
 
-template <typename P> constexpr FortTarget::Kind numberkind()
+template <typename P>
+constexpr FortTarget::Kind numberkind()
 {
     using K = FortTarget::Kind;
     if constexpr (std::is_same_v<P, double>)
@@ -71,7 +71,8 @@ template <typename P> constexpr FortTarget::Kind numberkind()
 
 // A char array is a text; another array is a run of numbers for "%A"; a pointer is one
 // number; an integer value is the count of a "%A".
-template <typename T> FortTarget forttarget(T&& arg)
+template <typename T>
+FortTarget forttarget(T&& arg)
 {
     using R = std::remove_reference_t<T>;
     if constexpr (std::is_array_v<R>) {
@@ -126,7 +127,8 @@ int fortreadv(const char* format, const char* conversions, const FortTarget* tar
 
 // Converts fields of the current record by the conversion list; returns the number of
 // conversions in the list.
-template <typename... A> int fortscan(int, const char* conversions, A&&... args)
+template <typename... A>
+int fortscan(int, const char* conversions, A&&... args)
 {
     FortTarget t[sizeof...(A) + 1] = {fortdetail::forttarget(std::forward<A>(args))...};
     return fortscanv(conversions, t, static_cast<int>(sizeof...(A)));
@@ -142,7 +144,8 @@ int fortread(int, const char* format, const char* conversions, A&&... args)
 }
 
 // Converts further fields of the current record; 0 for an empty list.
-template <typename... A> int fortcontinue(int unit, const char* conversions, A&&... args)
+template <typename... A>
+int fortcontinue(int unit, const char* conversions, A&&... args)
 {
     if (conversions == nullptr || *conversions == '\0')
         return 0;

@@ -11,8 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr int kUnit = 7;
 constexpr int kOrtepCode = 9;
@@ -110,8 +109,7 @@ bool readatoms(const ImportHeader& h)
         atom.z = p[2];
         atom.presentFlag = 1;
         atom.occupancy = 1.0;
-        atom.displacementKind =
-            std::fabs(type) < 1e6 ? static_cast<int32_t>(std::trunc(type)) : -1;
+        atom.displacementKind = std::fabs(type) < 1e6 ? static_cast<int32_t>(std::trunc(type)) : -1;
         if (atom.displacementKind == 6 || atom.displacementKind == 7)
             atom.isoDisplacement = atom.anisoDisplacement[0];
         if (!addimportatom(atom, atom.label, ""))

@@ -14,24 +14,22 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kRietanCode = 11;
-constexpr int kLineSize = 255;            // characters of a line looked at
-constexpr int kLabelColumns = 9;          // the label's columns on an atom line
-constexpr int kRowColumns = 15;           // one operator row: translation and two axis codes
+constexpr int kLineSize = 255;   // characters of a line looked at
+constexpr int kLabelColumns = 9; // the label's columns on an atom line
+constexpr int kRowColumns = 15;  // one operator row: translation and two axis codes
 constexpr int kTranslationColumns = 11;
 constexpr int kCodeColumns = 2;
-constexpr double kDegree = 0.0174533;     // radians per degree, as the files are written
-constexpr double kSnap = 0.0001;          // degrees: angles this near 90 or 120 become exact
+constexpr double kDegree = 0.0174533; // radians per degree, as the files are written
+constexpr double kSnap = 0.0001;      // degrees: angles this near 90 or 120 become exact
 
-class RietanReader
-{
-  public:
+class RietanReader {
+public:
     bool Read(ImportHeader& h);
 
-  private:
+private:
     char line_[kLineSize + 2] = {};
     int lineNumber_ = 0;
 
@@ -86,8 +84,8 @@ bool RietanReader::Atoms(int count)
         copyimporttext(atom.label, label);
         double v[10] = {};
         // Occupancy, position and up to six temperature factors (not kept).
-        if (sscanfields(line_, " %f %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3],
-                        &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) < 4) {
+        if (sscanfields(line_, " %f %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4],
+                        &v[5], &v[6], &v[7], &v[8], &v[9]) < 4) {
             readfailure(lineNumber_);
             return false;
         }
@@ -106,8 +104,8 @@ bool RietanReader::Atoms(int count)
 void RietanReader::Cell(ImportHeader& h)
 {
     double c[6] = {};
-    bool ok = sscanfields(line_, " %f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3], &c[4],
-                          &c[5]) == 6;
+    bool ok = sscanfields(line_, " %f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]) ==
+              6;
     for (int i = 0; ok && i < 3; ++i) {
         ok = c[i] > 0.0 && std::fabs(c[3 + i]) < 1.0;
         if (!ok)
@@ -142,8 +140,8 @@ bool RietanReader::Operator()
         rows[r][3] = t;
         for (int k = 0; k < 2; ++k) {
             int code = 0;
-            sscanfields(Field(column + kTranslationColumns + k * kCodeColumns, kCodeColumns),
-                        " %d", &code);
+            sscanfields(Field(column + kTranslationColumns + k * kCodeColumns, kCodeColumns), " %d",
+                        &code);
             if (code >= 1 && code <= 3)
                 rows[r][code - 1] = 1.0;
             else if (code <= -1 && code >= -3)

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const double kDeg = 3.1415926536 / 180.0;
 
-class Dbws : public ImportTest
-{
-  protected:
+class Dbws : public ImportTest {
+protected:
     static std::vector<std::string> lines(const std::string& file)
     {
         std::vector<std::string> out;
@@ -49,7 +47,10 @@ int Dbws::chosen = 0;
 
 TEST_F(Dbws, OnePhaseBothAtomLayoutsAndTheTitleFromThePhase)
 {
-    dataSetChooserHook = [] { ADD_FAILURE() << "chooser shown"; return 0; };
+    dataSetChooserHook = [] {
+        ADD_FAILURE() << "chooser shown";
+        return 0;
+    };
     ASSERT_TRUE(importpath(4, fixture("dbws/quartz.dbw"))) << rec.Texts();
     EXPECT_STREQ(ModelData.title, "Quartz low");
     EXPECT_STREQ(ModelData.spaceGroupHM, "P 32 2 1");

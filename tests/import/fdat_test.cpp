@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const double kDeg = 3.1415926536 / 180.0;
 constexpr int kFlagColumn = 56; // the cell flag in the header record
 
-class Fdat : public ImportTest
-{
-  protected:
+class Fdat : public ImportTest {
+protected:
     static std::vector<std::string> lines(const std::string& file)
     {
         std::vector<std::string> out;
@@ -49,7 +47,10 @@ std::string trimmedop(int i)
 
 TEST_F(Fdat, SingleEntryWithoutTheChooser)
 {
-    dataSetChooserHook = [] { ADD_FAILURE() << "chooser shown"; return 0; };
+    dataSetChooserHook = [] {
+        ADD_FAILURE() << "chooser shown";
+        return 0;
+    };
     ASSERT_TRUE(importpath(1, fixture("fdat/single.fdt"))) << rec.Texts();
     EXPECT_STREQ(ModelData.title, "ABCDEF01");
     EXPECT_NEAR(ModelData.cell[0], 12.3456, 1e-12); // 123456 with 4 places
@@ -86,7 +87,7 @@ TEST_F(Fdat, TwoEntriesAreListedAndTheChosenOneRead)
         SCOPED_TRACE(which);
         freetestdataset();
         chosen = which;
-            ASSERT_TRUE(importpath(1, fixture("fdat/two.fdt"))) << rec.Texts();
+        ASSERT_TRUE(importpath(1, fixture("fdat/two.fdt"))) << rec.Texts();
         ASSERT_EQ(AppState.dataSetCount, 2);
         EXPECT_STREQ(AppState.dataSetNames[0], " KOJXAE01");
         EXPECT_STREQ(AppState.dataSetNames[1], " KOJXAE02");
@@ -106,10 +107,10 @@ TEST_F(Fdat, OperatorsInTwelfths)
                            "211 6101 0110 0", "011 0101 0110 0", "211 6121 0110 0",
                            "211 0101 0112 0", "011 6121 0112 0"};
     std::vector<std::string> l = lines("single.fdt");
-    l[0][9] = '3';                                  // orthorhombic
-    l[0][kFlagColumn + 3] = '2';                    // no centre: all eight operators listed
+    l[0][9] = '3';                                 // orthorhombic
+    l[0][kFlagColumn + 3] = '2';                   // no centre: all eight operators listed
     l[0].replace(kFlagColumn - 33 + 15, 3, "  8"); // count 6
-    l[1].replace(24, 6, " 90000");                  // beta 90
+    l[1].replace(24, 6, " 90000");                 // beta 90
     l[1].replace(l[1].size() - 11, 11, " 51Pmma    ");
     l[4].clear();
     for (int i = 0; i < 5; ++i)
@@ -160,8 +161,8 @@ TEST_F(Fdat, CrystalSystemAndUniqueAxisFromTheSymbol)
         int code;
         const char* symbol;
         int system, rhombohedral;
-    } systems[] = {{5, "-3", 4, 1}, {5, "63/m", 6, 1}, {5, "4/m", 5, 1}, {7, "R-3R", 4, 2},
-                   {7, "R-3", 4, 1}, {4, "P4", 5, 1}, {6, "Fm-3m", 7, 1}, {2, "P21/c", 2, 1}};
+    } systems[] = {{5, "-3", 4, 1},  {5, "63/m", 6, 1}, {5, "4/m", 5, 1},   {7, "R-3R", 4, 2},
+                   {7, "R-3", 4, 1}, {4, "P4", 5, 1},   {6, "Fm-3m", 7, 1}, {2, "P21/c", 2, 1}};
     for (const auto& s : systems) {
         SCOPED_TRACE(s.symbol);
         int rhombohedral = 0;

@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class FortFormat : public ::testing::Test
-{
-  protected:
+class FortFormat : public ::testing::Test {
+protected:
     ScopedRecorder rec;
     TempDir dir;
     void TearDown() override { fortclose(); }
 
     // Opens a file of the given text for fortread.
-    void openfile(const std::string& text) { ASSERT_EQ(fortopen(7, dir.write("f.txt", text).c_str()), 1); }
+    void openfile(const std::string& text)
+    {
+        ASSERT_EQ(fortopen(7, dir.write("f.txt", text).c_str()), 1);
+    }
 };
 
 std::string expansion()
@@ -54,8 +55,9 @@ TEST_F(FortFormat, ExpandsRepeatsAndGroups)
         {"(2(1x,i2),a4)", "X1 I2 X1 I2 A4 "},
         {"(1a,a8,2i1,i6,6x)", "A1 A8 I1 I1 I6 X6 "},
         {"( A , X, G12.6, / E8.2 )", "A1 X1 F12.6 E8.2 "},
-        {"(i3, f) after", "I3 "},  // F without a width stores nothing; the text after ")" is not read
-        {"(2(i1)", "I1 I1 "},      // no closing parenthesis: ends with the text
+        {"(i3, f) after",
+         "I3 "},              // F without a width stores nothing; the text after ")" is not read
+        {"(2(i1)", "I1 I1 "}, // no closing parenthesis: ends with the text
         {"(3(2i1,a2))", "I1 I1 A2 I1 I1 A2 I1 I1 A2 "},
     };
     for (const auto& c : cases) {
@@ -257,11 +259,28 @@ TEST_F(FortFormat, LimitsSetStatus5AndWriteNothingBeyond)
 
 TEST_F(FortFormat, HostileFormatsStayInsideTheLists)
 {
-    const std::vector<std::string> formats = {
-        "", "(", ")", "((((((", "))))", "(999999999i1)", "(a99999999999999)", "(i99999999.9999999)",
-        "(f3.99999999)", "(-5i3)", "(#$%&*+)", "(2(2(2(", "(i1" + std::string(500, ','),
-        "(" + std::string(300, 'a') + ")", "(99999x,i3)", "(\xff\x80i2)", "(1.5i2)", "(3x)",
-        "(,,,)", "(64(a1,x))", "(0i3)", "(2(a))"};
+    const std::vector<std::string> formats = {"",
+                                              "(",
+                                              ")",
+                                              "((((((",
+                                              "))))",
+                                              "(999999999i1)",
+                                              "(a99999999999999)",
+                                              "(i99999999.9999999)",
+                                              "(f3.99999999)",
+                                              "(-5i3)",
+                                              "(#$%&*+)",
+                                              "(2(2(2(",
+                                              "(i1" + std::string(500, ','),
+                                              "(" + std::string(300, 'a') + ")",
+                                              "(99999x,i3)",
+                                              "(\xff\x80i2)",
+                                              "(1.5i2)",
+                                              "(3x)",
+                                              "(,,,)",
+                                              "(64(a1,x))",
+                                              "(0i3)",
+                                              "(2(a))"};
     for (const std::string& f : formats) {
         SCOPED_TRACE(f);
         rec.log.clear();

@@ -14,8 +14,8 @@ namespace
 {
 
 // Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {
-    {"freeform", 0}, {"fdat", 1}, {"dbws", 4}, {"lhpm", 5}, {"ortep", 9}, {"rietan", 11}};
+const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"fdat", 1},  {"dbws", 4},
+                                                 {"lhpm", 5},     {"ortep", 9}, {"rietan", 11}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder

@@ -44,8 +44,7 @@ TEST_F(ImportFlow, EveryTableRowIsAnOfferedCodeOnce)
     // The offered codes (the start-up window's list) are 0..25 without 17, 18 and 25.
     for (int i = 0; i < kImportReaderCount; ++i) {
         const int code = kImportReaders[i].code;
-        EXPECT_TRUE(code >= 0 && code < kImportCodeCount && code != 17 && code != 18 &&
-                    code != 25)
+        EXPECT_TRUE(code >= 0 && code < kImportCodeCount && code != 17 && code != 18 && code != 25)
             << code;
         for (int j = 0; j < i; ++j)
             EXPECT_NE(kImportReaders[j].code, code);

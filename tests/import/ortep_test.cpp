@@ -7,19 +7,19 @@
 #include <cmath>
 #include <string>
 
-namespace
-{
+namespace {
 
-class Ortep : public ImportTest
-{
-  protected:
+class Ortep : public ImportTest {
+protected:
     static std::string atomcards(const char* label, double x, double y, double z, int code,
                                  bool last)
     {
         char text[200];
-        std::snprintf(text, sizeof text, "%-6s   %9.6f%9.6f%9.6f%9.6f%9.6f%9.0f\n%1d%8.6f%9.6f%9.6f%9.6f%9.6f%9.6f%9.0f\n",
-                      label, 0.0, 0.0, x, y, z, static_cast<double>(code), last ? 1 : 0, 2.5,
-                      0.0, 0.0, 0.0, 0.0, 0.0, 6.0);
+        std::snprintf(
+            text, sizeof text,
+            "%-6s   %9.6f%9.6f%9.6f%9.6f%9.6f%9.0f\n%1d%8.6f%9.6f%9.6f%9.6f%9.6f%9.6f%9.0f\n",
+            label, 0.0, 0.0, x, y, z, static_cast<double>(code), last ? 1 : 0, 2.5, 0.0, 0.0, 0.0,
+            0.0, 0.0, 6.0);
         return text;
     }
     static const char* identity()
@@ -82,8 +82,8 @@ TEST_F(Ortep, CosinesIdentityCardAndAMissingLastAtomFlag)
 
 TEST_F(Ortep, LastAtomFlagAndCoordinateCodes)
 {
-    const std::string head =
-        "Title\n10.000000 8.000000 5.00000090.00000090.00000090.000000\n" + std::string(identity());
+    const std::string head = "Title\n10.000000 8.000000 5.00000090.00000090.00000090.000000\n" +
+                             std::string(identity());
     ASSERT_TRUE(importtext(9,
                            head + atomcards("C1", 2.5, 4.0, 1.0, 1, false) +
                                atomcards("C2", 0.5, 0.25, 0.125, 0, false) +

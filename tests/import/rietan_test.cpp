@@ -8,18 +8,16 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
-class Rietan : public ImportTest
-{
-  protected:
+class Rietan : public ImportTest {
+protected:
     // A file with the given atom lines, cell cosines and operator lines.
     static std::string file(const std::string& atoms, int parameters, const std::string& cell,
                             const std::string& operators)
     {
-        return "Title\nENDCON1\n" + std::to_string(parameters) + "\n" + atoms +
-               "passed\n0\n" + cell + "\npassed\npassed\n" + operators + "ENDSYM\n";
+        return "Title\nENDCON1\n" + std::to_string(parameters) + "\n" + atoms + "passed\n0\n" +
+               cell + "\npassed\npassed\n" + operators + "ENDSYM\n";
     }
     static std::string row(double t, int a, int b)
     {
@@ -90,8 +88,9 @@ TEST_F(Rietan, CellCosinesAndOperatorRows)
         SCOPED_TRACE(o.line);
         freetestdataset();
         rec.log.clear();
-        ASSERT_TRUE(importtext(11, file("C1       1.0 0.1 0.2 0.3\n", 10, "5 5 5 0 0 0", o.line + "\nx\n"),
-                               "o.xyz"))
+        ASSERT_TRUE(
+            importtext(11, file("C1       1.0 0.1 0.2 0.3\n", 10, "5 5 5 0 0 0", o.line + "\nx\n"),
+                       "o.xyz"))
             << rec.Texts();
         ASSERT_GE(ModelData.symOpCount, 2) << rec.Texts();
         std::string text = ModelData.symOpText[1];
