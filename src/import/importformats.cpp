@@ -2,15 +2,24 @@
 // gets a row of its own that passes it.
 #include "import/importformats.h"
 
+#include "import/dbws.h"
+#include "import/fdat.h"
 #include "import/freeform.h"
 #include "import/fullprof.h"
 #include "import/gaussian.h"
 #include "import/gsas.h"
+#include "import/ortep.h"
+#include "import/rietan.h"
 #include "import/shelx.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {1, readfdat},
     {2, readshelx},
+    {4, readdbws},
+    {5, readlhpm},
+    {9, readortep},
+    {11, readrietan},
     {12, readgsas},
     {14, readfullprof},
     {23, readgaussianfchk},

@@ -16,7 +16,12 @@ namespace
 // Import codes of the fixture folders.
 const std::map<std::string, int> kFolderCodes = {
     {"freeform", 0},
+    {"fdat", 1},
     {"shelx", 2},
+    {"dbws", 4},
+    {"lhpm", 5},
+    {"ortep", 9},
+    {"rietan", 11},
     {"gsas", 12},
     {"fullprof", 14},
     {"fchk", 23},
@@ -78,6 +83,7 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
     const int trials = fuzztrials(150);
     int files = 0, read = 0, refused = 0;
     const std::filesystem::path root = fixture("");
+    dataSetChooserHook = [] { return AppState.dataSetCount; }; // the last data set
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file())
             continue;
@@ -92,14 +98,17 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
             freetestdataset();
             const bool imported = importtext(code->second, variant.text, "damaged.inp");
             EXPECT_EQ(importStream, nullptr);
+            EXPECT_EQ(fortfile(), nullptr);
             if (imported) {
                 ++read;
                 expectconsistent();
             } else {
                 ++refused;
                 bool error = false;
+                // An error, or a question about the failed read that was declined.
                 for (const RecordedMessage& m : answering.log)
-                    error = error || m.caption == "Error";
+                    error = error || m.caption == "Error" || m.answer == MsgAnswer::Cancel ||
+                            m.answer == MsgAnswer::No;
                 EXPECT_TRUE(error)
                     << "a failed import without an error message: " << answering.Texts();
             }

@@ -50,6 +50,8 @@ TEST_F(ImportFlow, EveryTableRowIsAnOfferedCodeOnce)
         EXPECT_NE(std::find(offered, offered + kImportChoiceCount, code),
                   offered + kImportChoiceCount)
             << code;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(kImportReaders[j].code, code);
         EXPECT_EQ(importreader(code), kImportReaders[i].read);
     }
     EXPECT_NE(importreader(0), nullptr); // free-form

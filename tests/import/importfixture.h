@@ -5,6 +5,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "import/fortformat.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
 #include "platform/filechooserhook.h"

@@ -93,3 +93,43 @@ TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
         rec.CheckAllAnswersTaken();
     }
 }
+
+TEST_F(ImportRoundTrip, FixedColumnImportsSavedAndReadBackAreTheSame)
+{
+    const char* const kKeep = "Change symmetry operators as just noted?";
+    const char* const kTurn = "Monoclinic crystals in the second setting";
+    const struct {
+        int code;
+        const char* file;
+        std::vector<const char*> questions; // answered Cancel
+    } cases[] = {
+        {1, "fdat/single.fdt", {kTurn}},
+        {4, "dbws/quartz.dbw", {"rotated 30 degrees on z"}},
+        {5, "lhpm/rutile.lhp", {}},
+        // The operators list the centre of symmetry of an acentric header; kept as read.
+        {9, "ortep/p21c.ort", {kKeep, kTurn}},
+        {11, "rietan/p21c.xyz", {kKeep, kTurn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        freetestdataset();
+        rec.log.clear();
+        for (const char* q : c.questions)
+            rec.AnswerTo(q, MsgAnswer::Cancel);
+        ASSERT_TRUE(importpath(c.code, fixture(c.file))) << rec.Texts();
+        const Snapshot imported = Snapshot::take();
+        ASSERT_FALSE(imported.atoms.empty());
+        const std::string path = dir.file("roundtrip.knr");
+        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
+        freetestdataset();
+        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
+        const Snapshot back = Snapshot::take();
+        EXPECT_EQ(back.atoms, imported.atoms);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(back.cell[i], imported.cell[i], 1e-6) << i;
+        EXPECT_EQ(back.operators, imported.operators);
+        EXPECT_EQ(back.hm, imported.hm);
+        EXPECT_EQ(back.symOption, imported.symOption);
+        rec.CheckAllAnswersTaken();
+    }
+}
