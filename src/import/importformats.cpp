@@ -2,10 +2,17 @@
 // gets a row of its own that passes it.
 #include "import/importformats.h"
 
+#include "import/ammineral.h"
 #include "import/freeform.h"
+#include "import/icsd.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {6, [](bool fileOpen) { return readicsd(fileOpen, 6); }},
+    {7, [](bool fileOpen) { return readicsd(fileOpen, 7); }},
+    {8, [](bool fileOpen) { return readicsd(fileOpen, 8); }},
+    {13, readammineral},
+    {19, [](bool fileOpen) { return readicsd(fileOpen, 19); }},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
