@@ -371,7 +371,8 @@ void IcsdLayout::SpaceGroup(bool cutAtParenthesis)
     std::string symbol = Columns(7, kSymbolChars);
     if (cutAtParenthesis)
         symbol = symbol.substr(0, symbol.find('('));
-    copyimporttext(h_.spaceGroupHM, symbol.c_str());
+    // The blank before "(" is no part of the symbol (a saved data file would lose it).
+    copyimporttext(h_.spaceGroupHM, trimright(symbol).c_str());
     if (symbol.find('R', 2) != std::string::npos)
         h_.rhombohedralSetting = 2;
 }
