@@ -187,6 +187,8 @@ TEST_F(Icsd, NaClInEachLayoutImportsTheSameStructure)
             EXPECT_NEAR(ModelData.cell[3 + i], 90 * kDeg, 1e-9);
         }
         EXPECT_EQ(ModelData.spaceGroupNo, 225);
+        // The mineral name wins over the chemical name given before it.
+        EXPECT_STREQ(ModelData.title, "Halite");
         EXPECT_EQ(modeloperators(), reference);
     }
 }
@@ -474,5 +476,27 @@ TEST_F(Icsd, ChosenDataSetIsReadUpToTheNextMarker)
         FakeSetChooser::answer = 2;
         import(c.text);
         expectatoms({{"K2", 0.2, 0, 0}});
+    }
+}
+
+TEST_F(Icsd, TitlePrecedence)
+{
+    const struct {
+        std::string text;
+        const char* title;
+    } cases[] = {
+        {" COL  Collection Code 1\n NAME First\n NAME Second\n", "First"},
+        {" COL  Collection Code 1\n NAME Salt\n MINR Halite\n MINR Other\n", "Halite"},
+        {" **** COLL CODE NO 1 ****\n MINR Halite\n NAME Salt\n", "Halite"},
+        {"ID: 1\nNA: Salt\nMN: Halite\n---\n", "Halite"},
+        {"ID: 1\nMN: Halite\nNA: Salt\n---\n", "Salt"},
+        {"*data for ICSD #1\nMin Name    Halite\nMin Name    Other\nChem Name   Salt\n", "Halite"},
+        {"*data for ICSD #1\nChem Name   Salt\nChem Name   Other\n", "Salt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        freetestdataset();
+        import(c.text);
+        EXPECT_STREQ(ModelData.title, c.title);
     }
 }
