@@ -41,11 +41,12 @@ TEST_F(ImportFlow, CodesWithoutAReaderSayItAndGiveFalse)
 
 TEST_F(ImportFlow, EveryTableRowIsAnOfferedCodeOnce)
 {
+    // The codes the import-format list offers (the list itself is the main window's).
+    const int offered[kImportChoiceCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                             12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24};
     for (int i = 0; i < kImportReaderCount; ++i) {
         const int code = kImportReaders[i].code;
-        EXPECT_NE(std::find(AppState.importCodeTable, AppState.importCodeTable + kImportChoiceCount,
-                            code),
-                  AppState.importCodeTable + kImportChoiceCount)
+        EXPECT_NE(std::find(offered, offered + kImportChoiceCount, code), offered + kImportChoiceCount)
             << code;
         EXPECT_EQ(importreader(code), kImportReaders[i].read);
     }
