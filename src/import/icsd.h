@@ -64,9 +64,11 @@ class IcsdLayout
                  const std::string& y, const std::string& z);
     // An atom line with too few words, counted for the summary.
     void SkipAtom(const char* why);
-    // The symbol of an "SGR" line: 13 characters from column 7, cut at "(" when asked.
+    // The symbol of an "SGR" line: 13 characters from column 7, cut at "(" when asked, without
+    // trailing blanks; an upper-case R from its third character on marks rhombohedral axes.
     void SpaceGroup(bool cutAtParenthesis);
-    // The six cell values of a "CELL" style line from its word first; false after a message.
+    // The six cell values of a "CELL" style line from its word first. A value that does not
+    // read says so and leaves the cell not found.
     enum class Prefix { DropTwo, ToEquals, None };
     void Cell(const std::vector<std::string>& words, size_t first, Prefix prefix);
     // The operator from a column to the end of the line, blanks removed.
