@@ -2,12 +2,14 @@
 // gets a row of its own that passes it.
 #include "import/importformats.h"
 
+#include "import/ammineral.h"
 #include "import/dbws.h"
 #include "import/fdat.h"
 #include "import/freeform.h"
 #include "import/fullprof.h"
 #include "import/gaussian.h"
 #include "import/gsas.h"
+#include "import/icsd.h"
 #include "import/ortep.h"
 #include "import/rietan.h"
 #include "import/shelx.h"
@@ -21,6 +23,7 @@ const ImportReaderRow kImportReaders[] = {
     {9, readortep},
     {11, readrietan},
     {12, readgsas},
+    {13, readammineral},
     {14, readfullprof},
     {23, readgaussianfchk},
     {24, readgaussianlog},

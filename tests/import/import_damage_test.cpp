@@ -20,9 +20,11 @@ const std::map<std::string, int> kFolderCodes = {
     {"shelx", 2},
     {"dbws", 4},
     {"lhpm", 5},
+    {"icsd", 6},
     {"ortep", 9},
     {"rietan", 11},
     {"gsas", 12},
+    {"ammineral", 13},
     {"fullprof", 14},
     {"fchk", 23},
     {"log", 24}};

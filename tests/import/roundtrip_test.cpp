@@ -133,3 +133,37 @@ TEST_F(ImportRoundTrip, FixedColumnImportsSavedAndReadBackAreTheSame)
         rec.CheckAllAnswersTaken();
     }
 }
+
+TEST_F(ImportRoundTrip, DatabaseImportsSavedAndReadBackAreTheSame)
+{
+    const struct {
+        int code;
+        const char* file;
+    } cases[] = {{6, "icsd/nacl_col.ret"},       {7, "icsd/nacl_coll.ret"},
+                 {8, "icsd/nacl_id.cry"},        {19, "icsd/nacl_coldate.ret"},
+                 {6, "icsd/nacl_datafor.fnd"},   {13, "ammineral/nacl.amc"},
+                 {13, "ammineral/offset.amc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        freetestdataset();
+        rec.log.clear();
+        // The monoclinic structure is offered the turn on import and on reading back.
+        rec.keyed.clear();
+        rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
+        rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
+        ASSERT_TRUE(importpath(c.code, fixture(c.file))) << rec.Texts();
+        const Snapshot imported = Snapshot::take();
+        ASSERT_FALSE(imported.atoms.empty());
+        const std::string path = dir.file("roundtrip.knr");
+        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
+        freetestdataset();
+        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
+        const Snapshot back = Snapshot::take();
+        EXPECT_EQ(back.atoms, imported.atoms);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(back.cell[i], imported.cell[i], 1e-6) << i;
+        EXPECT_EQ(back.operators, imported.operators);
+        EXPECT_EQ(back.hm, imported.hm);
+    }
+    rec.keyed.clear();
+}

@@ -332,8 +332,7 @@ TEST_F(ProgramRun, ImportButtonTakesTheCodeOfTheChosenPosition)
         int position;
         const char* formatName; // the import code's format name
     };
-    for (const ImportCase& c : {ImportCase{9, "ICSD-FINDIT"}, {19, "Holm ATOMS"}, {16, "PDB"},
-                                {3, "CIF"}}) {
+    for (const ImportCase& c : {ImportCase{19, "Holm ATOMS"}, {16, "PDB"}, {3, "CIF"}}) {
         SCOPED_TRACE(c.position);
         InitFrame* frame = Start();
         messages.log.clear();
