@@ -3,9 +3,13 @@
 #include "import/importformats.h"
 
 #include "import/freeform.h"
+#include "import/merix.h"
+#include "import/xtlview.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {10, readxtlview},
+    {16, readmerix},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
