@@ -4,6 +4,7 @@
 #include "import/xtlview.h"
 
 #include "base/strutil.h"
+#include "cryst/sglookup.h"
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
@@ -269,7 +270,12 @@ void XtlReader::Transposed(double shift[3], bool& shifted)
         return;
     for (const Transposition& t : kTranspositions) {
         if (std::equal(t.m, t.m + 5, m)) {
-            std::string symbol = std::string(h_.spaceGroupHM) + t.setting;
+            // The look-up finds a setting by the group's number with the setting code; a symbol
+            // it does not know keeps its text and the look-up of the completion reports it.
+            const TabSgName* standard = LookupTabSgName(h_.spaceGroupHM, 0);
+            const std::string symbol =
+                (standard != nullptr ? std::to_string(standard->number) : h_.spaceGroupHM) +
+                t.setting;
             copyimporttext(h_.spaceGroupHM, symbol.c_str());
             return;
         }

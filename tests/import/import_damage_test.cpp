@@ -14,7 +14,7 @@ namespace
 {
 
 // Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {{"freeform", 0}};
+const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"xtlview", 10}, {"merix", 16}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder
