@@ -3,6 +3,7 @@
 // and closes its file. Questions are answered OK and Cancel in turn.
 #include "import/importfixture.h"
 
+#include "import/atomlist.h"
 #include "support/damage.h"
 
 #include <cmath>
@@ -13,8 +14,10 @@
 namespace
 {
 
-// Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"xtlview", 10}, {"merix", 16}};
+// Import codes of the fixture folders; the atoms-list files are read by their own reader.
+constexpr int kAtomList = -1;
+const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"xtlview", 10}, {"merix", 16},
+                                                   {"atomlist", kAtomList}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder
@@ -83,6 +86,18 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
             SCOPED_TRACE(entry.path().filename().string() + ": " + variant.what);
             answering.log.clear();
             freetestdataset();
+            if (code->second == kAtomList) {
+                const std::string path = dir.write("damaged.txt", variant.text);
+                std::snprintf(ModelData.atomsFileName, sizeof ModelData.atomsFileName, "%s",
+                              path.c_str());
+                std::snprintf(ModelData.atomsFieldString, sizeof ModelData.atomsFieldString,
+                              "lab coo");
+                readatomlist();
+                expectconsistent();
+                if (HasFailure())
+                    return;
+                continue;
+            }
             const bool imported = importtext(code->second, variant.text, "damaged.inp");
             EXPECT_EQ(importStream, nullptr);
             if (imported) {
