@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kLineChars = 255; // characters of a line; a longer one continues as the next
 constexpr int kMaxWords = 20;   // words of a line looked at
@@ -131,8 +130,8 @@ void readatomlist()
         return;
     }
     char fieldString[sizeof m.atomsFieldString + 1];
-    copyfield(fieldString,
-              std::string(m.atomsFieldString, strnlen(m.atomsFieldString, sizeof m.atomsFieldString)));
+    copyfield(fieldString, std::string(m.atomsFieldString,
+                                       strnlen(m.atomsFieldString, sizeof m.atomsFieldString)));
     const std::vector<Field> dialogFields = fieldlist(splitwords(fieldString), 0);
 
     std::vector<Field> fields;

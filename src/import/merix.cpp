@@ -14,8 +14,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kCode = 16;
 constexpr int kLineChars = 127; // a longer line continues as the next one
@@ -34,17 +33,15 @@ constexpr double kV4099 = 4.099, kV4499 = 4.499, kV4701 = 4.701, kV4799 = 4.799;
 constexpr double kV48101 = 4.8101, kV49201 = 4.9201, kV49401 = 4.9401;
 
 // A read that did not give what the layout promises.
-struct ReadError {
-};
+struct ReadError {};
 
-class MerixReader
-{
-  public:
+class MerixReader {
+public:
     MerixReader(FILE* f, ImportHeader& h) : f_(f), h_(h) {}
     // False after a message; true when the header is ready for finishimport.
     bool Read();
 
-  private:
+private:
     FILE* f_;
     ImportHeader& h_;
     double version_ = 0;
@@ -52,13 +49,15 @@ class MerixReader
     int32_t k_[6][11] = {}; // Kn.m at [n][m]
 
     // A scan that must give all count values.
-    template <typename... A> void Scan(const char* format, A&&... args)
+    template <typename... A>
+    void Scan(const char* format, A&&... args)
     {
         if (fscanfields(f_, format, std::forward<A>(args)...) != static_cast<int>(sizeof...(A)))
             throw ReadError{};
     }
     // A scan whose result the caller judges: the number of values read (-1: none).
-    template <typename... A> int Try(const char* format, A&&... args)
+    template <typename... A>
+    int Try(const char* format, A&&... args)
     {
         return fscanfields(f_, format, std::forward<A>(args)...);
     }
@@ -165,8 +164,8 @@ bool MerixReader::ClosingBlock()
         throw ReadError{};
     SkipInts(n);
     int32_t v[11];
-    if (Try(" %d %d %d %d %d %d %d %d %d %d %d \n", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-            &v[6], &v[7], &v[8], &v[9], &v[10]) != 11)
+    if (Try(" %d %d %d %d %d %d %d %d %d %d %d \n", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+            &v[7], &v[8], &v[9], &v[10]) != 11)
         return false;
     SkipReals(2, " %f");
     SkipInts(6, " %d");
@@ -219,7 +218,7 @@ bool MerixReader::Read()
                 Scan(" %d ", &k_[n][m]);
         // Counts and switches are never negative.
         const int used[][2] = {{1, 5}, {1, 10}, {2, 2}, {2, 3}, {2, 5}, {2, 7},
-                               {3, 4}, {3, 5}, {4, 8}, {5, 5}, {5, 6}};
+                               {3, 4}, {3, 5},  {4, 8}, {5, 5}, {5, 6}};
         for (const auto& u : used)
             if (k_[u[0]][u[1]] < 0)
                 throw ReadError{};
@@ -228,8 +227,7 @@ bool MerixReader::Read()
         h_.rhombohedralSetting = k_[2][7];
         k_[3][4] = std::min(k_[3][4], 2);
         h_.cartPointSymmetry = k_[3][5];
-        growinputatoms(static_cast<int>(std::min<long>(c_[1], kFirstAtomAllocation)) +
-                       kFirstRoom);
+        growinputatoms(static_cast<int>(std::min<long>(c_[1], kFirstAtomAllocation)) + kFirstRoom);
         SkipReals(3 * 3 + 6 * 5);
         SkipInts(3 * 6);
         Scan("%d %d ", &h_.acentric, &h_.latticeIndex);

@@ -10,12 +10,11 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
-constexpr int kLineChars = 255;   // readtextline limit; 254 characters kept per line
-constexpr int kTextColumn = 7;    // a text value starts after the keyword and one separator
-constexpr int kShownChars = 20;   // characters of a bad line shown in the message
+constexpr int kLineChars = 255; // readtextline limit; 254 characters kept per line
+constexpr int kTextColumn = 7;  // a text value starts after the keyword and one separator
+constexpr int kShownChars = 20; // characters of a bad line shown in the message
 constexpr int kTitleChars = 79;
 constexpr int kSymbolChars = 39;
 constexpr int kNumberChars = 31;
@@ -93,8 +92,8 @@ bool readmerixkeywords(FILE* stream, ImportHeader& h)
         } else if (keyword(line, "GNFP1 ")) {
             char word[16];
             double c[6] = {};
-            if (sscanfields(line, "%s %f %f %f %f %f %f ", word, &c[0], &c[1], &c[2], &c[3],
-                            &c[4], &c[5]) < 7)
+            if (sscanfields(line, "%s %f %f %f %f %f %f ", word, &c[0], &c[1], &c[2], &c[3], &c[4],
+                            &c[5]) < 7)
                 return readfailed(line);
             std::memcpy(h.cell, c, sizeof c);
             h.cellFound = 1;
@@ -102,8 +101,8 @@ bool readmerixkeywords(FILE* stream, ImportHeader& h)
             char word[16];
             int32_t v[7] = {}, pointGroup = 0;
             char letter = '\0';
-            if (sscanfields(line, "%s %d %d %d %d %d %d %d %c %d", word, &v[0], &v[1], &v[2],
-                            &v[3], &v[4], &v[5], &v[6], &letter, &pointGroup) < 2)
+            if (sscanfields(line, "%s %d %d %d %d %d %d %d %c %d", word, &v[0], &v[1], &v[2], &v[3],
+                            &v[4], &v[5], &v[6], &letter, &pointGroup) < 2)
                 return readfailed(line);
             h.rhombohedralSetting = v[0];
             h.cartPointSymmetry = v[2];

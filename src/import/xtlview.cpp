@@ -16,8 +16,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kCode = 10;
 constexpr int kLineChars = 127; // a longer line continues as the next one
@@ -35,7 +34,7 @@ struct Transposition {
     const char* setting;
 };
 const Transposition kTranspositions[] = {
-    {{0, 1, 0, 0, 0, 1, 1, 0, 0}, ":cab"},  {{0, 0, 1, 1, 0, 0, 0, 1, 0}, ":bca"},
+    {{0, 1, 0, 0, 0, 1, 1, 0, 0}, ":cab"},   {{0, 0, 1, 1, 0, 0, 0, 1, 0}, ":bca"},
     {{1, 0, 0, 0, 0, 1, 0, -1, 0}, ":a-cb"}, {{0, 1, 0, 1, 0, 0, 0, 0, -1}, ":ba-c"},
     {{0, 0, 1, 0, 1, 0, -1, 0, 0}, ":-cba"},
 };
@@ -62,16 +61,15 @@ bool nearinteger(double a)
     return std::fabs(a - std::round(a)) < kNear;
 }
 
-class XtlReader
-{
-  public:
+class XtlReader {
+public:
     XtlReader(FILE* f, ImportHeader& h) : f_(f), h_(h) {}
     // Lists the data sets and lets the user choose; 0 on Cancel.
     int Choose();
     // Reads data set n (1-based; with one data set the file's first line is its title).
     bool Read(int n);
 
-  private:
+private:
     FILE* f_;
     ImportHeader& h_;
     long start_ = 0;
@@ -198,8 +196,8 @@ bool XtlReader::Operators()
     for (int32_t k = 0; k < count; ++k) {
         double rows[3][4];
         for (int r = 0; r < 3; ++r) {
-            if (!Next() || sscanfields(line_, " %f %f %f %f", &rows[r][0], &rows[r][1],
-                                       &rows[r][2], &rows[r][3]) != 4) {
+            if (!Next() || sscanfields(line_, " %f %f %f %f", &rows[r][0], &rows[r][1], &rows[r][2],
+                                       &rows[r][3]) != 4) {
                 errormessage("Error reading symmetry operator %d - line %d", k + 1, lineNumber_);
                 return false;
             }
@@ -208,8 +206,8 @@ bool XtlReader::Operators()
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 inversion = inversion && near(rows[r][c], r == c ? -1.0 : 0.0);
-        const bool atOrigin =
-            nearinteger(rows[0][3]) && nearinteger(rows[1][3]) && nearinteger(rows[2][3]);
+        const bool atOrigin = nearinteger(rows[0][3]) && nearinteger(rows[1][3]) &&
+                              nearinteger(rows[2][3]);
         if (inversion && atOrigin)
             h_.acentric = 0;
         else if (addsymmatrix(rows))
@@ -273,9 +271,9 @@ void XtlReader::Transposed(double shift[3], bool& shifted)
             // The look-up finds a setting by the group's number with the setting code; a symbol
             // it does not know keeps its text and the look-up of the completion reports it.
             const TabSgName* standard = LookupTabSgName(h_.spaceGroupHM, 0);
-            const std::string symbol =
-                (standard != nullptr ? std::to_string(standard->number) : h_.spaceGroupHM) +
-                t.setting;
+            const std::string symbol = (standard != nullptr ? std::to_string(standard->number)
+                                                            : h_.spaceGroupHM) +
+                                       t.setting;
             copyimporttext(h_.spaceGroupHM, symbol.c_str());
             return;
         }
@@ -311,9 +309,8 @@ bool XtlReader::Atoms(const double shift[3], bool shifted)
         const int labelLine = lineNumber_;
         double v[9] = {};
         const int wanted = thermal == 1 ? 3 : 9;
-        if (!Next() ||
-            sscanfields(line_, " %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4],
-                        &v[5], &v[6], &v[7], &v[8]) < wanted) {
+        if (!Next() || sscanfields(line_, " %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3],
+                                   &v[4], &v[5], &v[6], &v[7], &v[8]) < wanted) {
             skipimportatom("its line of numbers is incomplete", labelLine);
             if (line_[0] == '\0' && std::feof(f_))
                 break;

@@ -8,18 +8,15 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
-class AtomListTest : public ImportTest
-{
-  protected:
+class AtomListTest : public ImportTest {
+protected:
     void read(const std::string& text, const char* fields)
     {
         std::snprintf(ModelData.atomsFileName, sizeof ModelData.atomsFileName, "%s",
                       dir.write("atoms.txt", text).c_str());
-        std::snprintf(ModelData.atomsFieldString, sizeof ModelData.atomsFieldString, "%s",
-                      fields);
+        std::snprintf(ModelData.atomsFieldString, sizeof ModelData.atomsFieldString, "%s", fields);
         readatomlist();
     }
     static std::string atom(int i)

@@ -16,8 +16,10 @@ namespace
 
 // Import codes of the fixture folders; the atoms-list files are read by their own reader.
 constexpr int kAtomList = -1;
-const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"xtlview", 10}, {"merix", 16},
-                                                   {"atomlist", kAtomList}};
+const std::map<std::string, int> kFolderCodes = {{"freeform", 0},
+                                                 {"xtlview", 10},
+                                                 {"merix", 16},
+                                                 {"atomlist", kAtomList}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder

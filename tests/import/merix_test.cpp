@@ -7,12 +7,10 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
-class MerixTest : public ImportTest
-{
-  protected:
+class MerixTest : public ImportTest {
+protected:
     ImportHeader h;
 
     // Parses a file as the reader does, after the structure was cleared.
@@ -112,8 +110,8 @@ TEST_F(MerixTest, FirstLineAndBrokenFilesAreRefused)
         {"empty first line", "\nATUNIV\n", "Only V3.0 or later MERIX files can be read"},
         {"negative count", negative, "Error reading file"},
         {"cut in the atoms", good.substr(0, good.find("O1 2")), "Error reading file"},
-        {"huge count at the end", good.substr(0, good.find("0 0 0\n0 0 0 0 0 0")) +
-                                       "0 0 0\n", "Error reading file"},
+        {"huge count at the end", good.substr(0, good.find("0 0 0\n0 0 0 0 0 0")) + "0 0 0\n",
+         "Error reading file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,10 +154,9 @@ TEST_F(MerixTest, KeywordLinesEdgeCases)
         const char* title;
     } cases[] = {
         {"ATBAS2 then ATVEC: one atom",
-         "GNIN1  0 0 0 0 0 0 1 0 0 0\nATBAS1 C1 6 0.1 0.1 0.1 1 0\nATBAS2 0\nATVEC  0 0 1 1\n",
-         1, ""},
-        {"ATTFS does not complete with G8 0", "ATBAS1 C1 6 0.1 0.1 0.1 1 0\nATTFS  0 0 0\n", 0,
+         "GNIN1  0 0 0 0 0 0 1 0 0 0\nATBAS1 C1 6 0.1 0.1 0.1 1 0\nATBAS2 0\nATVEC  0 0 1 1\n", 1,
          ""},
+        {"ATTFS does not complete with G8 0", "ATBAS1 C1 6 0.1 0.1 0.1 1 0\nATTFS  0 0 0\n", 0, ""},
         {"ATBAS2 does not complete with G8 1 and G7 0",
          "GNIN1  0 0 0 0 0 0 0 1 0 0\nATBAS1 C1 6 0.1 0.1 0.1 1 0\nATBAS2 0\n", 0, ""},
         {"completing line before any atom", "ATVEC  0 0 1 1\nATBAS2 0\n", 0, ""},

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class MerixXtlviewRoundTrip : public ImportTest
-{
-};
+class MerixXtlviewRoundTrip : public ImportTest {};
 
 struct Snapshot {
     std::vector<std::string> atoms; // label, type, coordinates to six decimals

@@ -13,12 +13,10 @@
 #include <sstream>
 #include <string>
 
-namespace
-{
+namespace {
 
-class XtlviewTest : public ImportTest
-{
-  protected:
+class XtlviewTest : public ImportTest {
+protected:
     ImportHeader h;
     static int chosenDataSet;
 
@@ -111,12 +109,11 @@ TEST_F(XtlviewTest, OperatorsAndLatticeTranslations)
         {"inversion and a mirror", " 2\n" + inversion + mirrorB + " 0 0 0\n", "X,Y,Z;|+X,-Y,+Z;|",
          0, 1, "P", 1},
         {"the inversion alone", " 1\n" + inversion + " 0 0 0\n", "X,Y,Z;|", 0, 0, "P", 1},
-        {"an inversion off the origin stays an operator",
-         " 1\n" + shiftedInversion + " 0 0 0\n", "X,Y,Z;|1/2-X,1/2-Y,1/2-Z;|", 1, 1, "P", 1},
+        {"an inversion off the origin stays an operator", " 1\n" + shiftedInversion + " 0 0 0\n",
+         "X,Y,Z;|1/2-X,1/2-Y,1/2-Z;|", 1, 1, "P", 1},
         {"C translation", " 0\n 0.5 0.5 0\n 0 0 0\n", "X,Y,Z;|", 1, 0, "C", 4},
         {"I translation", " 0\n 0.5 0.5 0.5\n 0 0 0\n", "X,Y,Z;|", 1, 0, "I", 6},
-        {"F translations", " 0\n 0 .5 .5\n .5 0 .5\n .5 .5 0\n 0 0 0\n", "X,Y,Z;|", 1, 0, "F",
-         5},
+        {"F translations", " 0\n 0 .5 .5\n .5 0 .5\n .5 .5 0\n 0 0 0\n", "X,Y,Z;|", 1, 0, "F", 5},
         {"translations to the end of the file", " 0\n 0.5 0.5 0\n", "X,Y,Z;|", 1, 0, "C", 4},
     };
     for (const auto& c : cases) {
@@ -184,11 +181,12 @@ TEST_F(XtlviewTest, AtomLinesAndThermalSwitch)
 TEST_F(XtlviewTest, DataSetsAreListedAndChosenByPosition)
 {
     // Two data sets of one title: the second is read when chosen.
-    const std::string text =
-        "\n" + dataset("Same title", "SPACE GROUP P1", std::string(kCell) + " 1",
-                       "STOP\nC1\n 0.1 0.1 0.1\n") +
-        "\n" + dataset("Same title", "SPACE GROUP P-1", std::string(kCell) + " 1",
-                       "N1\n 0.2 0.2 0.2\n");
+    const std::string text = "\n" +
+                             dataset("Same title", "SPACE GROUP P1", std::string(kCell) + " 1",
+                                     "STOP\nC1\n 0.1 0.1 0.1\n") +
+                             "\n" +
+                             dataset("Same title", "SPACE GROUP P-1", std::string(kCell) + " 1",
+                                     "N1\n 0.2 0.2 0.2\n");
     dataSetChooserHook = [] { return chosenDataSet; };
     chosenDataSet = 2;
     ASSERT_TRUE(parsetext(text)) << rec.Texts();
@@ -211,8 +209,8 @@ TEST_F(XtlviewTest, MoreThanHundredDataSetsAreCut)
 {
     std::string text;
     for (int i = 1; i <= 101; ++i)
-        text += dataset("Set " + std::to_string(i), "SPACE GROUP P1",
-                        std::string(kCell) + " 1", "");
+        text += dataset("Set " + std::to_string(i), "SPACE GROUP P1", std::string(kCell) + " 1",
+                        "");
     dataSetChooserHook = [] { return 100; };
     ASSERT_TRUE(parsetext(text)) << rec.Texts();
     ASSERT_EQ(rec.log.size(), 1u);
@@ -221,8 +219,7 @@ TEST_F(XtlviewTest, MoreThanHundredDataSetsAreCut)
     EXPECT_STREQ(h.title, "Set 100");
 }
 
-namespace
-{
+namespace {
 
 using Operation = std::array<int, 12>; // rotation row by row, translations in 24ths
 
@@ -234,8 +231,8 @@ std::set<Operation> modeloperations()
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c)
                 op[3 * r + c] = static_cast<int>(std::lround(ModelData.symRot[k][c][r]));
-            op[9 + r] =
-                ((static_cast<int>(std::lround(ModelData.symTrans[r][k] * 24)) % 24) + 24) % 24;
+            op[9 + r] = ((static_cast<int>(std::lround(ModelData.symTrans[r][k] * 24)) % 24) + 24) %
+                        24;
         }
         result.insert(op);
     }
@@ -246,7 +243,8 @@ std::set<Operation> modeloperations()
 
 TEST_F(XtlviewTest, TranspositionGivesTheOperationsOfThatSetting)
 {
-    const std::string script = std::string(KELNARO_SOURCE_DIR) + "/tests/import/xtlview_reference.py";
+    const std::string script = std::string(KELNARO_SOURCE_DIR) +
+                               "/tests/import/xtlview_reference.py";
     FILE* pipe = popen(("/usr/bin/python3 " + script + " 55 cab 2>/dev/null").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<Operation> reference;

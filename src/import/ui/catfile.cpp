@@ -18,8 +18,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kFileNameId = 8136;
 constexpr int kBrowseId = 8137;
@@ -31,7 +30,8 @@ constexpr int kSpacer = 20;
 constexpr int kItemBorder = 2;
 
 // A text into a fixed field of the data set, cut to the field.
-template <size_t N> void store(char (&field)[N], const wxString& text)
+template <size_t N>
+void store(char (&field)[N], const wxString& text)
 {
     copyfield(field, std::string(text.utf8_str()));
 }
@@ -129,8 +129,8 @@ void Catfile::OnBrowse(wxCommandEvent&)
 {
     StoreFieldString();
     std::string path;
-    if (!choosefile(ChooseMode::Open, "Open an MERIX Input (.inp) File", "inp",
-                    "Atom input files", path))
+    if (!choosefile(ChooseMode::Open, "Open an MERIX Input (.inp) File", "inp", "Atom input files",
+                    path))
         return;
     if (!storepath(wxString::FromUTF8(path)))
         return;

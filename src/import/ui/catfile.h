@@ -4,9 +4,8 @@
 
 #include "dialogs/validialog.h"
 
-class Catfile : public Validialog
-{
-  public:
+class Catfile : public Validialog {
+public:
     // Shows the dialog over the parent; true when it ended with OK or after a read (the
     // reader reports its own failures), false on Cancel.
     bool Run(wxWindow* parent);
@@ -15,7 +14,7 @@ class Catfile : public Validialog
     wxString fileName;
     wxString fieldString;
 
-  private:
+private:
     // Copies the field string (and the file name) into the data set, reads, ends with OK.
     void OnReadNamedFile(wxCommandEvent& event);
     // Asks for the file; a cancelled choice keeps the dialog open.

@@ -16,8 +16,7 @@
 
 void appdefaults();
 
-namespace
-{
+namespace {
 
 constexpr int kFileName = 8136, kBrowse = 8137, kReadNamed = 8325, kFieldString = 8732;
 
@@ -26,9 +25,8 @@ std::string fixture(const std::string& name)
     return std::string(KELNARO_TEST_DATA_DIR) + "/import/atomlist/" + name;
 }
 
-class CatfileTest : public testing::Test
-{
-  protected:
+class CatfileTest : public testing::Test {
+protected:
     ScopedDataSet keepData;
     ScopedAppState keep;
     ScopedRecorder messages;
