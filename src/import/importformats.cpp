@@ -10,9 +10,11 @@
 #include "import/gaussian.h"
 #include "import/gsas.h"
 #include "import/icsd.h"
+#include "import/merix.h"
 #include "import/ortep.h"
 #include "import/rietan.h"
 #include "import/shelx.h"
+#include "import/xtlview.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
@@ -21,10 +23,12 @@ const ImportReaderRow kImportReaders[] = {
     {4, readdbws},
     {5, readlhpm},
     {9, readortep},
+    {10, readxtlview},
     {11, readrietan},
     {12, readgsas},
     {13, readammineral},
     {14, readfullprof},
+    {16, readmerix},
     {23, readgaussianfchk},
     {24, readgaussianlog},
 };

@@ -14,6 +14,7 @@
 #include "mainwin/windowrect.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "import/importfile.h"
+#include "import/ui/catfile.h"
 #include "import/ui/cimpgen.h"
 #include "dialogs/filechooser.h"
 #include "mainwin/colourpicker.h"
@@ -198,7 +199,8 @@ DataSetDialogs dataSetDialogs = {
 // The window services the structure-input dialogs reach through their slots.
 const bool structureHooksInstalled = (structureInputHooks.pickColour = GetColor,
                                       structureInputHooks.paintSwatch = ShowColourSwatch,
-                                      structureInputHooks.notAvailable = notavailable, true);
+                                      structureInputHooks.notAvailable = notavailable,
+                                      structureInputHooks.readAtomsFile = runcatfile, true);
 
 void installfilechooser()
 {

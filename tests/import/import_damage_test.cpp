@@ -3,6 +3,7 @@
 // and closes its file. Questions are answered OK and Cancel in turn.
 #include "import/importfixture.h"
 
+#include "import/atomlist.h"
 #include "support/damage.h"
 
 #include <cmath>
@@ -13,7 +14,6 @@
 namespace
 {
 
-// Import codes of the fixture folders.
 const std::map<std::string, int> kFolderCodes = {
     {"freeform", 0},
     {"fdat", 1},
@@ -22,10 +22,12 @@ const std::map<std::string, int> kFolderCodes = {
     {"lhpm", 5},
     {"icsd", 6},
     {"ortep", 9},
+    {"xtlview", 10},
     {"rietan", 11},
     {"gsas", 12},
     {"ammineral", 13},
     {"fullprof", 14},
+    {"merix", 16},
     {"fchk", 23},
     {"log", 24}};
 
@@ -98,6 +100,18 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
             SCOPED_TRACE(entry.path().filename().string() + ": " + variant.what);
             answering.log.clear();
             freetestdataset();
+            if (code->second == kAtomList) {
+                const std::string path = dir.write("damaged.txt", variant.text);
+                std::snprintf(ModelData.atomsFileName, sizeof ModelData.atomsFileName, "%s",
+                              path.c_str());
+                std::snprintf(ModelData.atomsFieldString, sizeof ModelData.atomsFieldString,
+                              "lab coo");
+                readatomlist();
+                expectconsistent();
+                if (HasFailure())
+                    return;
+                continue;
+            }
             const bool imported = importtext(code->second, variant.text, "damaged.inp");
             EXPECT_EQ(importStream, nullptr);
             EXPECT_EQ(fortfile(), nullptr);
