@@ -22,6 +22,9 @@ const ImportReaderRow kImportReaders[] = {
     {2, readshelx},
     {4, readdbws},
     {5, readlhpm},
+    {6, [](bool fileOpen) { return readicsd(fileOpen, 6); }},
+    {7, [](bool fileOpen) { return readicsd(fileOpen, 7); }},
+    {8, [](bool fileOpen) { return readicsd(fileOpen, 8); }},
     {9, readortep},
     {10, readxtlview},
     {11, readrietan},
@@ -29,6 +32,7 @@ const ImportReaderRow kImportReaders[] = {
     {13, readammineral},
     {14, readfullprof},
     {16, readmerix},
+    {19, [](bool fileOpen) { return readicsd(fileOpen, 19); }},
     {23, readgaussianfchk},
     {24, readgaussianlog},
 };

@@ -14,6 +14,8 @@
 namespace
 {
 
+// Import codes of the fixture folders; the atoms-list files are read by their own reader.
+constexpr int kAtomList = -1;
 const std::map<std::string, int> kFolderCodes = {
     {"freeform", 0},
     {"fdat", 1},
@@ -28,6 +30,7 @@ const std::map<std::string, int> kFolderCodes = {
     {"ammineral", 13},
     {"fullprof", 14},
     {"merix", 16},
+    {"atomlist", kAtomList},
     {"fchk", 23},
     {"log", 24}};
 
