@@ -2,10 +2,12 @@
 // gets a row of its own that passes it.
 #include "import/importformats.h"
 
+#include "import/cif.h"
 #include "import/freeform.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
+    {3, readcif},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 

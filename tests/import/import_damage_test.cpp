@@ -14,7 +14,7 @@ namespace
 {
 
 // Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {{"freeform", 0}};
+const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"cif", 3}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder
@@ -71,6 +71,7 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
     const int trials = fuzztrials(150);
     int files = 0, read = 0, refused = 0;
     const std::filesystem::path root = fixture("");
+    dataSetChooserHook = [] { return 1; }; // files of several data sets: the first
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file())
             continue;
