@@ -4,10 +4,12 @@
 
 #include "import/cif.h"
 #include "import/freeform.h"
+#include "import/pdb.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {3, readcif},
+    {15, readpdb},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
