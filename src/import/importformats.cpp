@@ -4,12 +4,12 @@
 
 #include "import/cif.h"
 #include "import/freeform.h"
+#include "import/iza.h"
 #include "import/pdb.h"
+#include "import/wien2k.h"
 
 const ImportReaderRow kImportReaders[] = {
-    {0, readfreeform},
-    {3, readcif},
-    {15, readpdb},
+    {0, readfreeform},   {3, readcif},     {15, readpdb},
 };
 const int kImportReaderCount = static_cast<int>(sizeof kImportReaders / sizeof kImportReaders[0]);
 
