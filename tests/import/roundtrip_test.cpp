@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class ImportRoundTrip : public ImportTest
-{
-};
+class ImportRoundTrip : public ImportTest {};
 
 struct Snapshot {
     std::vector<std::string> atoms; // label, type, coordinates to six decimals
@@ -47,14 +44,27 @@ struct Snapshot {
 
 } // namespace
 
-TEST_F(ImportRoundTrip, FreeFormImportSavedAndReadBackIsTheSame)
+TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
 {
     // Structures in the second monoclinic setting are offered the turn that brings the unique
-    // axis to z; declined, the structure stays as read.
+    // axis to z; declined, the structure stays as read. mmCIF and PDB files are asked whether
+    // to go back to the crystal.
     const struct {
+        int code;
         const char* file;
         bool monoclinicB;
-    } cases[] = {{"keywords.inp", true}, {"hall.inp", true}, {"fields_default_tfu.inp", false}};
+        bool toCrystal;
+    } cases[] = {{0, "freeform/keywords.inp", true, false},
+                 {0, "freeform/hall.inp", true, false},
+                 {0, "freeform/fields_default_tfu.inp", false, false},
+                 {3, "cif/quartz.cif", false, false},
+                 {3, "cif/syntax.cif", true, false},
+                 {3, "cif/mmcif_mono.cif", true, true},
+                 {15, "pdb/elements.pdb", false, false},
+                 {15, "pdb/scale_mono.pdb", true, true},
+                 {20, "holm/pmmm.inp", false, false},
+                 {21, "wien2k/cu_f.struct", false, false},
+                 {22, "iza/abw.iza", false, false}};
     for (const auto& c : cases) {
         const char* file = c.file;
         SCOPED_TRACE(file);
@@ -62,7 +72,11 @@ TEST_F(ImportRoundTrip, FreeFormImportSavedAndReadBackIsTheSame)
         rec.log.clear();
         if (c.monoclinicB)
             rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
-        ASSERT_TRUE(importpath(0, fixture(std::string("freeform/") + file))) << rec.Texts();
+        if (c.toCrystal)
+            rec.AnswerTo("Convert back to crystal", MsgAnswer::Yes);
+        rec.answers.assign(4, MsgAnswer::No); // any other question of the completion
+        ASSERT_TRUE(importpath(c.code, fixture(file))) << rec.Texts();
+        rec.answers.clear();
         const Snapshot imported = Snapshot::take();
         ASSERT_FALSE(imported.atoms.empty());
         const std::string path = dir.file("roundtrip.knr");
