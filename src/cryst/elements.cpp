@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 int32_t elementCount = 0;
 int32_t elementCapacity = 0;
@@ -152,23 +154,73 @@ int removeduplicates()
 {
     if (inputAtoms == nullptr)
         return 0;
+    // Each atom is compared with the atoms kept before it that lie in its own or a
+    // neighbouring grid cell (cells of the comparison distance), which finds the same pairs as
+    // comparing it with every earlier kept atom. Positions too large or not finite for the grid
+    // are compared with every kept atom.
+    struct CellKey {
+        long long x, y, z;
+        bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct CellHash {
+        size_t operator()(const CellKey& k) const
+        {
+            return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+        }
+    };
+    constexpr double kGridLimit = 1e15;
+    auto gridded = [](const InputAtom& a) {
+        const double limit = kGridLimit * kSamePosition;
+        return std::fabs(a.x) < limit && std::fabs(a.y) < limit && std::fabs(a.z) < limit;
+    };
+    auto keyof = [](const InputAtom& a) {
+        return CellKey{static_cast<long long>(std::floor(a.x / kSamePosition)),
+                       static_cast<long long>(std::floor(a.y / kSamePosition)),
+                       static_cast<long long>(std::floor(a.z / kSamePosition))};
+    };
+    std::unordered_map<CellKey, std::vector<int>, CellHash> grid;
+    std::vector<int> ungridded; // kept atoms outside the grid
+    std::vector<char> keep(static_cast<size_t>(ModelData.inputAtomCount), 0);
     int removed = 0;
-    int i = 1;
-    while (i < ModelData.inputAtomCount) {
+    for (int i = 0; i < ModelData.inputAtomCount; ++i) {
+        const InputAtom& a = inputAtoms[i];
         bool repeated = false;
-        for (int j = 0; j < i && !repeated; ++j)
-            repeated = samepositions(inputAtoms[i], inputAtoms[j]);
-        if (!repeated) {
-            ++i;
+        for (int j : ungridded)
+            repeated = repeated || samepositions(a, inputAtoms[j]);
+        if (gridded(a)) {
+            const CellKey k = keyof(a);
+            for (long long dx = -1; dx <= 1 && !repeated; ++dx)
+                for (long long dy = -1; dy <= 1 && !repeated; ++dy)
+                    for (long long dz = -1; dz <= 1 && !repeated; ++dz) {
+                        const auto cell = grid.find(CellKey{k.x + dx, k.y + dy, k.z + dz});
+                        if (cell == grid.end())
+                            continue;
+                        for (int j : cell->second)
+                            repeated = repeated || samepositions(a, inputAtoms[j]);
+                    }
+        } else {
+            // An atom outside the grid is compared with every kept atom.
+            for (int j = 0; j < i && !repeated; ++j)
+                repeated = keep[static_cast<size_t>(j)] && samepositions(a, inputAtoms[j]);
+        }
+        if (repeated) {
+            ++removed;
             continue;
         }
-        ++removed;
-        const int count = ModelData.inputAtomCount;
-        for (int k = i; k + 1 < count; ++k)
-            inputAtoms[k] = inputAtoms[k + 1];
-        inputAtoms[count - 1] = InputAtom{};
-        ModelData.inputAtomCount = count - 1;
+        keep[static_cast<size_t>(i)] = 1;
+        if (gridded(a))
+            grid[keyof(a)].push_back(i);
+        else
+            ungridded.push_back(i);
     }
+    int kept = 0;
+    const int count = ModelData.inputAtomCount;
+    for (int i = 0; i < count; ++i)
+        if (keep[static_cast<size_t>(i)])
+            inputAtoms[kept++] = inputAtoms[i];
+    for (int i = kept; i < count; ++i)
+        inputAtoms[i] = InputAtom{};
+    ModelData.inputAtomCount = kept;
     if (removed > 0)
         warningmessage("Duplicate atoms (multiple occupancies?) are being removed: %d %s",
                        removed, removed == 1 ? "atom" : "atoms");
