@@ -154,10 +154,10 @@ int removeduplicates()
 {
     if (inputAtoms == nullptr)
         return 0;
-    // Each atom is compared with the atoms kept before it that lie in its own or a
-    // neighbouring grid cell (cells of the comparison distance), which finds the same pairs as
-    // comparing it with every earlier kept atom. Positions too large or not finite for the grid
-    // are compared with every kept atom.
+    // Each atom is compared with the atoms kept before it in the grid cells that the box of the
+    // comparison distance around it touches (cells much larger than that distance, so mostly
+    // one), which finds the same pairs as comparing it with every earlier kept atom. Positions
+    // too large or not finite for the grid are compared with every kept atom.
     struct CellKey {
         long long x, y, z;
         bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -168,17 +168,15 @@ int removeduplicates()
             return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
         }
     };
-    constexpr double kGridLimit = 1e15;
+    constexpr double kCell = 1e-4;
+    constexpr double kGridLimit = 1e12 * kCell;
     auto gridded = [](const InputAtom& a) {
-        const double limit = kGridLimit * kSamePosition;
-        return std::fabs(a.x) < limit && std::fabs(a.y) < limit && std::fabs(a.z) < limit;
+        return std::fabs(a.x) < kGridLimit && std::fabs(a.y) < kGridLimit &&
+               std::fabs(a.z) < kGridLimit;
     };
-    auto keyof = [](const InputAtom& a) {
-        return CellKey{static_cast<long long>(std::floor(a.x / kSamePosition)),
-                       static_cast<long long>(std::floor(a.y / kSamePosition)),
-                       static_cast<long long>(std::floor(a.z / kSamePosition))};
-    };
+    auto cellof = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
     std::unordered_map<CellKey, std::vector<int>, CellHash> grid;
+    grid.reserve(static_cast<size_t>(ModelData.inputAtomCount));
     std::vector<int> ungridded; // kept atoms outside the grid
     std::vector<char> keep(static_cast<size_t>(ModelData.inputAtomCount), 0);
     int removed = 0;
@@ -187,19 +185,24 @@ int removeduplicates()
         bool repeated = false;
         for (int j : ungridded)
             repeated = repeated || samepositions(a, inputAtoms[j]);
-        if (gridded(a)) {
-            const CellKey k = keyof(a);
-            for (long long dx = -1; dx <= 1 && !repeated; ++dx)
-                for (long long dy = -1; dy <= 1 && !repeated; ++dy)
-                    for (long long dz = -1; dz <= 1 && !repeated; ++dz) {
-                        const auto cell = grid.find(CellKey{k.x + dx, k.y + dy, k.z + dz});
+        const bool inGrid = gridded(a);
+        if (inGrid) {
+            const double p[3] = {a.x, a.y, a.z};
+            long long lo[3], hi[3];
+            for (int d = 0; d < 3; ++d) {
+                lo[d] = cellof(p[d] - kSamePosition);
+                hi[d] = cellof(p[d] + kSamePosition);
+            }
+            for (long long x = lo[0]; x <= hi[0] && !repeated; ++x)
+                for (long long y = lo[1]; y <= hi[1] && !repeated; ++y)
+                    for (long long z = lo[2]; z <= hi[2] && !repeated; ++z) {
+                        const auto cell = grid.find(CellKey{x, y, z});
                         if (cell == grid.end())
                             continue;
                         for (int j : cell->second)
                             repeated = repeated || samepositions(a, inputAtoms[j]);
                     }
         } else {
-            // An atom outside the grid is compared with every kept atom.
             for (int j = 0; j < i && !repeated; ++j)
                 repeated = keep[static_cast<size_t>(j)] && samepositions(a, inputAtoms[j]);
         }
@@ -208,8 +211,8 @@ int removeduplicates()
             continue;
         }
         keep[static_cast<size_t>(i)] = 1;
-        if (gridded(a))
-            grid[keyof(a)].push_back(i);
+        if (inGrid)
+            grid[CellKey{cellof(a.x), cellof(a.y), cellof(a.z)}].push_back(i);
         else
             ungridded.push_back(i);
     }
@@ -222,7 +225,7 @@ int removeduplicates()
         inputAtoms[i] = InputAtom{};
     ModelData.inputAtomCount = kept;
     if (removed > 0)
-        warningmessage("Duplicate atoms (multiple occupancies?) are being removed: %d %s",
-                       removed, removed == 1 ? "atom" : "atoms");
+        warningmessage("Duplicate atoms (multiple occupancies?) are being removed: %d %s", removed,
+                       removed == 1 ? "atom" : "atoms");
     return removed;
 }

@@ -251,8 +251,8 @@ private:
     void Finish();
 };
 
-// One line of any length (a line longer than the buffer goes on as the next line), without
-// its line end. False at the end of the file.
+// One line without its line end (CR, LF, CR LF or LF CR). A line longer than kLineBytes goes
+// on as the next line. False at the end of the file.
 bool CifReader::RawLine(std::string& line)
 {
     if (hasPending_) {
@@ -260,16 +260,27 @@ bool CifReader::RawLine(std::string& line)
         line = pending_;
         return true;
     }
-    static char buffer[kLineBytes + 1];
-    if (atEnd_ || readtextline(buffer, kLineBytes, importStream) == nullptr) {
+    line.clear();
+    if (atEnd_)
+        return false;
+    int c = getc_unlocked(importStream);
+    if (c == EOF) {
         atEnd_ = true;
         return false;
     }
     ++lineNo_;
-    size_t n = std::strlen(buffer);
-    if (n > 0 && buffer[n - 1] == '\n')
-        --n;
-    line.assign(buffer, n);
+    while (c != EOF && c != '\n' && c != '\r') {
+        line += static_cast<char>(c);
+        if (line.size() >= static_cast<size_t>(kLineBytes))
+            return true;
+        c = getc_unlocked(importStream);
+    }
+    if (c != EOF) {
+        const int other = c == '\r' ? '\n' : '\r';
+        const int next = getc_unlocked(importStream);
+        if (next != other && next != EOF)
+            ungetc(next, importStream);
+    }
     return true;
 }
 
