@@ -388,3 +388,16 @@ TEST_F(CifImport, CalphaIsCalciumByLabelAndCarbonByType)
         EXPECT_EQ(ca->type, c.element) << "source " << c.source;
     }
 }
+
+TEST_F(CifImport, ShortLastRowEmptyCsdLabelAndHighBytesAreSafe)
+{
+    const std::string text = "data_CSD_CIF_SHORT\n_cell_length_a 5\n_cell_length_b 5\n"
+                             "_cell_length_c 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+                             "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n'' 0.1 0.1 0.1\n"
+                             "Cl1\xe9 0.5 0.5 0.5\nK1 0.25 0.25\n";
+    ASSERT_TRUE(importtext(kCif, text, "t.cif")) << rec.Texts();
+    // The byte above 127 separates: "Cl1" then the coordinates; the empty label and the short
+    // row are passed over and counted.
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Na1", "Cl1"}));
+    EXPECT_TRUE(rec.Saw("2")) << rec.Texts();
+}

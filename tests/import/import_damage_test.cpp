@@ -14,7 +14,8 @@ namespace
 {
 
 // Import codes of the fixture folders.
-const std::map<std::string, int> kFolderCodes = {{"freeform", 0}, {"cif", 3}, {"pdb", 15}, {"holm", 20}, {"wien2k", 21}, {"iza", 22}};
+const std::map<std::string, int> kFolderCodes = {
+    {"freeform", 0}, {"cif", 3}, {"pdb", 15}, {"holm", 20}, {"wien2k", 21}, {"iza", 22}};
 
 // Answers every question, alternately OK (Yes) and Cancel (No).
 class AnsweringRecorder : public ScopedRecorder
