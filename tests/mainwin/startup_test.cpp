@@ -331,8 +331,9 @@ TEST_F(ProgramRun, ImportButtonTakesTheCodeOfTheChosenPosition)
         int position;
         const char* formatName; // the import code's format name
     };
-    for (const ImportCase& c : {ImportCase{9, "ICSD-FINDIT"}, {19, "Holm ATOMS"}, {16, "PDB"},
-                                {3, "CIF"}}) {
+    // Positions of codes that have no reader yet, so that the button ends at the message.
+    for (const ImportCase& c : {ImportCase{9, "ICSD-FINDIT"}, {17, "MERIX"}, {21, "GAUSSIAN .FCHK"},
+                                {12, "RIETAN"}}) {
         SCOPED_TRACE(c.position);
         InitFrame* frame = Start();
         messages.log.clear();
