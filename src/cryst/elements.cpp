@@ -221,8 +221,11 @@ int removeduplicates()
     int kept = 0;
     const int count = ModelData.inputAtomCount;
     for (int i = 0; i < count; ++i)
-        if (keep[static_cast<size_t>(i)])
-            inputAtoms[kept++] = inputAtoms[i];
+        if (keep[static_cast<size_t>(i)]) {
+            if (kept != i)
+                inputAtoms[kept] = inputAtoms[i];
+            ++kept;
+        }
     for (int i = kept; i < count; ++i)
         inputAtoms[i] = InputAtom{};
     ModelData.inputAtomCount = kept;
