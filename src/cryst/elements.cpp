@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 int32_t elementCount = 0;
 int32_t elementCapacity = 0;
@@ -152,25 +154,83 @@ int removeduplicates()
 {
     if (inputAtoms == nullptr)
         return 0;
+    // Each atom is compared with the atoms kept before it in the grid cells that the box of the
+    // comparison distance around it touches (cells much larger than that distance, so mostly
+    // one), which finds the same pairs as comparing it with every earlier kept atom. Positions
+    // too large or not finite for the grid are compared with every kept atom.
+    struct CellKey {
+        long long x, y, z;
+        bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct CellHash {
+        size_t operator()(const CellKey& k) const
+        {
+            const auto u = [](long long v) { return static_cast<unsigned long long>(v); };
+            return static_cast<size_t>(u(k.x) * 73856093ULL ^ u(k.y) * 19349663ULL ^
+                                       u(k.z) * 83492791ULL);
+        }
+    };
+    constexpr double kCell = 1e-4;
+    constexpr double kGridLimit = 1e12 * kCell;
+    auto gridded = [](const InputAtom& a) {
+        return std::fabs(a.x) < kGridLimit && std::fabs(a.y) < kGridLimit &&
+               std::fabs(a.z) < kGridLimit;
+    };
+    auto cellof = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
+    std::unordered_map<CellKey, std::vector<int>, CellHash> grid;
+    grid.reserve(static_cast<size_t>(ModelData.inputAtomCount));
+    std::vector<int> ungridded; // kept atoms outside the grid
+    std::vector<char> keep(static_cast<size_t>(ModelData.inputAtomCount), 0);
     int removed = 0;
-    int i = 1;
-    while (i < ModelData.inputAtomCount) {
+    for (int i = 0; i < ModelData.inputAtomCount; ++i) {
+        const InputAtom& a = inputAtoms[i];
         bool repeated = false;
-        for (int j = 0; j < i && !repeated; ++j)
-            repeated = samepositions(inputAtoms[i], inputAtoms[j]);
-        if (!repeated) {
-            ++i;
+        for (int j : ungridded)
+            repeated = repeated || samepositions(a, inputAtoms[j]);
+        const bool inGrid = gridded(a);
+        if (inGrid) {
+            const double p[3] = {a.x, a.y, a.z};
+            long long lo[3], hi[3];
+            for (int d = 0; d < 3; ++d) {
+                lo[d] = cellof(p[d] - kSamePosition);
+                hi[d] = cellof(p[d] + kSamePosition);
+            }
+            for (long long x = lo[0]; x <= hi[0] && !repeated; ++x)
+                for (long long y = lo[1]; y <= hi[1] && !repeated; ++y)
+                    for (long long z = lo[2]; z <= hi[2] && !repeated; ++z) {
+                        const auto cell = grid.find(CellKey{x, y, z});
+                        if (cell == grid.end())
+                            continue;
+                        for (int j : cell->second)
+                            repeated = repeated || samepositions(a, inputAtoms[j]);
+                    }
+        } else {
+            for (int j = 0; j < i && !repeated; ++j)
+                repeated = keep[static_cast<size_t>(j)] && samepositions(a, inputAtoms[j]);
+        }
+        if (repeated) {
+            ++removed;
             continue;
         }
-        ++removed;
-        const int count = ModelData.inputAtomCount;
-        for (int k = i; k + 1 < count; ++k)
-            inputAtoms[k] = inputAtoms[k + 1];
-        inputAtoms[count - 1] = InputAtom{};
-        ModelData.inputAtomCount = count - 1;
+        keep[static_cast<size_t>(i)] = 1;
+        if (inGrid)
+            grid[CellKey{cellof(a.x), cellof(a.y), cellof(a.z)}].push_back(i);
+        else
+            ungridded.push_back(i);
     }
+    int kept = 0;
+    const int count = ModelData.inputAtomCount;
+    for (int i = 0; i < count; ++i)
+        if (keep[static_cast<size_t>(i)]) {
+            if (kept != i)
+                inputAtoms[kept] = inputAtoms[i];
+            ++kept;
+        }
+    for (int i = kept; i < count; ++i)
+        inputAtoms[i] = InputAtom{};
+    ModelData.inputAtomCount = kept;
     if (removed > 0)
-        warningmessage("Duplicate atoms (multiple occupancies?) are being removed: %d %s",
-                       removed, removed == 1 ? "atom" : "atoms");
+        warningmessage("Duplicate atoms (multiple occupancies?) are being removed: %d %s", removed,
+                       removed == 1 ? "atom" : "atoms");
     return removed;
 }

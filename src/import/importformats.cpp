@@ -3,23 +3,29 @@
 #include "import/importformats.h"
 
 #include "import/ammineral.h"
+#include "import/cif.h"
 #include "import/dbws.h"
 #include "import/fdat.h"
 #include "import/freeform.h"
 #include "import/fullprof.h"
 #include "import/gaussian.h"
 #include "import/gsas.h"
+#include "import/holmatoms.h"
 #include "import/icsd.h"
+#include "import/iza.h"
 #include "import/merix.h"
 #include "import/ortep.h"
+#include "import/pdb.h"
 #include "import/rietan.h"
 #include "import/shelx.h"
+#include "import/wien2k.h"
 #include "import/xtlview.h"
 
 const ImportReaderRow kImportReaders[] = {
     {0, readfreeform},
     {1, readfdat},
     {2, readshelx},
+    {3, readcif},
     {4, readdbws},
     {5, readlhpm},
     {6, [](bool fileOpen) { return readicsd(fileOpen, 6); }},
@@ -31,8 +37,12 @@ const ImportReaderRow kImportReaders[] = {
     {12, readgsas},
     {13, readammineral},
     {14, readfullprof},
+    {15, readpdb},
     {16, readmerix},
     {19, [](bool fileOpen) { return readicsd(fileOpen, 19); }},
+    {20, readholmatoms},
+    {21, readwien2k},
+    {22, readiza},
     {23, readgaussianfchk},
     {24, readgaussianlog},
 };

@@ -133,7 +133,8 @@ bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* t
     if (importAtomObserver != nullptr)
         importAtomObserver(atom);
     if (m.inputAtomCount >= m.inputAtomCapacity &&
-        !growrecords(inputAtoms, m.inputAtomCapacity, m.inputAtomCapacity + kGrowStep))
+        !growrecords(inputAtoms, m.inputAtomCapacity,
+                     m.inputAtomCapacity + std::max(kGrowStep, m.inputAtomCapacity / 2)))
         return atomallocationfailed();
     int type = atom.type;
     if (type < 1) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -505,4 +507,47 @@ TEST_F(ElementTableTest, FirstOfCoincidingAtomsStaysWithOneWarning)
     const InputAtom zero{};
     for (int i = 3; i < ModelData.inputAtomCapacity; ++i)
         EXPECT_EQ(std::memcmp(&inputAtoms[i], &zero, sizeof zero), 0) << "record " << i;
+}
+
+TEST_F(ElementTableTest, DuplicateRemovalKeepsWhatThePairwiseTestKeeps)
+{
+    // Clusters of atoms within and just beyond the comparison distance, around grid-cell
+    // borders, with positions the grid cannot hold; the atoms kept are those that no earlier
+    // kept atom matches, found here pair by pair.
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<double>(seed % 1000000) / 1000000.0;
+    };
+    std::vector<std::array<double, 3>> positions;
+    for (int n = 0; n < 600; ++n) {
+        const double base[3] = {std::floor(next() * 20) * 2e-7, std::floor(next() * 5) * 0.01, 0.3};
+        positions.push_back({base[0] + (next() - 0.5) * 6e-7, base[1], base[2]});
+    }
+    positions.push_back({NAN, 0.1, 0.1});
+    positions.push_back({1e300, 0.1, 0.1});
+    positions.push_back({1e300, 0.1, 0.1});
+    positions.push_back({NAN, 0.1, 0.1});
+    std::vector<std::string> expected;
+    std::vector<std::array<double, 3>> kept;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const auto& p = positions[i];
+        bool repeated = false;
+        for (const auto& q : kept)
+            repeated = repeated || (std::fabs(p[0] - q[0]) < 2e-7 &&
+                                    std::fabs(p[1] - q[1]) < 2e-7 && std::fabs(p[2] - q[2]) < 2e-7);
+        if (!repeated) {
+            kept.push_back(p);
+            expected.push_back("A" + std::to_string(i));
+        }
+        addatom(p[0], p[1], p[2], ("A" + std::to_string(i)).c_str());
+    }
+    removeduplicates();
+    std::vector<std::string> labels;
+    for (int i = 0; i < ModelData.inputAtomCount; ++i)
+        labels.push_back(inputAtoms[i].label);
+    EXPECT_EQ(labels, expected);
+    EXPECT_LT(expected.size(), positions.size() - 100);
 }

@@ -20,6 +20,7 @@ const std::map<std::string, int> kFolderCodes = {
     {"freeform", 0},
     {"fdat", 1},
     {"shelx", 2},
+    {"cif", 3},
     {"dbws", 4},
     {"lhpm", 5},
     {"icsd", 6},
@@ -29,8 +30,12 @@ const std::map<std::string, int> kFolderCodes = {
     {"gsas", 12},
     {"ammineral", 13},
     {"fullprof", 14},
+    {"pdb", 15},
     {"merix", 16},
     {"atomlist", kAtomList},
+    {"holm", 20},
+    {"wien2k", 21},
+    {"iza", 22},
     {"fchk", 23},
     {"log", 24}};
 
@@ -90,7 +95,6 @@ TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
     const int trials = fuzztrials(150);
     int files = 0, read = 0, refused = 0;
     const std::filesystem::path root = fixture("");
-    dataSetChooserHook = [] { return AppState.dataSetCount; }; // the last data set
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file())
             continue;

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class ImportRoundTrip : public ImportTest
-{
-};
+class ImportRoundTrip : public ImportTest {};
 
 struct Snapshot {
     std::vector<std::string> atoms; // label, type, coordinates to six decimals
@@ -51,18 +48,28 @@ struct Snapshot {
 TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
 {
     // Structures in the second monoclinic setting are offered the turn that brings the unique
-    // axis to z; declined, the structure stays as read.
+    // axis to z; declined, the structure stays as read. mmCIF and PDB files are asked whether
+    // to go back to the crystal.
     const struct {
         const char* file; // under the fixture folder
         bool monoclinicB;
         int code = 0;
         int dataSet = 0; // answered by the data-set chooser
+        bool toCrystal = false;
     } cases[] = {{"freeform/keywords.inp", true},
                  {"freeform/hall.inp", true},
                  {"freeform/fields_default_tfu.inp", false},
                  {"shelx/p21c.ins", true, 2},
                  {"gsas/two_phases.exp", true, 12, 2},
-                 {"fullprof/two_phases.pcr", true, 14, 2}};
+                 {"fullprof/two_phases.pcr", true, 14, 2},
+                 {"cif/quartz.cif", false, 3},
+                 {"cif/syntax.cif", true, 3},
+                 {"cif/mmcif_mono.cif", true, 3, 0, true},
+                 {"pdb/elements.pdb", false, 15},
+                 {"pdb/scale_mono.pdb", true, 15, 0, true},
+                 {"holm/pmmm.inp", false, 20},
+                 {"wien2k/cu_f.struct", false, 21},
+                 {"iza/abw.iza", false, 22}};
     static int dataSet = 0;
     ModelData.shelxKeywordCount = kStartShelxKeywordCount;
     for (int i = 0; i < kStartShelxKeywordCount; ++i)
@@ -76,7 +83,11 @@ TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
         rec.log.clear();
         if (c.monoclinicB)
             rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
+        if (c.toCrystal)
+            rec.AnswerTo("Convert back to crystal", MsgAnswer::Yes);
+        rec.answers.assign(4, MsgAnswer::No); // any other question of the completion
         ASSERT_TRUE(importpath(c.code, fixture(file))) << rec.Texts();
+        rec.answers.clear();
         const Snapshot imported = Snapshot::take();
         ASSERT_FALSE(imported.atoms.empty());
         const std::string path = dir.file("roundtrip.knr");

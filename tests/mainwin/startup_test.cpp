@@ -2,6 +2,7 @@
 // limits, the preferences file of a first and a second run, and the order of the defaults.
 #include "startupfixture.h"
 
+#include "mainwin/lifecycle.h"
 #include "mainwin/programdefaults.h"
 #include "import/importformats.h"
 #include "dialogs/helppage.h"
@@ -328,21 +329,29 @@ TEST_F(ProgramRun, SettingsMenuRunsOnlyItsFourEntries)
 
 TEST_F(ProgramRun, ImportButtonTakesTheCodeOfTheChosenPosition)
 {
+    // The dispatcher is stood in for: the button's part ends where the reader would start.
+    static int dispatched = -1;
+    const auto dispatcher = dataSetDialogs.importFile;
+    dataSetDialogs.importFile = [](int code) {
+        dispatched = code;
+        return false;
+    };
     struct ImportCase {
         int position;
-        const char* formatName; // the import code's format name
+        int code; // the import code offered at that position
     };
-    for (const ImportCase& c : {ImportCase{19, "Holm ATOMS"}, {16, "PDB"}, {3, "CIF"}}) {
+    for (const ImportCase& c : {ImportCase{9, 19}, {17, 16}, {21, 23}, {12, 11}, {19, 20}}) {
         SCOPED_TRACE(c.position);
         InitFrame* frame = Start();
         messages.log.clear();
+        dispatched = -1;
         frame->panel->formatChoice->SetSelection(c.position);
         command(frame, wxEVT_BUTTON, kImportButtonId);
         EXPECT_EQ(AppState.importFormatIndex, c.position);
-        EXPECT_TRUE(messages.Saw(std::string("Import of ") + c.formatName + " files"))
-            << messages.Texts();
+        EXPECT_EQ(dispatched, c.code);
         EndRun();
     }
+    dataSetDialogs.importFile = dispatcher;
 }
 
 TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)

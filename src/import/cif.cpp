@@ -1,0 +1,827 @@
+// The CIF and mmCIF reader. A tolerant line reader: the file is read twice, once to name its
+// data blocks and once for the chosen block. Between loops every line is one tag with its
+// value; a loop's rows are cut into values that may run over several lines or share one.
+// Tags are compared whole, without regard to case. Lines of a text field (between lines that
+// begin with ";") are never taken for tags, loops or block starts; in a loop row the field is
+// one value.
+#include "import/cif.h"
+
+#include "base/appstate.h"
+#include "base/strutil.h"
+#include "base/textio.h"
+#include "import/importfile.h"
+#include "import/importrecords.h"
+#include "platform/msgservice.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCifCode = 3;
+constexpr int kLineBytes = 4096;     // a longer line goes on as the next line
+constexpr int kTextChars = 39;       // symbols of the header
+constexpr double kLongestEdge = 1e6; // Angstrom; a longer cell edge is a damaged number
+
+// What a tag does, between loops or as a loop column.
+enum class Act {
+    None,
+    Length,  // index 0..2, scale
+    Angle,   // index 0..2
+    Setting, // crystal system word
+    SymOp,   // operator text
+    Hall,
+    HM,
+    Number,     // space-group number
+    Matrix,     // index = 3 * column + row
+    Vector,     // index 0..2
+    Label,      // atom label and type text
+    TypeSymbol, // type text
+    Fract,      // index 0..2
+    Cartn,      // index 0..2
+    Disorder,
+    AnisoLabel,
+    AnisoU,    // index 0..5
+    AnisoBeta, // index 0..5
+    Group,     // ATOM or HETATM
+    Residue,
+    Chain,
+    AuthSeq,
+    LabelSeq,
+    Serial,
+    Face, // index 0..3: h, k, l, distance
+    Known // read, no effect
+};
+
+struct TagRow {
+    const char* tag;
+    Act act;
+    int index;
+    double scale;
+};
+
+// Tags of single lines, tried in this order.
+const TagRow kLineTags[] = {
+    {"_cell_length_a", Act::Length, 0, 1.0},
+    {"_cell.length_a", Act::Length, 0, 1.0},
+    {"_cell_length_b", Act::Length, 1, 1.0},
+    {"_cell.length_b", Act::Length, 1, 1.0},
+    {"_cell_length_c", Act::Length, 2, 1.0},
+    {"_cell.length_c", Act::Length, 2, 1.0},
+    {"_cell_length_a_nm", Act::Length, 0, 10.0},
+    {"_cell_length_b_nm", Act::Length, 1, 10.0},
+    {"_cell_length_c_nm", Act::Length, 2, 10.0},
+    {"_cell_length_a_pm", Act::Length, 0, 0.01},
+    {"_cell_length_b_pm", Act::Length, 1, 0.01},
+    {"_cell_length_c_pm", Act::Length, 2, 0.01},
+    {"_cell_angle_alpha", Act::Angle, 0, 1.0},
+    {"_cell.angle_alpha", Act::Angle, 0, 1.0},
+    {"_cell_angle_beta", Act::Angle, 1, 1.0},
+    {"_cell.angle_beta", Act::Angle, 1, 1.0},
+    {"_cell_angle_gamma", Act::Angle, 2, 1.0},
+    {"_cell.angle_gamma", Act::Angle, 2, 1.0},
+    {"_symmetry_cell_setting", Act::Setting, 0, 1.0},
+    {"_symmetry_equiv_pos_as_xyz", Act::SymOp, 0, 1.0},
+    {"_space_group_symop_operation_xyz", Act::SymOp, 0, 1.0},
+    {"_symmetry_space_group_name_Hall", Act::Hall, 0, 1.0},
+    {"_symmetry.space_group_name_Hall", Act::Hall, 0, 1.0},
+    {"_symmetry_space_group_name_H-M", Act::HM, 0, 1.0},
+    {"_symmetry.space_group_name_H-M", Act::HM, 0, 1.0},
+    {"_symmetry_Int_tables_number", Act::Number, 0, 1.0},
+    {"_symmetry.Int_tables_number", Act::Number, 0, 1.0},
+    {"_atom_sites.fract_transf_matrix[1][1]", Act::Matrix, 0, 1.0},
+    {"_atom_sites.fract_transf_matrix[1][2]", Act::Matrix, 3, 1.0},
+    {"_atom_sites.fract_transf_matrix[1][3]", Act::Matrix, 6, 1.0},
+    {"_atom_sites.fract_transf_matrix[2][1]", Act::Matrix, 1, 1.0},
+    {"_atom_sites.fract_transf_matrix[2][2]", Act::Matrix, 4, 1.0},
+    {"_atom_sites.fract_transf_matrix[2][3]", Act::Matrix, 7, 1.0},
+    {"_atom_sites.fract_transf_matrix[3][1]", Act::Matrix, 2, 1.0},
+    {"_atom_sites.fract_transf_matrix[3][2]", Act::Matrix, 5, 1.0},
+    {"_atom_sites.fract_transf_matrix[3][3]", Act::Matrix, 8, 1.0},
+    {"_atom_sites.fract_transf_vector[1]", Act::Vector, 0, 1.0},
+    {"_atom_sites.fract_transf_vector[2]", Act::Vector, 1, 1.0},
+    {"_atom_sites.fract_transf_vector[3]", Act::Vector, 2, 1.0},
+};
+
+// Tags of loop columns, applied to a row in this order.
+const TagRow kLoopTags[] = {
+    {"_atom_site_label", Act::Label, 0, 1.0},
+    {"_atom_site_type_symbol", Act::TypeSymbol, 0, 1.0},
+    {"_atom_site_fract_x", Act::Fract, 0, 1.0},
+    {"_atom_site_fract_y", Act::Fract, 1, 1.0},
+    {"_atom_site_fract_z", Act::Fract, 2, 1.0},
+    {"_atom_site_u_iso_or_equiv", Act::Known, 0, 1.0},
+    {"_atom_site_b_iso_or_equiv", Act::Known, 0, 1.0},
+    {"_atom_site_wyckoff_symbol", Act::Known, 0, 1.0},
+    {"_atom_site_occupancy", Act::Known, 0, 1.0},
+    {"_atom_site_disorder_group", Act::Disorder, 0, 1.0},
+    {"_atom_site_aniso_label", Act::AnisoLabel, 0, 1.0},
+    {"_atom_site_aniso_u_11", Act::AnisoU, 0, 1.0},
+    {"_atom_site_aniso_u_22", Act::AnisoU, 1, 1.0},
+    {"_atom_site_aniso_u_33", Act::AnisoU, 2, 1.0},
+    {"_atom_site_aniso_u_12", Act::AnisoU, 3, 1.0},
+    {"_atom_site_aniso_u_13", Act::AnisoU, 4, 1.0},
+    {"_atom_site_aniso_u_23", Act::AnisoU, 5, 1.0},
+    {"_xact_atom_site_aniso_label", Act::AnisoLabel, 0, 1.0},
+    {"_xact_atom_site_aniso_beta_11", Act::AnisoBeta, 0, 1.0},
+    {"_xact_atom_site_aniso_beta_22", Act::AnisoBeta, 1, 1.0},
+    {"_xact_atom_site_aniso_beta_33", Act::AnisoBeta, 2, 1.0},
+    {"_xact_atom_site_aniso_beta_12", Act::AnisoBeta, 3, 1.0},
+    {"_xact_atom_site_aniso_beta_13", Act::AnisoBeta, 4, 1.0},
+    {"_xact_atom_site_aniso_beta_23", Act::AnisoBeta, 5, 1.0},
+    {"_atom_site.label_atom_id", Act::Label, 0, 1.0},
+    {"_atom_site.type_symbol", Act::TypeSymbol, 0, 1.0},
+    {"_atom_site.cartn_x", Act::Cartn, 0, 1.0},
+    {"_atom_site.cartn_y", Act::Cartn, 1, 1.0},
+    {"_atom_site.cartn_z", Act::Cartn, 2, 1.0},
+    {"_atom_site.group_pdb", Act::Group, 0, 1.0},
+    {"_atom_site.label_comp_id", Act::Residue, 0, 1.0},
+    {"_atom_site.label_asym_id", Act::Chain, 0, 1.0},
+    {"_atom_site.auth_seq_id", Act::AuthSeq, 0, 1.0},
+    {"_atom_site.label_seq_id", Act::LabelSeq, 0, 1.0},
+    {"_atom_site.id", Act::Serial, 0, 1.0},
+    {"_symmetry_equiv_pos_as_xyz", Act::SymOp, 0, 1.0},
+    {"_atom_sites.fract_transf_matrix[1][1]", Act::Matrix, 0, 1.0},
+    {"_atom_sites.fract_transf_matrix[1][2]", Act::Matrix, 3, 1.0},
+    {"_atom_sites.fract_transf_matrix[1][3]", Act::Matrix, 6, 1.0},
+    {"_atom_sites.fract_transf_matrix[2][1]", Act::Matrix, 1, 1.0},
+    {"_atom_sites.fract_transf_matrix[2][2]", Act::Matrix, 4, 1.0},
+    {"_atom_sites.fract_transf_matrix[2][3]", Act::Matrix, 7, 1.0},
+    {"_atom_sites.fract_transf_matrix[3][1]", Act::Matrix, 2, 1.0},
+    {"_atom_sites.fract_transf_matrix[3][2]", Act::Matrix, 5, 1.0},
+    {"_atom_sites.fract_transf_matrix[3][3]", Act::Matrix, 8, 1.0},
+    {"_atom_sites.fract_transf_vector[1]", Act::Vector, 0, 1.0},
+    {"_atom_sites.fract_transf_vector[2]", Act::Vector, 1, 1.0},
+    {"_atom_sites.fract_transf_vector[3]", Act::Vector, 2, 1.0},
+    {"_exptl_crystal_face_index_h", Act::Face, 0, 1.0},
+    {"_exptl_crystal_face_index_k", Act::Face, 1, 1.0},
+    {"_exptl_crystal_face_index_l", Act::Face, 2, 1.0},
+    {"_exptl_crystal_face_perp_dist", Act::Face, 3, 1.0},
+    {"_space_group_symop_operation_xyz", Act::SymOp, 0, 1.0},
+};
+constexpr int kLoopTagCount = static_cast<int>(sizeof kLoopTags / sizeof kLoopTags[0]);
+
+bool separator(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u <= ' ' || u > 127;
+}
+
+bool isquotechar(char c)
+{
+    return c == '\'' || c == '"';
+}
+
+bool startswithnocase(const std::string& line, const char* word)
+{
+    const size_t n = std::strlen(word);
+    return line.size() >= n && nocasencmp(line.c_str(), word, static_cast<int>(n)) == 0;
+}
+
+// Removes leading and trailing white space; true when what is left has content (is not empty
+// and is not a comment).
+bool linehascontent(std::string& line)
+{
+    size_t b = 0;
+    while (b < line.size() && separator(line[b]) && static_cast<unsigned char>(line[b]) <= 127)
+        ++b;
+    size_t e = line.size();
+    while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ')
+        --e;
+    line = line.substr(b, e - b);
+    if (line.empty() || line[0] == '#')
+        return false;
+    for (char c : line)
+        if (!separator(c))
+            return true;
+    return false;
+}
+
+// The anisotropic and residue records of a row (read, not kept by the data set).
+struct AnisoRecord {
+    char label[8] = {};
+    double value[6] = {};
+};
+struct ResidueRecord {
+    char name[4] = {};
+    int sequence = 0;
+    int kind = 1; // 1 ATOM, 2 HETATM
+    int serial = 0;
+    char chain = ' ';
+};
+
+class CifReader {
+public:
+    bool Read();
+
+private:
+    ImportHeader h_;
+    bool angleGiven_[3] = {};
+    bool cartesian_ = false, mmcif_ = false, csdFile_ = false;
+    double face_[4] = {0, 0, 0, 1.0};
+    int lineNo_ = 0;
+    bool atEnd_ = false;
+    bool stop_ = false; // "data_" or "#END": the block has ended
+    std::string pending_;
+    bool hasPending_ = false;
+    // The loop being read.
+    int column_[kLoopTagCount] = {};
+    int headers_ = 0, matched_ = 0;
+    bool moleculeSet_ = false;
+    std::vector<std::string> row_;
+    int rowLine_ = 0;
+
+    bool RawLine(std::string& line);
+    bool NextLine(std::string& line, bool& textField);
+    std::string TextField(const std::string& first);
+    int CountBlocks();
+    bool SkipTo(int block);
+    void ReadBlock();
+    void TagLine(const std::string& line);
+    void Apply(const TagRow& row, const std::string& value);
+    void ReadLoop();
+    void Split(const std::string& line);
+    void Take(std::string value);
+    void Row();
+    void Finish();
+};
+
+// One line without its line end (CR, LF, CR LF or LF CR). A line longer than kLineBytes goes
+// on as the next line. False at the end of the file.
+bool CifReader::RawLine(std::string& line)
+{
+    if (hasPending_) {
+        hasPending_ = false;
+        line = pending_;
+        return true;
+    }
+    line.clear();
+    if (atEnd_)
+        return false;
+    int c = getc_unlocked(importStream);
+    if (c == EOF) {
+        atEnd_ = true;
+        return false;
+    }
+    ++lineNo_;
+    while (c != EOF && c != '\n' && c != '\r') {
+        line += static_cast<char>(c);
+        if (line.size() >= static_cast<size_t>(kLineBytes))
+            return true;
+        c = getc_unlocked(importStream);
+    }
+    if (c != EOF) {
+        const int other = c == '\r' ? '\n' : '\r';
+        const int next = getc_unlocked(importStream);
+        if (next != other && next != EOF)
+            ungetc(next, importStream);
+    }
+    return true;
+}
+
+// The next line with content, trimmed. A line that begins with ";" starts a text field, which
+// is read up to its closing line and comes back whole, with textField set.
+bool CifReader::NextLine(std::string& line, bool& textField)
+{
+    textField = false;
+    while (RawLine(line)) {
+        if (!line.empty() && line[0] == ';') {
+            line = TextField(line);
+            textField = true;
+            return true;
+        }
+        if (linehascontent(line))
+            return true;
+    }
+    return false;
+}
+
+// The text of a field whose first line is first: up to the line that begins with ";".
+std::string CifReader::TextField(const std::string& first)
+{
+    std::string text = first.substr(1);
+    std::string line;
+    while (RawLine(line)) {
+        if (!line.empty() && line[0] == ';')
+            break;
+        if (text.size() < 256)
+            text += "\n" + line.substr(0, 256);
+    }
+    return text;
+}
+
+// Names the data blocks in file order; returns how many were stored.
+int CifReader::CountBlocks()
+{
+    int blocks = 0;
+    std::string line;
+    bool field = false;
+    while (NextLine(line, field)) {
+        if (field || !startswithnocase(line, "data_"))
+            continue;
+        std::string name = line.substr(5);
+        const size_t end = name.find_first_of(" \t");
+        if (end != std::string::npos)
+            name.resize(end);
+        if (!adddatasetname(name.c_str(), blocks + 1))
+            break;
+        ++blocks;
+    }
+    return blocks;
+}
+
+// Reads up to and with the "data_" line of the block (1-based, in file order).
+bool CifReader::SkipTo(int block)
+{
+    std::string line;
+    bool field = false;
+    int seen = 0;
+    while (NextLine(line, field))
+        if (!field && startswithnocase(line, "data_") && ++seen == block)
+            return true;
+    return false;
+}
+
+void CifReader::ReadBlock()
+{
+    std::string line;
+    bool field = false;
+    while (!stop_ && NextLine(line, field)) {
+        if (field)
+            continue; // a text field between tags belongs to no tag this reader reads
+        if (startswithnocase(line, "data_") || startswithnocase(line, "#END"))
+            return;
+        if (startswithnocase(line, "loop_")) {
+            ReadLoop();
+            continue;
+        }
+        TagLine(line);
+    }
+}
+
+// A tag and its value on one line.
+void CifReader::TagLine(const std::string& line)
+{
+    size_t cut = line.find_first_of(" \t");
+    const std::string tag = line.substr(0, cut);
+    std::string value;
+    if (cut != std::string::npos) {
+        const std::string rest = line.substr(cut + 1);
+        // The first quote character that occurs again later opens a quoted value, which ends
+        // at the last occurrence of the same character.
+        bool quoted = false;
+        for (size_t i = 0; i < rest.size() && !quoted; ++i) {
+            if (!isquotechar(rest[i]))
+                continue;
+            const size_t last = rest.rfind(rest[i]);
+            if (last > i) {
+                value = rest.substr(i + 1, last - i - 1);
+                quoted = true;
+            }
+        }
+        if (!quoted) {
+            value = rest;
+            // A "#" that begins a word starts a comment.
+            for (size_t i = 0; i < value.size(); ++i)
+                if (value[i] == '#' && (i == 0 || separator(value[i - 1]))) {
+                    value.resize(i);
+                    break;
+                }
+        }
+        linehascontent(value);
+    }
+    for (const TagRow& row : kLineTags)
+        if (nocasecmp(tag.c_str(), row.tag) == 0) {
+            Apply(row, value);
+            return;
+        }
+}
+
+// The effect of a value on the header (tags of lines and of loops alike).
+void CifReader::Apply(const TagRow& row, const std::string& value)
+{
+    double number = 0;
+    const bool isNumber = cifnumber(value.c_str(), number);
+    switch (row.act) {
+    case Act::Length:
+        h_.cell[row.index] = isNumber && std::isfinite(number * row.scale) ? number * row.scale
+                                                                           : 0.0;
+        break;
+    case Act::Angle:
+        if (isNumber) {
+            h_.cell[3 + row.index] = number;
+            angleGiven_[row.index] = true;
+        }
+        break;
+    case Act::Setting: {
+        static const char* const kWords[] = {"triclinic", "monoclinic",   "orthorhombic",
+                                             "trigonal",  "rhombohedral", "tetragonal",
+                                             "hexagonal", "cubic"};
+        static const int kSystems[] = {1, 2, 3, 4, 4, 5, 6, 7};
+        for (int i = 0; i < 8; ++i)
+            if (nocasecmp(value.c_str(), kWords[i]) == 0)
+                h_.crystalSystem = kSystems[i];
+        break;
+    }
+    case Act::SymOp: {
+        std::string op;
+        for (char c : value)
+            if (!separator(c))
+                op += c;
+        if (!op.empty() && addsymline(op.c_str()))
+            h_.hasSymOps = 1;
+        break;
+    }
+    case Act::Hall:
+        copyimporttext(h_.spaceGroupHall, kTextChars + 1, value.c_str());
+        break;
+    case Act::HM:
+        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value.c_str());
+        break;
+    case Act::Number:
+        h_.spaceGroupNo = cifinteger(value.c_str());
+        break;
+    case Act::Matrix:
+        h_.fractMatrix[row.index] = isNumber ? number : 0.0;
+        if (row.index == 0)
+            h_.cartesianCoords = 1;
+        break;
+    case Act::Vector:
+        h_.fractVector[row.index] = isNumber ? number : 0.0;
+        break;
+    default:
+        break;
+    }
+}
+
+// Header lines, then rows, up to a tag line, another loop, the end of the block or file.
+void CifReader::ReadLoop()
+{
+    for (;;) {
+        for (int& c : column_)
+            c = 0;
+        headers_ = matched_ = 0;
+        moleculeSet_ = false;
+        row_.clear();
+        bool inRows = false, again = false;
+        std::string line;
+        bool field = false;
+        while (NextLine(line, field)) {
+            if (field) {
+                if (inRows || matched_ > 0) {
+                    inRows = true;
+                    Take(line);
+                }
+                continue;
+            }
+            if (startswithnocase(line, "data_") || startswithnocase(line, "#END")) {
+                stop_ = true;
+                break;
+            }
+            if (startswithnocase(line, "loop_")) {
+                again = true;
+                break;
+            }
+            if (line[0] == '_') {
+                if (inRows) {
+                    pending_ = line; // the loop has ended: the tag line is read next
+                    hasPending_ = true;
+                    break;
+                }
+                ++headers_;
+                std::string tag = line.substr(0, line.find_first_of(" \t"));
+                for (int k = 0; k < kLoopTagCount; ++k)
+                    if (column_[k] == 0 && nocasecmp(tag.c_str(), kLoopTags[k].tag) == 0) {
+                        column_[k] = headers_;
+                        ++matched_;
+                        break;
+                    }
+                continue;
+            }
+            if (matched_ == 0)
+                continue; // a loop of nothing this reader uses
+            inRows = true;
+            Split(line);
+        }
+        if (!row_.empty() && matched_ > 0) {
+            if (column_[0] > 0 || column_[24] > 0)
+                skipimportatom("row with fewer values than the loop has columns", rowLine_);
+            row_.clear();
+        }
+        if (!again)
+            return;
+    }
+}
+
+// Cuts a row line into values: separators are white space and bytes above 127; a value that
+// begins with a quote runs to the same quote followed by a separator or the line end; two
+// quotes in a row stand for one; a "#" that begins a value starts a comment.
+void CifReader::Split(const std::string& line)
+{
+    const size_t n = line.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && separator(line[i]))
+            ++i;
+        if (i >= n || line[i] == '#')
+            return;
+        std::string value;
+        if (isquotechar(line[i])) {
+            const char q = line[i++];
+            while (i < n) {
+                if (line[i] == q && i + 1 < n && line[i + 1] == q) {
+                    value += q;
+                    i += 2;
+                } else if (line[i] == q && (i + 1 >= n || separator(line[i + 1]))) {
+                    ++i;
+                    break;
+                } else {
+                    value += line[i++];
+                }
+            }
+        } else {
+            while (i < n && !separator(line[i])) {
+                if (isquotechar(line[i]) && i + 1 < n && isquotechar(line[i + 1])) {
+                    value += line[i + 1];
+                    i += 2;
+                } else {
+                    value += line[i++];
+                }
+            }
+        }
+        Take(std::move(value));
+    }
+}
+
+void CifReader::Take(std::string value)
+{
+    if (row_.empty())
+        rowLine_ = lineNo_;
+    row_.push_back(std::move(value));
+    if (static_cast<int>(row_.size()) == headers_) {
+        Row();
+        row_.clear();
+    }
+}
+
+// One complete row: its columns in the order of the loop tags, then the atom.
+void CifReader::Row()
+{
+    ImportAtom atom{};
+    AnisoRecord aniso;
+    ResidueRecord residue;
+    std::string label, typeText;
+    bool labelSeen = false, anisoSeen = false, beta = false, faceSeen = false;
+    bool skip = false;
+    const char* why = nullptr;
+    int coordinates = 0;
+    bool badCoordinate = false;
+    for (int k = 0; k < kLoopTagCount; ++k) {
+        if (column_[k] == 0)
+            continue;
+        const TagRow& tag = kLoopTags[k];
+        const std::string& value = row_[column_[k] - 1];
+        double number = 0;
+        const bool isNumber = cifnumber(value.c_str(), number);
+        switch (tag.act) {
+        case Act::Label:
+            label = typeText = value;
+            labelSeen = true;
+            break;
+        case Act::TypeSymbol:
+            typeText = value;
+            break;
+        case Act::Fract:
+        case Act::Cartn:
+            (&atom.x)[tag.index] = number;
+            ++coordinates;
+            badCoordinate = badCoordinate || !isNumber;
+            if (tag.act == Act::Cartn)
+                cartesian_ = true;
+            break;
+        case Act::Disorder:
+            if (!value.empty() && value[0] != '.' && cifinteger(value.c_str()) > 1) {
+                skip = true;
+                why = "disorder group above 1";
+            }
+            break;
+        case Act::AnisoLabel:
+            copyimporttext(aniso.label, value.c_str());
+            anisoSeen = true;
+            break;
+        case Act::AnisoU:
+            aniso.value[tag.index] = number;
+            break;
+        case Act::AnisoBeta:
+            aniso.value[tag.index] = number;
+            beta = true;
+            break;
+        case Act::Group:
+            if (startswithnocase(value, "HETA"))
+                residue.kind = 2;
+            mmcif_ = true;
+            break;
+        case Act::Residue:
+            copyimporttext(residue.name, value.c_str());
+            mmcif_ = true;
+            break;
+        case Act::Chain:
+            residue.chain = value.empty() ? ' ' : value[0];
+            mmcif_ = true;
+            break;
+        case Act::AuthSeq:
+            residue.sequence = cifinteger(value.c_str());
+            mmcif_ = true;
+            break;
+        case Act::LabelSeq:
+            residue.sequence = cifinteger(value.c_str());
+            if (residue.sequence <= 0)
+                residue.kind = 2;
+            mmcif_ = true;
+            break;
+        case Act::Serial:
+            residue.serial = cifinteger(value.c_str());
+            mmcif_ = true;
+            break;
+        case Act::Face:
+            face_[tag.index] = number;
+            faceSeen = faceSeen || tag.index == 3;
+            break;
+        default:
+            Apply(tag, value);
+            break;
+        }
+    }
+    if (faceSeen)
+        addcrystalface(face_[0], face_[1], face_[2], face_[3]);
+    if (labelSeen && csdFile_ && !cartesian_ && !skip) {
+        // CSD entries mark the second of a disordered pair with a letter after the number.
+        const char last = label.empty() ? '\0' : label.back();
+        if (label.empty()) {
+            skip = true;
+            why = "empty label";
+        } else if (!(last == '?' || std::isdigit(static_cast<unsigned char>(last))) &&
+                   !importasmolecule()) {
+            skip = true;
+            why = "CSD label with a letter suffix";
+        }
+    }
+    if (labelSeen && !skip && coordinates < 3) {
+        skip = true;
+        why = "coordinate missing";
+    }
+    if (labelSeen && !skip && badCoordinate) {
+        skip = true;
+        why = "coordinate not a number";
+    }
+    if (skip) {
+        if (labelSeen)
+            skipimportatom(why, rowLine_);
+        return;
+    }
+    if (mmcif_ && !moleculeSet_) {
+        setimportmolecule();
+        growinputatoms(50);
+        moleculeSet_ = true;
+    }
+    if (labelSeen) {
+        copyimporttext(atom.label, label.c_str());
+        atom.presentFlag = 1;
+        atom.occupancy = 1.0;
+        char type[sizeof atom.typeText];
+        copyimporttext(type, typeText.c_str());
+        addimportatom(atom, atom.label, type);
+    }
+    if (anisoSeen)
+        addanisotropic(&aniso, beta ? 0 : 8, 0, 0);
+    if (mmcif_)
+        addresidueinfo(&residue);
+}
+
+// The cell, checked, and the completion.
+void CifReader::Finish()
+{
+    if (cartesian_) {
+        h_.crystalSystem = 8;
+        const double unit[6] = {1, 1, 1, 90, 90, 90};
+        std::memcpy(h_.cell, unit, sizeof unit);
+        h_.cellFound = 1;
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!angleGiven_[i])
+            h_.cell[3 + i] = 90.0;
+    bool found = true;
+    for (int i = 0; i < 3; ++i)
+        found = found && h_.cell[i] > 0.01 && h_.cell[i] < kLongestEdge;
+    double c[3];
+    for (int i = 0; i < 3; ++i) {
+        found = found && h_.cell[3 + i] > 0 && h_.cell[3 + i] < 180;
+        c[i] = std::cos(h_.cell[3 + i] * M_PI / 180.0);
+    }
+    const double volume = 1 - c[0] * c[0] - c[1] * c[1] - c[2] * c[2] + 2 * c[0] * c[1] * c[2];
+    found = found && volume > 1e-9;
+    if (found) {
+        h_.cellFound = 1;
+    } else {
+        warningmessage(" Cell dimension(s) missing!");
+        for (int i = 0; i < 6; ++i)
+            h_.cell[i] = i < 3 ? 1.0 : 90.0;
+    }
+}
+
+bool CifReader::Read()
+{
+    h_ = ImportHeader{};
+    h_.acentric = 1;
+    resetstructure(0);
+    growinputatoms(20);
+    const int blocks = CountBlocks();
+    if (blocks == 0) {
+        errormessage("No data_ line found");
+        return false;
+    }
+    int chosen = 1;
+    if (blocks > 1) {
+        chosen = choosedataset();
+        if (chosen < 1 || chosen > blocks)
+            return false;
+    }
+    std::rewind(importStream);
+    atEnd_ = false;
+    lineNo_ = 0;
+    copyimporttext(h_.title, datasetname(chosen));
+    csdFile_ = std::strncmp(h_.title, "CSD_CIF_", 8) == 0;
+    if (!SkipTo(chosen)) {
+        errormessage("No data_ line found");
+        return false;
+    }
+    ReadBlock();
+    Finish();
+    std::fclose(importStream);
+    importStream = nullptr;
+    finishimport(false, h_);
+    return true;
+}
+
+} // namespace
+
+bool cifnumber(const char* text, double& value)
+{
+    value = 0;
+    if (text == nullptr)
+        return false;
+    char buffer[64];
+    copyimporttext(buffer, text);
+    char* open = std::strchr(buffer, '(');
+    if (open != nullptr)
+        *open = '\0';
+    char* end = nullptr;
+    const double v = std::strtod(buffer, &end);
+    if (end == buffer || !std::isfinite(v))
+        return false;
+    while (*end != '\0' && separator(*end))
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = v;
+    return true;
+}
+
+double cifdouble(const char* text)
+{
+    double value = 0;
+    cifnumber(text, value);
+    return value;
+}
+
+int cifinteger(const char* text)
+{
+    double value = 0;
+    if (!cifnumber(text, value) || std::fabs(value) > 2e9)
+        return 0;
+    return static_cast<int>(value);
+}
+
+bool readcif(bool fileOpen)
+{
+    setimportformat(kCifCode);
+    if (!fileOpen) {
+        if (!askimportoptions())
+            return false;
+        importStream = openimportfile(true);
+        if (importStream == nullptr)
+            return false;
+    }
+    CifReader reader;
+    const bool read = reader.Read();
+    if (importStream != nullptr)
+        std::fclose(importStream);
+    importStream = nullptr;
+    return read;
+}

@@ -1,0 +1,11 @@
+// The Protein Data Bank reader: fixed-column ATOM and HETATM records as a molecule in
+// Cartesian coordinates, with the element guessed from the atom name (or taken from columns
+// 77-78 after a "V. 2.0" remark), and the way back to fractional coordinates through the SCALE
+// records, with the cell of the inverse matrix and the CRYST1 space-group symbol.
+#pragma once
+
+// Import code 15. True when a structure was read.
+bool readpdb(bool fileOpen);
+
+// The element text of an atom name (columns 13-16) in a residue (columns 18-20).
+void pdbelementtext(const char name[4], const char residue[3], char out[5]);

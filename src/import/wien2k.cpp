@@ -1,0 +1,244 @@
+// The WIEN2K reader. Every number is read from exactly its columns; every read names its
+// stage (1 title, 2 lattice line, 3 the line after it, 4 cell, 5 atom lines, 5.1 multiplicity
+// and name lines, 6 symmetry), which the read-failure message shows.
+#include "import/wien2k.h"
+
+#include "base/appstate.h"
+#include "base/roundtoint.h"
+#include "base/textio.h"
+#include "import/importfile.h"
+#include "import/importrecords.h"
+#include "platform/msgservice.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kWien2kCode = 21;
+constexpr double kBohr = 0.529177208;
+
+// Columns first..last (1-based) of a line without its line end; short lines give less.
+std::string columns(const char* line, int first, int last)
+{
+    std::string out;
+    const int n = static_cast<int>(std::strcspn(line, "\r\n"));
+    for (int c = first; c <= last && c <= n; ++c)
+        out += line[c - 1];
+    return out;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return "";
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+double real(const char* line, int first, int last)
+{
+    const double v = std::atof(columns(line, first, last).c_str());
+    return std::isfinite(v) ? v : 0.0;
+}
+
+long integer(const char* line, int first, int last)
+{
+    return std::atol(columns(line, first, last).c_str());
+}
+
+int latticeindex(const std::string& code)
+{
+    const struct {
+        const char* code;
+        int index;
+    } rows[] = {{"P", 1},   {"H", 1}, {"CYZ", 2}, {"CXZ", 3},
+                {"CXY", 4}, {"F", 5}, {"B", 6},   {"R", 7}};
+    for (const auto& r : rows)
+        if (code == r.code)
+            return r.index;
+    return 1;
+}
+
+class Wien2kReader {
+public:
+    bool Read(ImportHeader& h);
+
+private:
+    char line_[kImportLineSize + 1] = {};
+    double failedAt_ = 0;
+
+    bool Next(double stage)
+    {
+        if (readnoncomment(line_))
+            return true;
+        failedAt_ = stage;
+        return false;
+    }
+    bool Fail()
+    {
+        readfailure(failedAt_);
+        return false;
+    }
+    void SpaceGroup(ImportHeader& h);
+};
+
+// From column 31: the number, "_" or a blank, the Hermann-Mauguin symbol.
+void Wien2kReader::SpaceGroup(ImportHeader& h)
+{
+    const std::string rest = columns(line_, 31, 80);
+    std::string number;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '_' || (c == ' ' && !number.empty())) {
+            copyimporttext(h.spaceGroupHM, trimmed(rest.substr(i + 1, 24)).c_str());
+            if (!number.empty()) {
+                h.spaceGroupNo = std::atoi(number.c_str());
+                copyimporttext(h.spaceGroupNumberText, number.c_str());
+            }
+            return;
+        }
+        if (c != ' ')
+            number += c;
+    }
+}
+
+bool Wien2kReader::Read(ImportHeader& h)
+{
+    h.acentric = 1;
+    if (readtextline(line_, kImportLineSize + 1, importStream) == nullptr) {
+        failedAt_ = 1;
+        return Fail();
+    }
+    copyimporttext(h.title, columns(line_, 1, 69).c_str());
+    if (!Next(2))
+        return Fail();
+    h.latticeIndex = latticeindex(trimmed(columns(line_, 1, 3)));
+    const long atoms = integer(line_, 28, 30);
+    SpaceGroup(h);
+    if (!Next(3) || !Next(4))
+        return Fail();
+    double cell[6];
+    for (int i = 0; i < 6; ++i)
+        cell[i] = real(line_, 1 + 10 * i, 10 + 10 * i);
+    if (h.latticeIndex == 7 && cell[0] != 0.0) {
+        const double a = cell[0], c = cell[2];
+        const double ar = std::sqrt(3 * a * a + c * c) / 3;
+        const double alpha = 2 * std::asin(3 / (2 * std::sqrt(3 + c * c / (a * a)))) /
+                             AppState.degToRad;
+        cell[0] = cell[1] = cell[2] = ar;
+        cell[3] = cell[4] = cell[5] = alpha;
+    }
+    for (int i = 0; i < 3; ++i)
+        cell[i] *= kBohr;
+    for (int i = 0; i < 6; ++i)
+        h.cell[i] = std::isfinite(cell[i]) ? cell[i] : 0.0;
+    h.cellFound = 1;
+    for (long n = 0; n < atoms; ++n) {
+        if (!Next(5))
+            return Fail();
+        if (std::strncmp(line_, "ATOM", 4) != 0)
+            showmessage("ATOM line not found", kCaptionMessage);
+        ImportAtom atom{};
+        atom.x = real(line_, 13, 22);
+        atom.y = real(line_, 26, 35);
+        atom.z = real(line_, 39, 48);
+        if (!Next(5.1))
+            return Fail();
+        const long multiplicity = integer(line_, 16, 21);
+        for (long k = 1; k < multiplicity; ++k)
+            if (!Next(5.1))
+                return Fail();
+        if (!Next(5.1))
+            return Fail();
+        std::string label;
+        for (char c : columns(line_, 1, 6))
+            if (c != ' ' && c != '\t')
+                label += c;
+        copyimporttext(atom.label, label.c_str());
+        const double z = real(line_, 56, 65);
+        atom.type = std::fabs(z) < 1e6 ? roundtoint(z) : 0;
+        atom.presentFlag = 1;
+        atom.displacementKind = -1;
+        atom.occupancy = 1.0;
+        copyimporttext(atom.labelCopy, atom.label);
+        addimportatom(atom, atom.label, atom.label);
+        for (int k = 0; k < 3; ++k)
+            if (!Next(5))
+                return Fail();
+    }
+    if (!Next(6))
+        return Fail();
+    const long operations = integer(line_, 1, 4);
+    h.hasSymOps = operations > 0 ? 1 : 0;
+    for (long n = 0; n < operations; ++n) {
+        std::string text;
+        for (int row = 0; row < 3; ++row) {
+            if (!Next(6))
+                return Fail();
+            char part[32];
+            wien2krowtext(line_, part, sizeof part);
+            if (row > 0)
+                text += ",";
+            text += part;
+        }
+        if (!Next(6))
+            return Fail();
+        addsymline(text.c_str());
+    }
+    return true;
+}
+
+} // namespace
+
+void wien2krowtext(const char* line, char* out, int size)
+{
+    static const char* const kTranslations[][2] = {{"0.5", "1/2"},   {"0.25", "1/4"},
+                                                   {"0.75", "3/4"},  {"0.125", "1/8"},
+                                                   {"0.375", "3/8"}, {"0.625", "5/8"},
+                                                   {"0.875", "7/8"}, {"0.333", "1/3"},
+                                                   {"0.666", "2/3"}, {"0.166", "1/6"},
+                                                   {"0.833", "5/6"}};
+    std::string text;
+    if (columns(line, 7, 7) == "-")
+        text += "-";
+    const std::string translation = columns(line, 8, 80);
+    for (const auto& t : kTranslations)
+        if (translation.compare(0, std::strlen(t[0]), t[0]) == 0) {
+            text += t[1];
+            break;
+        }
+    static const char kAxes[3] = {'x', 'y', 'z'};
+    for (int i = 0; i < 3; ++i) {
+        const std::string c = columns(line, 1 + 2 * i, 2 + 2 * i);
+        if (c == "-1")
+            text += std::string("-") + kAxes[i];
+        else if (c == " 1")
+            text += std::string("+") + kAxes[i];
+    }
+    copyimporttext(out, size, text.c_str());
+}
+
+bool readwien2k(bool fileOpen)
+{
+    setimportformat(kWien2kCode);
+    if (!fileOpen) {
+        if (!askimportoptions())
+            return false;
+        importStream = openimportfile(true);
+        if (importStream == nullptr)
+            return false;
+    }
+    resetstructure(0);
+    ImportHeader h;
+    Wien2kReader reader;
+    const bool read = reader.Read(h);
+    std::fclose(importStream);
+    importStream = nullptr;
+    if (read)
+        finishimport(false, h);
+    return read;
+}

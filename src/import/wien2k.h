@@ -1,0 +1,11 @@
+// The WIEN2K structure-file reader: title, lattice line with the space group, the cell in bohr
+// (hexagonal axes of an R lattice turned rhombohedral), one block per atom and the list of
+// symmetry operations as integer rows with a translation.
+#pragma once
+
+// Import code 21. True when a structure was imported; a file that ends early says at which
+// stage and keeps the previous data set.
+bool readwien2k(bool fileOpen);
+
+// The operator text of one row of a symmetry operation line ("1/2-y", "+x").
+void wien2krowtext(const char* line, char* out, int size);

@@ -1,0 +1,403 @@
+// The CIF reader against gemmi's reading of the same fixtures, the mmCIF conversion, the
+// filters, the data-block choice and the syntax a tolerant reader has to take.
+#include "import/cif.h"
+#include "import/importfixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCif = 3;
+
+struct RefAtom {
+    std::string label;
+    double f[3];
+};
+struct Reference {
+    double cell[6] = {};
+    std::vector<std::string> ops;
+    std::vector<RefAtom> atoms;
+    bool ok = false;
+};
+
+// gemmi's reading of a fixture (tests/import/cif_reference.py); ok false without gemmi.
+Reference gemmireference(const std::string& kind, const std::string& path)
+{
+    Reference r;
+    const std::string command = "/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
+                                "/tests/import/cif_reference.py " + kind + " '" + path +
+                                "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return r;
+    char text[1024];
+    while (std::fgets(text, sizeof text, pipe) != nullptr) {
+        std::istringstream in(text);
+        std::string what;
+        in >> what;
+        if (what == "CELL") {
+            for (double& v : r.cell)
+                in >> v;
+            r.ok = true;
+        } else if (what == "OP") {
+            std::string op;
+            in >> op;
+            r.ops.push_back(op);
+        } else if (what == "ATOM") {
+            RefAtom a;
+            in >> a.label >> a.f[0] >> a.f[1] >> a.f[2];
+            r.atoms.push_back(a);
+        }
+    }
+    pclose(pipe);
+    return r;
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What the import made of a label: quotes doubled in the file stand for one, six characters.
+std::string importedlabel(std::string label)
+{
+    for (size_t i = 0; i + 1 < label.size(); ++i)
+        if (label[i] == '\'' && label[i + 1] == '\'')
+            label.erase(i, 1);
+    return label.substr(0, 6);
+}
+
+class CifImport : public ImportTest {
+protected:
+    bool importfixture(const std::string& name) { return importpath(kCif, fixture("cif/" + name)); }
+    static double angle(int i) { return ModelData.cell[i] / ModelData.degToRad; }
+    static std::vector<std::string> labels()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < ModelData.inputAtomCount; ++i)
+            out.push_back(inputAtoms[i].label);
+        return out;
+    }
+    static const InputAtom* atom(const std::string& label)
+    {
+        for (int i = 0; i < ModelData.inputAtomCount; ++i)
+            if (label == inputAtoms[i].label)
+                return &inputAtoms[i];
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST(CifNumbers, UncertaintiesAndTextThatIsNoNumber)
+{
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {{"1.234(5)", true, 1.234}, {"-0.5", true, -0.5}, {"12", true, 12.0},
+                 {"?", false, 0.0},         {".", false, 0.0},    {"abc", false, 0.0},
+                 {"1.5x", false, 0.0},      {"", false, 0.0},     {"3.0e2(1)", true, 300.0}};
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(cifnumber(c.text, v), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        EXPECT_DOUBLE_EQ(cifdouble(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(cifinteger("2"), 2);
+    EXPECT_EQ(cifinteger("-1"), -1);
+    EXPECT_EQ(cifinteger("."), 0);
+    EXPECT_EQ(cifinteger("1e30"), 0);
+}
+
+// Every small-molecule fixture as gemmi reads it: the same labels (less the filtered ones),
+// coordinates and operators; the cell too where gemmi knows it.
+TEST_F(CifImport, SmallMoleculeFixturesAgreeWithGemmi)
+{
+    const struct {
+        const char* file;
+        std::set<std::string> filtered; // gemmi labels the import passes over
+        double cell[6];                 // a of 0: gemmi's cell
+    } cases[] = {
+        {"si.cif", {}, {0}},
+        {"quartz.cif", {}, {0}},
+        {"syntax.cif", {}, {0}},
+        {"disorder.cif", {"C3"}, {0}},
+        {"csd.cif", {"C1A"}, {0}},
+        {"aniso.cif", {}, {5, 5, 5, 90, 90, 90}},
+        {"units.cif", {}, {5.431, 5.431, 5.431, 90, 90, 90}},
+        {"rhombohedral.cif", {}, {0}},
+        {"textfield.cif", {}, {3.5, 3.5, 3.5, 90, 90, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Reference ref = gemmireference("small", fixture(std::string("cif/") + c.file));
+        if (!ref.ok)
+            GTEST_SKIP() << "python3 with gemmi is not available";
+        freetestdataset();
+        rec.log.clear();
+        rec.answers.assign(4, MsgAnswer::No); // questions of the completion, when asked
+        ASSERT_TRUE(importfixture(c.file)) << rec.Texts();
+        rec.answers.clear();
+        std::vector<RefAtom> expected;
+        for (const RefAtom& a : ref.atoms)
+            if (c.filtered.count(a.label) == 0)
+                expected.push_back(a);
+        ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(expected.size())) << rec.Texts();
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const InputAtom& a = inputAtoms[i];
+            EXPECT_EQ(std::string(a.label), importedlabel(expected[i].label));
+            EXPECT_NEAR(a.x, expected[i].f[0], 1e-9);
+            EXPECT_NEAR(a.y, expected[i].f[1], 1e-9);
+            EXPECT_NEAR(a.z, expected[i].f[2], 1e-9);
+        }
+        const double* cell = c.cell[0] > 0 ? c.cell : ref.cell;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ModelData.cell[i], cell[i], 1e-9) << i;
+        for (int i = 3; i < 6; ++i)
+            EXPECT_NEAR(angle(i), cell[i], 1e-6) << i;
+        if (ModelData.symOption == 0 || !ref.ops.empty()) {
+            // The file's operators, when it gave some, are those of the data set.
+            std::vector<std::string> stored;
+            for (int i = 0; i < ModelData.symOpCount; ++i) {
+                std::string op = ModelData.symOpText[i];
+                std::string packed;
+                for (char ch : op)
+                    if (ch != ' ' && ch != ';')
+                        packed += ch;
+                stored.push_back(upper(packed));
+            }
+            for (const std::string& op : ref.ops) {
+                bool found = false;
+                for (const std::string& s : stored)
+                    found = found || s == upper(op);
+                EXPECT_TRUE(found) << op << " not among the stored operators";
+            }
+        }
+        const bool filtered = !c.filtered.empty();
+        EXPECT_EQ(rec.Saw("passed over"), filtered) << rec.Texts();
+    }
+}
+
+TEST_F(CifImport, SyntaxOfValuesRowsAndComments)
+{
+    rec.answers.assign(2, MsgAnswer::No);
+    ASSERT_TRUE(importfixture("syntax.cif")) << rec.Texts();
+    rec.answers.clear();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"C1", "N1", "O1", "O'Brie", "Cl2"}));
+    // The quoted symbol, which the symmetry set-up writes in its own full form.
+    EXPECT_NE(std::string(ModelData.spaceGroupHM).find("21/c"), std::string::npos)
+        << ModelData.spaceGroupHM;
+    EXPECT_STREQ(ModelData.title, "syntax");
+    // The text field at the top holds a cell line that must not count.
+    EXPECT_NEAR(ModelData.cell[0], 7.1234, 1e-12);
+    EXPECT_NEAR(ModelData.cell[2], 9.3, 1e-12);
+}
+
+TEST_F(CifImport, DisorderAndCsdFilters)
+{
+    ASSERT_TRUE(importfixture("disorder.cif")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"C1", "C2", "C4"}));
+    EXPECT_TRUE(rec.Saw("disorder group")) << rec.Texts();
+
+    freetestdataset();
+    rec.log.clear();
+    ASSERT_TRUE(importfixture("csd.cif")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"C1", "C10", "H1?"}));
+}
+
+TEST_F(CifImport, CsdLabelsAllReadAsMolecule)
+{
+    // The options dialog sets the molecule choice after the format has cleared it.
+    importOptionsHook = [] {
+        AppState.importAsMolecule = 1;
+        return true;
+    };
+    ASSERT_TRUE(importfixture("csd.cif")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"C1A", "C1", "C10", "H1?"}));
+}
+
+TEST_F(CifImport, CellWordsUnitsAndChecks)
+{
+    ASSERT_TRUE(importfixture("rhombohedral.cif")) << rec.Texts();
+    EXPECT_EQ(ModelData.crystalSystem, 4);
+
+    const struct {
+        const char* text;
+        bool cell;
+        double a;
+    } cases[] = {
+        {"_cell_length_a_pm 543.1\n_cell_length_b 2\n_cell_length_c 2\n", true, 5.431},
+        {"_cell_length_a_nm 0.5\n_cell_length_b 2\n_cell_length_c 2\n", true, 5.0},
+        // a longer tag is not a shorter one with more text
+        {"_cell_length_ab 5\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
+        {"_cell_length_a ?\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
+        {"_cell_length_a 2\n_cell_length_b 2\n_cell_length_c 2\n_cell_angle_alpha 170\n"
+         "_cell_angle_beta 170\n_cell_angle_gamma 170\n",
+         false, 0},
+        {"_cell_length_a\n 2\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        freetestdataset();
+        rec.log.clear();
+        const std::string text = std::string("data_t\n") + c.text +
+                                 "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                                 "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
+        ASSERT_TRUE(importtext(kCif, text, "t.cif")) << rec.Texts();
+        EXPECT_EQ(rec.Saw(" Cell dimension(s) missing!"), !c.cell) << rec.Texts();
+        if (c.cell) {
+            EXPECT_NEAR(ModelData.cell[0], c.a, 1e-12);
+        }
+    }
+}
+
+TEST_F(CifImport, CoordinatesThatAreNoNumberAreCountedNotImported)
+{
+    const std::string text = "data_t\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+                             "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                             "_atom_site_fract_z\nNa1 0 0 0\nCl1 ? 0.5 0.5\nK1 0.5 . 0.5\n"
+                             "Br1 0.25 0.25 x\nO1 0.1 0.1 0.1\nF1 0.2 0.2\n";
+    ASSERT_TRUE(importtext(kCif, text, "t.cif")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Na1", "O1"}));
+    EXPECT_TRUE(rec.Saw("4")) << rec.Texts();
+}
+
+TEST_F(CifImport, AnisotropicLoopAddsNoAtoms)
+{
+    ASSERT_TRUE(importfixture("aniso.cif")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Na1", "Cl1"}));
+}
+
+TEST_F(CifImport, BlocksAreChosenByPosition)
+{
+    const struct {
+        int choice;
+        const char* label;
+        const char* title;
+    } cases[] = {{1, "Fe1", "a1"}, {2, "Cu1", "a"}};
+    for (const auto& c : cases) {
+        static int choice;
+        choice = c.choice;
+        freetestdataset();
+        dataSetChooserHook = [] { return choice; };
+        ASSERT_TRUE(importfixture("blocks.cif")) << rec.Texts();
+        EXPECT_EQ(labels(), std::vector<std::string>{c.label});
+        EXPECT_STREQ(ModelData.title, c.title);
+    }
+    freetestdataset();
+    dataSetChooserHook = [] { return 0; };
+    EXPECT_FALSE(importfixture("blocks.cif"));
+    EXPECT_EQ(importStream, nullptr);
+}
+
+TEST_F(CifImport, AHundredAndOneBlocksOfferTheFirstHundred)
+{
+    std::string text;
+    for (int n = 1; n <= 101; ++n)
+        text += "data_b" + std::to_string(n) +
+                "\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\nloop_\n"
+                "_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                "X" +
+                std::to_string(n) + " 0 0 0\n";
+    dataSetChooserHook = [] { return 100; };
+    ASSERT_TRUE(importtext(kCif, text, "many.cif")) << rec.Texts();
+    EXPECT_TRUE(rec.Saw("More than 100 data sets")) << rec.Texts();
+    EXPECT_STREQ(ModelData.title, "b100");
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+}
+
+TEST_F(CifImport, NoBlockIsAnError)
+{
+    EXPECT_FALSE(importtext(kCif, "_cell_length_a 4\n", "t.cif"));
+    EXPECT_TRUE(rec.Saw("No data_ line found"));
+    EXPECT_EQ(importStream, nullptr);
+}
+
+TEST_F(CifImport, TextFieldWithDataLineIsOneValue)
+{
+    ASSERT_TRUE(importfixture("textfield.cif")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"K1", "Br1"}));
+    EXPECT_STREQ(ModelData.title, "text");
+    EXPECT_NEAR(ModelData.cell[0], 3.5, 1e-12);
+}
+
+TEST_F(CifImport, MmcifConvertedBackAgreesWithGemmi)
+{
+    const std::string path = fixture("cif/mmcif_mono.cif");
+    const Reference ref = gemmireference("mm", path);
+    if (!ref.ok)
+        GTEST_SKIP() << "python3 with gemmi is not available";
+    rec.AnswerTo("Convert back to crystal", MsgAnswer::Yes);
+    ASSERT_TRUE(importpath(kCif, path)) << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(ref.atoms.size()));
+    for (size_t i = 0; i < ref.atoms.size(); ++i) {
+        EXPECT_EQ(std::string(inputAtoms[i].label), ref.atoms[i].label);
+        EXPECT_NEAR(inputAtoms[i].x, ref.atoms[i].f[0], 1e-6);
+        EXPECT_NEAR(inputAtoms[i].y, ref.atoms[i].f[1], 1e-6);
+        EXPECT_NEAR(inputAtoms[i].z, ref.atoms[i].f[2], 1e-6);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(ModelData.cell[i], ref.cell[i], 1e-6);
+    for (int i = 3; i < 6; ++i)
+        EXPECT_NEAR(angle(i), ref.cell[i], 1e-6);
+}
+
+TEST_F(CifImport, MmcifKeptAsMoleculeOrWithoutQuestion)
+{
+    rec.AnswerTo("Convert back to crystal", MsgAnswer::No);
+    ASSERT_TRUE(importfixture("mmcif_mono.cif")) << rec.Texts();
+    EXPECT_EQ(ModelData.symOption, 5);
+    EXPECT_NEAR(ModelData.cell[0], 1.0, 1e-12);
+    EXPECT_NEAR(inputAtoms[0].y, 2.4, 1e-9); // Cartesian as read
+
+    freetestdataset();
+    rec.log.clear();
+    ASSERT_TRUE(importfixture("mmcif_unit.cif")) << rec.Texts();
+    EXPECT_FALSE(rec.Saw("Convert back")) << rec.Texts();
+    EXPECT_EQ(ModelData.symOption, 5);
+}
+
+TEST_F(CifImport, CalphaIsCalciumByLabelAndCarbonByType)
+{
+    const struct {
+        int source;
+        int element;
+    } cases[] = {{0, 20}, {1, 6}}; // element from the label, from the type symbol
+    for (const auto& c : cases) {
+        freetestdataset();
+        rec.log.clear();
+        static int source;
+        source = c.source;
+        importOptionsHook = [] {
+            AppState.importTypeSource = source;
+            return true;
+        };
+        rec.AnswerTo("Convert back to crystal", MsgAnswer::No);
+        ASSERT_TRUE(importfixture("mmcif_mono.cif")) << rec.Texts();
+        const InputAtom* ca = atom("CA");
+        ASSERT_NE(ca, nullptr);
+        EXPECT_EQ(ca->type, c.element) << "source " << c.source;
+    }
+}
+
+TEST_F(CifImport, ShortLastRowEmptyCsdLabelAndHighBytesAreSafe)
+{
+    const std::string text = "data_CSD_CIF_SHORT\n_cell_length_a 5\n_cell_length_b 5\n"
+                             "_cell_length_c 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+                             "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n'' 0.1 0.1 0.1\n"
+                             "Cl1\xe9 0.5 0.5 0.5\nK1 0.25 0.25\n";
+    ASSERT_TRUE(importtext(kCif, text, "t.cif")) << rec.Texts();
+    // The byte above 127 separates: "Cl1" then the coordinates; the empty label and the short
+    // row are passed over and counted.
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Na1", "Cl1"}));
+    EXPECT_TRUE(rec.Saw("2")) << rec.Texts();
+}
