@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -16,7 +16,41 @@ namespace {
 // torsion is undefined and the s-vectors would divide by zero.
 constexpr double kStraightSine = 1e-4;
 
-using ChainKey = std::array<int32_t, 4>;
+// A chain as seen from its atom 2 (which is in the cell): the four in-cell atom numbers and
+// the lattice offsets of atoms 1, 3 and 4.
+using ChainKey = std::array<int32_t, 13>;
+
+struct ChainHash {
+    size_t operator()(const ChainKey& k) const
+    {
+        size_t h = 0;
+        for (int32_t v : k)
+            h = h * 1000003u + static_cast<size_t>(v + 7);
+        return h;
+    }
+};
+using ChainSet = std::unordered_set<ChainKey, ChainHash>;
+
+ChainKey chainkey(const int32_t atom[4], const Translation& t1, const Translation& t3,
+                  const Translation& t4)
+{
+    return {atom[0], atom[1], atom[2], atom[3], t1.t[0], t1.t[1], t1.t[2],
+            t3.t[0], t3.t[1], t3.t[2], t4.t[0], t4.t[1], t4.t[2]};
+}
+
+// The same chain read from atom 4 to atom 1, seen from its own atom 2 (the old atom 3).
+ChainKey reversedkey(const int32_t atom[4], const Translation& t1, const Translation& t3,
+                     const Translation& t4)
+{
+    const int32_t back[4] = {atom[3], atom[2], atom[1], atom[0]};
+    Translation n1, n3, n4;
+    for (int i = 0; i < 3; ++i) {
+        n1.t[i] = t4.t[i] - t3.t[i];
+        n3.t[i] = -t3.t[i];
+        n4.t[i] = t1.t[i] - t3.t[i];
+    }
+    return chainkey(back, n1, n3, n4);
+}
 
 // One chain with its positions (copies: a new secondary atom may move genat).
 struct Chain {
@@ -110,9 +144,11 @@ InternalCoord* recordtau(const Chain& ch, const TauGeometry& g, int32_t fcon, in
     return c;
 }
 
-// The automatic search over one specification; the set holds the in-cell chains found so
-// far, so that a chain read backwards is met once.
-bool automaticspec(AutoTauSpec& spec, std::set<ChainKey>& chains)
+// The automatic search over one specification. Atom 3 is tried in every neighbouring cell,
+// so that a chain whose types do not read the same backwards is found wherever its atom 3
+// lies; the set holds every chain found so far read backwards, so that a chain whose types
+// do is met once, from the end met first.
+bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
 {
     ModelDataBlock& m = ModelData;
     spec.found = 0;
@@ -122,7 +158,7 @@ bool automaticspec(AutoTauSpec& spec, std::set<ChainKey>& chains)
         spec.dMax23 = m.defaultMaxBondLength;
     if (spec.dMax34 <= 0)
         spec.dMax34 = m.defaultMaxBondLength;
-    const std::vector<Translation> full = fulltranslations(), half = halftranslations();
+    const std::vector<Translation> full = fulltranslations();
     const int32_t n = m.primaryAtomCount;
     for (int32_t k = 0; k < spec.count; ++k) {
         const int32_t* T = spec.quads[k].t;
@@ -132,7 +168,7 @@ bool automaticspec(AutoTauSpec& spec, std::set<ChainKey>& chains)
             for (int32_t a3 = 1; a3 <= n; ++a3) {
                 if (!typematches(genat[a3 - 1].type, T[2]))
                     continue;
-                for (const Translation& t3 : half) {
+                for (const Translation& t3 : full) {
                     if (t3.zero() && a3 == a2)
                         continue;
                     Chain ch{};
@@ -168,7 +204,7 @@ bool automaticspec(AutoTauSpec& spec, std::set<ChainKey>& chains)
                                     diff3(ch.p[3], ch.p[2], v);
                                     if (dot3(v, v) > spec.dMax34 * spec.dMax34)
                                         continue;
-                                    if (chains.count(ChainKey{a4, a3, a2, a1}) != 0)
+                                    if (reversed.count(chainkey(ch.atom, t1, t3, t4)) != 0)
                                         continue;
                                     TauGeometry g{};
                                     if (!chaingeometry(ch, g)) {
@@ -182,7 +218,7 @@ bool automaticspec(AutoTauSpec& spec, std::set<ChainKey>& chains)
                                     if (c == nullptr)
                                         return false;
                                     const int32_t number = m.totcoCount;
-                                    chains.insert(ChainKey{a1, a2, a3, a4});
+                                    reversed.insert(reversedkey(ch.atom, t1, t3, t4));
                                     int32_t i1 = a1, i3 = a3, i4 = a4;
                                     if ((!t3.zero() && !addsecondaryatom(ch.p[2], i3, a3)) ||
                                         (!t1.zero() && !addsecondaryatom(ch.p[0], i1, a1)) ||
@@ -212,9 +248,9 @@ bool listtauangles()
     if (listingon(kListBondsAngles))
         std::fprintf(m.listingFile, "\n Tau (Torsion) Angles\n No.  Fcon    At1p At2p At3p At4p "
                                     "At1s At2s At3s At4s   Angle1  Angle2  Tau\n");
-    std::set<ChainKey> chains;
+    ChainSet reversed;
     for (int32_t s = 0; s < m.autoTauCount; ++s)
-        if (!automaticspec(autoTaus[s], chains))
+        if (!automaticspec(autoTaus[s], reversed))
             return false;
     return true;
 }

@@ -101,6 +101,10 @@ def main(path):
             ref = perp_vectors(p) * want_scale
         else:
             f = FUNCS[kind]
+            if kind == "tau":
+                # a torsion near 180 degrees wraps round: measure it from its own value
+                t0 = tau(p)
+                f = lambda q, t0=t0: (tau(q) - t0 + np.pi) % (2 * np.pi) - np.pi + t0
             ref = gradient(lambda q: f(q) * want_scale, p)
             deg = f(p) * (1 if kind == "bond" else 180 / np.pi)
             if abs(deg - value) > 1e-5:
