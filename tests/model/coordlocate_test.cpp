@@ -442,3 +442,70 @@ TEST_F(CoordLocation, CartesianForceMatrixWithBondsSkipsTheBends)
 }
 
 } // namespace
+
+namespace {
+
+// Tau and psi rows in a chain along a: in-cell numbers under At1p..At4p, secondary numbers
+// under At1s..At4s.
+TEST_F(CoordLocation, TorsionAndPsiRowsShowInCellAndSecondaryNumbers)
+{
+    ModelData.useLattice[0] = 0;
+    ModelData.latticeVectors[0][0] = 2.54;
+    placeatoms({{6, 0, 0, 0}, {6, 1.27, 0.85, 0}, {1, 0, -0.6, 0.9}, {1, 1.27, 1.45, 0.9}});
+    autotau({{1, 6, 6, 1}}, 1.6);
+    autopsi({{6, 6, 1, 6}}, 1.6).oneOnly = 1;
+    ASSERT_TRUE(locate());
+    const std::string text = listing();
+    EXPECT_NE(text.find("\n Tau (Torsion) Angles\n No.  Fcon    At1p At2p At3p At4p At1s At2s "
+                        "At3s At4s   Angle1  Angle2  Tau\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\n Psi (Bond-Plane) Angles\n No.   Fcon   At1p At2p At3p At4p At1s "
+                        "At2s At3s At4s   Angle1  Angle2  Psi\n"),
+              std::string::npos);
+    bool secondaryRow = false;
+    for (int32_t k = ModelData.firstTauCoord; k <= ModelData.lastPsiCoord; ++k) {
+        const InternalCoord& c = coord(k);
+        char row[128];
+        std::snprintf(row, sizeof row, " %4d %4d  %5d%5d%5d%5d%5d%5d%5d%5d  ", k, c.fcon,
+                      c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3], c.images[0], c.images[1],
+                      c.images[2], c.images[3]);
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+        for (int a = 0; a < 4; ++a) {
+            if (c.images[a] != c.atoms[a]) {
+                secondaryRow = true;
+                ASSERT_GT(c.images[a], ModelData.primaryAtomCount);
+                EXPECT_EQ(ModelData.iprim[c.images[a] - ModelData.primaryAtomCount - 1],
+                          c.atoms[a]);
+            }
+        }
+    }
+    EXPECT_TRUE(secondaryRow);
+    EXPECT_EQ(autoPsis[0].found, 2); // "One Only": one psi for each of the two carbon centres
+}
+
+TEST_F(CoordLocation, SpecificationsThatFindNothingGetOneWarningEach)
+{
+    placeatoms({{6, 0, 0, 0}, {1, 1, 0, 0}});
+    autobond({{6, 8}}, 1.6);
+    autoangle({{6, 1, 1}}, 1.2, 1.2);
+    autotau({{1, 6, 6, 1}}, 1.6);
+    autopsi({{1, 6, 1, 1}}, 1.6);
+    manbond({{1, 2}});
+    ASSERT_TRUE(locate());
+    const std::string text = listing();
+    const char* lines[] = {
+        "\n **** No bonds found for fcon number 1 \n",
+        "\n **** No angles found for fcon number 3 \n",
+        "\n **** No tau (torsion) angles found for fcon number 4 \n",
+        "\n **** No psi (bond-plane) angles found for fcon number 5 \n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos);
+    }
+    EXPECT_EQ(text.find("fcon number 2 "), std::string::npos); // manual bonds get none
+}
+
+} // namespace
