@@ -27,7 +27,7 @@ struct AngleGeometry {
     double pc[3], p1[3], p2[3]; // copies: a new secondary atom may move genat
     double d1, d2;
     double e1[3], e2[3];
-    double c, s; // cosine; sine, or 1 - c^2 when linear
+    double c, s;  // cosine; sine, or 1 - c^2 when linear
     double angle; // degrees
     bool linear;
 };
@@ -52,8 +52,7 @@ void measure(AngleGeometry& g)
 
 // Step B: in-plane s-vectors (slots 1-3), the plane direction (slot 4), and w, the vector
 // the out-of-plane part turns about.
-void inplane(const AngleGeometry& g, double scale, bool strictAxis, InternalCoord* c,
-             double w[3])
+void inplane(const AngleGeometry& g, double scale, bool strictAxis, InternalCoord* c, double w[3])
 {
     double s2[3], s3[3], dir[3];
     if (!g.linear) {
@@ -120,8 +119,8 @@ void outofplane(const AngleGeometry& g, double scale, const double w[3], Interna
 
 // Steps 7 to 9 for one angle: one record, or two for "Both"; false after an allocation
 // failure.
-bool recordangle(const AngleGeometry& g, int kind, int32_t fcon, int32_t reached1,
-                 int32_t reached2, bool manual, int32_t& found)
+bool recordangle(const AngleGeometry& g, int kind, int32_t fcon, int32_t reached1, int32_t reached2,
+                 bool manual, int32_t& found)
 {
     ModelDataBlock& m = ModelData;
     InternalCoord* c = appendcoord();
@@ -230,8 +229,7 @@ bool automaticspec(AutoAngleSpec& spec)
                                 continue;
                             g.d2 = norm3(v);
                             measure(g);
-                            if (spec.angMax > 0 &&
-                                (g.angle < spec.angMin || g.angle > spec.angMax))
+                            if (spec.angMax > 0 && (g.angle < spec.angMin || g.angle > spec.angMax))
                                 continue;
                             if (samedirection(g, spec.fcon))
                                 continue;

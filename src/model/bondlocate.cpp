@@ -137,7 +137,8 @@ void listbonds()
     const bool on = listingon(kListBondsAngles);
     FILE* f = m.listingFile;
     if (on) {
-        std::fprintf(f, "\n------------------------------------\n\n Internal Coordinates Located\n\n");
+        std::fprintf(f,
+                     "\n------------------------------------\n\n Internal Coordinates Located\n\n");
         if (m.autoBondCount > 0)
             std::fprintf(f, " Bonds\n No.   Fcon    At1p  At2p  At2s     Distance   Badger\n\n");
     }

@@ -223,8 +223,9 @@ void listfinalatoms()
 {
     const ModelDataBlock& m = ModelData;
     FILE* f = m.listingFile;
-    std::fprintf(f, "%s\n Final Atom List (Cartesian) - Rotated, Translated\n  No.  Label    Type"
-                    "          Coordinates\n\n",
+    std::fprintf(f,
+                 "%s\n Final Atom List (Cartesian) - Rotated, Translated\n  No.  Label    Type"
+                 "          Coordinates\n\n",
                  kRule);
     for (int32_t n = 1; n <= m.totalAtomCount; ++n) {
         if (n == m.primaryAtomCount + 1)

@@ -51,12 +51,10 @@ void movedposition(int32_t n, const Translation& t, double out[3])
     const double* p = atompos(n);
     for (int i = 0; i < 3; ++i)
         out[i] = p[i] + t.t[0] * ModelData.latticeVectors[i][0] +
-                 t.t[1] * ModelData.latticeVectors[i][1] +
-                 t.t[2] * ModelData.latticeVectors[i][2];
+                 t.t[1] * ModelData.latticeVectors[i][1] + t.t[2] * ModelData.latticeVectors[i][2];
 }
 
-bool secondaryatom(const double position[3], int32_t primaryAtom, double tolerance,
-                   int32_t& number)
+bool secondaryatom(const double position[3], int32_t primaryAtom, double tolerance, int32_t& number)
 {
     ModelDataBlock& m = ModelData;
     for (int32_t k = 1; k <= m.secondaryAtomCount; ++k) {
@@ -88,8 +86,8 @@ bool secondaryatom(const double position[3], int32_t primaryAtom, double toleran
     return true;
 }
 
-bool atomasreached(int32_t atom, const Translation& t, const double position[3],
-                   double tolerance, int32_t& number)
+bool atomasreached(int32_t atom, const Translation& t, const double position[3], double tolerance,
+                   int32_t& number)
 {
     if (t.zero()) {
         number = atom;

@@ -35,8 +35,8 @@ constexpr double kBondSecondaryTolerance = 0.002;
 bool secondaryatom(const double position[3], int32_t primaryAtom, double tolerance,
                    int32_t& number);
 // The atom as reached: the in-cell atom without translation, else its secondary atom.
-bool atomasreached(int32_t atom, const Translation& t, const double position[3],
-                   double tolerance, int32_t& number);
+bool atomasreached(int32_t atom, const Translation& t, const double position[3], double tolerance,
+                   int32_t& number);
 
 // A new zeroed record at the end of totco; nullptr after "New allocation for totco failed".
 InternalCoord* appendcoord();
@@ -51,7 +51,10 @@ bool listingon(int section);
 void listingwarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Position of a generated atom (1-based).
-inline const double* atompos(int32_t n) { return genat[n - 1].pos; }
+inline const double* atompos(int32_t n)
+{
+    return genat[n - 1].pos;
+}
 // True when n is a generated atom of this calculation.
 bool validatom(int32_t n);
 
@@ -68,7 +71,10 @@ inline void cross3(const double a[3], const double b[3], double out[3])
     out[1] = y;
     out[2] = z;
 }
-inline double norm3(const double a[3]) { return std::sqrt(dot3(a, a)); }
+inline double norm3(const double a[3])
+{
+    return std::sqrt(dot3(a, a));
+}
 inline void diff3(const double a[3], const double b[3], double out[3])
 {
     for (int i = 0; i < 3; ++i)

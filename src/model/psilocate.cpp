@@ -31,7 +31,10 @@ struct PsiGeometry {
     int sigma; // -1 for a flat group whose plane atoms change places
 };
 
-double clamp1(double x) { return std::fmax(-1.0, std::fmin(1.0, x)); }
+double clamp1(double x)
+{
+    return std::fmax(-1.0, std::fmin(1.0, x));
+}
 
 // Geometry steps 1 to 3; false when two atoms coincide.
 bool planegeometry(const PsiGroup& grp, PsiGeometry& g, double e1[3], double e3[3], double e4[3],
@@ -98,8 +101,7 @@ bool upright(const PsiGroup& grp, const PsiGeometry& g, int32_t fcon)
     return true;
 }
 
-InternalCoord* recordpsi(const PsiGroup& grp, const PsiGeometry& g, int32_t fcon,
-                         int32_t& found)
+InternalCoord* recordpsi(const PsiGroup& grp, const PsiGeometry& g, int32_t fcon, int32_t& found)
 {
     InternalCoord* c = appendcoord();
     if (c == nullptr)
@@ -130,9 +132,9 @@ void psirow(const InternalCoord& c, int32_t k, const PsiGeometry& g)
 {
     if (!listingon(kListBondsAngles))
         return;
-    std::fprintf(ModelData.listingFile, " %4d %4d  %5d%5d%5d%5d%5d%5d%5d%5d  %8.2f%8.2f%8.2f\n",
-                 k, c.fcon, c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3], c.images[0],
-                 c.images[1], c.images[2], c.images[3], g.angle1, g.angle2,
+    std::fprintf(ModelData.listingFile, " %4d %4d  %5d%5d%5d%5d%5d%5d%5d%5d  %8.2f%8.2f%8.2f\n", k,
+                 c.fcon, c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3], c.images[0], c.images[1],
+                 c.images[2], c.images[3], g.angle1, g.angle2,
                  std::fabs(g.psi) > kFlatPsi ? std::fabs(g.psi) : g.psi);
 }
 

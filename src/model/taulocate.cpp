@@ -120,9 +120,9 @@ void taurow(const InternalCoord& c, int32_t k, const TauGeometry& g)
 {
     if (!listingon(kListBondsAngles))
         return;
-    std::fprintf(ModelData.listingFile, " %4d %4d  %5d%5d%5d%5d%5d%5d%5d%5d  %8.2f%8.2f%8.2f\n",
-                 k, c.fcon, c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3], c.images[0],
-                 c.images[1], c.images[2], c.images[3], g.angle1, g.angle2, g.tau);
+    std::fprintf(ModelData.listingFile, " %4d %4d  %5d%5d%5d%5d%5d%5d%5d%5d  %8.2f%8.2f%8.2f\n", k,
+                 c.fcon, c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3], c.images[0], c.images[1],
+                 c.images[2], c.images[3], g.angle1, g.angle2, g.tau);
 }
 
 // Step 7: the record, before its secondary atoms are attached.

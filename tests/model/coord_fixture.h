@@ -88,14 +88,22 @@ protected:
     {
         ModelDataBlock& m = ModelData;
         int32_t f = 0;
-        for (int32_t i = 0; i < m.autoBondCount; ++i) autoBonds[i].fcon = ++f;
-        for (int32_t i = 0; i < m.manBondCount; ++i) manBonds[i].fcon = ++f;
-        for (int32_t i = 0; i < m.autoAngleCount; ++i) autoAngles[i].fcon = ++f;
-        for (int32_t i = 0; i < m.manAngleCount; ++i) manAngles[i].fcon = ++f;
-        for (int32_t i = 0; i < m.autoTauCount; ++i) autoTaus[i].fcon = ++f;
-        for (int32_t i = 0; i < m.manTauCount; ++i) manTaus[i].fcon = ++f;
-        for (int32_t i = 0; i < m.autoPsiCount; ++i) autoPsis[i].fcon = ++f;
-        for (int32_t i = 0; i < m.manPsiCount; ++i) manPsis[i].fcon = ++f;
+        for (int32_t i = 0; i < m.autoBondCount; ++i)
+            autoBonds[i].fcon = ++f;
+        for (int32_t i = 0; i < m.manBondCount; ++i)
+            manBonds[i].fcon = ++f;
+        for (int32_t i = 0; i < m.autoAngleCount; ++i)
+            autoAngles[i].fcon = ++f;
+        for (int32_t i = 0; i < m.manAngleCount; ++i)
+            manAngles[i].fcon = ++f;
+        for (int32_t i = 0; i < m.autoTauCount; ++i)
+            autoTaus[i].fcon = ++f;
+        for (int32_t i = 0; i < m.manTauCount; ++i)
+            manTaus[i].fcon = ++f;
+        for (int32_t i = 0; i < m.autoPsiCount; ++i)
+            autoPsis[i].fcon = ++f;
+        for (int32_t i = 0; i < m.manPsiCount; ++i)
+            manPsis[i].fcon = ++f;
         m.fconCount = m.fconTotal = m.valenceFconCount = f;
     }
     static AutoBondSpec& autobond(std::initializer_list<std::initializer_list<int32_t>> pairs,

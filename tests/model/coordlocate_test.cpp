@@ -11,9 +11,11 @@ constexpr double kS3 = 0.86602540378443865; // sqrt(3)/2
 
 TEST(TypeMatches, WildcardMatchesTheElementOnly)
 {
-    struct Case { int32_t atom, spec, want; } cases[] = {
-        {108, -8, 1}, {108, 8, 0}, {8, 8, 1}, {8, -8, 1}, {208, -8, 1}, {108, -6, 0},
-        {108, 108, 1}, {6, 0, 0},
+    struct Case {
+        int32_t atom, spec, want;
+    } cases[] = {
+        {108, -8, 1}, {108, 8, 0},  {8, 8, 1},     {8, -8, 1},
+        {208, -8, 1}, {108, -6, 0}, {108, 108, 1}, {6, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.atom << " vs " << c.spec);
@@ -26,7 +28,10 @@ using CoordLocation = CoordTest;
 TEST_F(CoordLocation, SecondaryAtomIsReusedWithinItsTolerance)
 {
     placeatoms({{6, 0, 0, 0}});
-    struct Step { double dx; int32_t want; } steps[] = {
+    struct Step {
+        double dx;
+        int32_t want;
+    } steps[] = {
         {0.0, 2}, {0.0002, 2}, {-0.0002, 2}, {0.00021, 3}, {0.0, 2},
     };
     for (const Step& s : steps) {
@@ -83,11 +88,11 @@ TEST_F(CoordLocation, DistanceLimitsAndDefaults)
     AutoBondSpec& defaulted = autobond({{8, 6}}, 0.0);
     AutoBondSpec& wide = autobond({{-6, -8}}, 2.5);
     ASSERT_TRUE(locate());
-    EXPECT_EQ(window.found, 1);                  // only the 1.5 A bond
-    EXPECT_EQ(defaulted.found, 2);               // 1.2 and 1.5 within the default 1.6
-    EXPECT_DOUBLE_EQ(defaulted.dMax, 1.6);       // the default is written back
+    EXPECT_EQ(window.found, 1);            // only the 1.5 A bond
+    EXPECT_EQ(defaulted.found, 2);         // 1.2 and 1.5 within the default 1.6
+    EXPECT_DOUBLE_EQ(defaulted.dMax, 1.6); // the default is written back
     EXPECT_EQ(wide.found, 3);
-    EXPECT_NEAR(window.meanLength, 1.5, 1e-12);  // rule off: the sum of the lengths
+    EXPECT_NEAR(window.meanLength, 1.5, 1e-12); // rule off: the sum of the lengths
     EXPECT_NEAR(wide.meanLength, 4.7, 1e-12);
 }
 
@@ -115,7 +120,7 @@ TEST_F(CoordLocation, BadgerRuleNeverStoresANonNumber)
     none.badgerMode = 3;
     AutoBondSpec& weak = autobond({{6, 8}}, 1.6, 0, 0.0); // force 0
     weak.badgerMode = 3;
-    ManBondSpec& man = manbond({{1, 2}}, 4.0);           // d0 above the length
+    ManBondSpec& man = manbond({{1, 2}}, 4.0); // d0 above the length
     man.badgerMode = 3;
     man.d0 = 0; // recomputed from the mean; then made too long below
     ASSERT_TRUE(locate());
@@ -145,7 +150,10 @@ TEST_F(CoordLocation, ManualBondHasNoWindowAndUnknownAtomsAreLeftOut)
 // Tau worked example: chain (1,0,0), (0,0,0), (0,0,1), (0,1,1) and its mirror image.
 TEST_F(CoordLocation, TorsionWorkedExamples)
 {
-    struct Case { double y4, tau; std::array<double, 3> s1, s2, s3, s4; } cases[] = {
+    struct Case {
+        double y4, tau;
+        std::array<double, 3> s1, s2, s3, s4;
+    } cases[] = {
         {1, 90, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}},
         {-1, -90, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}},
     };
@@ -172,7 +180,10 @@ TEST_F(CoordLocation, TorsionWorkedExamples)
 // Tau windows and the reading direction: H-C-C-H once, whatever the direction.
 TEST_F(CoordLocation, TorsionWindowsAndSymmetricChains)
 {
-    struct Case { double tau; bool taken; } cases[] = {
+    struct Case {
+        double tau;
+        bool taken;
+    } cases[] = {
         {45, true}, {-45, true}, {10, false}, {-170, false}, {150, true}, {30, true},
     };
     for (const Case& c : cases) {
@@ -180,7 +191,8 @@ TEST_F(CoordLocation, TorsionWindowsAndSymmetricChains)
         freecalcarrays();
         ModelData.autoTauCount = 0;
         const double a = c.tau * ModelData.degToRad;
-        placeatoms({{1, 1, 0, 0}, {6, 0, 0, 0}, {6, 0, 0, 1.5}, {1, std::cos(a), std::sin(a), 1.5}});
+        placeatoms(
+            {{1, 1, 0, 0}, {6, 0, 0, 0}, {6, 0, 0, 1.5}, {1, std::cos(a), std::sin(a), 1.5}});
         AutoTauSpec& s = autotau({{1, 6, 6, 1}}, 1.6);
         s.tauMin = 30, s.tauMax = 150;
         ASSERT_TRUE(locate());
@@ -198,7 +210,7 @@ TEST_F(CoordLocation, TorsionDefaultsAndStraightChains)
     ASSERT_TRUE(locate());
     EXPECT_DOUBLE_EQ(s.dMax12, 1.6);
     EXPECT_DOUBLE_EQ(s.dMax34, 1.6);
-    EXPECT_EQ(s.found, 0);          // 1-2-3 is straight for both chains
+    EXPECT_EQ(s.found, 0); // 1-2-3 is straight for both chains
     EXPECT_EQ(ModelData.tauCoordCount, 0);
     const std::string text = listing();
     EXPECT_NE(text.find("Tau 1 - 2 - 3 - 4 of fcon number 1 left out"), std::string::npos);
@@ -232,8 +244,7 @@ TEST_F(CoordLocation, PlanarPsiGroupAndItsFlippedManualOrder)
 TEST_F(CoordLocation, PsiSignOneOnlyAndRejections)
 {
     const double h = 0.3;
-    placeatoms({{1, 1, 0, h}, {6, 0, 0, 0}, {8, -0.5, kS3, 0}, {8, -0.5, -kS3, 0},
-                {1, 0, 0, 1}});
+    placeatoms({{1, 1, 0, h}, {6, 0, 0, 0}, {8, -0.5, kS3, 0}, {8, -0.5, -kS3, 0}, {1, 0, 0, 1}});
     AutoPsiSpec& s = autopsi({{1, 6, 8, 8}}, 1.2);
     AutoPsiSpec& one = autopsi({{1, 6, 8, 8}}, 1.2);
     one.oneOnly = 1;
@@ -256,7 +267,7 @@ TEST_F(CoordLocation, ColinearPsiPlaneRaisesTheMessage)
     ASSERT_TRUE(locate());
     EXPECT_EQ(s.found, 0);
     EXPECT_TRUE(messages.Saw("In psi angle involving atoms 1 - 2 - 3 - 4 the atoms 3, 2 and 4 "
-                              "are nearly colinear - invalid"))
+                             "are nearly colinear - invalid"))
         << messages.Texts();
 }
 
@@ -312,17 +323,21 @@ TEST_F(CoordLocation, AngleKindsAndWindow)
 
 TEST_F(CoordLocation, LinearAnglesUseTheirReferenceDirection)
 {
-    struct Case { std::array<double, 3> leg; std::array<double, 3> s2; } cases[] = {
-        {{1, 0, 0}, {0, 0, 1}},  // e1 x (0, 1, 0) = (0, 0, 1)
-        {{0, 1, 0}, {1, 0, 0}},  // on the y axis: e1 x (0, 0, 1) = (1, 0, 0)
-        {{0, 0, 1}, {1, 0, 0}},  // (0, 0, 1) x (0, 1, 0) = (-1, 0, 0), turned by the sign rule
+    struct Case {
+        std::array<double, 3> leg;
+        std::array<double, 3> s2;
+    } cases[] = {
+        {{1, 0, 0}, {0, 0, 1}}, // e1 x (0, 1, 0) = (0, 0, 1)
+        {{0, 1, 0}, {1, 0, 0}}, // on the y axis: e1 x (0, 0, 1) = (1, 0, 0)
+        {{0, 0, 1}, {1, 0, 0}}, // (0, 0, 1) x (0, 1, 0) = (-1, 0, 0), turned by the sign rule
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leg[0] << c.leg[1] << c.leg[2]);
         for (int manual = 0; manual < 2; ++manual) {
             freecalcarrays();
             ModelData.autoAngleCount = ModelData.manAngleCount = 0;
-            placeatoms({{6, 0, 0, 0}, {1, c.leg[0], c.leg[1], c.leg[2]},
+            placeatoms({{6, 0, 0, 0},
+                        {1, c.leg[0], c.leg[1], c.leg[2]},
                         {1, -c.leg[0], -c.leg[1], -c.leg[2]}});
             if (manual)
                 manangle({{1, 2, 3}}, 2);

@@ -157,10 +157,9 @@ TEST_F(CrystalNumpy, TriclinicMolecularCrystalMatchesTheEnumeration)
     // A bent, slightly twisted C4H6 molecule placed across a corner of the cell.
     const double o[3] = {-1.3, 0.4, -0.5};
     std::vector<PlacedAtom> atoms = {
-        {6, 0.0, 0.0, 0.0},     {6, 1.34, 0.05, 0.1},   {6, 2.1, 1.2, 0.3},
-        {6, 3.45, 1.25, 0.55},  {1, -0.55, 0.93, 0.1},  {1, -0.5, -0.95, -0.15},
-        {1, 1.9, -0.9, 0.05},   {1, 1.55, 2.15, 0.35},  {1, 4.0, 2.2, 0.5},
-        {1, 4.0, 0.35, 0.8},
+        {6, 0.0, 0.0, 0.0},    {6, 1.34, 0.05, 0.1},    {6, 2.1, 1.2, 0.3},   {6, 3.45, 1.25, 0.55},
+        {1, -0.55, 0.93, 0.1}, {1, -0.5, -0.95, -0.15}, {1, 1.9, -0.9, 0.05}, {1, 1.55, 2.15, 0.35},
+        {1, 4.0, 2.2, 0.5},    {1, 4.0, 0.35, 0.8},
     };
     for (PlacedAtom& a : atoms)
         a.x += o[0], a.y += o[1], a.z += o[2];
@@ -176,8 +175,8 @@ TEST_F(CrystalNumpy, ChainRepeatedAlongOneAxisMatchesTheEnumeration)
     m.latticeVectors[0][0] = 2.54;
     // A zig-zag carbon chain along x with two hydrogen atoms on each carbon.
     std::vector<PlacedAtom> atoms = {
-        {6, 0.0, 0.0, 0.0},    {6, 1.27, 0.85, 0.0},  {1, 0.0, -0.6, 0.9},
-        {1, 0.0, -0.62, -0.88}, {1, 1.27, 1.45, 0.9},  {1, 1.27, 1.47, -0.88},
+        {6, 0.0, 0.0, 0.0},     {6, 1.27, 0.85, 0.0}, {1, 0.0, -0.6, 0.9},
+        {1, 0.0, -0.62, -0.88}, {1, 1.27, 1.45, 0.9}, {1, 1.27, 1.47, -0.88},
     };
     placeincell(atoms);
     forcefield();
