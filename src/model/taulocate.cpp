@@ -144,6 +144,57 @@ InternalCoord* recordtau(const Chain& ch, const TauGeometry& g, int32_t fcon, in
     return c;
 }
 
+// Steps 4 to 7 for one atom 1 with its offset: atom 4 with its offsets, the reversed-chain
+// look-up, the geometry, the tau window and the record; false after an allocation failure.
+bool findtauangles(AutoTauSpec& spec, const int32_t* T, Chain& ch, const Translation& t1,
+                   const Translation& t3, ChainSet& reversed)
+{
+    const ModelDataBlock& m = ModelData;
+    const std::vector<Translation> full = fulltranslations();
+    const int32_t n = m.primaryAtomCount;
+    const int32_t a1 = ch.atom[0], a2 = ch.atom[1], a3 = ch.atom[2];
+    double v[3];
+    for (int32_t a4 = 1; a4 <= n; ++a4) {
+        if (!typematches(genat[a4 - 1].type, T[3]))
+            continue;
+        for (const Translation& t4 : full) {
+            if ((t4.zero() && a4 == a2) || (t4 == t3 && a4 == a3) || (t4 == t1 && a4 == a1))
+                continue;
+            ch.atom[3] = a4;
+            movedposition(a4, t4, ch.p[3]);
+            diff3(ch.p[3], ch.p[2], v);
+            if (dot3(v, v) > spec.dMax34 * spec.dMax34)
+                continue;
+            if (reversed.count(chainkey(ch.atom, t1, t3, t4)) != 0)
+                continue;
+            TauGeometry g{};
+            if (!chaingeometry(ch, g)) {
+                straightwarning(ch, spec.fcon);
+                continue;
+            }
+            if (spec.tauMax > 0 &&
+                (std::fabs(g.tau) < spec.tauMin || std::fabs(g.tau) > spec.tauMax))
+                continue;
+            InternalCoord* c = recordtau(ch, g, spec.fcon, spec.found);
+            if (c == nullptr)
+                return false;
+            const int32_t number = m.totcoCount;
+            reversed.insert(reversedkey(ch.atom, t1, t3, t4));
+            int32_t i1 = a1, i3 = a3, i4 = a4;
+            if ((!t3.zero() && !addsecondaryatom(ch.p[2], i3, a3)) ||
+                (!t1.zero() && !addsecondaryatom(ch.p[0], i1, a1)) ||
+                (!t4.zero() && !addsecondaryatom(ch.p[3], i4, a4)))
+                return false;
+            InternalCoord& r = totco[number - 1];
+            r.images[0] = i1;
+            r.images[2] = i3;
+            r.images[3] = i4;
+            taurow(r, number, g);
+        }
+    }
+    return true;
+}
+
 // The automatic search over one specification. Atom 3 is tried in every neighbouring cell,
 // so that a chain whose types do not read the same backwards is found wherever its atom 3
 // lies; the set holds every chain found so far read backwards, so that a chain whose types
@@ -192,45 +243,8 @@ bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
                             diff3(ch.p[1], ch.p[0], v);
                             if (dot3(v, v) > spec.dMax12 * spec.dMax12)
                                 continue;
-                            for (int32_t a4 = 1; a4 <= n; ++a4) {
-                                if (!typematches(genat[a4 - 1].type, T[3]))
-                                    continue;
-                                for (const Translation& t4 : full) {
-                                    if ((t4.zero() && a4 == a2) || (t4 == t3 && a4 == a3) ||
-                                        (t4 == t1 && a4 == a1))
-                                        continue;
-                                    ch.atom[3] = a4;
-                                    movedposition(a4, t4, ch.p[3]);
-                                    diff3(ch.p[3], ch.p[2], v);
-                                    if (dot3(v, v) > spec.dMax34 * spec.dMax34)
-                                        continue;
-                                    if (reversed.count(chainkey(ch.atom, t1, t3, t4)) != 0)
-                                        continue;
-                                    TauGeometry g{};
-                                    if (!chaingeometry(ch, g)) {
-                                        straightwarning(ch, spec.fcon);
-                                        continue;
-                                    }
-                                    if (spec.tauMax > 0 && (std::fabs(g.tau) < spec.tauMin ||
-                                                            std::fabs(g.tau) > spec.tauMax))
-                                        continue;
-                                    InternalCoord* c = recordtau(ch, g, spec.fcon, spec.found);
-                                    if (c == nullptr)
-                                        return false;
-                                    const int32_t number = m.totcoCount;
-                                    reversed.insert(reversedkey(ch.atom, t1, t3, t4));
-                                    int32_t i1 = a1, i3 = a3, i4 = a4;
-                                    if ((!t3.zero() && !addsecondaryatom(ch.p[2], i3, a3)) ||
-                                        (!t1.zero() && !addsecondaryatom(ch.p[0], i1, a1)) ||
-                                        (!t4.zero() && !addsecondaryatom(ch.p[3], i4, a4)))
-                                        return false;
-                                    InternalCoord& r = totco[number - 1];
-                                    r.images[0] = i1;
-                                    r.images[2] = i3;
-                                    r.images[3] = i4;
-                                    taurow(r, number, g);
-                                }
-                            }
+                            if (!findtauangles(spec, T, ch, t1, t3, reversed))
+                                return false;
                         }
                     }
                 }
