@@ -14,6 +14,7 @@
 #include "model/calcstages.h"
 #include "model/calcsymmetry.h"
 #include "model/calctypes.h"
+#include "model/coordlocate.h"
 #include "model/fcontable.h"
 #include "model/generate.h"
 #include "model/listing.h"

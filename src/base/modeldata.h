@@ -734,6 +734,10 @@ struct ModelDataBlock {
     int32_t speciesCoordCount = 0, maxSpeciesCoordCount = 0;
     // Work arrays of a run (C-allocator blocks, freed by freecalcarrays).
     double* cartFMatrix = nullptr;    // packed lower triangle, cartFMatrixSize doubles
+    // Derivative mode: fconTotal blocks of T = cartCoordCount (cartCoordCount + 1) / 2 doubles
+    // (+ 2 spare), and T (+ 2) counts; allocated by locatecoords.
+    double* derivativeMatrix = nullptr;
+    int32_t* derivativeCounts = nullptr;
     double* symCoordRows = nullptr;
     double* symCoordWork = nullptr;
     double* speciesFMatrix = nullptr;

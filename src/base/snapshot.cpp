@@ -110,6 +110,8 @@ void addkept(SnapshotTable& t)
     auto& k = t.kept;
     k.push_back(keptfield("atomVectors", atomVectors));
     k.push_back(keptfield("cartFMatrix", m.cartFMatrix));
+    k.push_back(keptfield("derivativeMatrix", m.derivativeMatrix));
+    k.push_back(keptfield("derivativeCounts", m.derivativeCounts));
     k.push_back(keptfield("symCoordRows", m.symCoordRows));
     k.push_back(keptfield("symCoordWork", m.symCoordWork));
     k.push_back(keptfield("speciesFMatrix", m.speciesFMatrix));

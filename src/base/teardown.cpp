@@ -47,6 +47,8 @@ void freecalcarrays()
     freerecords(atomVectors);
     freerecords(m.modeDisplacement);
     freerecords(m.cartFMatrix);
+    freerecords(m.derivativeMatrix);
+    freerecords(m.derivativeCounts);
     freerecords(m.symCoordRows);
     freerecords(m.modeSpeciesLabel);
     freerecords(m.symCoordWork);

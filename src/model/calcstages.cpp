@@ -1,5 +1,5 @@
-// Stand-ins for the coordinate location and the solution routines of a calculation, kept
-// until those routines exist.
+// Stand-ins for the Urey-Bradley bonds, the interaction pairs and the solution routines of a
+// calculation, kept until those routines exist.
 #include "model/calcstages.h"
 
 #include "base/modeldata.h"
@@ -15,10 +15,14 @@ bool notyet(const char* name)
 
 } // namespace
 
-bool locatecoords()
+bool buildubbonds()
 {
     return true;
 }
+
+void findautointeractions() {}
+
+void findmaninteractions() {}
 
 bool solvemodes()
 {

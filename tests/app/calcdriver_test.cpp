@@ -130,7 +130,8 @@ TEST_F(CalcDriverTest, ListingHasItsHeaderSectionsInOrderAndAClosingStampWithout
                                                 "Time: +[ 0-9]{1,2}:[ 0-9]{1,2}:[ 0-9]{1,2}$")))
         << "closing stamp, no newline after it:\n" << t.substr(t.size() > 120 ? t.size() - 120 : 0);
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
-    EXPECT_DOUBLE_EQ(genat[1].pos[0], 0.9 * 5) << "primary atoms are Cartesian after the run";
+    EXPECT_DOUBLE_EQ(genat[1].pos[0] + ModelData.centreOfMass[0], 0.9 * 5)
+        << "primary atoms are Cartesian, centred on their centre of mass, after the run";
     EXPECT_EQ(AppState.dataState, 2);
     EXPECT_EQ(AppState.resultsPresent, 0) << "no mode records yet";
 }
