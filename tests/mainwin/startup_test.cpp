@@ -364,24 +364,23 @@ TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
                   }));
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 
-    // A format whose reader is not there yet says so.
-    int position = kImportChoiceCount - 1;
-    while (position >= 0 && importreader(AppState.importCodeTable[position]) != nullptr)
-        --position;
-    if (position < 0)
-        GTEST_SKIP() << "every format has its reader";
+    // OK hands the chosen format's code to the dispatcher (stood in for here).
+    static int dispatched = -1;
+    const auto dispatcher = dataSetDialogs.importFile;
+    dataSetDialogs.importFile = [](int code) {
+        dispatched = code;
+        return false;
+    };
     wxTEST_DIALOG(command(frame, wxEVT_MENU, kImportFileMenuId),
-                  wxExpectModal<Validialog>([position](Validialog&, DialogDriver& d) {
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
                       auto* choice = wxDynamicCast(d.Find(18461), wxChoice);
                       ASSERT_NE(choice, nullptr);
-                      d.Select(18461, choice->FindString(AppState.importChoiceLabels[position]));
+                      d.Select(18461, choice->FindString("GAUSSIAN .log"));
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
-    EXPECT_EQ(AppState.importFormatIndex, position);
-    const std::string said = std::string("Import of ") +
-                             AppState.importFormatNames[AppState.importCodeTable[position]] +
-                             " files is not available yet.";
-    EXPECT_TRUE(messages.Saw(said)) << messages.Texts();
+    dataSetDialogs.importFile = dispatcher;
+    EXPECT_EQ(AppState.importFormatIndex, 22);
+    EXPECT_EQ(dispatched, 24);
 }
 
 // A dialog's Help button shows its page. Over a modal dialog the help window is modal too:
