@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Times large CIF imports beside gemmi (not a test).
+"""Times large CIF imports beside gemmi in the same run (not a test).
 
 Generates a 20,000-atom mmCIF with Cartesian coordinates and a 2,000-atom small-molecule
-CIF with 8 operators, imports both through the program's dispatcher (the disabled
-ImportTest.DISABLED_BenchLargeCif of build/tests/test_import) and reads the same files with
-gemmi, then prints both times and their ratio.
+CIF with 8 operators, times their import through the program's dispatcher with the Google
+Benchmark program build/tests/bench_import and their reading by gemmi, then prints both times
+and their ratio.
 
-Usage: tools/bench_import.py [build folder, default build]
+Usage: tools/bench_import.py [build folder, default build] [benchmark options...]
+Build the program first: cmake --build build --target bench_import
 """
+import json
 import os
 import random
 import subprocess
@@ -55,6 +57,44 @@ def write_small(path, n):
         f.write("\n".join(lines) + "\n")
 
 
+FILES = ("large.cif", "small.cif")
+
+
+def gemmi_seconds(read, path, min_time=0.5, min_runs=3):
+    """Mean seconds of one read, repeated until min_time and min_runs are both reached."""
+    runs, total = 0, 0.0
+    while runs < min_runs or total < min_time:
+        start = time.perf_counter()
+        read(path)
+        total += time.perf_counter() - start
+        runs += 1
+    return total / runs
+
+
+def program_seconds(build, folder, options):
+    """Mean real seconds of one import of each file (over any repetitions), from the JSON
+    report of the benchmark program."""
+    program = os.path.join(build, "tests", "bench_import")
+    if not os.path.exists(program):
+        sys.exit("%s is missing: cmake --build %s --target bench_import" % (program, build))
+    out = subprocess.run([program, "--benchmark_format=json"] + options + [folder],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.exit(out.stdout[-3000:] + out.stderr[-3000:] + "\nthe import benchmark failed")
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    seconds = {}
+    for run in json.loads(out.stdout)["benchmarks"]:
+        if run.get("error_occurred"):
+            sys.exit("%s: %s" % (run["name"], run.get("error_message", "")))
+        if run.get("run_type", "iteration") != "iteration":
+            continue
+        name = run["name"].split("/")[1]
+        seconds.setdefault(name, []).append(run["real_time"] * scale[run["time_unit"]])
+    if sorted(seconds) != sorted(FILES):
+        sys.exit("the import benchmark timed %s, not %s" % (sorted(seconds), list(FILES)))
+    return {name: sum(times) / len(times) for name, times in seconds.items()}
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     with tempfile.TemporaryDirectory() as folder:
@@ -62,26 +102,14 @@ def main():
         small = os.path.join(folder, "small.cif")
         write_mmcif(large, 20000)
         write_small(small, 2000)
-        env = dict(os.environ, KELNARO_BENCH_DIR=folder)
-        out = subprocess.run([os.path.join(build, "tests", "test_import"),
-                              "--gtest_also_run_disabled_tests",
-                              "--gtest_filter=ImportTest.DISABLED_BenchLargeCif"],
-                             env=env, capture_output=True, text=True)
-        ours = {}
-        for line in out.stdout.splitlines():
-            if line.startswith("BENCH "):
-                _, name, seconds = line.split()
-                ours[name] = float(seconds)
-        if len(ours) != 2:
-            print(out.stdout[-3000:], out.stderr[-3000:])
-            sys.exit("the import benchmark did not run")
-        start = time.perf_counter()
-        gemmi.read_structure(large)
-        theirs = {"large.cif": time.perf_counter() - start}
-        start = time.perf_counter()
-        gemmi.make_small_structure_from_block(gemmi.cif.read(small).sole_block())
-        theirs["small.cif"] = time.perf_counter() - start
-        for name in ("large.cif", "small.cif"):
+        ours = program_seconds(build, folder, sys.argv[2:])
+        theirs = {
+            "large.cif": gemmi_seconds(gemmi.read_structure, large),
+            "small.cif": gemmi_seconds(
+                lambda p: gemmi.make_small_structure_from_block(gemmi.cif.read(p).sole_block()),
+                small),
+        }
+        for name in FILES:
             print("%-10s import %.4f s  gemmi %.4f s  ratio %.2f" % (
                 name, ours[name], theirs[name], ours[name] / theirs[name]))
 
