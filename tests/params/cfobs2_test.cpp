@@ -273,3 +273,17 @@ TEST_F(ObservedEditor, WriteFileHoldsWhatTheGridShows)
     EXPECT_NE(text.find("    1    900.0 0\n"), std::string::npos);
     EXPECT_NE(text.find("    3    220.0 0\n"), std::string::npos);
 }
+
+TEST_F(ObservedEditor, HeaderNamesTheDegeneracy)
+{
+    ModelData.pointGroupNumber = 9; // D3: A1, A2, E
+    run([&](DialogDriver& d, GridHand&) {
+        d.Press(kFobsNextSpeciesId);
+        d.Press(kFobsNextSpeciesId);
+        EXPECT_EQ(header(d), "Species no. 3 - E - 3 modes - degeneracy 2");
+        d.Press(kFobsNextSpeciesId); // the last species stays
+        EXPECT_EQ(header(d), "Species no. 3 - E - 3 modes - degeneracy 2");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+}
