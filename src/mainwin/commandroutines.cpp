@@ -16,6 +16,7 @@
 #include "model/cartesianfile.h"
 #include "model/removesymmetry.h"
 #include "model/ui/crotations.h"
+#include "params/cfobs2.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
@@ -42,6 +43,7 @@ CommandDialogs commandDialogs = [] {
     CommandDialogs d{};
     d.rotations = runrotations;
     d.forceList = runforcelist;
+    d.observed = runobserved;
     return d;
 }();
 
