@@ -170,6 +170,7 @@ TEST_F(ManualBonds, MoveCarriesPairsAndFlags)
         EXPECT_EQ(line(d, kSpecList, 1), "  2   1.2346  0.5000     2     N    N");
         EXPECT_EQ(line(d, kGroupList, 1), "   2     3     4");
         d.Press(kMoveDown); // last: nothing moves
+        d.Screenshot("manbond");
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(manBonds[1].force, 1.23456789);
