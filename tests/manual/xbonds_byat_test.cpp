@@ -197,16 +197,19 @@ TEST_F(ManualBonds, ForceSectionUnchangedAfterCancelOrUneditedOk)
 {
     fixture();
     const std::string before = forcesection();
-    messages.AnswerTo("delete bond no. 2", MsgAnswer::Ok);
-    EXPECT_FALSE(run([](DialogDriver& d) {
+    messages.AnswerTo("delete bond no. 1", MsgAnswer::Ok);
+    EXPECT_FALSE(run([&](DialogDriver& d) {
         d.Press(kNewSpec);
         d.SetText(kForce, "9");
         d.Press(kNewGroup);
         d.SetText(kAtom1, "17");
         d.Press(kMoveUp);
+        d.Select(kSpecList, 0);
+        d.Press(kDeleteSpec); // the 1.23456789 one
         d.Select(kSpecList, 1);
-        d.Press(kDeleteSpec);
-        d.SetCheck(kBadger, true);
+        d.SetCheck(kBadger, false);
+        EXPECT_NE(forcesection(), before); // the edits are in the data set
+        EXPECT_EQ(ModelData.manBondCount, 2);
         d.Press(wxID_CANCEL);
     }));
     EXPECT_EQ(forcesection(), before);
@@ -217,6 +220,31 @@ TEST_F(ManualBonds, ForceSectionUnchangedAfterCancelOrUneditedOk)
     }));
     EXPECT_EQ(forcesection(), before);
     EXPECT_EQ(manBonds[0].force, 1.23456789);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ManualBonds, AGroupAddedBeforeRunSurvivesCancelAndTheFirstIsSelected)
+{
+    fixture();
+    XBonds_byat dialog;
+    ASSERT_TRUE(dialog.AddSpec()); // no window yet
+    EXPECT_EQ(dialog.SelectedSpec(), 2);
+    manBonds[2].pairs[0] = AtomTuple2{{7, 8}};
+    bool ok = true;
+    wxTEST_DIALOG(ok = dialog.Run(nullptr),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      EXPECT_EQ(d.Selection(kSpecList), 0);
+                      EXPECT_EQ(d.Text(kAtom1), "1");
+                      d.Press(kNewSpec);
+                      d.Press(wxID_CANCEL);
+                  }));
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(ModelData.manBondCount, 3);
+    EXPECT_EQ(manBonds[2].pairs[0].a[0], 7);
+    EXPECT_EQ(manBonds[2].pairs[0].a[1], 8);
 }
 
 } // namespace
