@@ -13,6 +13,7 @@
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "manual/cbiglist.h"
+#include "manual/xbonds_byat.h"
 #include "model/cartesianfile.h"
 #include "model/removesymmetry.h"
 #include "model/ui/crotations.h"
@@ -44,6 +45,7 @@ CommandDialogs commandDialogs = [] {
     d.rotations = runrotations;
     d.forceList = runforcelist;
     d.observed = runobserved;
+    d.manBonds = runmanualbonds;
     return d;
 }();
 
