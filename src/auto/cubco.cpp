@@ -18,14 +18,14 @@
 namespace {
 constexpr int kLabelId = 9005;
 constexpr int kHeadId = 8710;
-constexpr int kTypeWidth = 40;
-constexpr int kFieldWidth = 70;
+constexpr int kTypeWidth = 50;
+constexpr int kFieldWidth = 80;
 constexpr double kTolerance = 5e-6;
 
 wxTextCtrl* field(wxWindow* parent, int id, int width)
 {
     auto* f = new wxTextCtrl(parent, id, "");
-    f->SetInitialSize(atleastbest(wxSize(width, -1), f->GetBestSize()));
+    f->SetInitialSize(wxSize(width, -1));
     return f;
 }
 } // namespace

@@ -15,14 +15,14 @@
 
 namespace {
 constexpr int kLabelId = 9005;
-constexpr int kLigandWidth = 36;
-constexpr int kFieldWidth = 70;
+constexpr int kLigandWidth = 44;
+constexpr int kFieldWidth = 80;
 constexpr double kTolerance = 5e-6;
 
 wxTextCtrl* field(wxWindow* parent, int id, int width)
 {
     auto* f = new wxTextCtrl(parent, id, "");
-    f->SetInitialSize(atleastbest(wxSize(width, -1), f->GetBestSize()));
+    f->SetInitialSize(wxSize(width, -1));
     return f;
 }
 

@@ -25,6 +25,12 @@ void UbRecordEditor::KeepWhenUnedited(int id, double* member, std::function<doub
 void UbRecordEditor::ReadControls()
 {
     TransferDataFromWindow();
+    KeepUnedited();
+}
+
+// Members of fields left as shown back to the stored values.
+void UbRecordEditor::KeepUnedited()
+{
     for (const Kept& k : kept_) {
         auto* field = wxDynamicCast(FindWindow(k.id), wxTextCtrl);
         if (field != nullptr && field->GetValue() == k.shown)
@@ -95,7 +101,8 @@ bool UbRecordEditor::Run(int32_t number, bool isNew, wxWindow* parent)
         freshRecord = true;
     BuildLayout();
     Show();
-    if (RunModal() == kOkId) {
+    if (RunModal() == kOkId) { // the controls are in the members
+        KeepUnedited();
         Store();
         return true;
     }

@@ -59,6 +59,7 @@ protected:
 
 private:
     void ReadControls();
+    void KeepUnedited();
     void Show();
     void DropAppended();
 

@@ -6,6 +6,7 @@
 #include "auto/cubpoly.h"
 
 #include "app/forcefield.h"
+#include "mainwin/lifecycle.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "model/forcefield_records.h"
@@ -14,6 +15,7 @@
 #include "support/ui/dialogdriver.h"
 
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
 
@@ -287,6 +289,51 @@ TEST_F(UbDialogs, CancelPutsTheForceFieldBack)
     EXPECT_EQ(section(), before);
     EXPECT_EQ(ubPolyhedra[0].kappa, 0.123456789);
     EXPECT_EQ(ubBonds[0].d0, 1.23456789);
+}
+
+// The data-set slot opens this dialog over the window it is given (the main window's Forces
+// command and the New command's walk both go through it).
+TEST_F(UbDialogs, TheDataSetSlotOpensTheDialogOverItsParent)
+{
+    wxFrame owner(nullptr, wxID_ANY, "owner");
+    wxTEST_DIALOG(dataSetDialogs.ureyBradley(&owner),
+                  wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
+                      EXPECT_EQ(d.Dialog()->GetParent(), &owner);
+                      d.Press(kCancelId);
+                  })));
+}
+
+// A value the field shows shortened is kept in full, so leaving it asks nothing.
+TEST_F(UbDialogs, UneditedValuesKeepEveryDigitAndAskNothing)
+{
+    for (int i = 0; i < 2; ++i) {
+        UbBondSpec& b = addrecord(ubBonds, ModelData.ubBondCount, ModelData.ubBondCapacity);
+        b.f = 0.1234567891;
+        b.d0 = 1.23456789;
+        b.dMax = 3.00000049;
+        b.exponent = 9;
+        b.lsqF = b.lsqFp = 1;
+    }
+    auto editor = [&](Validialog&, DialogDriver& d) {
+        EXPECT_EQ(text(d, kUbEditorTitleId), "Revise Urey-Bradley ligand-ligand bond number 1");
+        d.Press(kUbEditorNextId);
+        EXPECT_EQ(text(d, kUbEditorTitleId), "Revise Urey-Bradley ligand-ligand bond number 2");
+        d.Press(kUbEditorLastId);
+        d.Press(kOkId);
+    };
+    bool ok = false;
+    wxTEST_DIALOG(ok = runureybradley(nullptr),
+                  wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
+                      d.Select(kUbBondListId, 0);
+                      d.Press(kUbReviseBondId);
+                      d.Press(kOkId);
+                  })),
+                  wxExpectModal<Validialog>(editor));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    EXPECT_EQ(ubBonds[0].d0, 1.23456789);
+    EXPECT_EQ(ubBonds[0].f, 0.1234567891);
+    EXPECT_EQ(ubBonds[0].dMax, 3.00000049);
 }
 
 } // namespace
