@@ -303,6 +303,30 @@ TEST_F(UbDialogs, TheDataSetSlotOpensTheDialogOverItsParent)
                   })));
 }
 
+// An editor asked for a record outside the array does not open; one whose appended record
+// cannot be shown drops it. Add whose editor is cancelled, after Next with No, adds nothing.
+TEST_F(UbDialogs, EditorsOutsideTheArrayDoNotOpenAndCancelledAddsLeaveNothing)
+{
+    Cubco bondEditor;
+    EXPECT_FALSE(bondEditor.Run(1, false, nullptr)); // no dialog expected
+    Cubpoly polyEditor;
+    EXPECT_FALSE(polyEditor.Run(0, false, nullptr));
+
+    messages.AnswerTo("Save changes to current Urey-Bradley polyhedron ?", MsgAnswer::No);
+    wxTEST_DIALOG(runureybradley(nullptr),
+                  wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
+                      d.Press(kUbAddPolyhedronId);
+                      EXPECT_EQ(d.Control<wxListBox>(kUbPolyhedronListId)->GetCount(), 0u);
+                      d.Press(kOkId);
+                  })),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      d.Press(kUbEditorNextId);
+                      EXPECT_EQ(ModelData.ubPolyhedronCount, 2);
+                      d.Press(kCancelId);
+                  }));
+    EXPECT_EQ(ModelData.ubPolyhedronCount, 0);
+}
+
 // A value the field shows shortened is kept in full, so leaving it asks nothing.
 TEST_F(UbDialogs, UneditedValuesKeepEveryDigitAndAskNothing)
 {
