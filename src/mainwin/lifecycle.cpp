@@ -12,6 +12,7 @@
 #include "mainwin/initframe.h"
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
+#include "auto/cub.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "import/importfile.h"
 #include "import/ui/catfile.h"
@@ -189,7 +190,7 @@ DataSetDialogs dataSetDialogs = {
     nullptr,     // angles
     nullptr,     // tau
     nullptr,     // psi
-    nullptr,     // ureyBradley
+    runureybradley, // ureyBradley
     nullptr,     // interAuto
     nullptr,     // interManual
     runimportoptions, // importOptions
