@@ -1,8 +1,7 @@
 // An import written to a data file and read back: the same atoms to six decimals,
 // the same cell and the same operators.
-#include "import/importfixture.h"
+#include "import/roundtrip.h"
 
-#include "app/datafile.h"
 #include "app/startupdefaults.h"
 
 #include <cmath>
@@ -12,36 +11,6 @@
 namespace {
 
 class ImportRoundTrip : public ImportTest {};
-
-struct Snapshot {
-    std::vector<std::string> atoms; // label, type, coordinates to six decimals
-    double cell[6];
-    std::vector<std::string> operators;
-    std::string hm;
-    int symOption;
-
-    static Snapshot take()
-    {
-        Snapshot s{};
-        for (int i = 0; i < ModelData.inputAtomCount; ++i) {
-            const InputAtom& a = inputAtoms[i];
-            char line[128];
-            std::snprintf(line, sizeof line, "%s %d %.6f %.6f %.6f", a.label, a.type, a.x, a.y,
-                          a.z);
-            s.atoms.push_back(line);
-        }
-        std::copy(ModelData.cell, ModelData.cell + 6, s.cell);
-        // The data file keeps an operator without its trailing blanks.
-        for (int i = 0; i < ModelData.symOpCount; ++i) {
-            std::string op = ModelData.symOpText[i];
-            op.erase(op.find_last_not_of(' ') + 1);
-            s.operators.push_back(op);
-        }
-        s.hm = ModelData.spaceGroupHM;
-        s.symOption = ModelData.symOption;
-        return s;
-    }
-};
 
 } // namespace
 
@@ -88,19 +57,8 @@ TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
         rec.answers.assign(4, MsgAnswer::No); // any other question of the completion
         ASSERT_TRUE(importpath(c.code, fixture(file))) << rec.Texts();
         rec.answers.clear();
-        const Snapshot imported = Snapshot::take();
-        ASSERT_FALSE(imported.atoms.empty());
-        const std::string path = dir.file("roundtrip.knr");
-        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
-        freetestdataset();
-        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
-        const Snapshot back = Snapshot::take();
-        EXPECT_EQ(back.atoms, imported.atoms);
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(back.cell[i], imported.cell[i], 1e-6) << i;
-        EXPECT_EQ(back.operators, imported.operators);
-        EXPECT_EQ(back.hm, imported.hm);
-        EXPECT_EQ(back.symOption, imported.symOption);
+        StructureImage imported;
+        expectsamereadback(dir.file("roundtrip.knr"), rec, imported);
         rec.CheckAllAnswersTaken();
     }
 }
@@ -128,19 +86,8 @@ TEST_F(ImportRoundTrip, FixedColumnImportsSavedAndReadBackAreTheSame)
         for (const char* q : c.questions)
             rec.AnswerTo(q, MsgAnswer::Cancel);
         ASSERT_TRUE(importpath(c.code, fixture(c.file))) << rec.Texts();
-        const Snapshot imported = Snapshot::take();
-        ASSERT_FALSE(imported.atoms.empty());
-        const std::string path = dir.file("roundtrip.knr");
-        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
-        freetestdataset();
-        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
-        const Snapshot back = Snapshot::take();
-        EXPECT_EQ(back.atoms, imported.atoms);
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(back.cell[i], imported.cell[i], 1e-6) << i;
-        EXPECT_EQ(back.operators, imported.operators);
-        EXPECT_EQ(back.hm, imported.hm);
-        EXPECT_EQ(back.symOption, imported.symOption);
+        StructureImage imported;
+        expectsamereadback(dir.file("roundtrip.knr"), rec, imported);
         rec.CheckAllAnswersTaken();
     }
 }
@@ -163,18 +110,8 @@ TEST_F(ImportRoundTrip, DatabaseImportsSavedAndReadBackAreTheSame)
         rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
         rec.AnswerTo("Monoclinic crystals in the second setting", MsgAnswer::Cancel);
         ASSERT_TRUE(importpath(c.code, fixture(c.file))) << rec.Texts();
-        const Snapshot imported = Snapshot::take();
-        ASSERT_FALSE(imported.atoms.empty());
-        const std::string path = dir.file("roundtrip.knr");
-        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
-        freetestdataset();
-        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
-        const Snapshot back = Snapshot::take();
-        EXPECT_EQ(back.atoms, imported.atoms);
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(back.cell[i], imported.cell[i], 1e-6) << i;
-        EXPECT_EQ(back.operators, imported.operators);
-        EXPECT_EQ(back.hm, imported.hm);
+        StructureImage imported;
+        expectsamereadback(dir.file("roundtrip.knr"), rec, imported);
     }
     rec.keyed.clear();
 }
