@@ -49,38 +49,31 @@ wxBitmap blank(int w, int h, wxMemoryDC& dc)
     return bitmap;
 }
 
-wxBitmap psi()
+// Four numbered atoms and the three bonds between them (pairs of atom indices).
+wxBitmap fouratoms(int w, int h, const Pt (&p)[4], const int (&bonds)[3][2])
 {
     wxMemoryDC dc;
-    wxBitmap b = blank(52, 47, dc);
+    wxBitmap b = blank(w, h, dc);
     const int r = 7;
-    const Pt p1{8, 23}, p2{26, 23}, p3{43, 8}, p4{43, 38};
-    bond(dc, p1, p2, r);
-    bond(dc, p2, p3, r);
-    bond(dc, p2, p4, r);
-    atom(dc, p1, r, "1");
-    atom(dc, p2, r, "2");
-    atom(dc, p3, r, "3");
-    atom(dc, p4, r, "4");
+    for (const auto& pair : bonds)
+        bond(dc, p[pair[0]], p[pair[1]], r);
+    const char* const numbers[] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i)
+        atom(dc, p[i], r, numbers[i]);
     dc.SelectObject(wxNullBitmap);
     return b;
 }
 
+// The bond 1-2 and the plane 3-2-4.
+wxBitmap psi()
+{
+    return fouratoms(52, 47, {{8, 23}, {26, 23}, {43, 8}, {43, 38}}, {{0, 1}, {1, 2}, {1, 3}});
+}
+
+// The chain 1-2-3-4.
 wxBitmap tau()
 {
-    wxMemoryDC dc;
-    wxBitmap b = blank(65, 45, dc);
-    const int r = 7;
-    const Pt p1{8, 8}, p2{22, 26}, p3{43, 26}, p4{57, 37};
-    bond(dc, p1, p2, r);
-    bond(dc, p2, p3, r);
-    bond(dc, p3, p4, r);
-    atom(dc, p1, r, "1");
-    atom(dc, p2, r, "2");
-    atom(dc, p3, r, "3");
-    atom(dc, p4, r, "4");
-    dc.SelectObject(wxNullBitmap);
-    return b;
+    return fouratoms(65, 45, {{8, 8}, {22, 26}, {43, 26}, {57, 37}}, {{0, 1}, {1, 2}, {2, 3}});
 }
 
 // The pieces of one interaction drawing.
