@@ -837,6 +837,21 @@ bool growrecords(T*& array, int32_t& capacity, int32_t request)
     return true;
 }
 
+// Removes records first..first + n - 1 (from 0) of an array holding count records: the later
+// ones move up and the freed places at the end become zero, as unused records are. A range
+// outside the records changes nothing.
+template <class T>
+void removerecords(T* array, int32_t& count, int32_t first, int32_t n = 1)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "records move by memmove");
+    if (array == nullptr || first < 0 || n < 1 || first > count - n)
+        return;
+    std::memmove(static_cast<void*>(array + first), array + first + n,
+                 sizeof(T) * static_cast<size_t>(count - first - n));
+    std::memset(static_cast<void*>(array + count - n), 0, sizeof(T) * static_cast<size_t>(n));
+    count -= n;
+}
+
 // Releases a C-allocator block and clears its pointer; a null block is left alone.
 template <class T>
 void freerecords(T*& array)

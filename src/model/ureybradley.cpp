@@ -23,16 +23,6 @@ int32_t valencecount()
 }
 
 template <class T>
-void removerecord(T* array, int32_t& count, int32_t index)
-{
-    if (array == nullptr || index < 0 || index >= count)
-        return;
-    std::memmove(array + index, array + index + 1, sizeof(T) * (count - index - 1));
-    std::memset(static_cast<void*>(array + count - 1), 0, sizeof(T));
-    --count;
-}
-
-template <class T>
 std::vector<T> copyrecords(const T* array, int32_t count)
 {
     return array != nullptr && count > 0 ? std::vector<T>(array, array + count) : std::vector<T>();
@@ -171,12 +161,12 @@ int32_t clampubselection(int32_t selection, int32_t lines)
 
 void removeubpolyhedron(int32_t index)
 {
-    removerecord(ubPolyhedra, ModelData.ubPolyhedronCount, index);
+    removerecords(ubPolyhedra, ModelData.ubPolyhedronCount, index);
 }
 
 void removeubbond(int32_t index)
 {
-    removerecord(ubBonds, ModelData.ubBondCount, index);
+    removerecords(ubBonds, ModelData.ubBondCount, index);
 }
 
 UbSnapshot::UbSnapshot()

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,28 @@ TEST(RecordArrays, ImpossibleGrowthKeepsTheOldBlock)
     EXPECT_EQ(cap, 3);
     EXPECT_EQ(centres[2].polyhedron, 7);
     freerecords(centres);
+}
+
+// Removal closes the gap, zeroes the freed places and refuses ranges outside the records.
+TEST(RecordArrays, RemovalMovesTheLaterRecordsUpAndZeroesTheEnd)
+{
+    const struct {
+        int32_t first, n;
+        std::vector<int> left; // the five places afterwards
+        int32_t count;
+    } cases[] = {
+        {0, 1, {2, 3, 4, 5, 0}, 4}, {2, 1, {1, 2, 4, 5, 0}, 4}, {4, 1, {1, 2, 3, 4, 0}, 4},
+        {1, 3, {1, 5, 0, 0, 0}, 2}, {0, 5, {0, 0, 0, 0, 0}, 0}, {3, 3, {1, 2, 3, 4, 5}, 5},
+        {-1, 1, {1, 2, 3, 4, 5}, 5}, {2, 0, {1, 2, 3, 4, 5}, 5}, {5, 1, {1, 2, 3, 4, 5}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.n));
+        int records[5] = {1, 2, 3, 4, 5};
+        int32_t count = 5;
+        removerecords(records, count, c.first, c.n);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(std::vector<int>(records, records + 5), c.left);
+    }
 }
 
 TEST(ModelDataBlock, FixedSlotsHaveTheirSizes)

@@ -339,9 +339,7 @@ void XAtoms::OnDelete(wxCommandEvent&)
     std::snprintf(question, sizeof question, "Do you want to delete atom no. %d ?", s + 1);
     if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    std::memmove(&inputAtoms[s], &inputAtoms[s + 1],
-                 sizeof(InputAtom) * static_cast<size_t>(ModelData.inputAtomCount - s - 1));
-    --ModelData.inputAtomCount;
+    removerecords(inputAtoms, ModelData.inputAtomCount, s);
     currentAtom = ModelData.inputAtomCount > 0 ? ModelData.inputAtomCount - 1 : 0;
     ShowCurrentAfterChange();
 }
@@ -362,9 +360,7 @@ void XAtoms::OnDeleteRange(wxCommandEvent&)
     std::snprintf(question, sizeof question, "Delete input atoms numbers %d through %d ?",
                   rangeFirst, last);
     if (showmessage(question, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
-        std::memmove(&inputAtoms[rangeFirst - 1], &inputAtoms[last],
-                     sizeof(InputAtom) * static_cast<size_t>(count - last));
-        ModelData.inputAtomCount = count - k;
+        removerecords(inputAtoms, ModelData.inputAtomCount, rangeFirst - 1, k);
     }
     ShowCurrentAfterChange();
 }

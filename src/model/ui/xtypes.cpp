@@ -361,9 +361,7 @@ void XTypes::OnDelete(wxCommandEvent&)
     std::snprintf(question, sizeof question, "Do you want to delete atom no. %d ?", s + 1);
     if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    std::memmove(&atomTypes[s], &atomTypes[s + 1],
-                 sizeof(AtomType) * static_cast<size_t>(ModelData.atomTypeCount - s - 1));
-    --ModelData.atomTypeCount;
+    removerecords(atomTypes, ModelData.atomTypeCount, s);
     currentType = ModelData.atomTypeCount > 0 ? ModelData.atomTypeCount - 1 : 0;
     ShowCurrentAfterChange();
 }
@@ -384,9 +382,7 @@ void XTypes::OnDeleteRange(wxCommandEvent&)
     std::snprintf(question, sizeof question, "Delete input types numbers %d through %d ?",
                   rangeFirst, last);
     if (showmessage(question, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
-        std::memmove(&atomTypes[rangeFirst - 1], &atomTypes[last],
-                     sizeof(AtomType) * static_cast<size_t>(count - last));
-        ModelData.atomTypeCount = count - k;
+        removerecords(atomTypes, ModelData.atomTypeCount, rangeFirst - 1, k);
     }
     ShowCurrentAfterChange();
 }
