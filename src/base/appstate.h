@@ -231,11 +231,12 @@ struct AppStateBlock {
     int32_t dataState = 0;        // 0 none, 1 after New/Open/Import, 2 after a calculation
     int32_t chooserSave1 = 0, chooserSave2 = 0;
     void* drawPort = nullptr;     // device the plot renderers draw on
-    double rotationAxis[3] = {};
-    double viewRotation[3][3] = {};     // accumulated view rotation, rows
-    double viewRotationCopy[3][3] = {};
-    double stepRotation[3][3] = {};
-    double modelRotation[3][3] = {};
+    // Rotation arrays act on row vectors (base/matrix.h states the convention).
+    double rotationAxis[3] = {};        // axis of the next rotateorient; any non-zero length
+    double viewRotation[3][3] = {};     // pending turn of the model; the identity between operations
+    double viewRotationCopy[3][3] = {}; // viewRotation before the last rotateorient
+    double stepRotation[3][3] = {};     // the turn of the last rotateorient
+    double modelRotation[3][3] = {};    // every turn applied since the last calculation
     unsigned char* pngRowBuffer = nullptr;
     uint8_t finalPass = 0;
     int32_t pngRowBytes = 0;

@@ -1,6 +1,12 @@
 // Small linear algebra of the calculation, the import and the plot windows: the general
 // inverter with its determinant, the 3 x 3 solver and product helpers, and the view-rotation
 // step. A 3 x 3 matrix is nine doubles row by row; a vector is three doubles.
+//
+// Rotation arrays (AppState.viewRotation, stepRotation, modelRotation, viewRotationCopy) act on
+// row vectors: a vector p turns into p A, component i being the sum over j of p[j] A[j][i].
+// The array is therefore the transpose of the rotation V that turns column vectors, V p; it is
+// the same memory read column after column (V(i, j) at position 3 j + i). Composing "first A,
+// then B" is A B (matmul3(B, A)); the inverse of a rotation is its transpose.
 #pragma once
 
 // Inverts the n x n matrix a in place by Gauss-Jordan elimination with full pivoting and

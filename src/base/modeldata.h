@@ -626,6 +626,9 @@ struct ModelDataBlock {
     int32_t autoRotateAxis = 0;       // 0 x, 1 y, 2 z
     double autoRotateIncrement = 0;   // degrees
     double rotateAngle = 0;           // degrees
+    // Kept for the program run only: the data-set clearing leaves them and no file holds them.
+    int32_t alignOn = 0;              // what the Align dialog's first triple is: 0 face, 1 vector
+    int32_t timeVisible = 0;          // continuous rotation: least seconds a frame stays; <= 0 none
     int32_t greyTable[kGreyLevels]{}; // packed colours: entry i grey (15 - i) x 17
 
     // ---- Coordination listing ----
