@@ -159,27 +159,18 @@ TEST_F(RotationDialogs, CartesianAngleBeyond360TurnsAtRotateAndIsRefusedAtDone)
 
 TEST_F(RotationDialogs, CartesianStepsTurnAboutTheChosenViewAxis)
 {
-    const struct {
-        const char* name;
-        int axis;
-        Vec3 from, to;
-    } cases[] = {
-        {"x: right goes up", 0, {0, 1, 0}, {0, 0, 1}},
-        {"y: up comes towards the viewer", 1, {0, 0, 1}, {1, 0, 0}},
-        {"z: the viewer's side goes right", 2, {1, 0, 0}, {0, 1, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        unitmodel({c.from});
-        EXPECT_TRUE(run<Ccartrot>([&](Ccartrot&, DialogDriver& d) {
-            d.Select(kRotAxisId, c.axis);
-            d.SetText(kCartrotAngleId, "90");
-            EXPECT_FALSE(d.Press(kRotRotateId));
-            EXPECT_TRUE(d.Press(kOkId));
-        }));
-        expectnear3(atom(0), c.to, 1e-12);
-        EXPECT_TRUE(pendingisidentity());
-    }
+    // About y (the senses of all three axes are checked with the arithmetic): the top comes
+    // towards the viewer; two presses of 45 make the quarter turn.
+    unitmodel({{0, 0, 1}});
+    EXPECT_TRUE(run<Ccartrot>([&](Ccartrot&, DialogDriver& d) {
+        d.Select(kRotAxisId, 1);
+        d.SetText(kCartrotAngleId, "45");
+        EXPECT_FALSE(d.Press(kRotRotateId));
+        EXPECT_FALSE(d.Press(kRotRotateId));
+        EXPECT_TRUE(d.Press(kOkId));
+    }));
+    expectnear3(atom(0), {1, 0, 0}, 1e-12);
+    EXPECT_TRUE(pendingisidentity());
 }
 
 TEST_F(RotationDialogs, ContinuousRotationSettingsAreStoredOnOkOnly)

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+namespace orientationtest {
+
 using Vec3 = std::array<double, 3>;
 using Mat3 = std::array<Vec3, 3>;
 
@@ -125,3 +127,7 @@ inline void expectnear3(const Vec3& got, const Vec3& want, double tol)
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(got[i], want[i], tol) << "component " << i;
 }
+
+} // namespace orientationtest
+
+using namespace orientationtest;
