@@ -3,6 +3,7 @@
 // accumulated turn) and turned back, default alignment triples, the 64-bit index sum, and
 // alignments of random oblique cells against numpy (tests/model/orientation_reference.py).
 #include "base/appstate.h"
+#include "base/clearing.h"
 #include "base/matrix.h"
 #include "base/modeldata.h"
 #include "model/applyrotation.h"
@@ -569,4 +570,13 @@ TEST_F(Orientation, ReadOutOfUnitAxesAndOfAZeroCell)
     alignorient(0);
     expectnear(tomat(AppState.viewRotation), {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 0.0,
                "pending turn");
+}
+
+TEST_F(Orientation, AlignChoiceAndTimeVisibleOutliveTheDataSetClearing)
+{
+    ModelData.alignOn = 1;
+    ModelData.timeVisible = 5;
+    cleardataset();
+    EXPECT_EQ(ModelData.alignOn, 1);
+    EXPECT_EQ(ModelData.timeVisible, 5);
 }
