@@ -49,17 +49,18 @@ public:
 };
 
 // SpecRecords on one of the data set's arrays. The fields the edit row shows are named by
-// member pointers: doubles by their slot in reals, integers by their slot in ints.
+// member pointers: doubles by their slot in reals, integers by their slot in ints; keepRoom
+// makes the Cancel copy keep the room of every item list.
 template <class Spec, class Item>
 class SpecArray : public SpecRecords {
 public:
     using LineFormat = std::function<wxString(int32_t index, const Spec&)>;
     SpecArray(Spec*& array, int32_t& count, int32_t& capacity, Item* Spec::*list,
               const Spec& defaults, std::vector<double Spec::*> reals,
-              std::vector<int32_t Spec::*> ints, LineFormat line)
+              std::vector<int32_t Spec::*> ints, LineFormat line, bool keepRoom = false)
         : array_(array), count_(count), capacity_(capacity), list_(list), defaults_(defaults),
           reals_(std::move(reals)), ints_(std::move(ints)), line_(std::move(line)),
-          backup_(array, count, capacity, list)
+          backup_(array, count, capacity, list, keepRoom)
     {
     }
     int32_t Count() const override { return count_; }
