@@ -342,3 +342,53 @@ TEST_F(ManualEditors, EachDialogShownForAScreenshot)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManualEditors, AClickWhileTheForceHoldsNoNumberWaitsForTheNextStore)
+{
+    EXPECT_TRUE(run(kEditors[0], [](DialogDriver& d) {
+        d.SetText(kForce, "");
+        d.SetCheck(kLsq, false); // not stored: the reading stops at the empty force
+        EXPECT_EQ(manBonds[0].lsq, 0);
+        d.SetText(kForce, "2");
+        EXPECT_EQ(manBonds[0].lsq, 1);
+        EXPECT_EQ(manBonds[0].force, 2.0);
+        d.Press(wxID_OK);
+    }));
+}
+
+TEST_F(ManualEditors, DeletingWithTheFifthPairSelectedShowsTheLastPairOfTheNext)
+{
+    ModelDataBlock& m = ModelData;
+    ManBondSpec& a = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+    setitems(a.pairs, a.count, a.capacity, {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}});
+    ManBondSpec& b = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+    setitems(b.pairs, b.count, b.capacity, {{11, 12}, {13, 14}});
+    messages.AnswerTo("Do you want to delete bond no. 1 ?", MsgAnswer::Ok);
+    EXPECT_TRUE(run(kEditors[0], [](DialogDriver& d) {
+        d.Select(kGroupList, 4);
+        d.Press(kDeleteSpec);
+        EXPECT_EQ(d.Selection(kGroupList), 1);
+        EXPECT_EQ(d.Text(8753), "13");
+        EXPECT_EQ(d.Text(8754), "14");
+        d.Press(wxID_OK);
+    }));
+    EXPECT_EQ(ModelData.manBondCount, 1);
+}
+
+TEST_F(ManualEditors, OkWithAnAtomThatIsNoWholeNumberKeepsTheDialogOpen)
+{
+    for (const char* typed : {"1.5", "x"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(run(kEditors[2], [&](DialogDriver& d) {
+            d.SetText(8753, typed);
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_EQ(messages.log.back().caption, "Error retrieving integer from input box");
+            d.Press(wxID_CANCEL);
+        }));
+        EXPECT_EQ(ModelData.manTauCount, 0);
+    }
+}
+
+} // namespace
