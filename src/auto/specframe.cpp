@@ -52,8 +52,7 @@ bool fieldnumber(wxTextCtrl* t, double& value)
 bool fieldinteger(wxTextCtrl* t, int32_t& value)
 {
     long v = 0;
-    if (t == nullptr || !t->GetValue().Strip(wxString::both).ToLong(&v) || v < -65535 ||
-        v > 65535)
+    if (t == nullptr || !t->GetValue().Strip(wxString::both).ToLong(&v) || v < -65535 || v > 65535)
         return false;
     value = static_cast<int32_t>(v);
     return true;
@@ -423,8 +422,8 @@ void SpecFrame::OnDeleteSpec(wxCommandEvent&)
         return;
     }
     const int line = specList->GetSelection();
-    const wxString question =
-        wxString::Format("Do you want to delete %s no. %d ?", setup.noun, line + 1);
+    const wxString question = wxString::Format("Do you want to delete %s no. %d ?", setup.noun,
+                                               line + 1);
     if (showmessage(question.ToStdString(), "", MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
     records->Delete(line);
@@ -453,8 +452,8 @@ void SpecFrame::OnDeleteGroup(wxCommandEvent&)
         Messages().Beep();
         return;
     }
-    const wxString question =
-        wxString::Format("Do you want to delete specification no. %d ?", line + 1);
+    const wxString question = wxString::Format("Do you want to delete specification no. %d ?",
+                                               line + 1);
     if (showmessage(question.ToStdString(), "", MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
     records->DeleteItem(selSpec, line);
@@ -539,17 +538,16 @@ void SpecFrame::BuildLayout()
     auto* grid = new wxFlexGridSizer(static_cast<int>(labels.size()), 0, 0);
     for (const char* label : labels)
         grid->Add(new wxStaticText(this, kLabelId, label), 0, wxLEFT | wxRIGHT, 5);
-    grid->Add(new wxStaticText(this, kSpecNumberId, "ID_TEXT3", wxDefaultPosition,
-                               wxSize(40, -1)),
+    grid->Add(new wxStaticText(this, kSpecNumberId, "ID_TEXT3", wxDefaultPosition, wxSize(40, -1)),
               0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (setup.showFcon)
-        grid->Add(new wxStaticText(this, kFconId, "ID_TEXT3", wxDefaultPosition, wxSize(40, -1)),
-                  0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        grid->Add(new wxStaticText(this, kFconId, "ID_TEXT3", wxDefaultPosition, wxSize(40, -1)), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (const SpecField& f : setup.fields) {
         switch (f.kind) {
         case SpecFieldKind::Number:
-            grid->Add(new wxTextCtrl(this, f.id, "", wxDefaultPosition, wxSize(60, -1)), 0,
-                      wxALL, 5);
+            grid->Add(new wxTextCtrl(this, f.id, "", wxDefaultPosition, wxSize(60, -1)), 0, wxALL,
+                      5);
             break;
         case SpecFieldKind::Choice: {
             wxArrayString kinds;
@@ -583,8 +581,7 @@ void SpecFrame::BuildLayout()
                                    wxDefaultPosition, wxSize(setup.groupNumberWidth, -1)),
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (int id : setup.itemIds)
-        itemGrid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(40, -1)), 0, wxALL,
-                      5);
+        itemGrid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(40, -1)), 0, wxALL, 5);
     auto* itemSide = new wxBoxSizer(wxVERTICAL);
     itemSide->Add(itemGrid);
     auto* itemButtons = new wxBoxSizer(wxHORIZONTAL);

@@ -18,7 +18,7 @@ class wxListBox;
 class wxStaticBox;
 
 // Scrolls the list so that line max(n - 2, 0) (0-based) is the first one shown; neither the
-// selection nor the lines change.
+// selection nor the lines change. Every automatic editor scrolls its lists with it.
 void ScrollListToItem(wxListBox* list, int n);
 
 // The word of an angle kind in a specification list: "in plane" (0), "perpend." (1), "both"
@@ -131,13 +131,13 @@ struct SpecFrameSetup {
     const char* totalInitial = ""; // the title's text before the first fill
     int totalWidth = -1;           // pixels, -1 natural
     const char* specHeader = "";
-    bool moves = false;            // Move Up and Move Down beside the list
-    int sideButtonWidth = -1;      // pixels of the buttons beside the list, -1 standard
-    const char* editHeading = "";  // "Edit selected bond"
-    const char* noun = "";         // "bond" in "Do you want to delete bond no. %d ?"
+    bool moves = false;           // Move Up and Move Down beside the list
+    int sideButtonWidth = -1;     // pixels of the buttons beside the list, -1 standard
+    const char* editHeading = ""; // "Edit selected bond"
+    const char* noun = "";        // "bond" in "Do you want to delete bond no. %d ?"
     std::vector<SpecField> fields;
-    int checkGap = 20;             // width of the space before each check box of the edit row
-    bool showFcon = false;         // a Fcon column and static (8755)
+    int checkGap = 20;     // width of the space before each check box of the edit row
+    bool showFcon = false; // a Fcon column and static (8755)
     FconKind fconKind = FconKind::AutoBond;
     const char* groupBoxInitial = "";
     const char* groupBoxFormat = ""; // "... - %d total" with the items of the selected one
@@ -146,14 +146,14 @@ struct SpecFrameSetup {
     int groupHeight = 60;
     int groupNumberId = 8756;
     const char* groupNumberInitial = "99";
-    int groupNumberWidth = 20;     // -1 natural
+    int groupNumberWidth = 20; // -1 natural
     std::vector<int> itemIds;
     std::vector<const char*> itemLabels;
-    const char* itemLine = "";     // format of an item line: its number, then its values
-    bool scrollSpecs = false;      // scroll the lists to the selected line
+    const char* itemLine = ""; // format of an item line: its number, then its values
+    bool scrollSpecs = false;  // scroll the lists to the selected line
     bool scrollItems = false;
-    bool units = false;            // the angle units radio beside the item box
-    int picture = -1;              // MakeDiagramBitmap index below the item box, -1 none
+    bool units = false; // the angle units radio beside the item box
+    int picture = -1;   // MakeDiagramBitmap index below the item box, -1 none
     std::vector<const char*> pictureLines;
 };
 
@@ -200,7 +200,10 @@ private:
     void Refresh(bool load);
     void Move(int step);
     bool HasSpec() const { return selSpec >= 0 && selSpec < records->Count(); }
-    bool HasItem() const { return HasSpec() && selGroup >= 0 && selGroup < records->Items(selSpec); }
+    bool HasItem() const
+    {
+        return HasSpec() && selGroup >= 0 && selGroup < records->Items(selSpec);
+    }
     wxString ItemLine(int32_t item);
 
     const SpecFrameSetup& setup;

@@ -8,7 +8,7 @@
 namespace {
 
 enum { kForce, kDMax1, kDMax2, kAngMin, kAngMax }; // doubles
-enum { kLsq, kKind };                               // integers
+enum { kLsq, kKind };                              // integers
 
 const SpecFrameSetup kSetup = {
     .title = "Angle Specifications",
@@ -68,9 +68,8 @@ XAngles::XAngles()
                             autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity,
                             &AutoAngleSpec::triples, defaults(),
                             std::vector<double AutoAngleSpec::*>{
-                                &AutoAngleSpec::force, &AutoAngleSpec::dMax1,
-                                &AutoAngleSpec::dMax2, &AutoAngleSpec::angMin,
-                                &AutoAngleSpec::angMax},
+                                &AutoAngleSpec::force, &AutoAngleSpec::dMax1, &AutoAngleSpec::dMax2,
+                                &AutoAngleSpec::angMin, &AutoAngleSpec::angMax},
                             std::vector<int32_t AutoAngleSpec::*>{&AutoAngleSpec::lsq,
                                                                   &AutoAngleSpec::kind},
                             line, true))

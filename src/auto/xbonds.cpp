@@ -63,16 +63,17 @@ wxString line(int32_t i, const AutoBondSpec& s)
 } // namespace
 
 XBonds::XBonds()
-    : SpecFrame(kSetup, std::make_unique<SpecArray<AutoBondSpec, TypeTuple2>>(
-                            autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity,
-                            &AutoBondSpec::pairs, defaults(),
-                            std::vector<double AutoBondSpec::*>{
-                                &AutoBondSpec::force, &AutoBondSpec::polar, &AutoBondSpec::dMin,
-                                &AutoBondSpec::dMax, &AutoBondSpec::d0},
-                            std::vector<int32_t AutoBondSpec::*>{
-                                &AutoBondSpec::lsq, &AutoBondSpec::hide,
-                                &AutoBondSpec::badgerMode, &AutoBondSpec::badgerIndex},
-                            line, true))
+    : SpecFrame(kSetup,
+                std::make_unique<SpecArray<AutoBondSpec, TypeTuple2>>(
+                    autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity,
+                    &AutoBondSpec::pairs, defaults(),
+                    std::vector<double AutoBondSpec::*>{&AutoBondSpec::force, &AutoBondSpec::polar,
+                                                        &AutoBondSpec::dMin, &AutoBondSpec::dMax,
+                                                        &AutoBondSpec::d0},
+                    std::vector<int32_t AutoBondSpec::*>{&AutoBondSpec::lsq, &AutoBondSpec::hide,
+                                                         &AutoBondSpec::badgerMode,
+                                                         &AutoBondSpec::badgerIndex},
+                    line, true))
 {
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-enum { kForce };               // doubles
-enum { kLsq, kKind };          // integers
+enum { kForce };      // doubles
+enum { kLsq, kKind }; // integers
 
 const SpecFrameSetup kSetup = {
     .title = "Manual Angle Specifications",
@@ -54,13 +54,13 @@ wxString line(int32_t i, const ManAngleSpec& s)
 } // namespace
 
 XAngles_byat::XAngles_byat()
-    : SpecFrame(kSetup, std::make_unique<SpecArray<ManAngleSpec, AtomTuple3>>(
-                            manAngles, ModelData.manAngleCount, ModelData.manAngleCapacity,
-                            &ManAngleSpec::triples, defaults(),
-                            std::vector<double ManAngleSpec::*>{&ManAngleSpec::force},
-                            std::vector<int32_t ManAngleSpec::*>{&ManAngleSpec::lsq,
-                                                                 &ManAngleSpec::kind},
-                            line))
+    : SpecFrame(kSetup,
+                std::make_unique<SpecArray<ManAngleSpec, AtomTuple3>>(
+                    manAngles, ModelData.manAngleCount, ModelData.manAngleCapacity,
+                    &ManAngleSpec::triples, defaults(),
+                    std::vector<double ManAngleSpec::*>{&ManAngleSpec::force},
+                    std::vector<int32_t ManAngleSpec::*>{&ManAngleSpec::lsq, &ManAngleSpec::kind},
+                    line))
 {
 }
 

@@ -7,8 +7,8 @@
 namespace {
 
 // Slots of the record fields the frame reaches.
-enum { kForce, kPolar, kD0 };                          // doubles
-enum { kLsq, kHide, kBadgerMode, kBadgerIndex };       // integers
+enum { kForce, kPolar, kD0 };                    // doubles
+enum { kLsq, kHide, kBadgerMode, kBadgerIndex }; // integers
 
 const SpecFrameSetup kSetup = {
     .title = "Manual Bond Specifications",
@@ -48,23 +48,23 @@ ManBondSpec defaults()
 
 wxString line(int32_t i, const ManBondSpec& s)
 {
-    return wxString::Format("%3d  %7.4f %7.4f   %3d     %s    %s", i + 1, s.force, s.polar,
-                            s.count, s.lsq == 0 ? "Y" : "N", s.hide == 1 ? "N" : "Y");
+    return wxString::Format("%3d  %7.4f %7.4f   %3d     %s    %s", i + 1, s.force, s.polar, s.count,
+                            s.lsq == 0 ? "Y" : "N", s.hide == 1 ? "N" : "Y");
 }
 
 } // namespace
 
 XBonds_byat::XBonds_byat()
-    : SpecFrame(kSetup, std::make_unique<SpecArray<ManBondSpec, AtomTuple2>>(
-                            manBonds, ModelData.manBondCount, ModelData.manBondCapacity,
-                            &ManBondSpec::pairs, defaults(),
-                            std::vector<double ManBondSpec::*>{&ManBondSpec::force,
-                                                               &ManBondSpec::polar,
-                                                               &ManBondSpec::d0},
-                            std::vector<int32_t ManBondSpec::*>{
-                                &ManBondSpec::lsq, &ManBondSpec::hide, &ManBondSpec::badgerMode,
-                                &ManBondSpec::badgerIndex},
-                            line))
+    : SpecFrame(kSetup,
+                std::make_unique<SpecArray<ManBondSpec, AtomTuple2>>(
+                    manBonds, ModelData.manBondCount, ModelData.manBondCapacity,
+                    &ManBondSpec::pairs, defaults(),
+                    std::vector<double ManBondSpec::*>{&ManBondSpec::force, &ManBondSpec::polar,
+                                                       &ManBondSpec::d0},
+                    std::vector<int32_t ManBondSpec::*>{&ManBondSpec::lsq, &ManBondSpec::hide,
+                                                        &ManBondSpec::badgerMode,
+                                                        &ManBondSpec::badgerIndex},
+                    line))
 {
 }
 

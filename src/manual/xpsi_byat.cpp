@@ -57,10 +57,11 @@ wxString line(int32_t i, const ManPsiSpec& s)
 } // namespace
 
 XPsi_byat::XPsi_byat()
-    : SpecFrame(kSetup, std::make_unique<SpecArray<ManPsiSpec, AtomTuple4>>(
-                            manPsis, ModelData.manPsiCount, ModelData.manPsiCapacity, &ManPsiSpec::quads, defaults(),
-                            std::vector<double ManPsiSpec::*>{&ManPsiSpec::force},
-                            std::vector<int32_t ManPsiSpec::*>{&ManPsiSpec::lsq}, line))
+    : SpecFrame(kSetup,
+                std::make_unique<SpecArray<ManPsiSpec, AtomTuple4>>(
+                    manPsis, ModelData.manPsiCount, ModelData.manPsiCapacity, &ManPsiSpec::quads,
+                    defaults(), std::vector<double ManPsiSpec::*>{&ManPsiSpec::force},
+                    std::vector<int32_t ManPsiSpec::*>{&ManPsiSpec::lsq}, line))
 {
 }
 

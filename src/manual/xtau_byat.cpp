@@ -56,10 +56,11 @@ wxString line(int32_t i, const ManTauSpec& s)
 } // namespace
 
 XTau_byat::XTau_byat()
-    : SpecFrame(kSetup, std::make_unique<SpecArray<ManTauSpec, AtomTuple4>>(
-                            manTaus, ModelData.manTauCount, ModelData.manTauCapacity, &ManTauSpec::quads, defaults(),
-                            std::vector<double ManTauSpec::*>{&ManTauSpec::force},
-                            std::vector<int32_t ManTauSpec::*>{&ManTauSpec::lsq}, line))
+    : SpecFrame(kSetup,
+                std::make_unique<SpecArray<ManTauSpec, AtomTuple4>>(
+                    manTaus, ModelData.manTauCount, ModelData.manTauCapacity, &ManTauSpec::quads,
+                    defaults(), std::vector<double ManTauSpec::*>{&ManTauSpec::force},
+                    std::vector<int32_t ManTauSpec::*>{&ManTauSpec::lsq}, line))
 {
 }
 

@@ -77,8 +77,7 @@ protected:
 
     AutoBondSpec& bond(std::initializer_list<std::initializer_list<int32_t>> pairs)
     {
-        AutoBondSpec& s =
-            addrecord(autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity);
+        AutoBondSpec& s = addrecord(autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity);
         s.force = 1.5;
         s.badgerIndex = 9;
         s.d0 = 1.5;
@@ -87,8 +86,8 @@ protected:
     }
     AutoAngleSpec& angle(std::initializer_list<std::initializer_list<int32_t>> triples)
     {
-        AutoAngleSpec& s =
-            addrecord(autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity);
+        AutoAngleSpec& s = addrecord(autoAngles, ModelData.autoAngleCount,
+                                     ModelData.autoAngleCapacity);
         s.force = 0.5;
         setitems(s.triples, s.count, s.capacity, triples);
         return s;
@@ -175,7 +174,7 @@ TEST_F(AutoEditors, LeastSquaresBoxMoveAtTheEndsAndTheFirstPairInTheLine)
         d.Select(kGroupList, 1);
         EXPECT_EQ(d.Text(kAtom1), "1");
         EXPECT_EQ(listline(d, kSpecList, 0).Mid(24, 9), "   6    8"); // the first pair's types
-        d.Press(kMoveUp); // first: only stored
+        d.Press(kMoveUp);                                             // first: only stored
         EXPECT_EQ(d.Selection(kSpecList), 0);
         d.Select(kSpecList, 1);
         d.SetCheck(kShow, false);
@@ -228,8 +227,16 @@ int topline(wxListBox* list)
 TEST_F(AutoEditors, SpecificationListScrollsToTheSelectionTheTripleListIsOnlySelected)
 {
     for (int i = 0; i < 30; ++i)
-        angle({{i, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7},
-               {8, 8, 8}, {9, 9, 9}, {10, 10, 10}});
+        angle({{i, 1, 1},
+               {2, 2, 2},
+               {3, 3, 3},
+               {4, 4, 4},
+               {5, 5, 5},
+               {6, 6, 6},
+               {7, 7, 7},
+               {8, 8, 8},
+               {9, 9, 9},
+               {10, 10, 10}});
     const struct {
         int line;
         int top;

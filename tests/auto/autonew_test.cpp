@@ -43,17 +43,16 @@ TEST_F(NewWalk, AsksForBondsAndAnglesAndRunsBothEditorsOverTheStartUpWindow)
     messages.AnswerTo("Do you want to step through the force dialogs?", MsgAnswer::Yes);
     messages.AnswerTo("There are no bonds present - do you want to add some? ", MsgAnswer::Yes);
     messages.AnswerTo("There are no angles present - do you want to add some? ", MsgAnswer::Yes);
-    messages.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No,
-                        MsgAnswer::No};
+    messages.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
     std::vector<std::string> shown;
     auto editor = [&](const char* title, int button) {
-        return wxExpectModal<Validialog>([&shown, start, title, button](Validialog& dlg,
-                                                                      DialogDriver& d) {
-            shown.push_back(std::string(dlg.GetTitle().utf8_str()));
-            EXPECT_EQ(dlg.GetTitle(), title);
-            EXPECT_EQ(dlg.GetParent(), start);
-            d.Press(button);
-        });
+        return wxExpectModal<Validialog>(
+            [&shown, start, title, button](Validialog& dlg, DialogDriver& d) {
+                shown.push_back(std::string(dlg.GetTitle().utf8_str()));
+                EXPECT_EQ(dlg.GetTitle(), title);
+                EXPECT_EQ(dlg.GetParent(), start);
+                d.Press(button);
+            });
     };
     wxTEST_DIALOG(DoNewDataSet(), editor("Bond Specifications", wxID_CANCEL),
                   editor("Angle Specifications", wxID_OK));

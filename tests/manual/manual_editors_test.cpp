@@ -48,11 +48,11 @@ const Editor kEditors[] = {
      "manangle.htm", &ModelData.manAngleCount, 8917, true, "angle",
      "  1    1   1.0000  in plane     1    Y", "   1     0     0    0"},
     {"tau", runmanualtau, &CommandDialogs::manTau, "Manual Tau (Dihedral) Angle Specifications",
-     "mantau.htm", &ModelData.manTauCount, 8753, false, "tau angle",
-     "  1    1   1.0000    1   Y", "  1    0   0   0   0"},
-    {"psi", runmanualpsi, &CommandDialogs::manPsi, "Manual Psi Angle Specifications",
-     "manpsi.htm", &ModelData.manPsiCount, 8753, false, "psi angle",
-     "  1    1   1.0000      N     1    Y", "  1    0   0   0   0"},
+     "mantau.htm", &ModelData.manTauCount, 8753, false, "tau angle", "  1    1   1.0000    1   Y",
+     "  1    0   0   0   0"},
+    {"psi", runmanualpsi, &CommandDialogs::manPsi, "Manual Psi Angle Specifications", "manpsi.htm",
+     &ModelData.manPsiCount, 8753, false, "psi angle", "  1    1   1.0000      N     1    Y",
+     "  1    0   0   0   0"},
 };
 
 class ManualEditors : public testing::Test {
@@ -234,7 +234,9 @@ TEST_F(ManualEditors, AngleKindsShowInTheListAndTheChoice)
     struct Row {
         const char* word;
         const char* item;
-    } rows[] = {{"in plane", "In plane"}, {"perpend.", "Perpen."}, {"both", "Both"},
+    } rows[] = {{"in plane", "In plane"},
+                {"perpend.", "Perpen."},
+                {"both", "Both"},
                 {"both", "Both"}};
     EXPECT_TRUE(run(kEditors[1], [&](DialogDriver& d) {
         for (int i = 0; i < 4; ++i) {
