@@ -13,7 +13,10 @@
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "manual/cbiglist.h"
+#include "manual/xangles_byat.h"
 #include "manual/xbonds_byat.h"
+#include "manual/xpsi_byat.h"
+#include "manual/xtau_byat.h"
 #include "model/cartesianfile.h"
 #include "model/removesymmetry.h"
 #include "model/ui/crotations.h"
@@ -46,6 +49,9 @@ CommandDialogs commandDialogs = [] {
     d.forceList = runforcelist;
     d.observed = runobserved;
     d.manBonds = runmanualbonds;
+    d.manAngles = runmanualangles;
+    d.manTau = runmanualtau;
+    d.manPsi = runmanualpsi;
     return d;
 }();
 

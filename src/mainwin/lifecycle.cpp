@@ -13,6 +13,8 @@
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
 #include "auto/cub.h"
+#include "auto/xangles.h"
+#include "auto/xbonds.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "import/importfile.h"
 #include "import/ui/catfile.h"
@@ -186,8 +188,8 @@ DataSetDialogs dataSetDialogs = {
     runsymmetry,   // symmetry
     runinputatoms, // inputAtoms
     runatomtypes,  // atomTypes
-    nullptr,     // bonds
-    nullptr,     // angles
+    runautobonds,  // bonds
+    runautoangles, // angles
     nullptr,     // tau
     nullptr,     // psi
     runureybradley, // ureyBradley

@@ -98,7 +98,9 @@ bool deleteitem(Spec& spec, Item* Spec::*list, int32_t index)
 }
 
 // The Cancel copy of an editor: the records in use at Take, each with its own copy of its
-// items in use (capacity equal to that count), and the count. Restore frees the lists of the
+// items in use, and the count. A copied list has the room of its items in use, or, when the
+// copy keeps the room, the room the list had at Take (the automatic editors take new items
+// after Cancel exactly as before). Restore frees the lists of the
 // records in use now and of the slots up to the count at Take, copies the saved records back
 // (the array must not have shrunk, which the editors never do) and sets the count back; the
 // restored lists are the copies themselves, so every record comes back with the capacity it
@@ -106,8 +108,9 @@ bool deleteitem(Spec& spec, Item* Spec::*list, int32_t index)
 template <class Spec, class Item>
 class SpecListBackup {
 public:
-    SpecListBackup(Spec*& array, int32_t& count, int32_t& capacity, Item* Spec::*list)
-        : array_(array), count_(count), capacity_(capacity), list_(list)
+    SpecListBackup(Spec*& array, int32_t& count, int32_t& capacity, Item* Spec::*list,
+                   bool keepRoom = false)
+        : array_(array), count_(count), capacity_(capacity), list_(list), keepRoom_(keepRoom)
     {
     }
     ~SpecListBackup() { Discard(); }
@@ -128,13 +131,16 @@ public:
             if (copy.capacity < used)
                 used = copy.capacity; // never read beyond the room a list has
             int32_t room = 0;
-            if (used > 0) {
+            const int32_t want = keepRoom_ && copy.capacity > used ? copy.capacity : used;
+            if (want > 0) {
                 Item* items = nullptr;
-                if (!growrecords(items, room, used)) {
+                if (!growrecords(items, room, want)) {
                     freesaved(saved, i);
                     return false;
                 }
-                std::memcpy(static_cast<void*>(items), array_[i].*list_, sizeof(Item) * used);
+                if (used > 0)
+                    std::memcpy(static_cast<void*>(items), array_[i].*list_,
+                                sizeof(Item) * used);
                 copy.*list_ = items;
             }
             copy.capacity = room;
@@ -190,6 +196,7 @@ private:
     int32_t& count_;
     int32_t& capacity_;
     Item* Spec::*list_;
+    bool keepRoom_;
     std::vector<Spec> saved_;
     bool held_ = false;
 };

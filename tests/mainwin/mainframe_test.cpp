@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuIsotopes, kMenuBonds,   kMenuManPsi,
+    const int commands[] = {kMenuIsotopes, kMenuTau,     kMenuInterManual,
                             kMenuBasic,    kMenuSpecies, kMenuMode};
     for (int id : commands)
         menu(id);

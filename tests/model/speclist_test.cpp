@@ -296,3 +296,35 @@ TEST_F(SpecListTest, FconNumbersFollowTheTableOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpecListTest, CancelCopyKeepsTheRoomOfEveryListWhenAsked)
+{
+    // Rows: lists of 1 and 7 items in room 6 and 12; the copy that keeps the room gives the
+    // lists their room back, the other one exactly their items.
+    addbond(1, 1, 2);
+    addbond(2, 3, 4);
+    for (int k = 0; k < 6; ++k)
+        ASSERT_TRUE(appenditem(manBonds[1], &ManBondSpec::pairs, AtomTuple2{{k, k}}));
+    const struct {
+        bool keepRoom;
+        int32_t room0, room1;
+    } rows[] = {{true, 6, 12}, {false, 1, 7}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keepRoom);
+        Bonds b;
+        SpecListBackup<ManBondSpec, AtomTuple2> backup(b.array, b.count, b.capacity,
+                                                       &ManBondSpec::pairs, row.keepRoom);
+        const std::vector<BondImage> before = image();
+        ASSERT_TRUE(backup.Take());
+        ASSERT_TRUE(deleteitem(manBonds[1], &ManBondSpec::pairs, 0));
+        ASSERT_TRUE(backup.Restore());
+        EXPECT_EQ(image(), before);
+        EXPECT_EQ(manBonds[0].capacity, row.room0);
+        EXPECT_EQ(manBonds[1].capacity, row.room1);
+        EXPECT_EQ(manBonds[1].pairs[6].a[0], 5);
+    }
+}
+
+} // namespace

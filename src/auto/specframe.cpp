@@ -1,0 +1,675 @@
+// The shared specification editor. Edits go into the record array as they are typed; a field
+// is stored only when what it shows differs from what it showed for the stored value, and the
+// Badger limits are applied whenever a bond specification is stored.
+#include "auto/specframe.h"
+
+#include "auto/diagrams.h"
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "dialogs/dialoglayout.h"
+#include "dialogs/validators.h"
+#include "platform/msgservice.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr int kTitleId = 8722;
+constexpr int kSpecHeaderId = 8723;
+constexpr int kSpecNumberId = 8724;
+constexpr int kSpecListId = 8725;
+constexpr int kNewSpecId = 8728;
+constexpr int kDeleteSpecId = 8729;
+constexpr int kMoveUpId = 8242;
+constexpr int kMoveDownId = 8971;
+constexpr int kLabelId = 8710;
+constexpr int kLineId = 8745;
+constexpr int kGroupBoxId = 8746;
+constexpr int kFconId = 8755; // the Fcon static where the editor shows one
+constexpr int kGroupListId = 8757;
+constexpr int kNewGroupId = 8759;
+constexpr int kDeleteGroupId = 8760;
+constexpr int kUnitsId = 8883;
+constexpr int kPictureId = 8930;
+
+const char* const kKindItems[] = {"In plane", "Perpen.", "Both"};
+
+// The number a field holds, false when its text is not one (empty, a lone sign).
+bool fieldnumber(wxTextCtrl* t, double& value)
+{
+    return t != nullptr && t->GetValue().Strip(wxString::both).ToCDouble(&value);
+}
+bool fieldinteger(wxTextCtrl* t, int32_t& value)
+{
+    long v = 0;
+    if (t == nullptr || !t->GetValue().Strip(wxString::both).ToLong(&v) || v < -65535 || v > 65535)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+void setlabel(wxWindow* parent, int id, const wxString& s)
+{
+    if (wxWindow* w = parent->FindWindow(id))
+        w->SetLabel(s);
+}
+bool ischeck(SpecFieldKind k)
+{
+    return k == SpecFieldKind::Refined || k == SpecFieldKind::Shown || k == SpecFieldKind::Badger;
+}
+
+} // namespace
+
+void ScrollListToItem(wxListBox* list, int n)
+{
+    if (list == nullptr || list->GetCount() == 0)
+        return;
+    const int last = static_cast<int>(list->GetCount()) - 1;
+    const int top = n - 2 < 0 ? 0 : n - 2;
+    list->SetFirstItem(top > last ? last : top);
+}
+
+const char* anglekindword(int32_t kind)
+{
+    return kind == 0 ? "in plane" : kind == 1 ? "perpend." : "both";
+}
+
+wxBEGIN_EVENT_TABLE(SpecFrame, Validialog)
+    EVT_BUTTON(kMoveUpId, SpecFrame::OnMoveUp)
+    EVT_BUTTON(kMoveDownId, SpecFrame::OnMoveDown)
+    EVT_BUTTON(kNewSpecId, SpecFrame::OnNewSpec)
+    EVT_BUTTON(kNewGroupId, SpecFrame::OnNewGroup)
+    EVT_BUTTON(kDeleteSpecId, SpecFrame::OnDeleteSpec)
+    EVT_BUTTON(kDeleteGroupId, SpecFrame::OnDeleteGroup)
+    EVT_LISTBOX(kSpecListId, SpecFrame::OnSelectSpec)
+    EVT_LISTBOX_DCLICK(kSpecListId, SpecFrame::OnSelectSpec)
+    EVT_LISTBOX(kGroupListId, SpecFrame::OnSelectGroup)
+    EVT_LISTBOX_DCLICK(kGroupListId, SpecFrame::OnSelectGroup)
+    // The edit row: force, polar., the distance and angle windows, kind, the check boxes.
+    EVT_TEXT(8749, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8750, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8751, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8752, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8913, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8914, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8915, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8916, SpecFrame::OnSpecChanged)
+    EVT_CHOICE(8921, SpecFrame::OnSpecChanged)
+    EVT_CHECKBOX(8747, SpecFrame::OnSpecChanged)
+    EVT_CHECKBOX(8748, SpecFrame::OnSpecChanged)
+    EVT_CHECKBOX(8931, SpecFrame::OnSpecChanged)
+    // The item fields: two atoms (8753, 8754), three (8917-8919) or four (8753, 8754, 8928,
+    // 8929).
+    EVT_TEXT(8753, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8754, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8917, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8918, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8919, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8928, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8929, SpecFrame::OnGroupChanged)
+wxEND_EVENT_TABLE()
+
+SpecFrame::SpecFrame(const SpecFrameSetup& frameSetup, std::unique_ptr<SpecRecords> recordArray)
+    : setup(frameSetup), records(std::move(recordArray))
+{
+}
+
+SpecFrame::~SpecFrame() = default;
+
+bool SpecFrame::AddSpec()
+{
+    if (!records->Append()) {
+        showmessage("New allocation for input bonds failed", kCaptionError);
+        return false;
+    }
+    selSpec = records->Count() - 1;
+    selGroup = 0;
+    LoadSpec();
+    LoadGroup();
+    return true;
+}
+
+int32_t* SpecFrame::SelectedItem()
+{
+    return HasItem() ? records->Values(selSpec, selGroup) : nullptr;
+}
+
+void SpecFrame::LoadSpec()
+{
+    const bool has = HasSpec();
+    for (size_t i = 0; i < setup.fields.size(); ++i) {
+        const SpecField& f = setup.fields[i];
+        switch (f.kind) {
+        case SpecFieldKind::Number:
+            reals[i] = has ? records->Real(selSpec, f.slot) : 0.0;
+            break;
+        case SpecFieldKind::Refined:
+            flags[i] = has && records->Integer(selSpec, f.slot) == 0;
+            break;
+        case SpecFieldKind::Shown:
+            flags[i] = !has || records->Integer(selSpec, f.slot) == 0;
+            break;
+        case SpecFieldKind::Badger:
+            flags[i] = has && records->Integer(selSpec, f.slot) > 0;
+            break;
+        case SpecFieldKind::Choice: {
+            const int32_t kind = has ? records->Integer(selSpec, f.slot) : 0;
+            choices[i] = kind >= 0 && kind <= 2 ? kind : 2; // any other kind shows as Both
+            break;
+        }
+        }
+    }
+}
+
+void SpecFrame::LoadGroup()
+{
+    const int32_t* item = SelectedItem();
+    for (size_t k = 0; k < setup.itemIds.size(); ++k)
+        atoms[k] = item ? item[k] : 0;
+}
+
+// Shows the edit copies in the controls without raising change events.
+void SpecFrame::ShowFields()
+{
+    for (size_t i = 0; i < setup.fields.size(); ++i) {
+        wxWindow* w = FindWindow(setup.fields[i].id);
+        if (setup.fields[i].kind == SpecFieldKind::Number) {
+            shownText[i] = wxString::FromUTF8(formatg(reals[i])); // as the validators show it
+            if (auto* t = wxDynamicCast(w, wxTextCtrl))
+                t->ChangeValue(shownText[i]);
+        } else if (setup.fields[i].kind == SpecFieldKind::Choice) {
+            shownChoice[i] = choices[i];
+            if (auto* c = wxDynamicCast(w, wxChoice))
+                c->SetSelection(choices[i]);
+        } else {
+            shownFlag[i] = flags[i];
+            if (auto* c = wxDynamicCast(w, wxCheckBox))
+                c->SetValue(flags[i]);
+        }
+    }
+    for (size_t k = 0; k < setup.itemIds.size(); ++k) {
+        shownAtom[k] = wxString::Format("%d", atoms[k]);
+        if (auto* t = wxDynamicCast(FindWindow(setup.itemIds[k]), wxTextCtrl))
+            t->ChangeValue(shownAtom[k]);
+    }
+}
+
+// Takes what the user changed in the edit row into the selected record, field by field in
+// the order of the row; a number field that holds no number ends the reading there.
+void SpecFrame::StoreSpec()
+{
+    if (!HasSpec())
+        return;
+    bool changed = false;
+    const SpecField* badger = nullptr;
+    size_t badgerField = 0;
+    for (size_t i = 0; i < setup.fields.size(); ++i) {
+        const SpecField& f = setup.fields[i];
+        wxWindow* w = FindWindow(f.id);
+        if (f.kind == SpecFieldKind::Badger) {
+            badger = &f;
+            badgerField = i;
+        }
+        if (w == nullptr)
+            continue;
+        if (f.kind == SpecFieldKind::Number) {
+            auto* t = wxDynamicCast(w, wxTextCtrl);
+            double v = 0;
+            if (!fieldnumber(t, v))
+                break;
+            if (t->GetValue() != shownText[i]) {
+                reals[i] = v;
+                records->Real(selSpec, f.slot) = v;
+                shownText[i] = t->GetValue();
+                changed = true;
+            }
+        } else if (f.kind == SpecFieldKind::Choice) {
+            auto* c = wxDynamicCast(w, wxChoice);
+            const int sel = c ? c->GetSelection() : wxNOT_FOUND;
+            if (sel != wxNOT_FOUND && sel != shownChoice[i]) {
+                choices[i] = sel;
+                shownChoice[i] = sel;
+                records->Integer(selSpec, f.slot) = sel;
+                changed = true;
+            }
+        } else if (auto* c = wxDynamicCast(w, wxCheckBox); c && c->GetValue() != shownFlag[i]) {
+            flags[i] = c->GetValue();
+            shownFlag[i] = flags[i];
+            if (f.kind != SpecFieldKind::Badger)
+                records->Integer(selSpec, f.slot) = flags[i] ? 0 : 1;
+            changed = true;
+        }
+    }
+    if (!changed || badger == nullptr)
+        return;
+    int32_t& index = records->Integer(selSpec, badger->slot2);
+    double& d0 = records->Real(selSpec, badger->slot3);
+    index = index < 1 ? 1 : index > 12 ? 12 : index;
+    d0 = d0 < 0.5 ? 0.5 : d0 > 5.0 ? 5.0 : d0;
+    records->Integer(selSpec, badger->slot) = flags[badgerField] ? 3 : 0;
+}
+
+void SpecFrame::StoreGroup()
+{
+    if (!HasItem())
+        return;
+    int32_t* item = records->Values(selSpec, selGroup);
+    for (size_t k = 0; k < setup.itemIds.size(); ++k) {
+        auto* t = wxDynamicCast(FindWindow(setup.itemIds[k]), wxTextCtrl);
+        int32_t v = 0;
+        if (t && t->GetValue() != shownAtom[k] && fieldinteger(t, v)) {
+            atoms[k] = v;
+            item[k] = v;
+            shownAtom[k] = t->GetValue();
+        }
+    }
+}
+
+wxString SpecFrame::ItemLine(int32_t item)
+{
+    const int32_t* v = records->Values(selSpec, item);
+    switch (setup.itemIds.size()) {
+    case 2:
+        return wxString::Format(setup.itemLine, item + 1, v[0], v[1]);
+    case 3:
+        return wxString::Format(setup.itemLine, item + 1, v[0], v[1], v[2]);
+    default:
+        return wxString::Format(setup.itemLine, item + 1, v[0], v[1], v[2], v[3]);
+    }
+}
+
+void SpecFrame::FillLists()
+{
+    const int32_t n = records->Count();
+    setlabel(this, kTitleId, wxString::Format(setup.totalFormat, n));
+    setlabel(this, kSpecNumberId, wxString::Format("%3d", selSpec + 1));
+    if (setup.showFcon)
+        setlabel(this, kFconId, wxString::Format("%3d", specfcon(setup.fconKind, selSpec + 1)));
+    if (groupBox)
+        groupBox->SetLabel(
+            wxString::Format(setup.groupBoxFormat, HasSpec() ? records->Items(selSpec) : 0));
+    if (specList) {
+        specList->Clear();
+        for (int32_t i = 0; i < n; ++i)
+            specList->Append(records->Line(i));
+    }
+    if (selSpec >= n)
+        selSpec = n - 1;
+    if (selSpec < 0)
+        selSpec = 0;
+    if (specList && n > 0) {
+        specList->SetSelection(selSpec);
+        if (setup.scrollSpecs)
+            ScrollListToItem(specList, selSpec);
+    }
+    FillGroupList();
+}
+
+void SpecFrame::FillGroupList()
+{
+    setlabel(this, setup.groupNumberId, wxString::Format("%3d", selGroup + 1));
+    if (!groupList)
+        return;
+    groupList->Clear();
+    if (!HasSpec())
+        return;
+    const int32_t used = records->Items(selSpec);
+    for (int32_t k = 0; k < used; ++k)
+        groupList->Append(ItemLine(k));
+    if (selGroup >= used)
+        selGroup = used - 1;
+    if (selGroup < 0)
+        selGroup = 0;
+    if (used > 0) {
+        groupList->SetSelection(selGroup);
+        if (setup.scrollItems)
+            ScrollListToItem(groupList, selGroup);
+    }
+}
+
+// Shows the selection's values (loaded first when asked) and refills the lists, with the
+// change handlers off.
+void SpecFrame::Refresh(bool load)
+{
+    ready = false;
+    if (load) {
+        LoadSpec();
+        LoadGroup();
+    }
+    ShowFields();
+    FillLists();
+    ready = true;
+}
+
+void SpecFrame::OnNewSpec(wxCommandEvent&)
+{
+    ready = false;
+    AddSpec();
+    Refresh(false);
+}
+
+void SpecFrame::OnNewGroup(wxCommandEvent&)
+{
+    if (!HasSpec())
+        return;
+    ready = false;
+    if (!records->AppendItem(selSpec)) {
+        showmessage("New allocation for bond specs failed", kCaptionError);
+        ready = true;
+        return;
+    }
+    selGroup = records->Items(selSpec) - 1;
+    LoadGroup();
+    Refresh(false);
+}
+
+void SpecFrame::OnSelectSpec(wxCommandEvent&)
+{
+    if (!ready || !specList || specList->GetSelection() == wxNOT_FOUND)
+        return;
+    ready = false;
+    StoreSpec();
+    StoreGroup();
+    selSpec = specList->GetSelection();
+    selGroup = 0;
+    Refresh(true);
+}
+
+void SpecFrame::OnSelectGroup(wxCommandEvent&)
+{
+    if (!ready || !HasSpec() || !groupList || groupList->GetSelection() == wxNOT_FOUND)
+        return;
+    ready = false;
+    StoreGroup();
+    selGroup = groupList->GetSelection();
+    LoadGroup();
+    Refresh(false);
+}
+
+void SpecFrame::OnSpecChanged(wxCommandEvent&)
+{
+    if (!ready || !HasSpec())
+        return;
+    ready = false;
+    StoreSpec();
+    FillLists();
+    ready = true;
+}
+
+void SpecFrame::OnGroupChanged(wxCommandEvent&)
+{
+    if (!ready || !HasSpec())
+        return;
+    ready = false;
+    StoreGroup();
+    FillLists();
+    ready = true;
+}
+
+void SpecFrame::OnDeleteSpec(wxCommandEvent&)
+{
+    if (!HasSpec() || !specList || specList->GetSelection() == wxNOT_FOUND) {
+        Messages().Beep();
+        return;
+    }
+    const int line = specList->GetSelection();
+    const wxString question = wxString::Format("Do you want to delete %s no. %d ?", setup.noun,
+                                               line + 1);
+    if (showmessage(question.ToStdString(), "", MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    records->Delete(line);
+    const int32_t n = records->Count();
+    selSpec = line < n ? line : (n > 0 ? n - 1 : 0);
+    if (HasSpec() && selGroup >= records->Items(selSpec))
+        selGroup = records->Items(selSpec) - 1;
+    if (selGroup < 0 || !HasSpec())
+        selGroup = 0;
+    Refresh(true);
+}
+
+void SpecFrame::OnDeleteGroup(wxCommandEvent&)
+{
+    if (!HasSpec() || !groupList || groupList->GetSelection() == wxNOT_FOUND) {
+        Messages().Beep();
+        return;
+    }
+    const int32_t used = records->Items(selSpec);
+    if (used < 2) {
+        showmessage("Can't delete last specification", kCaptionError);
+        return;
+    }
+    const int line = groupList->GetSelection();
+    if (line >= used) {
+        Messages().Beep();
+        return;
+    }
+    const wxString question = wxString::Format("Do you want to delete specification no. %d ?",
+                                               line + 1);
+    if (showmessage(question.ToStdString(), "", MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    records->DeleteItem(selSpec, line);
+    if (selGroup >= records->Items(selSpec))
+        selGroup = records->Items(selSpec) - 1;
+    LoadGroup();
+    Refresh(false);
+}
+
+void SpecFrame::Move(int step)
+{
+    if (!HasSpec())
+        return;
+    StoreSpec();
+    StoreGroup();
+    if (records->Swap(selSpec, selSpec + step))
+        selSpec += step;
+    Refresh(true);
+}
+
+void SpecFrame::OnMoveUp(wxCommandEvent&)
+{
+    Move(-1);
+}
+
+void SpecFrame::OnMoveDown(wxCommandEvent&)
+{
+    Move(1);
+}
+
+void SpecFrame::BuildLayout()
+{
+    const int border = AppState.sizerBorder;
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    titleRow->Add(new wxStaticText(this, kTitleId, setup.totalInitial, wxDefaultPosition,
+                                   wxSize(setup.totalWidth, -1)),
+                  0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    titleRow->AddStretchSpacer();
+    titleRow->Add(makehelpcancelokrow(this, border));
+    top->Add(titleRow, 0, wxEXPAND);
+
+    auto* listRow = new wxBoxSizer(wxHORIZONTAL);
+    listRow->Add(CreateHeadedListBox(this, kSpecHeaderId, kSpecListId, setup.specHeader, 100), 0,
+                 wxALL, 5);
+    auto* specButtons = new wxBoxSizer(wxVERTICAL);
+    const wxSize side = setup.sideButtonWidth > 0
+                            ? wxSize(setup.sideButtonWidth,
+                                     AppState.controlHeight > 0 ? AppState.controlHeight : -1)
+                            : wxSize(AppState.buttonSize.x, AppState.buttonSize.y);
+    std::vector<std::pair<int, const char*>> buttons = {{kNewSpecId, "New"},
+                                                        {kDeleteSpecId, "Delete"}};
+    if (setup.moves) {
+        buttons.emplace_back(kMoveUpId, "Move Up");
+        buttons.emplace_back(kMoveDownId, "Move Down");
+    }
+    for (const auto& [id, label] : buttons)
+        specButtons->Add(makebutton(this, id, label, side), 0, wxALL, border);
+    listRow->Add(specButtons);
+    top->Add(listRow);
+
+    auto* heading = new wxBoxSizer(wxHORIZONTAL);
+    heading->Add(new wxStaticLine(this, kLineId, wxDefaultPosition, wxSize(70, -1)), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    heading->Add(new wxStaticText(this, kLabelId, setup.editHeading), 0, wxALL, 5);
+    heading->Add(new wxStaticLine(this, kLineId, wxDefaultPosition, wxSize(70, -1)), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(heading);
+
+    // The edit row: labels above, the number of the selected one (and its Fcon), the fields.
+    std::vector<const char*> labels = {"No."};
+    if (setup.showFcon)
+        labels.push_back("Fcon");
+    for (const SpecField& f : setup.fields) {
+        if (f.kind == SpecFieldKind::Badger)
+            continue;
+        if (ischeck(f.kind))
+            labels.push_back("");
+        labels.push_back(f.label);
+    }
+    auto* grid = new wxFlexGridSizer(static_cast<int>(labels.size()), 0, 0);
+    for (const char* label : labels)
+        grid->Add(new wxStaticText(this, kLabelId, label), 0, wxLEFT | wxRIGHT, 5);
+    grid->Add(new wxStaticText(this, kSpecNumberId, "ID_TEXT3", wxDefaultPosition, wxSize(40, -1)),
+              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    if (setup.showFcon)
+        grid->Add(new wxStaticText(this, kFconId, "ID_TEXT3", wxDefaultPosition, wxSize(40, -1)), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    for (const SpecField& f : setup.fields) {
+        switch (f.kind) {
+        case SpecFieldKind::Number:
+            grid->Add(new wxTextCtrl(this, f.id, "", wxDefaultPosition, wxSize(60, -1)), 0, wxALL,
+                      5);
+            break;
+        case SpecFieldKind::Choice: {
+            wxArrayString kinds;
+            for (const char* k : kKindItems)
+                kinds.Add(k);
+            auto* choice = new wxChoice(this, f.id, wxDefaultPosition, wxSize(80, -1), kinds);
+            choice->SetMinSize(atleastbest(wxSize(80, -1), choice->GetBestSize()));
+            grid->Add(choice, 0, wxALL, 5);
+            break;
+        }
+        case SpecFieldKind::Badger:
+            break;
+        default:
+            grid->Add(setup.checkGap, 20);
+            grid->Add(new wxCheckBox(this, f.id, ""), 0, wxALIGN_CENTER | wxALL, 5);
+        }
+    }
+    top->Add(grid);
+
+    // The item box: list, the fields of the selected item, New and Delete.
+    groupBox = new wxStaticBox(this, kGroupBoxId, setup.groupBoxInitial);
+    auto* box = new wxStaticBoxSizer(groupBox, wxHORIZONTAL);
+    box->Add(CreateHeadedListBox(this, setup.groupHeaderId, kGroupListId, setup.groupHeader,
+                                 setup.groupHeight),
+             0, wxALL, 5);
+    auto* itemGrid = new wxFlexGridSizer(static_cast<int>(setup.itemIds.size()) + 1, 0, 0);
+    itemGrid->Add(new wxStaticText(this, kLabelId, "No."), 0, wxLEFT | wxRIGHT, 5);
+    for (const char* label : setup.itemLabels)
+        itemGrid->Add(new wxStaticText(this, kLabelId, label), 0, wxLEFT | wxRIGHT, 5);
+    itemGrid->Add(new wxStaticText(this, setup.groupNumberId, setup.groupNumberInitial,
+                                   wxDefaultPosition, wxSize(setup.groupNumberWidth, -1)),
+                  0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    for (int id : setup.itemIds)
+        itemGrid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(40, -1)), 0, wxALL, 5);
+    auto* itemSide = new wxBoxSizer(wxVERTICAL);
+    itemSide->Add(itemGrid);
+    auto* itemButtons = new wxBoxSizer(wxHORIZONTAL);
+    itemButtons->Add(makestandardbutton(this, kNewGroupId, "New"), 0, wxALL, border);
+    itemButtons->Add(makestandardbutton(this, kDeleteGroupId, "Delete"), 0, wxALL, border);
+    itemSide->Add(itemButtons);
+    box->Add(itemSide);
+    if (setup.units) {
+        auto* boxRow = new wxBoxSizer(wxHORIZONTAL);
+        boxRow->Add(box, 0, wxALL, 5);
+        const wxString unitItems[] = {"md-A", "md/A"};
+        boxRow->Add(new wxRadioBox(this, kUnitsId, "Units for angles", wxDefaultPosition,
+                                   wxDefaultSize, 2, unitItems, 1, wxRA_SPECIFY_COLS),
+                    0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        top->Add(boxRow);
+    } else {
+        top->Add(box, 0, wxEXPAND | wxALL, 5);
+    }
+
+    for (const SpecField& f : setup.fields)
+        if (f.kind == SpecFieldKind::Badger)
+            top->Add(new wxCheckBox(this, f.id, f.label), 0, wxALL, 5);
+
+    if (setup.picture >= 0) {
+        auto* pictureRow = new wxBoxSizer(wxHORIZONTAL);
+        pictureRow->Add(new wxStaticBitmap(this, kPictureId, MakeDiagramBitmap(setup.picture)), 0,
+                        wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        auto* lines = new wxBoxSizer(wxVERTICAL);
+        for (const char* text : setup.pictureLines)
+            lines->Add(new wxStaticText(this, kLabelId, text), 0, wxLEFT | wxRIGHT, 5);
+        pictureRow->Add(lines, 0, wxALIGN_CENTER_VERTICAL);
+        top->Add(pictureRow);
+    }
+    SetSizerAndFit(top);
+}
+
+bool SpecFrame::Run(wxWindow* parent)
+{
+    if (setup.units)
+        units = ModelData.angleForceUnits;
+    if (!records->Take()) {
+        errormessage("New allocation for input bonds failed");
+        return false;
+    }
+    if (records->Count() == 0 && !AddSpec()) {
+        records->Discard();
+        return false;
+    }
+    ready = false;
+    if (!Create(parent, setup.title, setup.helpKey)) {
+        records->Restore();
+        return false;
+    }
+    selSpec = 0;
+    selGroup = 0;
+    LoadSpec();
+    LoadGroup();
+    BuildLayout();
+    for (size_t i = 0; i < setup.fields.size(); ++i) {
+        const SpecField& f = setup.fields[i];
+        if (f.kind == SpecFieldKind::Number)
+            SetDblValidator(f.id, &reals[i], false, -1e10, 1e10);
+        else if (f.kind == SpecFieldKind::Choice)
+            SetChoiceValidator(f.id, &choices[i]);
+        else
+            SetCheckValidator(f.id, &flags[i]);
+    }
+    for (size_t k = 0; k < setup.itemIds.size(); ++k)
+        SetIntValidator(setup.itemIds[k], &atoms[k], false, -65535, 65535);
+    if (setup.units)
+        SetRadioValidator(kUnitsId, &units);
+    specList = wxDynamicCast(FindWindow(kSpecListId), wxListBox);
+    groupList = wxDynamicCast(FindWindow(kGroupListId), wxListBox);
+    if (AppState.listFont) {
+        if (specList)
+            specList->SetFont(*AppState.listFont);
+        if (groupList)
+            groupList->SetFont(*AppState.listFont);
+    }
+    ShowFields();
+    ready = true;
+    FillLists();
+    if (RunModal() == kOkId) {
+        records->Discard();
+        if (setup.units)
+            ModelData.angleForceUnits = units;
+        return true;
+    }
+    records->Restore();
+    return false;
+}

@@ -1,0 +1,14 @@
+// The automatic angle editor: angle-bending force constants by atom types within distance and
+// angle windows, the kind of bending of each, and the units of every angle force constant.
+#pragma once
+
+#include "auto/specframe.h"
+
+class XAngles : public SpecFrame {
+public:
+    XAngles();
+    ~XAngles() override;
+};
+
+// The Forces "Angles" slot and New's angle step.
+bool runautoangles(wxWindow* parent);

@@ -1,0 +1,14 @@
+// The manual tau editor: torsion force constants on explicit quadruplets of generated atoms,
+// tau being the angle between the planes of atoms 1, 2, 3 and of atoms 2, 3, 4.
+#pragma once
+
+#include "auto/specframe.h"
+
+class XTau_byat : public SpecFrame {
+public:
+    XTau_byat();
+    ~XTau_byat() override;
+};
+
+// The "Manual Tau" slot of the Forces menu.
+bool runmanualtau(wxWindow* parent);
