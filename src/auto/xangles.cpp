@@ -64,7 +64,7 @@ wxString line(int32_t i, const AutoAngleSpec& s)
 } // namespace
 
 XAngles::XAngles()
-    : SpecFrame(kSetup, std::make_unique<SpecArray<AutoAngleSpec, TypeTuple3>>(
+    : SpecEditorFrame(kSetup, std::make_unique<SpecArray<AutoAngleSpec, TypeTuple3>>(
                             autoAngles, ModelData.autoAngleCount, ModelData.autoAngleCapacity,
                             &AutoAngleSpec::triples, defaults(),
                             std::vector<double AutoAngleSpec::*>{

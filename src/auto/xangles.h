@@ -2,9 +2,9 @@
 // angle windows, the kind of bending of each, and the units of every angle force constant.
 #pragma once
 
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
-class XAngles : public SpecFrame {
+class XAngles : public SpecEditorFrame {
 public:
     XAngles();
     ~XAngles() override;

@@ -63,7 +63,7 @@ wxString line(int32_t i, const AutoBondSpec& s)
 } // namespace
 
 XBonds::XBonds()
-    : SpecFrame(kSetup,
+    : SpecEditorFrame(kSetup,
                 std::make_unique<SpecArray<AutoBondSpec, TypeTuple2>>(
                     autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity,
                     &AutoBondSpec::pairs, defaults(),

@@ -3,9 +3,9 @@
 // every edit written at once and the whole array put back on Cancel.
 #pragma once
 
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
-class XBonds : public SpecFrame {
+class XBonds : public SpecEditorFrame {
 public:
     XBonds();
     ~XBonds() override;

@@ -54,7 +54,7 @@ wxString line(int32_t i, const ManAngleSpec& s)
 } // namespace
 
 XAngles_byat::XAngles_byat()
-    : SpecFrame(kSetup,
+    : SpecEditorFrame(kSetup,
                 std::make_unique<SpecArray<ManAngleSpec, AtomTuple3>>(
                     manAngles, ModelData.manAngleCount, ModelData.manAngleCapacity,
                     &ManAngleSpec::triples, defaults(),

@@ -3,9 +3,9 @@
 // constant of the data set.
 #pragma once
 
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
-class XAngles_byat : public SpecFrame {
+class XAngles_byat : public SpecEditorFrame {
 public:
     XAngles_byat();
     ~XAngles_byat() override;

@@ -55,7 +55,7 @@ wxString line(int32_t i, const ManBondSpec& s)
 } // namespace
 
 XBonds_byat::XBonds_byat()
-    : SpecFrame(kSetup,
+    : SpecEditorFrame(kSetup,
                 std::make_unique<SpecArray<ManBondSpec, AtomTuple2>>(
                     manBonds, ModelData.manBondCount, ModelData.manBondCapacity,
                     &ManBondSpec::pairs, defaults(),

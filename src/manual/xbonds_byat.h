@@ -3,9 +3,9 @@
 // into the data set at once and the whole array put back on Cancel.
 #pragma once
 
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
-class XBonds_byat : public SpecFrame {
+class XBonds_byat : public SpecEditorFrame {
 public:
     XBonds_byat();
     ~XBonds_byat() override;

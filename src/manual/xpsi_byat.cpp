@@ -57,7 +57,7 @@ wxString line(int32_t i, const ManPsiSpec& s)
 } // namespace
 
 XPsi_byat::XPsi_byat()
-    : SpecFrame(kSetup,
+    : SpecEditorFrame(kSetup,
                 std::make_unique<SpecArray<ManPsiSpec, AtomTuple4>>(
                     manPsis, ModelData.manPsiCount, ModelData.manPsiCapacity, &ManPsiSpec::quads,
                     defaults(), std::vector<double ManPsiSpec::*>{&ManPsiSpec::force},

@@ -2,9 +2,9 @@
 // atoms, the bending of bond 1-2 out of the plane of the angle 3-2-4.
 #pragma once
 
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
-class XPsi_byat : public SpecFrame {
+class XPsi_byat : public SpecEditorFrame {
 public:
     XPsi_byat();
     ~XPsi_byat() override;

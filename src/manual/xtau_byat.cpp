@@ -56,7 +56,7 @@ wxString line(int32_t i, const ManTauSpec& s)
 } // namespace
 
 XTau_byat::XTau_byat()
-    : SpecFrame(kSetup,
+    : SpecEditorFrame(kSetup,
                 std::make_unique<SpecArray<ManTauSpec, AtomTuple4>>(
                     manTaus, ModelData.manTauCount, ModelData.manTauCapacity, &ManTauSpec::quads,
                     defaults(), std::vector<double ManTauSpec::*>{&ManTauSpec::force},

@@ -2,9 +2,9 @@
 // tau being the angle between the planes of atoms 1, 2, 3 and of atoms 2, 3, 4.
 #pragma once
 
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
-class XTau_byat : public SpecFrame {
+class XTau_byat : public SpecEditorFrame {
 public:
     XTau_byat();
     ~XTau_byat() override;

@@ -1,7 +1,7 @@
 // The shared specification editor. Edits go into the record array as they are typed; a field
 // is stored only when what it shows differs from what it showed for the stored value, and the
 // Badger limits are applied whenever a bond specification is stored.
-#include "auto/specframe.h"
+#include "auto/speceditor.h"
 
 #include "auto/diagrams.h"
 #include "base/appstate.h"
@@ -83,49 +83,49 @@ const char* anglekindword(int32_t kind)
     return kind == 0 ? "in plane" : kind == 1 ? "perpend." : "both";
 }
 
-wxBEGIN_EVENT_TABLE(SpecFrame, Validialog)
-    EVT_BUTTON(kMoveUpId, SpecFrame::OnMoveUp)
-    EVT_BUTTON(kMoveDownId, SpecFrame::OnMoveDown)
-    EVT_BUTTON(kNewSpecId, SpecFrame::OnNewSpec)
-    EVT_BUTTON(kNewGroupId, SpecFrame::OnNewGroup)
-    EVT_BUTTON(kDeleteSpecId, SpecFrame::OnDeleteSpec)
-    EVT_BUTTON(kDeleteGroupId, SpecFrame::OnDeleteGroup)
-    EVT_LISTBOX(kSpecListId, SpecFrame::OnSelectSpec)
-    EVT_LISTBOX_DCLICK(kSpecListId, SpecFrame::OnSelectSpec)
-    EVT_LISTBOX(kGroupListId, SpecFrame::OnSelectGroup)
-    EVT_LISTBOX_DCLICK(kGroupListId, SpecFrame::OnSelectGroup)
+wxBEGIN_EVENT_TABLE(SpecEditorFrame, Validialog)
+    EVT_BUTTON(kMoveUpId, SpecEditorFrame::OnMoveUp)
+    EVT_BUTTON(kMoveDownId, SpecEditorFrame::OnMoveDown)
+    EVT_BUTTON(kNewSpecId, SpecEditorFrame::OnNewSpec)
+    EVT_BUTTON(kNewGroupId, SpecEditorFrame::OnNewGroup)
+    EVT_BUTTON(kDeleteSpecId, SpecEditorFrame::OnDeleteSpec)
+    EVT_BUTTON(kDeleteGroupId, SpecEditorFrame::OnDeleteGroup)
+    EVT_LISTBOX(kSpecListId, SpecEditorFrame::OnSelectSpec)
+    EVT_LISTBOX_DCLICK(kSpecListId, SpecEditorFrame::OnSelectSpec)
+    EVT_LISTBOX(kGroupListId, SpecEditorFrame::OnSelectGroup)
+    EVT_LISTBOX_DCLICK(kGroupListId, SpecEditorFrame::OnSelectGroup)
     // The edit row: force, polar., the distance and angle windows, kind, the check boxes.
-    EVT_TEXT(8749, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8750, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8751, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8752, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8913, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8914, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8915, SpecFrame::OnSpecChanged)
-    EVT_TEXT(8916, SpecFrame::OnSpecChanged)
-    EVT_CHOICE(8921, SpecFrame::OnSpecChanged)
-    EVT_CHECKBOX(8747, SpecFrame::OnSpecChanged)
-    EVT_CHECKBOX(8748, SpecFrame::OnSpecChanged)
-    EVT_CHECKBOX(8931, SpecFrame::OnSpecChanged)
+    EVT_TEXT(8749, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8750, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8751, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8752, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8913, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8914, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8915, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8916, SpecEditorFrame::OnSpecChanged)
+    EVT_CHOICE(8921, SpecEditorFrame::OnSpecChanged)
+    EVT_CHECKBOX(8747, SpecEditorFrame::OnSpecChanged)
+    EVT_CHECKBOX(8748, SpecEditorFrame::OnSpecChanged)
+    EVT_CHECKBOX(8931, SpecEditorFrame::OnSpecChanged)
     // The item fields: two atoms (8753, 8754), three (8917-8919) or four (8753, 8754, 8928,
     // 8929).
-    EVT_TEXT(8753, SpecFrame::OnGroupChanged)
-    EVT_TEXT(8754, SpecFrame::OnGroupChanged)
-    EVT_TEXT(8917, SpecFrame::OnGroupChanged)
-    EVT_TEXT(8918, SpecFrame::OnGroupChanged)
-    EVT_TEXT(8919, SpecFrame::OnGroupChanged)
-    EVT_TEXT(8928, SpecFrame::OnGroupChanged)
-    EVT_TEXT(8929, SpecFrame::OnGroupChanged)
+    EVT_TEXT(8753, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8754, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8917, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8918, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8919, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8928, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8929, SpecEditorFrame::OnGroupChanged)
 wxEND_EVENT_TABLE()
 
-SpecFrame::SpecFrame(const SpecFrameSetup& frameSetup, std::unique_ptr<SpecRecords> recordArray)
+SpecEditorFrame::SpecEditorFrame(const SpecFrameSetup& frameSetup, std::unique_ptr<SpecRecords> recordArray)
     : setup(frameSetup), records(std::move(recordArray))
 {
 }
 
-SpecFrame::~SpecFrame() = default;
+SpecEditorFrame::~SpecEditorFrame() = default;
 
-bool SpecFrame::AddSpec()
+bool SpecEditorFrame::AddSpec()
 {
     if (!records->Append()) {
         showmessage("New allocation for input bonds failed", kCaptionError);
@@ -138,12 +138,12 @@ bool SpecFrame::AddSpec()
     return true;
 }
 
-int32_t* SpecFrame::SelectedItem()
+int32_t* SpecEditorFrame::SelectedItem()
 {
     return HasItem() ? records->Values(selSpec, selGroup) : nullptr;
 }
 
-void SpecFrame::LoadSpec()
+void SpecEditorFrame::LoadSpec()
 {
     const bool has = HasSpec();
     for (size_t i = 0; i < setup.fields.size(); ++i) {
@@ -170,7 +170,7 @@ void SpecFrame::LoadSpec()
     }
 }
 
-void SpecFrame::LoadGroup()
+void SpecEditorFrame::LoadGroup()
 {
     const int32_t* item = SelectedItem();
     for (size_t k = 0; k < setup.itemIds.size(); ++k)
@@ -178,7 +178,7 @@ void SpecFrame::LoadGroup()
 }
 
 // Shows the edit copies in the controls without raising change events.
-void SpecFrame::ShowFields()
+void SpecEditorFrame::ShowFields()
 {
     for (size_t i = 0; i < setup.fields.size(); ++i) {
         wxWindow* w = FindWindow(setup.fields[i].id);
@@ -205,7 +205,7 @@ void SpecFrame::ShowFields()
 
 // Takes what the user changed in the edit row into the selected record, field by field in
 // the order of the row; a number field that holds no number ends the reading there.
-void SpecFrame::StoreSpec()
+void SpecEditorFrame::StoreSpec()
 {
     if (!HasSpec())
         return;
@@ -258,7 +258,7 @@ void SpecFrame::StoreSpec()
     records->Integer(selSpec, badger->slot) = flags[badgerField] ? 3 : 0;
 }
 
-void SpecFrame::StoreGroup()
+void SpecEditorFrame::StoreGroup()
 {
     if (!HasItem())
         return;
@@ -274,7 +274,7 @@ void SpecFrame::StoreGroup()
     }
 }
 
-wxString SpecFrame::ItemLine(int32_t item)
+wxString SpecEditorFrame::ItemLine(int32_t item)
 {
     const int32_t* v = records->Values(selSpec, item);
     switch (setup.itemIds.size()) {
@@ -287,7 +287,7 @@ wxString SpecFrame::ItemLine(int32_t item)
     }
 }
 
-void SpecFrame::FillLists()
+void SpecEditorFrame::FillLists()
 {
     const int32_t n = records->Count();
     setlabel(this, kTitleId, wxString::Format(setup.totalFormat, n));
@@ -314,7 +314,7 @@ void SpecFrame::FillLists()
     FillGroupList();
 }
 
-void SpecFrame::FillGroupList()
+void SpecEditorFrame::FillGroupList()
 {
     setlabel(this, setup.groupNumberId, wxString::Format("%3d", selGroup + 1));
     if (!groupList)
@@ -338,7 +338,7 @@ void SpecFrame::FillGroupList()
 
 // Shows the selection's values (loaded first when asked) and refills the lists, with the
 // change handlers off.
-void SpecFrame::Refresh(bool load)
+void SpecEditorFrame::Refresh(bool load)
 {
     ready = false;
     if (load) {
@@ -350,14 +350,14 @@ void SpecFrame::Refresh(bool load)
     ready = true;
 }
 
-void SpecFrame::OnNewSpec(wxCommandEvent&)
+void SpecEditorFrame::OnNewSpec(wxCommandEvent&)
 {
     ready = false;
     AddSpec();
     Refresh(false);
 }
 
-void SpecFrame::OnNewGroup(wxCommandEvent&)
+void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
 {
     if (!HasSpec())
         return;
@@ -372,7 +372,7 @@ void SpecFrame::OnNewGroup(wxCommandEvent&)
     Refresh(false);
 }
 
-void SpecFrame::OnSelectSpec(wxCommandEvent&)
+void SpecEditorFrame::OnSelectSpec(wxCommandEvent&)
 {
     if (!ready || !specList || specList->GetSelection() == wxNOT_FOUND)
         return;
@@ -384,7 +384,7 @@ void SpecFrame::OnSelectSpec(wxCommandEvent&)
     Refresh(true);
 }
 
-void SpecFrame::OnSelectGroup(wxCommandEvent&)
+void SpecEditorFrame::OnSelectGroup(wxCommandEvent&)
 {
     if (!ready || !HasSpec() || !groupList || groupList->GetSelection() == wxNOT_FOUND)
         return;
@@ -395,7 +395,7 @@ void SpecFrame::OnSelectGroup(wxCommandEvent&)
     Refresh(false);
 }
 
-void SpecFrame::OnSpecChanged(wxCommandEvent&)
+void SpecEditorFrame::OnSpecChanged(wxCommandEvent&)
 {
     if (!ready || !HasSpec())
         return;
@@ -405,7 +405,7 @@ void SpecFrame::OnSpecChanged(wxCommandEvent&)
     ready = true;
 }
 
-void SpecFrame::OnGroupChanged(wxCommandEvent&)
+void SpecEditorFrame::OnGroupChanged(wxCommandEvent&)
 {
     if (!ready || !HasSpec())
         return;
@@ -415,7 +415,7 @@ void SpecFrame::OnGroupChanged(wxCommandEvent&)
     ready = true;
 }
 
-void SpecFrame::OnDeleteSpec(wxCommandEvent&)
+void SpecEditorFrame::OnDeleteSpec(wxCommandEvent&)
 {
     if (!HasSpec() || !specList || specList->GetSelection() == wxNOT_FOUND) {
         Messages().Beep();
@@ -436,7 +436,7 @@ void SpecFrame::OnDeleteSpec(wxCommandEvent&)
     Refresh(true);
 }
 
-void SpecFrame::OnDeleteGroup(wxCommandEvent&)
+void SpecEditorFrame::OnDeleteGroup(wxCommandEvent&)
 {
     if (!HasSpec() || !groupList || groupList->GetSelection() == wxNOT_FOUND) {
         Messages().Beep();
@@ -463,7 +463,7 @@ void SpecFrame::OnDeleteGroup(wxCommandEvent&)
     Refresh(false);
 }
 
-void SpecFrame::Move(int step)
+void SpecEditorFrame::Move(int step)
 {
     if (!HasSpec())
         return;
@@ -474,17 +474,17 @@ void SpecFrame::Move(int step)
     Refresh(true);
 }
 
-void SpecFrame::OnMoveUp(wxCommandEvent&)
+void SpecEditorFrame::OnMoveUp(wxCommandEvent&)
 {
     Move(-1);
 }
 
-void SpecFrame::OnMoveDown(wxCommandEvent&)
+void SpecEditorFrame::OnMoveDown(wxCommandEvent&)
 {
     Move(1);
 }
 
-void SpecFrame::BuildLayout()
+void SpecEditorFrame::BuildLayout()
 {
     const int border = AppState.sizerBorder;
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -618,7 +618,7 @@ void SpecFrame::BuildLayout()
     SetSizerAndFit(top);
 }
 
-bool SpecFrame::Run(wxWindow* parent)
+bool SpecEditorFrame::Run(wxWindow* parent)
 {
     if (setup.units)
         units = ModelData.angleForceUnits;

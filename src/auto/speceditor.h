@@ -157,10 +157,10 @@ struct SpecFrameSetup {
     std::vector<const char*> pictureLines;
 };
 
-class SpecFrame : public Validialog {
+class SpecEditorFrame : public Validialog {
 public:
-    SpecFrame(const SpecFrameSetup& setup, std::unique_ptr<SpecRecords> records);
-    ~SpecFrame() override;
+    SpecEditorFrame(const SpecFrameSetup& setup, std::unique_ptr<SpecRecords> records);
+    ~SpecEditorFrame() override;
 
     // True after OK; false on Cancel (the specifications come back as they were when Run
     // began), when the window cannot be made, or when a first specification cannot be added.
