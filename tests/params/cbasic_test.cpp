@@ -4,10 +4,10 @@
 // the sound-file name's length limit.
 #include "params/cbasic.h"
 
-#include "app/datafile_testing.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "platform/filechooserhook.h"
+#include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
 
 #include <wx/checkbox.h>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -44,29 +45,27 @@ bool scriptedchooser(ChooseMode mode, const char* title, const char* extension,
     return chooser.choose;
 }
 
-class BasicDialog : public DataFileTest {
+class BasicDialog : public ParamsDataFileTest {
 protected:
-    ScopedAppState keepState;
     FileChooserHook savedChooser = fileChooserHook;
 
+    // The fixture with an energy normalisation (FLG1, eighth field) of 0.
+    std::string fixturetext() const override
+    {
+        std::string text = ParamsDataFileTest::fixturetext();
+        const std::string flg1 = "FLG1 0 1 0 0 1 0 0 1 0 0 0 ";
+        const size_t at = text.find(flg1);
+        if (at != std::string::npos)
+            text.replace(at, flg1.size(), "FLG1 0 1 0 0 1 0 0 0 0 0 0 ");
+        return text;
+    }
     void SetUp() override
     {
-        DataFileTest::SetUp();
-        AppState.buttonSize = {60, 20};
-        AppState.wideButtonSize = {-1, 20};
-        AppState.controlHeight = 20;
-        AppState.sizerBorder = 2;
+        ParamsDataFileTest::SetUp();
+        ASSERT_EQ(ModelData.energyNormalization, 0);
         AppState.listFont = nullptr;
         AppState.listFontSize = 9;
         AppState.dataModified = 0;
-        // A data file whose energy normalisation (FLG1, eighth field) is 0.
-        std::string text = readfile(std::string(KELNARO_TEST_DATA_DIR) + "/params/fobs.knr");
-        const std::string flg1 = "FLG1 0 1 0 0 1 0 0 1 0 0 0 ";
-        const size_t at = text.find(flg1);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, flg1.size(), "FLG1 0 1 0 0 1 0 0 0 0 0 0 ");
-        ASSERT_EQ(readtext(text), 1) << rec.Texts();
-        ASSERT_EQ(ModelData.energyNormalization, 0);
         // The program's start-up settings.
         ModelData.initialRotation = 90.0;
         ModelData.dispScale = 0.1;
@@ -120,15 +119,8 @@ TEST_F(BasicDialog, ShowsTheStoredValues)
 {
     EXPECT_FALSE(run([&](DialogDriver& d) {
         d.Screenshot("basicparam");
-        EXPECT_EQ(d.Selection(kBasicAngleUnitsId), 0);
-        EXPECT_EQ(d.Selection(kBasicDisplacementsId), 0);
-        EXPECT_EQ(d.Text(kBasicPointSizeId), "9");
-        EXPECT_EQ(d.Text(kBasicFactorId), "0.1");
-        EXPECT_EQ(d.Text(kBasicRotationId), "90");
-        EXPECT_EQ(d.Text(kBasicBondLengthId), "3.5");
-        EXPECT_TRUE(d.Checked(kBasicSoundOnId));
+        expectbasicstartupvalues(d);
         EXPECT_EQ(d.Text(kBasicSoundFileId), "sound//Rbs5tada.wav");
-        EXPECT_EQ(d.Selection(kBasicSortId), 0);
         EXPECT_EQ(d.Control<wxRadioBox>(kBasicSortId)->GetString(0), "By species");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
@@ -189,15 +181,15 @@ TEST_F(BasicDialog, OkWritesEveryValueCancelNone)
         edit(d);
         EXPECT_TRUE(d.Press(kCancelId));
     }));
-    EXPECT_EQ(ModelData.angleForceUnits, 0);
-    EXPECT_EQ(ModelData.displacementKind, 0);
-    EXPECT_EQ(AppState.listFontSize, 9);
-    EXPECT_EQ(ModelData.dispScale, 0.1);
-    EXPECT_EQ(ModelData.initialRotation, 90.0);
-    EXPECT_EQ(ModelData.defaultMaxBondLength, 3.5);
-    EXPECT_EQ(ModelData.soundOn, 1);
-    EXPECT_STREQ(ModelData.soundFileName, "sound//Rbs5tada.wav");
-    EXPECT_EQ(ModelData.sortModes, 0);
+    using Values = std::tuple<int32_t, int32_t, int32_t, double, double, double, int32_t,
+                              std::string, int32_t>;
+    const auto values = [] {
+        const ModelDataBlock& m = ModelData;
+        return Values(m.angleForceUnits, m.displacementKind, AppState.listFontSize, m.dispScale,
+                      m.initialRotation, m.defaultMaxBondLength, m.soundOn, m.soundFileName,
+                      m.sortModes);
+    };
+    EXPECT_EQ(values(), Values(0, 0, 9, 0.1, 90.0, 3.5, 1, "sound//Rbs5tada.wav", 0));
     EXPECT_EQ(savedfield("FLG1", 8), "0");
     EXPECT_EQ(savedfield("FLG4", 1), "0");
 
@@ -205,15 +197,7 @@ TEST_F(BasicDialog, OkWritesEveryValueCancelNone)
         edit(d);
         EXPECT_TRUE(d.Press(kOkId));
     }));
-    EXPECT_EQ(ModelData.angleForceUnits, 1);
-    EXPECT_EQ(ModelData.displacementKind, 2);
-    EXPECT_EQ(AppState.listFontSize, 12);
-    EXPECT_EQ(ModelData.dispScale, -2.5);
-    EXPECT_EQ(ModelData.initialRotation, -45.0);
-    EXPECT_EQ(ModelData.defaultMaxBondLength, -1.0);
-    EXPECT_EQ(ModelData.soundOn, 0);
-    EXPECT_STREQ(ModelData.soundFileName, "beep.wav");
-    EXPECT_EQ(ModelData.sortModes, 1);
+    EXPECT_EQ(values(), Values(1, 2, 12, -2.5, -45.0, -1.0, 0, "beep.wav", 1));
     EXPECT_EQ(savedfield("FLG1", 8), "1");
     EXPECT_EQ(savedfield("FLG4", 1), "1");
 

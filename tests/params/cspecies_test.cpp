@@ -4,12 +4,12 @@
 // putting back what that editor stored.
 #include "params/cspecies.h"
 
-#include "app/datafile_testing.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "cryst/activities.h"
 #include "model/species.h"
 #include "params/cfobs2.h"
+#include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
 
 #include <wx/checkbox.h>
@@ -24,25 +24,8 @@
 
 namespace {
 
-class SpeciesDialog : public DataFileTest {
+class SpeciesDialog : public ParamsDataFileTest {
 protected:
-    ScopedAppState keepState;
-    std::string before; // the data file as written before the dialog ran
-
-    void SetUp() override
-    {
-        DataFileTest::SetUp();
-        AppState.buttonSize = {60, 20};
-        AppState.wideButtonSize = {-1, 20};
-        AppState.controlHeight = 20;
-        AppState.sizerBorder = 2;
-        AppState.epsilon = 1e-6;
-        const std::string path = std::string(KELNARO_TEST_DATA_DIR) + "/params/fobs.knr";
-        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
-        before = written("before.knr");
-        ASSERT_FALSE(before.empty());
-    }
-
     static wxExpectModal<Validialog> speciesdialog(const std::function<void(DialogDriver&)>& script)
     {
         return wxExpectModal<Validialog>([script](Validialog& dlg, DialogDriver& d) {

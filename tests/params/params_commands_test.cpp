@@ -11,6 +11,7 @@
 #include "mainwin/mainframe.h"
 #include "params/cbasic.h"
 #include "params/cspecies.h"
+#include "params_fixture.h"
 
 #include <wx/stattext.h>
 
@@ -29,18 +30,19 @@ protected:
         wxTEST_DIALOG(command(), wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
                           EXPECT_EQ(dlg.GetTitle(), "Basic Operating Parameters");
                           EXPECT_EQ(dlg.GetParent(), nullptr);
-                          EXPECT_EQ(d.Selection(kBasicAngleUnitsId), 0);
-                          EXPECT_EQ(d.Selection(kBasicDisplacementsId), 0);
-                          EXPECT_EQ(d.Text(kBasicPointSizeId), "9");
-                          EXPECT_EQ(d.Text(kBasicFactorId), "0.1");
-                          EXPECT_EQ(d.Text(kBasicRotationId), "90");
-                          EXPECT_EQ(d.Text(kBasicBondLengthId), "3.5");
-                          EXPECT_TRUE(d.Checked(kBasicSoundOnId));
-                          EXPECT_EQ(d.Selection(kBasicSortId), 0);
+                          expectbasicstartupvalues(d);
                           script(d);
                       }));
     }
     static void menu(wxWindow* frame, int id) { command(frame, wxEVT_MENU, id); }
+    // A run with the main window on the start-up data set, as New leaves it, unmodified.
+    void startmainwindow()
+    {
+        Start();
+        ShowMainWindow();
+        ASSERT_NE(mainFrame, nullptr);
+        AppState.dataModified = 0;
+    }
     // The value of a key in the preferences file's text, without the quotes that keep its
     // leading blank.
     static std::string preference(const std::string& text, const std::string& key)
@@ -93,10 +95,7 @@ TEST_F(ParamsCommands, StartupWindowBasicParametersResizeTheLists)
 
 TEST_F(ParamsCommands, MainWindowBasicParametersMarkTheDataSetWhenItsValuesChange)
 {
-    Start();
-    ShowMainWindow();
-    ASSERT_NE(mainFrame, nullptr);
-    AppState.dataModified = 0;
+    startmainwindow();
     // A program setting only: the data set stays unmodified.
     expectbasic([] { menu(mainFrame, kMenuBasic); },
                 [](DialogDriver& d) {
@@ -118,10 +117,7 @@ TEST_F(ParamsCommands, MainWindowBasicParametersMarkTheDataSetWhenItsValuesChang
 
 TEST_F(ParamsCommands, SpeciesOpensOverTheMainWindowAndMarksTheDataSet)
 {
-    Start();
-    ShowMainWindow();
-    ASSERT_NE(mainFrame, nullptr);
-    AppState.dataModified = 0;
+    startmainwindow();
     wxTEST_DIALOG(menu(mainFrame, kMenuSpecies),
                   wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
                       EXPECT_EQ(dlg.GetTitle(), "Species Data");
