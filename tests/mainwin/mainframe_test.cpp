@@ -332,8 +332,8 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuIsotopes, kMenuTau,     kMenuInterManual,
-                            kMenuBasic,    kMenuSpecies, kMenuMode};
+    const int commands[] = {kMenuIsotopes, kMenuTau,           kMenuInterManual,
+                            kMenuListing,  kMenuSpectraParams, kMenuMode};
     for (int id : commands)
         menu(id);
     for (int id : {kPanelMeanSquares, kPanelIsotopes, kPanelListings})
