@@ -3,6 +3,7 @@
 #include "app/calcdriver.h"
 
 #include "model/calc_fixture.h"
+#include "cryst/pointgroups.h"
 #include "model/species.h"
 
 #include <sys/stat.h>
@@ -168,5 +169,37 @@ TEST_F(SymmetryRun, CrystalKeepsNoRotationRows)
         modes += std::atoi(line.c_str() + line.find("--") + 2);
     EXPECT_EQ(modes, 15) << t;
 }
+
+} // namespace
+
+namespace {
+
+// Every crystal class, as a molecule set up through its representative space group: with an
+// atom in general position and one on the axis, the species hold all vibrations once.
+class EveryClass : public SymmetryRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryClass, SpeciesHoldEveryVibrationOnce)
+{
+    ModelData.cryPointGroupIndex = GetParam();
+    ASSERT_EQ(pointgroupspacegroup(), 1) << messages.Texts();
+    molecule();
+    ModelData.symOption = 2;
+    addtype(6, 12.011);
+    addtype(1, 1.008);
+    addatom("C", 6, 0, 0, 0.3);
+    addatom("H", 1, 0.31, 0.52, 0.77);
+    addatom("H", 1, -0.44, 0.27, -0.61);
+    const std::string t = run();
+    ASSERT_GT(ModelData.primaryAtomCount, 2);
+    int vibrations = 0;
+    for (int s = 0; s < ModelData.speciesCount; ++s) {
+        const SpeciesRecord& r = ModelData.species[s];
+        vibrations += r.modeCount * (r.degeneracy > 1 ? r.representationDim : 1);
+    }
+    EXPECT_EQ(vibrations, 3 * ModelData.primaryAtomCount - 6)
+        << ModelData.pointGroupSchoenflies << "\n" << ::testing::PrintToString(specieslines(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, EveryClass, ::testing::Range(1, 33));
 
 } // namespace
