@@ -68,11 +68,31 @@ TEST_F(SymmetryRun, MethaneInTdHasItsFiveSpecies)
                                         " T1  -- 0(x3) Modes. ", " T2  -- 2(x3) Modes. "}))
         << t;
     EXPECT_NE(t.find("\n  *** Species  A1  -- 1 Modes. Activity Raman: "), std::string::npos) << t;
+    EXPECT_EQ(t.find("\n Species "), std::string::npos) << "both analysis sections are off";
     EXPECT_FALSE(exists(dir.file("test.mds")));
     EXPECT_FALSE(exists(dir.file("test.spc")));
     EXPECT_FALSE(exists(dir.file("test.mot")));
     EXPECT_FALSE(exists(dir.file("KELSCR")));
     EXPECT_FALSE(exists(AppState.startDirectory + "/KELSCR"));
+}
+
+TEST_F(SymmetryRun, RepresentationsListTheFunctionsAndMatricesOfEachSpecies)
+{
+    pointmolecule("P -4 3 m");
+    ModelData.listingFlags[4] = 0;
+    addtype(6, 12.011);
+    addtype(1, 1.008);
+    addatom("C", 6, 0, 0, 0);
+    addatom("H", 1, 0.629, 0.629, 0.629);
+    const std::string t = run();
+    EXPECT_NE(t.find("\n------------------------------------\n\n Symmetry Analysis\n"), std::string::npos);
+    const size_t at = t.find("\n Species  T2  Degeneracy: 3, 3  Functions 3 Terms   Trans, Rot.: "
+                             "1 1 1 0 0 0\n\n  Exponents:     1   0   0     0   1   0     0   0   "
+                             "1\n\n Coefficient Matrix: \n   1.000   0.000   0.000\n   0.000   "
+                             "1.000   0.000\n   0.000   0.000   1.000\n\n Representations \n\n"
+                             "      1    1.00000e+00  0.00000e+00  0.00000e+00\n");
+    EXPECT_NE(at, std::string::npos) << t.substr(t.find("Symmetry Analysis"));
+    EXPECT_EQ(t.find("R-Element"), std::string::npos) << "the coordinates section is off";
 }
 
 struct AmmoniaCase {
