@@ -171,6 +171,21 @@ TEST_F(SymmetryRun, CentricMoleculeHasTranslationsInUAndRotationsInG)
     EXPECT_EQ(modes, 12) << t;
 }
 
+TEST_F(SymmetryRun, LinearMoleculeInCiDropsItsVanishingFirstRotation)
+{
+    // Along x the rotation about x, the first fixed row of the g pass, has no length.
+    pointmolecule("P -1");
+    ModelData.listingFlags[4] = ModelData.listingFlags[5] = 0;
+    addtype(6, 12.011);
+    addtype(8, 15.999);
+    addatom("C", 6, 0, 0, 0);
+    addatom("O", 8, 1.16, 0, 0);
+    const std::string t = run();
+    EXPECT_EQ(specieslines(t), (std::vector<std::string>{"  Ag -- 1 Modes.", "  Au -- 3 Modes."}))
+        << t;
+    EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+}
+
 TEST_F(SymmetryRun, CrystalKeepsNoRotationRows)
 {
     ModelData.crystalSystem = 2;
