@@ -128,8 +128,10 @@ bool runpasses()
             std::snprintf(m.progressLine1, sizeof m.progressLine1, "Least squares cycle %d", cycle);
             progresspoint(nullptr, nullptr, nullptr);
         }
-        if (steps.calcmodes(0) != 1)
+        if (steps.calcmodes(0) != 1) {
+            scratchclose(); // a failing pass has closed it already; a cancel may not have
             return false;
+        }
         lsqAvSqDev = m.devCount > 0 ? m.devSqSum / m.devCount : 0.0;
         if (m.refineMode != 0 && !lsqConverged && steps.lsqcycleline != nullptr)
             steps.lsqcycleline(cycle);
