@@ -3,10 +3,14 @@
 // lattice flags, the column writer and the species table's function sets.
 #include "model/symcoords.h"
 
+#include "base/matrix.h"
+#include "model/calc_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,97 @@ TEST(FunctionSets, DimensionsAndMonomialCountsFollowTheSetNumbers)
     EXPECT_EQ(set, 19);
     EXPECT_EQ(t, 5);
     EXPECT_EQ(r, 0);
+}
+
+} // namespace
+
+namespace {
+
+// One atom at the origin under a Cartesian symmetry of the identity and the two-fold rotation
+// about z, with one species of four partners over six quadratic monomials.
+class CartesianSpecies : public CalcDataSetTest {
+protected:
+    std::string path = dir.file("species.knd");
+
+    CartesianSpecies()
+    {
+        ModelDataBlock& m = ModelData;
+        m.symOption = 3;
+        m.acentric = 1;
+        m.symMatCount = 2;
+        identity3(m.symRotCart[0]);
+        identity3(m.symRotCart[1]);
+        m.symRotCart[1][0][0] = m.symRotCart[1][1][1] = -1;
+        addtype(6, 12.0);
+        addatom("C", 6, 0, 0, 0);
+        inputAtoms[0].genBySym[0] = inputAtoms[0].genBySym[1] = 1;
+        EXPECT_TRUE(growrecords(genat, m.genatCapacity, 1));
+        genat[0] = GeneratedAtom{};
+        m.primaryAtomCount = 1;
+        m.symCoordRows = static_cast<double*>(std::calloc(3 * 40, sizeof(double)));
+        m.speciesDone = m.speciesInPass = 1;
+        SpeciesRecord& s = m.species[0];
+        s.functionCount = 4;
+        s.termCount = 6;
+        s.degeneracy = 4;
+        // x2, y2, z2, xy, xz, yz; partners xy, xz, yz, x2 - y2.
+        const int ex[6][3] = {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+        for (int f = 0; f < 6; ++f)
+            s.exponentX[f] = ex[f][0], s.exponentY[f] = ex[f][1], s.exponentZ[f] = ex[f][2];
+        s.coefficients[3][0] = s.coefficients[4][1] = s.coefficients[5][2] = 1;
+        s.coefficients[0][3] = 1, s.coefficients[1][3] = -1;
+        std::snprintf(m.speciesName, sizeof m.speciesName, "  G ");
+        m.listingFile = std::fopen(path.c_str(), "w");
+    }
+    ~CartesianSpecies() override
+    {
+        if (ModelData.listingFile != nullptr)
+            std::fclose(ModelData.listingFile);
+        ModelData.listingFile = nullptr;
+    }
+    // The representation matrices as listed: per operation d rows of d values.
+    std::vector<std::vector<double>> representations(int d)
+    {
+        std::fclose(ModelData.listingFile);
+        ModelData.listingFile = nullptr;
+        const std::string t = readfile(path);
+        std::istringstream in(t.substr(t.find(" Representations \n") + 18));
+        std::vector<std::vector<double>> rows;
+        for (int r = 0; r < 2 * d; ++r) {
+            int op = 0;
+            std::vector<double> row(static_cast<size_t>(d));
+            in >> op;
+            for (double& v : row)
+                in >> v;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(CartesianSpecies, FourPartnersTakeTheFirstInvertibleMonomials)
+{
+    symmetrycoords();
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    EXPECT_EQ(ModelData.species[0].representationDim, 4);
+    const auto rows = representations(4);
+    const std::vector<std::vector<double>> want = {{1, 0, 0, 0},  {0, 1, 0, 0}, {0, 0, 1, 0},
+                                                   {0, 0, 0, 1},  {1, 0, 0, 0}, {0, -1, 0, 0},
+                                                   {0, 0, -1, 0}, {0, 0, 0, 1}};
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(ModelData.speciesCoordCount, 1) << "z goes with xy under the two-fold axis";
+}
+
+TEST_F(CartesianSpecies, SingularCoefficientsAreReportedAndTheAnalysisGoesOn)
+{
+    SpeciesRecord& s = ModelData.species[0];
+    s.functionCount = 2;
+    s.termCount = 2;
+    s.coefficients[0][0] = s.coefficients[0][1] = s.coefficients[1][0] = s.coefficients[1][1] = 1;
+    symmetrycoords();
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Determinant = zero");
+    EXPECT_EQ(messages.log[0].caption, "Error");
 }
 
 } // namespace
