@@ -5,6 +5,7 @@
 
 #include "base/matrix.h"
 #include "base/modeldata.h"
+#include "model/coordsearch.h"
 #include "model/symcoords_tables.h"
 #include "platform/msgservice.h"
 
@@ -25,9 +26,6 @@ constexpr int kMaxExponent = 9;  // exponents of a transformed monomial (exact e
 constexpr double kRowFloor = 1e-5;
 // A selected coefficient matrix with a smaller determinant counts as singular.
 constexpr double kSingular = 1e-4;
-// Listing sections read here.
-constexpr int kListRepresentations = 4;
-constexpr int kListSymmetryCoords = 5;
 
 // The function set of the current species with its six translation and rotation flags.
 struct Species {
@@ -290,22 +288,17 @@ bool selectmonomials(const Species& s, int sel[kMaxPartners],
     return true;
 }
 
-bool sectionon(int section)
-{
-    return ModelData.listingFile != nullptr && ModelData.listingFlags[section] == 0;
-}
-
 void listheader(const Species& s)
 {
     const ModelDataBlock& m = ModelData;
     FILE* f = m.listingFile;
-    if (sectionon(kListRepresentations) || sectionon(kListSymmetryCoords))
+    if (listingon(kListRepresentations) || listingon(kListSymmetryCoords))
         std::fprintf(f,
                      "\n Species %-s Degeneracy: %d, %d  Functions %d Terms   Trans, Rot.: %d %d "
                      "%d %d %d %d\n",
                      m.speciesName, m.speciesDegeneracy, s.d, s.nf, s.flags[0], s.flags[1],
                      s.flags[2], s.flags[3], s.flags[4], s.flags[5]);
-    if (!sectionon(kListRepresentations))
+    if (!listingon(kListRepresentations))
         return;
     std::fprintf(f, "\n  Exponents:");
     for (int k = 0; k < s.nf; ++k)
@@ -509,7 +502,7 @@ void symmetrycoords()
     const int ops = m.symMatCount;
     const int d = s.d;
     std::vector<double> D(static_cast<size_t>(ops > 0 ? ops : 0) * d * d, 0.0);
-    const bool listReps = sectionon(kListRepresentations);
+    const bool listReps = listingon(kListRepresentations);
     if (listReps)
         std::fprintf(m.listingFile, "\n");
     for (int R = 1; R <= ops; ++R) {
@@ -541,7 +534,7 @@ void symmetrycoords()
 
     // Step 9: projection of every input atom's displacements.
     const double sigma = m.parityPass == 0 ? 1.0 : -1.0;
-    const bool listRows = sectionon(kListSymmetryCoords);
+    const bool listRows = listingon(kListSymmetryCoords);
     if (listRows)
         std::fprintf(m.listingFile, "\n Symmetry Coordinates\n");
     double* rows = m.symCoordRows;

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// Listing sections (ModelData.listingFlags entries) of the symmetry analysis.
+constexpr int kListRepresentations = 4;
+constexpr int kListSymmetryCoords = 5;
+
 // Rows of the current species (ModelData.speciesInPass, speciesTableIndex, parityPass...) into
 // ModelData.symCoordRows, their number into ModelData.speciesCoordCount; writes the species'
 // part of the symmetry analysis to the listing.

@@ -8,6 +8,7 @@
 #include "base/strutil.h"
 #include "cryst/activities.h"
 #include "model/calcprogress.h"
+#include "model/coordsearch.h"
 #include "model/symcoords.h"
 #include "solve/cartforcefile.h"
 #include "solve/scratchstore.h"
@@ -24,17 +25,8 @@ double lsqAvSqDev = 0.0;
 
 namespace {
 
-// Listing sections (ModelData.listingFlags entries) read here.
-constexpr int kListRepresentations = 4;
-constexpr int kListSymmetryCoords = 5;
-
 // Records added to an observed-frequency list beyond the species' coordinate count.
 constexpr int32_t kFobsSpare = 6;
-
-bool sectionon(int section)
-{
-    return ModelData.listingFile != nullptr && ModelData.listingFlags[section] == 0;
-}
 
 void setsuffix(const char* suffix)
 {
@@ -210,7 +202,7 @@ bool solvemodes()
         return false;
     if (!m.derivativeMode) {
         progresspoint(nullptr, nullptr, "Now doing symmetry analysis");
-        if (sectionon(kListRepresentations))
+        if (listingon(kListRepresentations))
             std::fprintf(m.listingFile,
                          "\n------------------------------------\n\n Symmetry Analysis\n");
     }
