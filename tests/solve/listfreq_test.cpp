@@ -238,6 +238,39 @@ TEST_F(FrequencyListing, IsotopeConfigurationsAndTheTableOfSpectra)
     EXPECT_EQ(listing().find("Isotope Configuration 2"), std::string::npos);
 }
 
+TEST_F(FrequencyListing, NrvsFactorsForTheFirstConfigurationWithTheirSums)
+{
+    ModelDataBlock& m = ModelData;
+    m.isoConfigCount = 2;
+    threemodes(0);
+    threemodes(1);
+    m.nrvsEnabled = 1;
+    m.nrvsActiveAtomCount = 2;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 4; ++j)
+            m.modeNrvsFactor[0][4 * k + j] = 0.1 * (k + 1) + 0.01 * j;
+    m.refineMode = 3;
+    nrvsParams.useFrequencies = 0;
+    nrvsParams.avgSqDev = 0.5;
+    nrvsParams.obsCount = 12;
+    listfrequencies();
+    const std::string t = listing();
+    EXPECT_NE(t.find("     List of Frequencies and NRVS Factors\n\n Freq:  Calc.    Obs.   Delta   "
+                     "Spc. Deg.  NRVS Av.   x      y      z \n\n"
+                     "    1  1500.0  1490.0     10.0   A1  1       0.100  0.110  0.120  0.130\n"
+                     "    2  1200.0  1215.5    -15.5   B2  2       0.300  0.310  0.320  0.330\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("\n Sum of NRVS factors per active atom - Average:  0.300  x:  0.315  y:  0.330  "
+                     "z:  0.345\n Observed area:   0.000\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("NRVS Factors"), t.rfind("NRVS Factors")) << "configuration 1 only";
+    EXPECT_NE(t.find("\n NRVS - Average squared intensity deviation: 0.5   N-obs.:  12\n"),
+              std::string::npos)
+        << t;
+}
+
 TEST_F(FrequencyListing, SpectrumFileModeRecordsReadBack)
 {
     ModelDataBlock& m = ModelData;
