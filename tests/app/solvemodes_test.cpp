@@ -112,8 +112,8 @@ TEST_F(SolveModes, SinglePassReadsEverySpeciesRecordInOrder)
 {
     steps();
     ASSERT_TRUE(solvemodes()) << messages.Texts();
-    EXPECT_EQ(seen.steps, (std::vector<std::string>{"headers", "calcmodes", "contributions",
-                                                    "frequencies"}));
+    EXPECT_EQ(seen.steps,
+              (std::vector<std::string>{"headers", "calcmodes", "contributions", "frequencies"}));
     // C2v water: A1 2 modes, A2 none, B1 none, B2 1 (y, z plane).
     ASSERT_EQ(seen.passes.size(), 1u);
     EXPECT_EQ(seen.passes[0], (std::vector<int32_t>{2, 0, 0, 1}));
@@ -156,11 +156,10 @@ TEST_F(SolveModes, CartesianForceFileIsReadOnceBeforeTheRefinementCycles)
     ModelData.refineMode = 1;
     seen.finalAfter = 2;
     ASSERT_TRUE(solvemodes()) << messages.Texts();
-    EXPECT_EQ(seen.steps,
-              (std::vector<std::string>{"prepare", "headers", "fcons 0 0", "calcmodes", "cycle 1",
-                                        "step", "fcons 1 1", "calcmodes", "cycle 2", "step",
-                                        "fcons 1 2", "calcmodes", "cycle 3", "contributions",
-                                        "frequencies"}));
+    EXPECT_EQ(seen.steps, (std::vector<std::string>{"prepare", "headers", "fcons 0 0", "calcmodes",
+                                                    "cycle 1", "step", "fcons 1 1", "calcmodes",
+                                                    "cycle 2", "step", "fcons 1 2", "calcmodes",
+                                                    "cycle 3", "contributions", "frequencies"}));
     EXPECT_EQ(seen.firstElement, 3.25);
 }
 

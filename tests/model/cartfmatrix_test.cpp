@@ -83,8 +83,8 @@ TEST_F(CartFMatrix, SingleBondAlongX)
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= r; ++c) {
             const double want = (r == 1 && c == 1) || (r == 4 && c == 4) ? 5.0
-                                : (r == 4 && c == 1)                      ? -5.0
-                                                                          : 0.0;
+                                : (r == 4 && c == 1)                     ? -5.0
+                                                                         : 0.0;
             EXPECT_EQ(element(r, c), want) << r << "," << c;
         }
 }
@@ -125,7 +125,8 @@ TEST_F(CartFMatrix, ManualPairOutsideTheCoordinatesIsListedAndSkipped)
     pair(10001, 1, 2);
     buildcartfmatrix();
     EXPECT_EQ(element(1, 1), 0.0);
-    EXPECT_NE(listing().find("\n***Error - Invalid coordinate number for Manual Interaction no. 3\n"),
+    EXPECT_NE(listing().find(
+                  "\n***Error - Invalid coordinate number for Manual Interaction no. 3\n"),
               std::string::npos);
     EXPECT_NE(listing().find("no. 1\n"), std::string::npos);
 }
@@ -162,14 +163,14 @@ protected:
         autotau({{1, 6, 6, 1}}, 1.6).force = 0.03;
         autopsi({{6, 6, 1, 1}}, 1.6).force = 0.11;
         ModelDataBlock& m = ModelData;
-        AutoInteractionSpec& s =
-            addrecord(autoInteractions, m.autoInteractionCount, m.autoInteractionCapacity);
+        AutoInteractionSpec& s = addrecord(autoInteractions, m.autoInteractionCount,
+                                           m.autoInteractionCapacity);
         ASSERT_TRUE(growrecords(s.items, s.capacity, 2));
         s.items[s.count++] = {0, 1, 2, 6, 0};
         s.items[s.count++] = {0, 3, 4, 6, 1};
         s.force = 0.27;
-        ManInteractionSpec& man =
-            addrecord(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+        ManInteractionSpec& man = addrecord(manInteractions, m.manInteractionCount,
+                                            m.manInteractionCapacity);
         man.count = 2;
         man.pairs[0][0] = 1, man.pairs[0][1] = 3;
         man.pairs[1][0] = 2, man.pairs[1][1] = 2;
@@ -211,7 +212,8 @@ protected:
         ASSERT_NE(f, nullptr);
         std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
         auto atom = [&](int32_t n) {
-            const int32_t primary = n <= m.primaryAtomCount ? n : m.iprim[n - m.primaryAtomCount - 1];
+            const int32_t primary = n <= m.primaryAtomCount ? n
+                                                            : m.iprim[n - m.primaryAtomCount - 1];
             const double* p = genat[n - 1].pos;
             std::fprintf(f, " %d %.17g %.17g %.17g", primary, p[0], p[1], p[2]);
         };
@@ -234,8 +236,9 @@ protected:
         }
         for (int32_t p = 0; p < m.kintCount; ++p) {
             const InteractionPair& k = kint[p];
-            const double force = k.interaction > 10000 ? manInteractions[k.interaction - 10001].force
-                                                       : autoInteractions[k.interaction - 1].force;
+            const double force = k.interaction > 10000
+                                     ? manInteractions[k.interaction - 10001].force
+                                     : autoInteractions[k.interaction - 1].force;
             std::fprintf(f, "pair %d %d %.17g\n", k.coordA, k.coordB, force);
         }
         std::fprintf(f, "packed");
@@ -277,8 +280,8 @@ TEST_F(CartFMatrixNumpy, MoleculeInAngleUnitsOfMdPerAEqualsBTransposeFB)
     autoangle({{8, 1, 6}}, 1.1, 1.6, 0).force = 0.31;
     autopsi({{6, 8, 1, 1}}, 1.6).force = 0.2;
     ModelDataBlock& m = ModelData;
-    AutoInteractionSpec& s =
-        addrecord(autoInteractions, m.autoInteractionCount, m.autoInteractionCapacity);
+    AutoInteractionSpec& s = addrecord(autoInteractions, m.autoInteractionCount,
+                                       m.autoInteractionCapacity);
     ASSERT_TRUE(growrecords(s.items, s.capacity, 1));
     s.items[s.count++] = {0, 1, 3, 8, 1};
     s.force = 0.21;
@@ -291,8 +294,12 @@ TEST_F(CartFMatrixNumpy, ChainCrystalEqualsBTransposeFB)
     ModelDataBlock& m = ModelData;
     m.useLattice[0] = 0;
     m.latticeVectors[0][0] = 2.54;
-    placeatoms({{6, 0.0, 0.0, 0.0}, {6, 1.27, 0.85, 0.0}, {1, 0.0, -0.6, 0.9},
-                {1, 0.0, -0.62, -0.88}, {1, 1.27, 1.45, 0.9}, {1, 1.27, 1.47, -0.88}});
+    placeatoms({{6, 0.0, 0.0, 0.0},
+                {6, 1.27, 0.85, 0.0},
+                {1, 0.0, -0.6, 0.9},
+                {1, 0.0, -0.62, -0.88},
+                {1, 1.27, 1.45, 0.9},
+                {1, 1.27, 1.47, -0.88}});
     forcefield();
     locateandbuild();
     ASSERT_GT(m.secondaryAtomCount, 0);
@@ -320,7 +327,8 @@ TEST_F(CartFMatrixNumpy, DerivativeColumnsTimesTheConstantsGiveTheMatrixBack)
     for (double v : value)
         sum += std::fabs(v);
     m.derivativeMode = 1;
-    m.derivativeMatrix = static_cast<double*>(std::calloc(static_cast<size_t>(elements) * m.fconTotal, sizeof(double)));
+    m.derivativeMatrix = static_cast<double*>(
+        std::calloc(static_cast<size_t>(elements) * m.fconTotal, sizeof(double)));
     m.derivativeCounts = static_cast<int32_t*>(std::calloc(elements, sizeof(int32_t)));
     buildcartfmatrix();
     m.derivativeMode = 0;

@@ -22,7 +22,10 @@ protected:
     InteractionPairs()
     {
         const double t = 110.0 * kPi / 180.0;
-        placeatoms({{6, 0, 0, 0}, {1, 1, 0, 0}, {1, std::cos(t), std::sin(t), 0}, {8, 0, 0, 1.2},
+        placeatoms({{6, 0, 0, 0},
+                    {1, 1, 0, 0},
+                    {1, std::cos(t), std::sin(t), 0},
+                    {8, 0, 0, 1.2},
                     {9, 1, -1, 0}});
     }
     // Bonds, then angles, then the rest; fcon numbers up to valence are valence constants.
@@ -63,8 +66,8 @@ protected:
                                                 int kind, double angMin = 0, double angMax = 0)
     {
         ModelDataBlock& m = ModelData;
-        AutoInteractionSpec& s =
-            addrecord(autoInteractions, m.autoInteractionCount, m.autoInteractionCapacity);
+        AutoInteractionSpec& s = addrecord(autoInteractions, m.autoInteractionCount,
+                                           m.autoInteractionCapacity);
         EXPECT_TRUE(growrecords(s.items, s.capacity, static_cast<int32_t>(items.size())));
         for (const InteractionItem& i : items)
             s.items[s.count++] = i;
@@ -122,8 +125,7 @@ TEST_P(AutoPairs, FollowTheSpecification)
 {
     const AutoCase& c = GetParam();
     coords({{1, {1, 2}}, {1, {1, 3}}, {2, {1, 4}}},
-           {{3, {1, 2, 3}}, {4, {1, 2, 4}}, {5, {2, 1, 5}}},
-           {{6, {5, 2, 1, 4}}, {7, {2, 3}}}, 6);
+           {{3, {1, 2, 3}}, {4, {1, 2, 4}}, {5, {2, 1, 5}}}, {{6, {5, 2, 1, 4}}, {7, {2, 3}}}, 6);
     AutoInteractionSpec& s = autointeraction({}, c.kind, c.angMin, c.angMax);
     ASSERT_TRUE(growrecords(s.items, s.capacity, static_cast<int32_t>(c.items.size())));
     for (const InteractionItem& i : c.items)

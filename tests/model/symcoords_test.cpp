@@ -76,21 +76,23 @@ TEST_P(LatticeRotations, KeepOnlyTheRotationsTheStructureHas)
     const LatticeCase& c = GetParam();
     int32_t rot[3] = {1, 1, 1};
     latticerotationflags(c.flags, rot);
-    EXPECT_EQ(std::vector<int32_t>(rot, rot + 3), std::vector<int32_t>(c.rotations, c.rotations + 3));
+    EXPECT_EQ(std::vector<int32_t>(rot, rot + 3),
+              std::vector<int32_t>(c.rotations, c.rotations + 3));
     // A species row without a rotation never gains one.
     int32_t none[3] = {0, 0, 0};
     latticerotationflags(c.flags, none);
     EXPECT_EQ(none[0] + none[1] + none[2], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Structures, LatticeRotations,
-    ::testing::Values(LatticeCase{"Molecule", {1, 1, 1}, {1, 1, 1}},
-                      LatticeCase{"ChainAlongZ", {1, 1, 0}, {0, 0, 1}},
-                      LatticeCase{"ChainAlongX", {0, 1, 1}, {1, 0, 0}},
-                      LatticeCase{"LayerInXY", {0, 0, 1}, {0, 0, 0}},
-                      LatticeCase{"Crystal", {0, 0, 0}, {0, 0, 0}}),
-    [](const ::testing::TestParamInfo<LatticeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Structures, LatticeRotations,
+                         ::testing::Values(LatticeCase{"Molecule", {1, 1, 1}, {1, 1, 1}},
+                                           LatticeCase{"ChainAlongZ", {1, 1, 0}, {0, 0, 1}},
+                                           LatticeCase{"ChainAlongX", {0, 1, 1}, {1, 0, 0}},
+                                           LatticeCase{"LayerInXY", {0, 0, 1}, {0, 0, 0}},
+                                           LatticeCase{"Crystal", {0, 0, 0}, {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<LatticeCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(WriteColDouble, EndsLinesAtTheWidthAndAtTheLastValue)
 {
@@ -117,10 +119,10 @@ TEST(FunctionSets, DimensionsAndMonomialCountsFollowTheSetNumbers)
         FunctionSet s{};
         ASSERT_TRUE(functionset(k, s));
         const int d = k <= 14 || k == 22 ? 1 : k <= 18 ? 2 : 3;
-        const int nf = k <= 6                                               ? 1
-                       : k <= 12 || k == 15 || k == 16                      ? 2
-                       : k == 13 || (k >= 17 && k <= 20) || k == 22         ? 3
-                                                                            : 6;
+        const int nf = k <= 6                                       ? 1
+                       : k <= 12 || k == 15 || k == 16              ? 2
+                       : k == 13 || (k >= 17 && k <= 20) || k == 22 ? 3
+                                                                    : 6;
         EXPECT_EQ(s.dimension, d);
         EXPECT_EQ(s.monomials, nf);
     }

@@ -64,9 +64,9 @@ TEST_F(CartForceFile, ExtraNumbersAreIgnored)
 
 struct BadFile {
     const char* name;
-    int count;         // values written
-    const char* tail;  // text after them
-    const char* says;  // part of the message
+    int count;        // values written
+    const char* tail; // text after them
+    const char* says; // part of the message
 };
 
 class BadForceFile : public CartForceFile, public ::testing::WithParamInterface<BadFile> {};
@@ -84,9 +84,9 @@ TEST_P(BadForceFile, StopsWithItsMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadForceFile,
     ::testing::Values(
-        BadFile{"EndsEarly", kElements - 1, "",
-                "Error reading Cartesian force file\n"},
-        BadFile{"EndsEarlyNamesTheLine", 25, "", "forces.car, line 3: the file ends after 25 of 45"},
+        BadFile{"EndsEarly", kElements - 1, "", "Error reading Cartesian force file\n"},
+        BadFile{"EndsEarlyNamesTheLine", 25, "",
+                "forces.car, line 3: the file ends after 25 of 45"},
         BadFile{"Empty", 0, "", "Error reading Cartesian force file"},
         BadFile{"WordAmongTheNumbers", 12, " 1.0x 2.0", "line 2: \"1.0x\" is not a number"}),
     [](const ::testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });

@@ -17,8 +17,9 @@ TEST(ScratchStore, GivesRecordsBackInOrderAfterEveryRewind)
     StoreGuard guard;
     ASSERT_TRUE(scratchopen());
     const int32_t columns = 6;
-    const std::vector<std::vector<double>> records = {
-        {1, 2, 3, 4, 5, 6, -1, -2, -3, -4, -5, -6}, {}, {0.5, 0, 0, 0, 0, 0.25}};
+    const std::vector<std::vector<double>> records = {{1, 2, 3, 4, 5, 6, -1, -2, -3, -4, -5, -6},
+                                                      {},
+                                                      {0.5, 0, 0, 0, 0, 0.25}};
     for (const auto& r : records)
         ASSERT_TRUE(scratchwrite(static_cast<int32_t>(r.size() / columns), r.data(), columns));
     for (int pass = 0; pass < 2; ++pass) {
