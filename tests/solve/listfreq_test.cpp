@@ -48,8 +48,8 @@ TEST_F(FrequencyListing, HeadersSupplyDefaultsAndWriteTheDisplacementSection)
         const char* normLine;
     };
     const Case cases[] = {
-        {"both Raman factors 0", 0, 0, 45.0, 0.3, 0, 0, "  Displacements are actual atomic motions\n",
-         "  Normalize energy to 100 atoms \n"},
+        {"both Raman factors 0", 0, 0, 45.0, 0.3, 0, 0,
+         "  Displacements are actual atomic motions\n", "  Normalize energy to 100 atoms \n"},
         {"one factor 0 stays", 0, 2.0, 0.0, 2.0, 1, 1,
          "  Displacements are mass-weighted normal coordinates\n",
          "  Normalize energy to molecule or unit cell \n"},
@@ -79,7 +79,8 @@ TEST_F(FrequencyListing, HeadersSupplyDefaultsAndWriteTheDisplacementSection)
         const std::string head = "\n------------------------------------ \n\n  Atomic Displacement "
                                  "Parameters\n\n";
         if (c.kindLine != nullptr) {
-            EXPECT_EQ(t, head + c.normLine + "  Atomic displacement factor:    1.00 \n" + c.kindLine);
+            EXPECT_EQ(t,
+                      head + c.normLine + "  Atomic displacement factor:    1.00 \n" + c.kindLine);
         } else {
             EXPECT_EQ(t.find("Displacements are"), std::string::npos);
         }
@@ -155,7 +156,8 @@ TEST_F(FrequencyListing, ModesFileOfOneAtomHasNoDegreeOfFreedomLine)
     writeoutputheaders();
     std::fflush(m.modesFile);
     const std::string t = readfile(dir.file("test.mot"));
-    EXPECT_EQ(t.substr(0, 75), "    1    0    0    0    0    0    0    0    0\n   0.500 100.000\n   1  4\n   0")
+    EXPECT_EQ(t.substr(0, 75),
+              "    1    0    0    0    0    0    0    0    0\n   0.500 100.000\n   1  4\n   0")
         << t;
 }
 
@@ -169,14 +171,15 @@ TEST_F(FrequencyListing, RowsInListingOrderWithObservedAndDeviations)
     m.devSqSum = 100.0 + 15.5 * 15.5;
     listfrequencies();
     const std::string t = listing();
-    EXPECT_EQ(t, "\n------------------------------------\n\n     List of Frequencies\n\n Freq:  Calc.    "
-                 "Obs.   Delta   Spc. Deg.  IR-Int.   R-Int.    Depol\n\n"
-                 "    1  1500.0  1490.0     10.0   A1  1     1.5e+00   2.5e-01   5.0e-01\n"
-                 "    2  1200.0  1215.5    -15.5   B2  2     4.5e+00   7.5e-01   5.0e-01\n"
-                 "    3   800.0     0.1      0.0   A1  1     3.0e+00   5.0e-01   5.0e-01\n"
-                 "\n------------------------------------\n"
-                 "\n Frequencies - Av Sq Dev:  170.12  N-obs.:   2  Av Dev:   12.75  Percent:   0.97  \n"
-                 "\n------------------------------------\n");
+    EXPECT_EQ(
+        t, "\n------------------------------------\n\n     List of Frequencies\n\n Freq:  Calc.    "
+           "Obs.   Delta   Spc. Deg.  IR-Int.   R-Int.    Depol\n\n"
+           "    1  1500.0  1490.0     10.0   A1  1     1.5e+00   2.5e-01   5.0e-01\n"
+           "    2  1200.0  1215.5    -15.5   B2  2     4.5e+00   7.5e-01   5.0e-01\n"
+           "    3   800.0     0.1      0.0   A1  1     3.0e+00   5.0e-01   5.0e-01\n"
+           "\n------------------------------------\n"
+           "\n Frequencies - Av Sq Dev:  170.12  N-obs.:   2  Av Dev:   12.75  Percent:   0.97  \n"
+           "\n------------------------------------\n");
     EXPECT_EQ(m.currentIsoConfig, 0);
 }
 
@@ -186,7 +189,8 @@ TEST_F(FrequencyListing, FrequenciesOnlyShowsNoIntensitiesAndKeepsThem)
     threemodes();
     m.frequenciesOnly = 1;
     listfrequencies();
-    EXPECT_NE(listing().find("    1  1500.0  1490.0     10.0   A1  1     0.0e+00   0.0e+00   7.5e-01\n"),
+    EXPECT_NE(listing().find(
+                  "    1  1500.0  1490.0     10.0   A1  1     0.0e+00   0.0e+00   7.5e-01\n"),
               std::string::npos)
         << listing();
     for (int k = 0; k < 3; ++k) {
@@ -217,19 +221,21 @@ TEST_F(FrequencyListing, IsotopeConfigurationsAndTheTableOfSpectra)
     m.devSum = m.devSqSum = 1;
     listfrequencies();
     const std::string t = listing();
-    EXPECT_NE(t.find("     Isotope Configuration 2: substitute weight   18.00 for atom type 8\n"
-                     "     List of Frequencies for Isotope Configuration 2\n\n Freq:  Calc.    Obs.    "
-                     "Delta    Main   dIsoC    dIsoO  Spc. Deg.  IR-Int.   R-Int.    Depol\n\n"
-                     "    1  1480.0  1470.0     10.0      1    -20.0    -20.0   A1  1 "),
-              std::string::npos)
+    EXPECT_NE(
+        t.find("     Isotope Configuration 2: substitute weight   18.00 for atom type 8\n"
+               "     List of Frequencies for Isotope Configuration 2\n\n Freq:  Calc.    Obs.    "
+               "Delta    Main   dIsoC    dIsoO  Spc. Deg.  IR-Int.   R-Int.    Depol\n\n"
+               "    1  1480.0  1470.0     10.0      1    -20.0    -20.0   A1  1 "),
+        std::string::npos)
         << t;
     EXPECT_NE(t.find("    3   800.0     0.1      0.0      2      0.0      0.0   A1  1 "),
               std::string::npos)
         << "observed 0.1 counts as none: no dIsoO";
-    EXPECT_NE(t.find("\n Contributions from individual spectra - average squared deviations and number "
-                     "of observations\n\n      Frequencies\n Iso    Freq    N\n\n"
-                     " 1 170.125000    2 \n 2    -         -  \n"),
-              std::string::npos)
+    EXPECT_NE(
+        t.find("\n Contributions from individual spectra - average squared deviations and number "
+               "of observations\n\n      Frequencies\n Iso    Freq    N\n\n"
+               " 1 170.125000    2 \n 2    -         -  \n"),
+        std::string::npos)
         << t;
     // An analytical refinement lists configuration 1 only.
     std::freopen(dir.file("test.knd").c_str(), "w+", m.listingFile);
@@ -261,8 +267,9 @@ TEST_F(FrequencyListing, NrvsFactorsForTheFirstConfigurationWithTheirSums)
                      "    2  1200.0  1215.5    -15.5   B2  2       0.300  0.310  0.320  0.330\n"),
               std::string::npos)
         << t;
-    EXPECT_NE(t.find("\n Sum of NRVS factors per active atom - Average:  0.300  x:  0.315  y:  0.330  "
-                     "z:  0.345\n Observed area:   0.000\n"),
+    EXPECT_NE(t.find(
+                  "\n Sum of NRVS factors per active atom - Average:  0.300  x:  0.315  y:  0.330  "
+                  "z:  0.345\n Observed area:   0.000\n"),
               std::string::npos)
         << t;
     EXPECT_EQ(t.find("NRVS Factors"), t.rfind("NRVS Factors")) << "configuration 1 only";
@@ -295,10 +302,12 @@ TEST_F(FrequencyListing, SpectrumFileModeRecordsReadBack)
         ASSERT_EQ(std::strlen(line), 12u + 4 * 13 + 1) << line;
         ASSERT_EQ(std::sscanf(line, "%4d", &r.mode), 1);
         std::memcpy(r.label, line + 4, 4);
-        ASSERT_EQ(std::sscanf(line + 8, "%4d%lf%lf%lf%lf", &r.species, &r.v[0], &r.v[1], &r.v[2], &r.v[3]), 5);
+        ASSERT_EQ(std::sscanf(line + 8, "%4d%lf%lf%lf%lf", &r.species, &r.v[0], &r.v[1], &r.v[2],
+                              &r.v[3]),
+                  5);
         ASSERT_NE(std::fgets(line, sizeof line, m.specPlotFile), nullptr);
-        ASSERT_EQ(std::sscanf(line, "%lf%lf%lf%lf%lf%lf", &r.pol[0], &r.pol[1], &r.pol[2], &r.pol[3],
-                              &r.pol[4], &r.pol[5]),
+        ASSERT_EQ(std::sscanf(line, "%lf%lf%lf%lf%lf%lf", &r.pol[0], &r.pol[1], &r.pol[2],
+                              &r.pol[3], &r.pol[4], &r.pol[5]),
                   6);
         ASSERT_NE(std::fgets(line, sizeof line, m.specPlotFile), nullptr);
         ASSERT_EQ(std::sscanf(line, "%lf%lf%lf", &r.dip[0], &r.dip[1], &r.dip[2]), 3);

@@ -89,7 +89,9 @@ TEST_F(SpeciesEdgeCases, Table)
              EXPECT_EQ(m.freqRatioSum, 0.0);
          }},
         {"negative eigenvalue without an observation: no line",
-         [] { speciesblock(1, "  A", {600.0, -200.0}); },
+         [] {
+             speciesblock(1, "  A", {600.0, -200.0});
+         },
          true,
          [&m](const std::string& listing) {
              EXPECT_EQ(m.modeCount, 2);
@@ -117,7 +119,9 @@ TEST_F(SpeciesEdgeCases, Table)
              EXPECT_EQ(m.modeSpeciesLabel[2][0], '\0');
          }},
         {"equal eigenvalues: the later mode lists in front",
-         [] { speciesblock(1, "  A", {300.0, 700.0, 700.0}); },
+         [] {
+             speciesblock(1, "  A", {300.0, 700.0, 700.0});
+         },
          true,
          [&m](const std::string&) {
              ASSERT_EQ(m.modeCount, 3);

@@ -204,10 +204,16 @@ TEST(EigenvectorConvention, UnitLengthAndLargestComponentPositive)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        {"largest negative flips", {0.5, -2.0, 1.0}, {-0.5 / std::sqrt(5.25), 2.0 / std::sqrt(5.25), -1.0 / std::sqrt(5.25)}},
+        {"largest negative flips",
+         {0.5, -2.0, 1.0},
+         {-0.5 / std::sqrt(5.25), 2.0 / std::sqrt(5.25), -1.0 / std::sqrt(5.25)}},
         {"largest positive stays", {3.0, 4.0, 0.0}, {0.6, 0.8, 0.0}},
-        {"tie: first of equal magnitudes positive", {-1.0, 1.0, 0.0}, {std::sqrt(0.5), -std::sqrt(0.5), 0.0}},
-        {"near tie within tolerance: first", {-1.0, 1.0 + 1e-9, 0.0}, {1.0 / std::sqrt(2.0 + 2e-9), -(1.0 + 1e-9) / std::sqrt(2.0 + 2e-9), 0.0}},
+        {"tie: first of equal magnitudes positive",
+         {-1.0, 1.0, 0.0},
+         {std::sqrt(0.5), -std::sqrt(0.5), 0.0}},
+        {"near tie within tolerance: first",
+         {-1.0, 1.0 + 1e-9, 0.0},
+         {1.0 / std::sqrt(2.0 + 2e-9), -(1.0 + 1e-9) / std::sqrt(2.0 + 2e-9), 0.0}},
         {"zero vector unchanged", {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}},
     };
     for (const Case& c : cases) {
