@@ -64,6 +64,7 @@ protected:
         EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
         ModelData.symmetryOnly = 0;
         ModelData.listingFile = nullptr;
+        solveSteps = SolveSteps{}; // the run installed the program's own steps
     }
     ~SolveModes() override
     {
