@@ -627,6 +627,8 @@ struct ModelDataBlock {
     double autoRotateIncrement = 0;   // degrees
     double rotateAngle = 0;           // degrees
     int32_t greyTable[kGreyLevels]{}; // packed colours: entry i grey (15 - i) x 17
+    int32_t bondItemBase = 1000000;   // depth-list items above it are bonds (item - base = totco record)
+    int32_t modesAvailable = 0;       // set by the structure drawing: configuration 1 has modes
 
     // ---- Coordination listing ----
     int32_t coordDoAngles = 0, coordWhichAtoms = 0, coordUseRadii = 0;
