@@ -242,9 +242,12 @@ void drawatom(Renderer& r, int n)
     const double y = genat[n - 1].pos[1], z = genat[n - 1].pos[2];
     selectfill(r, n, type);
     if (r.device == kDeviceDc && r.patterns) {
+        // The white disc first, then ink through the pattern; the rim and label go over it.
         drawatomcircle(r.device, radius, y, z, n);
-        const int p = fillpatternseries() + fillpatternindex(shadeof(type));
-        r.dc->SetBrush(wxBrush(*patternBitmaps[p]));
+        int left = 0, top = 0, d = 0;
+        atomcirclebox(radius, y, z, &left, &top, &d);
+        paintpatterndisc(*r.dc, left, top, d, fillpatternseries() + fillpatternindex(shadeof(type)));
+        r.dc->SetBrush(*wxTRANSPARENT_BRUSH);
     }
     drawatomcircle(r.device, radius, y, z, n);
     if (ModelData.secondaryAtomMode == 1 && n > ModelData.primaryAtomCount) {

@@ -4,6 +4,7 @@
 #include "base/appstate.h"
 
 #include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/image.h>
 
 #include <algorithm>
@@ -44,6 +45,26 @@ void freefillpatterns()
         b = nullptr;
     }
     patternsBuilt = 0;
+}
+
+void paintpatterndisc(wxDC& dc, int left, int top, int diameter, int p)
+{
+    if (diameter <= 0 || p < 0 || p >= kFillPatternCount || patternBitmaps[p] == nullptr)
+        return;
+    const wxImage pattern = patternBitmaps[p]->ConvertToImage();
+    wxImage ink(diameter, diameter);
+    ink.SetAlpha();
+    const double half = diameter / 2.0;
+    auto modulo = [](int a) { return ((a % kPatternSize) + kPatternSize) % kPatternSize; };
+    for (int y = 0; y < diameter; ++y)
+        for (int x = 0; x < diameter; ++x) {
+            const double dx = x + 0.5 - half, dy = y + 0.5 - half;
+            const bool inside = dx * dx + dy * dy <= half * half;
+            const bool paper = pattern.GetRed(modulo(left + x), modulo(top + y)) == kPaper;
+            ink.SetRGB(x, y, kInk, kInk, kInk);
+            ink.SetAlpha(x, y, inside && !paper ? wxIMAGE_ALPHA_OPAQUE : wxIMAGE_ALPHA_TRANSPARENT);
+        }
+    dc.DrawBitmap(wxBitmap(ink), left, top, true);
 }
 
 int fillpatternindex(int shade)

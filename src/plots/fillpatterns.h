@@ -16,10 +16,16 @@ extern const unsigned char fillPatterns[kFillPatternCount][8];
 extern wxBitmap* patternBitmaps[kFillPatternCount];
 extern int patternsBuilt;
 
+class wxDC;
+
 // Makes patternBitmaps unless they exist.
 void buildfillpatterns();
 // Deletes the bitmaps (at exit).
 void freefillpatterns();
+
+// Inks the clear dots of pattern p (built) inside the disc of the given diameter whose
+// bounding square starts at (left, top); the pattern grid is fixed to the device origin.
+void paintpatterndisc(wxDC& dc, int left, int top, int diameter, int p);
 
 // The pattern of a shade within its series: 2 x (15 - shade), 30 taken as 31 (all paper);
 // a shade outside 0..15 is clamped.

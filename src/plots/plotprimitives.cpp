@@ -65,6 +65,14 @@ void plotdevicepoint(double u, double v, int* x, int* y)
     *y = roundtoint(AppState.drawOriginY - s * v);
 }
 
+void atomcirclebox(double r, double u, double v, int* left, int* top, int* diameter)
+{
+    const double s = AppState.outputScale;
+    *diameter = roundtoint(2.0 * s * r);
+    *left = roundtoint(AppState.drawOriginX + s * (u - r));
+    *top = roundtoint(AppState.drawOriginY - s * (v + r));
+}
+
 void plotatomlabel(int n, char* text, int size)
 {
     if (size < kLabelBuffer)
@@ -93,8 +101,9 @@ void drawatomcircle(int device, double r, double u, double v, int n)
     switch (device) {
     case kDeviceDc:
         if (wxDC* dc = currentdc()) {
-            const int d = roundtoint(2.0 * s * r);
-            dc->DrawEllipse(roundtoint(ox + s * (u - r)), roundtoint(oy - s * (v + r)), d, d);
+            int left = 0, top = 0, d = 0;
+            atomcirclebox(r, u, v, &left, &top, &d);
+            dc->DrawEllipse(left, top, d, d);
         }
         break;
     case kDevicePort:

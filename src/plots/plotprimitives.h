@@ -20,6 +20,9 @@ void plotdevicepoint(double u, double v, int* x, int* y);
 // outlined in black with the current pen, then the label of generated atom n (1-based).
 void drawatomcircle(int device, double r, double u, double v, int n);
 
+// Bounding square of the circle of radius r about (u, v) on device 0: left, top, diameter.
+void atomcirclebox(double r, double u, double v, int* left, int* top, int* diameter);
+
 // One line from (ua, va) to (ub, vb) with the device's current pen, colour and width.
 void drawplotline(int device, double ua, double va, double ub, double vb);
 void drawlinedc(double ua, double va, double ub, double vb);
