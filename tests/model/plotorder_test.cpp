@@ -81,8 +81,9 @@ TEST_F(PlotOrder, ComparisonIsAStrictOrderOnKeysCloserThanTheTolerance)
             EXPECT_EQ(ab > 0, ba < 0);
             EXPECT_EQ(ab == 0, a == b);
             for (int32_t c : items) {
-                if (ab < 0 && compareplotitems(&b, &c) < 0)
+                if (ab < 0 && compareplotitems(&b, &c) < 0) {
                     EXPECT_LT(compareplotitems(&a, &c), 0) << "not transitive through " << c;
+                }
             }
         }
     std::vector<int32_t> order;

@@ -4,6 +4,8 @@ vectors, cell, rotation since the calculation) and writes the shapes the plot mu
 drawing order, on the drawing port (device units, y down) and in PostScript (dots).
 
 Usage: plot_geometry.py structure.txt expected.txt   (exit 77 without numpy)
+Lines of the result: "port ..." shapes on the port, "ps ..." in PostScript, "dc atom n X Y r"
+and "dc bond X1 Y1 X2 Y2" the atoms (centre, radius) and bonds in drawing order for probes.
 
 Mapping: a point (x, y, z) is drawn at (u, v) = (y, z), depth x (towards the viewer). The
 scale s makes the sphere of radius max|p| + 0.2 fill `fraction` of the smaller half-frame.
@@ -45,7 +47,7 @@ def read(path):
     return d
 
 
-def shapes(d, width, height, dpi_rim, dpi_vec, port):
+def shapes(d, width, height, dpi_rim, dpi_vec, port, probes=None):
     atoms = np.array(d["atoms"])
     r = d["radius"][0]
     scale_len = d["plotscale"][0]
@@ -78,8 +80,12 @@ def shapes(d, width, height, dpi_rim, dpi_vec, port):
             p1, p2 = atoms[a - 1, 1:], atoms[b - 1, 1:]
             t = r / length
             line(p1 + t * (p2 - p1), p2 + t * (p1 - p2))
+            if probes is not None:
+                probes.append("dc bond %d %d %d %d" % (pt(*(p1 + t * (p2 - p1))) + pt(*(p2 + t * (p1 - p2)))))
             continue
         y, z = atoms[n - 1, 1:]
+        if probes is not None:
+            probes.append("dc atom %d %d %d %d" % ((n,) + pt(y, z) + (rnd(s * r),)))
         disp = vec[n - 1] @ rot
         L = scale_len * np.linalg.norm(vec[n - 1])
         shown = []
@@ -115,9 +121,12 @@ def main():
     d = read(sys.argv[1])
     w, h = d["frame"]
     pw, ph = d["psframe"]
+    probes = []
     with open(sys.argv[2], "w") as f:
-        for s in shapes(d, w, h, 72.0, 72.0, True):
+        for s in shapes(d, w, h, 72.0, 72.0, True, probes):
             f.write("port " + s + "\n")
+        for s in probes:
+            f.write(s + "\n")
         for s in shapes(d, pw, ph, 300.0, 300.0, False):
             f.write("ps " + s + "\n")
 

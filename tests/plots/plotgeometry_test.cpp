@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -127,6 +128,79 @@ std::vector<std::string> psshapes(const std::vector<std::string>& lines)
     return out;
 }
 
+// One atom or bond of the drawing order, in device units.
+struct Probe {
+    bool atom;
+    int n, x1, y1, x2, y2, r; // atom: number, centre (x1, y1), radius; bond: its ends
+};
+
+double distancetosegment(double px, double py, const Probe& b)
+{
+    const double dx = b.x2 - b.x1, dy = b.y2 - b.y1, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - b.x1) * dx + (py - b.y1) * dy) / len2, 0.0, 1.0) : 0;
+    return std::hypot(px - (b.x1 + t * dx), py - (b.y1 + t * dy));
+}
+
+// Whether some pixel within 1 of (x, y) has the colour, each component within the tolerance
+// (a thin slanted line is smoothed into greys).
+bool near(const wxImage& image, int x, int y, int r, int g, int b, int tolerance = 0)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (std::abs(image.GetRed(x + dx, y + dy) - r) <= tolerance &&
+                std::abs(image.GetGreen(x + dx, y + dy) - g) <= tolerance &&
+                std::abs(image.GetBlue(x + dx, y + dy) - b) <= tolerance)
+                return true;
+    return false;
+}
+
+constexpr int kLineTolerance = 60; // a line's darkest pixel is far darker than the grey 180
+
+// The same structure on a memory bitmap, without vectors and cell: each atom centre and bond
+// middle that nothing drawn later covers shows its colour within a pixel.
+void probedevicecontext(const std::vector<std::string>& lines)
+{
+    std::vector<Probe> order;
+    for (const std::string& l : lines) {
+        Probe p{};
+        if (std::sscanf(l.c_str(), "dc atom %d %d %d %d", &p.n, &p.x1, &p.y1, &p.r) == 4) {
+            p.atom = true;
+            order.push_back(p);
+        } else if (std::sscanf(l.c_str(), "dc bond %d %d %d %d", &p.x1, &p.y1, &p.x2, &p.y2) == 4) {
+            order.push_back(p);
+        }
+    }
+    ASSERT_EQ(order.size(), 9u);
+    ModelData.symmetryOnly = 1;
+    ModelData.showUnitCell = 0;
+    const wxImage image = dcdrawing(400, 300, "atomsplot_triclinic");
+    int probed = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Probe& p = order[i];
+        const double px = p.atom ? p.x1 : (p.x1 + p.x2) / 2.0;
+        const double py = p.atom ? p.y1 : (p.y1 + p.y2) / 2.0;
+        bool covered = false;
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            const Probe& q = order[j];
+            covered = covered || (q.atom ? std::hypot(px - q.x1, py - q.y1) < q.r + 2
+                                         : distancetosegment(px, py, q) < 3);
+        }
+        if (covered)
+            continue;
+        ++probed;
+        SCOPED_TRACE(testing::Message() << (p.atom ? "atom " : "bond ") << p.n << " at " << px
+                                        << ", " << py);
+        if (p.atom) {
+            const AtomType& t = atomTypes[genat[p.n - 1].typeIndex - 1];
+            EXPECT_TRUE(near(image, p.x1, p.y1, t.red, t.green, t.blue));
+        } else {
+            EXPECT_TRUE(near(image, static_cast<int>(px), static_cast<int>(py), 0, 0, 0,
+                             kLineTolerance));
+        }
+    }
+    EXPECT_GE(probed, 6);
+}
+
 TEST_F(PlotGeometry, TriclinicStructureMatchesAnIndependentProjection)
 {
     triclinic();
@@ -138,14 +212,16 @@ TEST_F(PlotGeometry, TriclinicStructureMatchesAnIndependentProjection)
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "python3-numpy is not installed";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::vector<std::string> wantPort, wantPs;
+    std::vector<std::string> wantPort, wantPs, probes;
     std::ifstream in(expected);
     for (std::string line; std::getline(in, line);)
-        (line.rfind("port ", 0) == 0 ? wantPort : wantPs).push_back(line);
+        (line.rfind("port ", 0) == 0 ? wantPort : line.rfind("ps ", 0) == 0 ? wantPs : probes)
+            .push_back(line);
     ASSERT_EQ(wantPort.size(), 5u + 5u + 4u + 12u); // atoms, vectors, bonds shown, cell edges
 
     EXPECT_EQ(portshapes(portdrawing(400, 300)), wantPort);
     EXPECT_EQ(psshapes(psdrawing(2400, 1800)), wantPs);
+    probedevicecontext(probes);
 }
 
 } // namespace

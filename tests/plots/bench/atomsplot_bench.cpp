@@ -5,6 +5,7 @@
 #include "base/modeldata.h"
 #include "base/roundtoint.h"
 #include "model/plotorder.h"
+#include "model/plotsettings.h"
 #include "plots/atomsplot.h"
 #include "plots/plotprimitives.h"
 
@@ -37,6 +38,7 @@ struct Lcg {
 
 void buildstructure()
 {
+    plotsettings();
     ModelDataBlock& m = ModelData;
     Lcg rng;
     growrecords(atomTypes, m.atomTypeCapacity, kTypes);
@@ -73,29 +75,9 @@ void buildstructure()
         totco[k].fcon = 1;
     }
     m.totcoCount = m.bondCoordCount = kBonds;
-    m.atomRadius = 0.2;
-    m.lineRim = 0.01;
-    m.lineBond = 0.006;
-    m.lineVector = 0.05;
-    m.lineUnitCell = 0.01;
-    m.atomPlotFraction = 0.9;
-    m.atomPlotScale = 50.0;
     m.atomLabelMode = 1;
-    m.atomPlotTitle = 0;
-    m.bondItemBase = 1000000;
     m.configModeCount[0] = 1;
     m.selectedMode = 1;
-    for (int i = 0; i < 3; ++i) {
-        m.backgroundColour[i] = 180;
-        m.useLattice[i] = 1;
-    }
-    m.vectorColour[0] = 255;
-    m.atomFont.size = 10;
-    std::strcpy(m.atomFont.faceName, "Times New Roman");
-    AppState.epsilon = 2e-7;
-    AppState.outputDpi = 72.0;
-    for (int i = 0; i < 3; ++i)
-        AppState.modelRotation[i][i] = 1.0;
     AppState.drawOriginX = kWidth / 2.0;
     AppState.drawOriginY = kHeight / 2.0;
     m.plotHeight = kHeight;
