@@ -163,6 +163,14 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
                      [](const std::string& op) { return op.rfind("text ", 0) == 0; });
         // Labels come in depth order; all atoms lie at depth 0, so in number order.
         EXPECT_EQ(texts, c.texts);
+        for (double* a : {ModelData.modeFreq[0], ModelData.modeIrIntensity[0],
+                          ModelData.modeRamanIntensity[0], ModelData.modeDepolRatio[0],
+                          ModelData.modeNrvsFactor[0]})
+            std::free(a);
+        std::free(ModelData.modeSpeciesLabel);
+        ModelData.modeFreq[0] = ModelData.modeIrIntensity[0] = ModelData.modeRamanIntensity[0] =
+            ModelData.modeDepolRatio[0] = ModelData.modeNrvsFactor[0] = nullptr;
+        ModelData.modeSpeciesLabel = nullptr;
     }
 }
 
