@@ -627,7 +627,7 @@ struct ModelDataBlock {
     double autoRotateIncrement = 0;   // degrees
     double rotateAngle = 0;           // degrees
     int32_t greyTable[kGreyLevels]{}; // packed colours: entry i grey (15 - i) x 17
-    int32_t bondItemBase = 1000000;   // depth-list items above it are bonds (item - base = totco record)
+    int32_t bondItemBase = 1000000;   // plot items above it are bonds: totco record item - base
     int32_t modesAvailable = 0;       // set by the structure drawing: configuration 1 has modes
 
     // ---- Coordination listing ----

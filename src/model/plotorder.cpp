@@ -47,7 +47,10 @@ bool bondatoms(int32_t k, int32_t* first, int32_t* second)
     return true;
 }
 
-bool isbond(int32_t item) { return item > ModelData.bondItemBase; }
+bool isbond(int32_t item)
+{
+    return item > ModelData.bondItemBase;
+}
 
 // One item with its key, ordered by key, then atom before bond, then item number.
 struct KeyedItem {
@@ -156,4 +159,7 @@ void fitplotscale(double halfWidth, double halfHeight, double* scale)
     *scale = dmin(sx, sy);
 }
 
-double dmin(double a, double b) { return std::fmin(a, b); }
+double dmin(double a, double b)
+{
+    return std::fmin(a, b);
+}

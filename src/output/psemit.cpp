@@ -68,12 +68,36 @@ void pslineto(int x, int y)
     std::snprintf(AppState.psLine, sizeof AppState.psLine, "%5d %5d l", x, y);
     psputline();
 }
-void psnewpath() { putword("n"); }
-void psclosepath() { putword("c"); }
-void psstroke() { putword("s"); }
-void psfill() { putword("f"); }
-void psgsave() { putword("v"); }
-void psgrestore() { putword("r"); }
+
+void psnewpath()
+{
+    putword("n");
+}
+
+void psclosepath()
+{
+    putword("c");
+}
+
+void psstroke()
+{
+    putword("s");
+}
+
+void psfill()
+{
+    putword("f");
+}
+
+void psgsave()
+{
+    putword("v");
+}
+
+void psgrestore()
+{
+    putword("r");
+}
 
 void pssetlinewidth(const double* width)
 {

@@ -13,14 +13,14 @@ constexpr size_t kPsLineLimit = 127;
 // Writes AppState.psLine and a newline to AppState.psFile; nothing while no file is open.
 void psputline();
 
-void psmoveto(int x, int y);        // "%5d %5d m"
-void pslineto(int x, int y);        // "%5d %5d l"
-void psnewpath();                   // "n"
-void psclosepath();                 // "c"
-void psstroke();                    // "s"
-void psfill();                      // "f"
-void psgsave();                     // "v"
-void psgrestore();                  // "r"
+void psmoveto(int x, int y);              // "%5d %5d m"
+void pslineto(int x, int y);              // "%5d %5d l"
+void psnewpath();                         // "n"
+void psclosepath();                       // "c"
+void psstroke();                          // "s"
+void psfill();                            // "f"
+void psgsave();                           // "v"
+void psgrestore();                        // "r"
 void pssetlinewidth(const double* width); // "%5.1f w", dots
 // "%5.3f g" with grey 0 black .. 1 white, mapped through AppState.greyTable when
 // AppState.greyCorrection is set.

@@ -23,7 +23,10 @@ DrawPort* SetCurrentDrawPort(DrawPort* port)
     return old;
 }
 
-DrawPort* CurrentDrawPort() { return currentPort; }
+DrawPort* CurrentDrawPort()
+{
+    return currentPort;
+}
 
 PortColour portcolour(int red, int green, int blue)
 {

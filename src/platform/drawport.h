@@ -31,7 +31,7 @@ public:
     virtual void PaintOval(const PortRect& rect) = 0; // the oval in the rectangle, fore colour
     virtual void FrameOval(const PortRect& rect) = 0; // its outline, pen size, fore colour
     virtual void SetTextFont(const std::string& face) = 0;
-    virtual void SetTextSize(int size) = 0;           // device units
+    virtual void SetTextSize(int size) = 0; // device units
     // Width of the first length characters of the text in the current font.
     virtual int TextWidth(const char* text, int length) = 0;
     // Draws the first length characters with their baseline at the pen position, in the fore

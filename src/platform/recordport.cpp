@@ -36,12 +36,27 @@ void RecordingPort::rect(const char* what, const PortRect& r)
                   " " + std::to_string(r.bottom) + " " + std::to_string(r.right));
 }
 
-void RecordingPort::PaintRect(const PortRect& r) { rect("paintrect", r); }
-void RecordingPort::EraseRect(const PortRect& r) { rect("eraserect", r); }
-void RecordingPort::PaintOval(const PortRect& r) { rect("paintoval", r); }
-void RecordingPort::FrameOval(const PortRect& r) { rect("frameoval", r); }
+void RecordingPort::PaintRect(const PortRect& r)
+{
+    rect("paintrect", r);
+}
+void RecordingPort::EraseRect(const PortRect& r)
+{
+    rect("eraserect", r);
+}
+void RecordingPort::PaintOval(const PortRect& r)
+{
+    rect("paintoval", r);
+}
+void RecordingPort::FrameOval(const PortRect& r)
+{
+    rect("frameoval", r);
+}
 
-void RecordingPort::SetTextFont(const std::string& face) { ops.push_back("font " + face); }
+void RecordingPort::SetTextFont(const std::string& face)
+{
+    ops.push_back("font " + face);
+}
 
 void RecordingPort::SetTextSize(int size)
 {

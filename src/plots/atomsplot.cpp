@@ -28,22 +28,25 @@
 
 namespace {
 
-constexpr int kPictureDevice = 5;        // AppState.outputDevice of a picture or EPS preview
-constexpr double kTowardsViewer = -1e-5; // r_x above it: the vector is drawn over the atom
+constexpr int kPictureDevice = 5;         // AppState.outputDevice of a picture or EPS preview
+constexpr double kTowardsViewer = -1e-5;  // r_x above it: the vector is drawn over the atom
 constexpr double kShortestVector = 0.001; // Angstrom; shorter vectors are not drawn
-constexpr double kMarkFraction = 0.8;    // half-width of the secondary-atom triangle / radius
+constexpr double kMarkFraction = 0.8;     // half-width of the secondary-atom triangle / radius
 constexpr double kPointsPerInch = 72.0;
-constexpr int kInvalidTypeShade = 8;     // an atom of no known type is drawn in middle grey
+constexpr int kInvalidTypeShade = 8; // an atom of no known type is drawn in middle grey
 constexpr int kInvalidTypeGrey = 128;
-constexpr int kTitleLeft = 20;           // device units from the left edge
-constexpr int kTitleBottomGap = 6;       // device units below the mode line
+constexpr int kTitleLeft = 20;     // device units from the left edge
+constexpr int kTitleBottomGap = 6; // device units below the mode line
 constexpr int kTitleLineGap = 2;
 constexpr int kSpeciesChars = 4;
 constexpr int kNrvsFactorsPerMode = 4;
 constexpr int kTitleChars = 80;
 const char* const kPsFont = "Times-Roman";
 
-int clampcomponent(int c) { return std::clamp(c, 0, 255); }
+int clampcomponent(int c)
+{
+    return std::clamp(c, 0, 255);
+}
 
 // Widths of the four line kinds in device units (devices 0, 1) or dots (device 2).
 struct LineWidths {
@@ -168,7 +171,8 @@ double selectlabelfont(const Renderer& r)
     if (ModelData.atomLabelMode == 0 && ModelData.atomPlotTitle == 0)
         return size;
     const std::string face(ModelData.atomFont.faceName,
-                           strnlen(ModelData.atomFont.faceName, sizeof ModelData.atomFont.faceName));
+                           strnlen(ModelData.atomFont.faceName,
+                                   sizeof ModelData.atomFont.faceName));
     switch (r.device) {
     case kDeviceDc: {
         const int points = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
@@ -246,7 +250,8 @@ void drawatom(Renderer& r, int n)
         drawatomcircle(r.device, radius, y, z, n);
         int left = 0, top = 0, d = 0;
         atomcirclebox(radius, y, z, &left, &top, &d);
-        paintpatterndisc(*r.dc, left, top, d, fillpatternseries() + fillpatternindex(shadeof(type)));
+        paintpatterndisc(*r.dc, left, top, d,
+                         fillpatternseries() + fillpatternindex(shadeof(type)));
         r.dc->SetBrush(*wxTRANSPARENT_BRUSH);
     }
     drawatomcircle(r.device, radius, y, z, n);
@@ -335,7 +340,8 @@ void drawbonditem(Renderer& r, int k)
 void drawunitcell(Renderer& r)
 {
     const ModelDataBlock& m = ModelData;
-    if (m.showUnitCell == 0 || (m.useLattice[0] != 0 && m.useLattice[1] != 0 && m.useLattice[2] != 0))
+    if (m.showUnitCell == 0 ||
+        (m.useLattice[0] != 0 && m.useLattice[1] != 0 && m.useLattice[2] != 0))
         return;
     r.usepen(r.cellPen, r.widths.cell, m.unitCellColour, true);
     struct P {
@@ -373,17 +379,19 @@ void drawtitles(Renderer& r)
                     strnlen(m.modeSpeciesLabel[mode - 1], kSpeciesChars));
     char line[256];
     if (m.nrvsActiveAtomCount > 0 && m.nrvsEnabled != 0) {
-        const double nrvs =
-            m.modeNrvsFactor[0] ? m.modeNrvsFactor[0][kNrvsFactorsPerMode * (mode - 1)] : 0.0;
+        const double nrvs = m.modeNrvsFactor[0]
+                                ? m.modeNrvsFactor[0][kNrvsFactorsPerMode * (mode - 1)]
+                                : 0.0;
         std::snprintf(line, sizeof line,
                       "Mode No. %d, Species %4s, Freq: %6.1f, IR: %7.1E, Raman: %1.1E, NRVS: %7.4f",
                       mode, species, value(m.modeFreq[0]), value(m.modeIrIntensity[0]),
                       value(m.modeRamanIntensity[0]), nrvs);
     } else {
-        std::snprintf(line, sizeof line,
-                      "Mode No. %d, Species %4s, Freq: %6.1f, IR: %7.1E, Raman: %1.1E, Depol: %4.2f",
-                      mode, species, value(m.modeFreq[0]), value(m.modeIrIntensity[0]),
-                      value(m.modeRamanIntensity[0]), value(m.modeDepolRatio[0]));
+        std::snprintf(
+            line, sizeof line,
+            "Mode No. %d, Species %4s, Freq: %6.1f, IR: %7.1E, Raman: %1.1E, Depol: %4.2f", mode,
+            species, value(m.modeFreq[0]), value(m.modeIrIntensity[0]),
+            value(m.modeRamanIntensity[0]), value(m.modeDepolRatio[0]));
     }
     switch (r.device) {
     case kDeviceDc:

@@ -4,9 +4,9 @@
 
 class wxBitmap;
 
-constexpr int kFillPatternCount = 64;  // 0-31 fine series, 32-63 coarse series
-constexpr int kFillSeriesLength = 32;  // AppState.patternSeries: 0 fine, 32 coarse
-constexpr int kShadeCount = 16;        // AtomType.shade 0 white .. 15 black
+constexpr int kFillPatternCount = 64; // 0-31 fine series, 32-63 coarse series
+constexpr int kFillSeriesLength = 32; // AppState.patternSeries: 0 fine, 32 coarse
+constexpr int kShadeCount = 16;       // AtomType.shade 0 white .. 15 black
 
 // Byte r is row r (top first), bit k column k (least significant first); a set bit is paper
 // (white), a clear bit ink (black).

@@ -22,9 +22,15 @@ namespace {
 constexpr int kPortCoordMin = -32768, kPortCoordMax = 32767; // the port's 16-bit coordinates
 constexpr int kLabelBuffer = 16;
 
-int portcoord(int c) { return std::clamp(c, kPortCoordMin, kPortCoordMax); }
+int portcoord(int c)
+{
+    return std::clamp(c, kPortCoordMin, kPortCoordMax);
+}
 
-wxDC* currentdc() { return static_cast<wxDC*>(AppState.drawPort); }
+wxDC* currentdc()
+{
+    return static_cast<wxDC*>(AppState.drawPort);
+}
 
 void labelondc(wxDC& dc, const char* text, int cx, int cy)
 {
@@ -121,8 +127,8 @@ void drawatomcircle(int device, double r, double u, double v, int n)
         psplotpoint(u, v, &psx, &psy);
         const int radius = roundtoint(s * r);
         psnewpath();
-        std::snprintf(AppState.psLine, sizeof AppState.psLine, "%5d %5d %5d 0.0 360.0 a", psx,
-                      psy, radius);
+        std::snprintf(AppState.psLine, sizeof AppState.psLine, "%5d %5d %5d 0.0 360.0 a", psx, psy,
+                      radius);
         psputline();
         psclosepath();
         psgsave();

@@ -17,8 +17,8 @@
 #include <vector>
 
 struct PlotAtom {
-    double x, y, z;      // view frame, Angstrom (x towards the viewer)
-    int32_t typeIndex;   // 1-based into atomTypes
+    double x, y, z;    // view frame, Angstrom (x towards the viewer)
+    int32_t typeIndex; // 1-based into atomTypes
     const char* label;
 };
 
@@ -48,8 +48,8 @@ protected:
     {
         freerecords(atomTypes);
         ModelData.atomTypeCapacity = 0;
-        ASSERT_TRUE(growrecords(atomTypes, ModelData.atomTypeCapacity,
-                                static_cast<int32_t>(list.size())));
+        ASSERT_TRUE(
+            growrecords(atomTypes, ModelData.atomTypeCapacity, static_cast<int32_t>(list.size())));
         for (size_t i = 0; i < list.size(); ++i) {
             AtomType& t = atomTypes[i];
             t.red = list[i].red;
@@ -126,7 +126,8 @@ protected:
         ASSERT_NE(atomVectors, nullptr);
         for (size_t i = 0; i < d.size(); ++i) {
             std::memcpy(atomVectors[i].d, d[i].data(), sizeof atomVectors[i].d);
-            atomVectors[i].extra = std::sqrt(d[i][0] * d[i][0] + d[i][1] * d[i][1] + d[i][2] * d[i][2]);
+            atomVectors[i].extra = std::sqrt(d[i][0] * d[i][0] + d[i][1] * d[i][1] +
+                                             d[i][2] * d[i][2]);
         }
         ModelData.configModeCount[0] = 1;
         ModelData.selectedMode = 1;

@@ -29,21 +29,41 @@ TEST_F(PlotOrder, ItemsComeFarthestFirstWithAtomsBeforeBondsOnEqualKeys)
     // Bond keys are the mean depth of their atoms + 2e-7 + 1e-5.
     const double onKey = (0.0 + 1.0) / 2.0 + 2e-7 + 1e-5;
     const OrderCase cases[] = {
-        {"atom and bond on one key", {{0, 0, 0, 1, "A"}, {1, 1, 0, 1, "B"}, {onKey, 0, 1, 1, "C"}},
-         -1, 0, {{1, 2}}, {1, 3, kBond1, 2}},
+        {"atom and bond on one key",
+         {{0, 0, 0, 1, "A"}, {1, 1, 0, 1, "B"}, {onKey, 0, 1, 1, "C"}},
+         -1,
+         0,
+         {{1, 2}},
+         {1, 3, kBond1, 2}},
         {"bond 1e-5 nearer than an atom at its midpoint",
-         {{0, 0, 0, 1, "A"}, {1, 1, 0, 1, "B"}, {0.5, 0, 1, 1, "C"}}, -1, 0, {{1, 2}},
+         {{0, 0, 0, 1, "A"}, {1, 1, 0, 1, "B"}, {0.5, 0, 1, 1, "C"}},
+         -1,
+         0,
+         {{1, 2}},
          {1, 3, kBond1, 2}},
         {"atom just nearer than the bond key",
-         {{0, 0, 0, 1, "A"}, {1, 1, 0, 1, "B"}, {onKey + 1e-9, 0, 1, 1, "C"}}, -1, 0, {{1, 2}},
+         {{0, 0, 0, 1, "A"}, {1, 1, 0, 1, "B"}, {onKey + 1e-9, 0, 1, 1, "C"}},
+         -1,
+         0,
+         {{1, 2}},
          {1, kBond1, 3, 2}},
         {"equal atoms by number, nearest last",
-         {{2, 0, 0, 1, "A"}, {-1, 1, 0, 1, "B"}, {-1, 0, 1, 1, "C"}}, -1, 0, {}, {2, 3, 1}},
+         {{2, 0, 0, 1, "A"}, {-1, 1, 0, 1, "B"}, {-1, 0, 1, 1, "C"}},
+         -1,
+         0,
+         {},
+         {2, 3, 1}},
         {"omit secondary atoms keeps their bonds",
-         {{0, 0, 0, 1, "A"}, {3, 1, 0, 1, "B"}, {-3, 0, 1, 1, "C"}}, 2, 2, {{1, 3}, {1, 2}},
+         {{0, 0, 0, 1, "A"}, {3, 1, 0, 1, "B"}, {-3, 0, 1, 1, "C"}},
+         2,
+         2,
+         {{1, 3}, {1, 2}},
          {kBond1, 1, kBond2, 2}},
         {"secondary atoms sorted when shown",
-         {{0, 0, 0, 1, "A"}, {3, 1, 0, 1, "B"}, {-3, 0, 1, 1, "C"}}, 2, 1, {{1, 3}},
+         {{0, 0, 0, 1, "A"}, {3, 1, 0, 1, "B"}, {-3, 0, 1, 1, "C"}},
+         2,
+         1,
+         {{1, 3}},
          {3, kBond1, 1, 2}},
     };
     for (const OrderCase& c : cases) {
@@ -118,8 +138,9 @@ TEST_F(PlotOrder, OneAtomAtTheOriginFillsNineTenthsOfTheSmallerHalf)
 
 TEST_F(PlotOrder, RotatingTheStructureLeavesTheScale)
 {
-    const std::vector<PlotAtom> start = {
-        {0.3, -1.2, 0.4, 1, "A"}, {-0.7, 0.9, 1.1, 1, "B"}, {1.5, 0.2, -0.8, 1, "C"}};
+    const std::vector<PlotAtom> start = {{0.3, -1.2, 0.4, 1, "A"},
+                                         {-0.7, 0.9, 1.1, 1, "B"},
+                                         {1.5, 0.2, -0.8, 1, "C"}};
     atoms(start);
     double before = 0;
     fitplotscale(400.0, 300.0, &before);

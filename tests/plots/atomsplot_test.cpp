@@ -32,12 +32,22 @@ TEST_F(AtomsPlot, DiatomicOnThePortGivesTheHandDerivedOperations)
 {
     diatomic();
     const std::vector<std::string> want = {
-        "fore 46260 46260 46260", "paintrect 0 0 300 400", // background 180 x 257
-        "pen 1 1", "fore 65535 0 0", "paintoval 128 65 173 110", "fore 0 0 0",
+        "fore 46260 46260 46260",
+        "paintrect 0 0 300 400", // background 180 x 257
+        "pen 1 1",
+        "fore 65535 0 0",
+        "paintoval 128 65 173 110",
+        "fore 0 0 0",
         "frameoval 128 65 173 110",
-        "pen 1 1", "fore 0 0 65535", "paintoval 128 290 173 335", "fore 0 0 0",
+        "pen 1 1",
+        "fore 0 0 65535",
+        "paintoval 128 290 173 335",
+        "fore 0 0 0",
         "frameoval 128 290 173 335",
-        "pen 1 1", "fore 0 0 0", "move 110 150", "line 290 150",
+        "pen 1 1",
+        "fore 0 0 0",
+        "move 110 150",
+        "line 290 150",
     };
     EXPECT_EQ(portdrawing(400, 300), want);
     EXPECT_DOUBLE_EQ(AppState.outputScale, 112.5);
@@ -67,8 +77,8 @@ TEST_F(AtomsPlot, DiatomicInAMemoryBitmap)
 struct SettingsCase {
     const char* name;
     std::function<void()> setup;
-    int ovals;       // atoms drawn
-    int lines;       // bonds, vectors, cell edges and marks
+    int ovals; // atoms drawn
+    int lines; // bonds, vectors, cell edges and marks
     std::vector<std::string> texts;
 };
 
@@ -78,7 +88,9 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
     // 1), 2-3 (automatic spec 2, hidden), 3-4 (manual spec 1, hidden), 1-4 (spec 99: none).
     auto model = [this] {
         types({{200, 0, 0, 3}});
-        atoms({{0, 0, 0, 1, "C 1"}, {0, 1.5, 0, 1, " C2"}, {0, 1.5, 1.5, 1, "C3"},
+        atoms({{0, 0, 0, 1, "C 1"},
+               {0, 1.5, 0, 1, " C2"},
+               {0, 1.5, 1.5, 1, "C3"},
                {0, -1.5, 0, 1, "C1"}},
               3);
         bondspecs({0, 1}, {1});
@@ -92,37 +104,50 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
         ModelData.configModeCount[0] = 2;
         ModelData.selectedMode = 2;
         std::strcpy(ModelData.title, "Test title");
-        for (double*& a : {std::ref(ModelData.modeFreq[0]), std::ref(ModelData.modeIrIntensity[0]),
-                           std::ref(ModelData.modeRamanIntensity[0]),
-                           std::ref(ModelData.modeDepolRatio[0])}) {
+        for (double*& a :
+             {std::ref(ModelData.modeFreq[0]), std::ref(ModelData.modeIrIntensity[0]),
+              std::ref(ModelData.modeRamanIntensity[0]), std::ref(ModelData.modeDepolRatio[0])}) {
             a = static_cast<double*>(std::calloc(2, sizeof(double)));
             a[1] = 0.75;
         }
         ModelData.modeFreq[0][1] = 1234.5;
         ModelData.modeNrvsFactor[0] = static_cast<double*>(std::calloc(8, sizeof(double)));
         ModelData.modeNrvsFactor[0][4] = 0.125;
-        ModelData.modeSpeciesLabel =
-            static_cast<char(*)[6]>(std::calloc(2, sizeof *ModelData.modeSpeciesLabel));
+        ModelData.modeSpeciesLabel = static_cast<char(*)[6]>(
+            std::calloc(2, sizeof *ModelData.modeSpeciesLabel));
         std::strcpy(ModelData.modeSpeciesLabel[1], "B2u'x");
     };
     const SettingsCase cases[] = {
         {"same as primary: bonds of hidden specs skipped", [] {}, 4, 2, {}},
-        {"mark secondary atoms: a triangle on atom 4", [] { ModelData.secondaryAtomMode = 1; }, 4,
-         5, {}},
+        {"mark secondary atoms: a triangle on atom 4",
+         [] { ModelData.secondaryAtomMode = 1; },
+         4,
+         5,
+         {}},
         {"omit secondary atoms: no atom 4, no bond to it",
-         [] { ModelData.secondaryAtomMode = 2; }, 3, 1, {}},
-        {"molecule: no cell even when asked",
-         [] { ModelData.showUnitCell = 1; }, 4, 2, {}},
+         [] { ModelData.secondaryAtomMode = 2; },
+         3,
+         1,
+         {}},
+        {"molecule: no cell even when asked", [] { ModelData.showUnitCell = 1; }, 4, 2, {}},
         {"crystal: twelve cell edges",
          [] {
              ModelData.showUnitCell = 1;
              ModelData.useLattice[0] = 0;
              ModelData.latticeVectors[0][0] = 3.0;
          },
-         4, 14, {}},
-        {"labels by name, blanks removed", [] { ModelData.atomLabelMode = 1; }, 4, 2,
+         4,
+         14,
+         {}},
+        {"labels by name, blanks removed",
+         [] { ModelData.atomLabelMode = 1; },
+         4,
+         2,
          {"text C1", "text C2", "text C3", "text C1"}},
-        {"labels by number", [] { ModelData.atomLabelMode = 2; }, 4, 2,
+        {"labels by number",
+         [] { ModelData.atomLabelMode = 2; },
+         4,
+         2,
          {"text 1", "text 2", "text 3", "text 4"}},
         {"labels cut to three characters on the port",
          [] {
@@ -130,8 +155,13 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
              ModelData.labelMaxChars = 3;
              std::strcpy(genat[1].label, "ABCDEF");
          },
-         4, 2, {"text C1", "text ABC", "text C3", "text C1"}},
-        {"title lines with the depolarisation", titles, 4, 2,
+         4,
+         2,
+         {"text C1", "text ABC", "text C3", "text C1"}},
+        {"title lines with the depolarisation",
+         titles,
+         4,
+         2,
          {"text Mode No. 2, Species B2u', Freq: 1234.5, IR: 7.5E-01, Raman: 7.5E-01, Depol: 0.75",
           "text Test title"}},
         {"title lines with NRVS",
@@ -140,7 +170,8 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
              ModelData.nrvsEnabled = 1;
              ModelData.nrvsActiveAtomCount = 1;
          },
-         4, 2,
+         4,
+         2,
          {"text Mode No. 2, Species B2u', Freq: 1234.5, IR: 7.5E-01, Raman: 7.5E-01, NRVS:  0.1250",
           "text Test title"}},
         {"no title for a mode outside configuration 1",
@@ -148,7 +179,9 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
              titles();
              ModelData.selectedMode = 3;
          },
-         4, 2, {}},
+         4,
+         2,
+         {}},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,9 +196,9 @@ TEST_F(AtomsPlot, SettingsDecideWhatIsDrawn)
                      [](const std::string& op) { return op.rfind("text ", 0) == 0; });
         // Labels come in depth order; all atoms lie at depth 0, so in number order.
         EXPECT_EQ(texts, c.texts);
-        for (double* a : {ModelData.modeFreq[0], ModelData.modeIrIntensity[0],
-                          ModelData.modeRamanIntensity[0], ModelData.modeDepolRatio[0],
-                          ModelData.modeNrvsFactor[0]})
+        for (double* a :
+             {ModelData.modeFreq[0], ModelData.modeIrIntensity[0], ModelData.modeRamanIntensity[0],
+              ModelData.modeDepolRatio[0], ModelData.modeNrvsFactor[0]})
             std::free(a);
         std::free(ModelData.modeSpeciesLabel);
         ModelData.modeFreq[0] = ModelData.modeIrIntensity[0] = ModelData.modeRamanIntensity[0] =
@@ -223,7 +256,8 @@ TEST_F(AtomsPlot, LabelsAndTitlesMakeWellFormedPostScript)
     ModelData.selectedMode = 1;
     std::strcpy(ModelData.title, "C:\\data (test)");
     const std::vector<std::string> lines = psdrawing(2400, 1800);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "/Times-Roman findfont 41.666668 scalefont setfont"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "/Times-Roman findfont 41.666668 scalefont setfont"),
               lines.end());
     bool label = false, title = false;
     for (const std::string& l : lines) {
@@ -273,7 +307,8 @@ bool showspattern(const wxImage& image, int cx, int cy, const unsigned char rows
             bool all = true;
             for (int r = 0; r < 8 && all; ++r)
                 for (int k = 0; k < 8 && all; ++k)
-                    all = ink(image, cx + k, cy + r) == ((rows[(r + dy) % 8] >> ((k + dx) % 8)) & 1);
+                    all = ink(image, cx + k, cy + r) ==
+                          ((rows[(r + dy) % 8] >> ((k + dx) % 8)) & 1);
             if (all)
                 return true;
         }
@@ -284,8 +319,8 @@ TEST_F(AtomsPlot, BlackAndWhiteDiscsShowTheFillPatterns)
 {
     struct Case {
         int shade, series, entry;
-    } cases[] = {{8, 0, 14}, {0, 0, 31}, {15, 0, 0}, {1, 32, 60}, {0, 32, 63}, {15, 32, 32},
-                 {-4, 0, 31}, {40, 0, 0}};
+    } cases[] = {{8, 0, 14},  {0, 0, 31},   {15, 0, 0},  {1, 32, 60},
+                 {0, 32, 63}, {15, 32, 32}, {-4, 0, 31}, {40, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shade " << c.shade << " series " << c.series);
         ScopedDataSet caseData;
@@ -336,9 +371,16 @@ TEST_F(AtomsPlot, DamagedDataDrawsWithoutHarm)
         [] { totco[0].atoms[2] = 55; },
         [] { ModelData.bondCoordCount = 5; },
         [] { ModelData.totalAtomCount = 0; },
-        [] { ModelData.selectedMode = 9; ModelData.configModeCount[0] = 1; ModelData.atomPlotTitle = 1; },
+        [] {
+            ModelData.selectedMode = 9;
+            ModelData.configModeCount[0] = 1;
+            ModelData.atomPlotTitle = 1;
+        },
         [] { genat[0].pos[1] = std::nan(""); },
-        [] { ModelData.atomLabelMode = 2; std::memset(genat[0].label, 'x', sizeof genat[0].label); },
+        [] {
+            ModelData.atomLabelMode = 2;
+            std::memset(genat[0].label, 'x', sizeof genat[0].label);
+        },
     };
     int i = 0;
     for (const auto& damage : damages) {
@@ -366,7 +408,8 @@ TEST_F(AtomsPlot, SpectraAreaIsErasedToWhite)
     drawqdplot(1, {0, 0, 10, 10}, {5, 6, 100, 200}, 1);
     drawqdplot(7, {0, 0, 10, 10}, {5, 6, 100, 200}, 1);
     SetCurrentDrawPort(old);
-    EXPECT_EQ(port.ops, (std::vector<std::string>{"back 65535 65535 65535", "eraserect 5 6 100 200"}));
+    EXPECT_EQ(port.ops,
+              (std::vector<std::string>{"back 65535 65535 65535", "eraserect 5 6 100 200"}));
 }
 
 } // namespace

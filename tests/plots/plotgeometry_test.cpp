@@ -49,7 +49,8 @@ protected:
         ModelData.useLattice[0] = ModelData.useLattice[1] = ModelData.useLattice[2] = 0;
         ModelData.showUnitCell = 1;
         const double t = 30.0 * M_PI / 180.0;
-        const double rot[3][3] = {{std::cos(t), -std::sin(t), 0}, {std::sin(t), std::cos(t), 0},
+        const double rot[3][3] = {{std::cos(t), -std::sin(t), 0},
+                                  {std::sin(t), std::cos(t), 0},
                                   {0, 0, 1}};
         std::memcpy(AppState.modelRotation, rot, sizeof rot);
     }
@@ -137,7 +138,8 @@ struct Probe {
 double distancetosegment(double px, double py, const Probe& b)
 {
     const double dx = b.x2 - b.x1, dy = b.y2 - b.y1, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((px - b.x1) * dx + (py - b.y1) * dy) / len2, 0.0, 1.0) : 0;
+    const double t = len2 > 0 ? std::clamp(((px - b.x1) * dx + (py - b.y1) * dy) / len2, 0.0, 1.0)
+                              : 0;
     return std::hypot(px - (b.x1 + t * dx), py - (b.y1 + t * dy));
 }
 
@@ -188,14 +190,14 @@ void probedevicecontext(const std::vector<std::string>& lines)
         if (covered)
             continue;
         ++probed;
-        SCOPED_TRACE(testing::Message() << (p.atom ? "atom " : "bond ") << p.n << " at " << px
-                                        << ", " << py);
+        SCOPED_TRACE(testing::Message()
+                     << (p.atom ? "atom " : "bond ") << p.n << " at " << px << ", " << py);
         if (p.atom) {
             const AtomType& t = atomTypes[genat[p.n - 1].typeIndex - 1];
             EXPECT_TRUE(near(image, p.x1, p.y1, t.red, t.green, t.blue));
         } else {
-            EXPECT_TRUE(near(image, static_cast<int>(px), static_cast<int>(py), 0, 0, 0,
-                             kLineTolerance));
+            EXPECT_TRUE(
+                near(image, static_cast<int>(px), static_cast<int>(py), 0, 0, 0, kLineTolerance));
         }
     }
     EXPECT_GE(probed, 6);
@@ -215,7 +217,9 @@ TEST_F(PlotGeometry, TriclinicStructureMatchesAnIndependentProjection)
     std::vector<std::string> wantPort, wantPs, probes;
     std::ifstream in(expected);
     for (std::string line; std::getline(in, line);)
-        (line.rfind("port ", 0) == 0 ? wantPort : line.rfind("ps ", 0) == 0 ? wantPs : probes)
+        (line.rfind("port ", 0) == 0 ? wantPort
+         : line.rfind("ps ", 0) == 0 ? wantPs
+                                     : probes)
             .push_back(line);
     ASSERT_EQ(wantPort.size(), 5u + 5u + 4u + 12u); // atoms, vectors, bonds shown, cell edges
 

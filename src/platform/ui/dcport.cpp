@@ -9,7 +9,8 @@
 namespace {
 wxColour tocolour(const PortColour& c)
 {
-    return wxColour(static_cast<unsigned char>(c.red >> 8), static_cast<unsigned char>(c.green >> 8),
+    return wxColour(static_cast<unsigned char>(c.red >> 8),
+                    static_cast<unsigned char>(c.green >> 8),
                     static_cast<unsigned char>(c.blue >> 8));
 }
 
@@ -46,8 +47,14 @@ void DcDrawPort::LineTo(int x, int y)
     y_ = y;
 }
 
-void DcDrawPort::SetForeColour(const PortColour& c) { fore_ = tocolour(c); }
-void DcDrawPort::SetBackColour(const PortColour& c) { back_ = tocolour(c); }
+void DcDrawPort::SetForeColour(const PortColour& c)
+{
+    fore_ = tocolour(c);
+}
+void DcDrawPort::SetBackColour(const PortColour& c)
+{
+    back_ = tocolour(c);
+}
 
 void DcDrawPort::fill(const PortRect& r, const wxColour& colour, bool oval)
 {
@@ -61,9 +68,18 @@ void DcDrawPort::fill(const PortRect& r, const wxColour& colour, bool oval)
         dc_.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void DcDrawPort::PaintRect(const PortRect& r) { fill(r, fore_, false); }
-void DcDrawPort::EraseRect(const PortRect& r) { fill(r, back_, false); }
-void DcDrawPort::PaintOval(const PortRect& r) { fill(r, fore_, true); }
+void DcDrawPort::PaintRect(const PortRect& r)
+{
+    fill(r, fore_, false);
+}
+void DcDrawPort::EraseRect(const PortRect& r)
+{
+    fill(r, back_, false);
+}
+void DcDrawPort::PaintOval(const PortRect& r)
+{
+    fill(r, fore_, true);
+}
 
 void DcDrawPort::FrameOval(const PortRect& r)
 {

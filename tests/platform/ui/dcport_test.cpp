@@ -82,7 +82,7 @@ TEST(DcDrawPort, TextStandsOnItsBaselineAndMovesThePen)
         for (int x = 10; x < 10 + width; ++x)
             if (black(image, x, y) && y < 59)
                 lowest = std::max(lowest, y);
-    EXPECT_GE(lowest, 55); // the letters end at the baseline
+    EXPECT_GE(lowest, 55);                          // the letters end at the baseline
     EXPECT_FALSE(black(image, 10 + width / 2, 60)); // the line starts after the text
     EXPECT_TRUE(black(image, 10 + width + 10, 60));
 }
