@@ -159,28 +159,37 @@ void drawatomcircle(int device, double r, double u, double v, int n)
     }
 }
 
+namespace {
+// The device ends of a line on devices 0 and 1.
+struct DeviceLine {
+    int x1, y1, x2, y2;
+};
+
+DeviceLine devicelineof(double ua, double va, double ub, double vb)
+{
+    DeviceLine l{};
+    plotdevicepoint(ua, va, &l.x1, &l.y1);
+    plotdevicepoint(ub, vb, &l.x2, &l.y2);
+    return l;
+}
+} // namespace
+
 void drawlinedc(double ua, double va, double ub, double vb)
 {
-    wxDC* dc = currentdc();
-    if (dc == nullptr)
-        return;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    plotdevicepoint(ua, va, &x1, &y1);
-    plotdevicepoint(ub, vb, &x2, &y2);
-    dc->DrawLine(x1, y1, x2, y2);
+    if (wxDC* dc = currentdc()) {
+        const DeviceLine l = devicelineof(ua, va, ub, vb);
+        dc->DrawLine(l.x1, l.y1, l.x2, l.y2);
+    }
 }
 
 void drawlineqd(double ua, double va, double ub, double vb)
 {
-    DrawPort* port = CurrentDrawPort();
-    if (port == nullptr)
-        return;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    plotdevicepoint(ua, va, &x1, &y1);
-    plotdevicepoint(ub, vb, &x2, &y2);
-    const int q = qdPenOffset;
-    port->MoveTo(portcoord(x1 - q), portcoord(y1 - q));
-    port->LineTo(portcoord(x2 - q), portcoord(y2 - q));
+    if (DrawPort* port = CurrentDrawPort()) {
+        const DeviceLine l = devicelineof(ua, va, ub, vb);
+        const int q = qdPenOffset;
+        port->MoveTo(portcoord(l.x1 - q), portcoord(l.y1 - q));
+        port->LineTo(portcoord(l.x2 - q), portcoord(l.y2 - q));
+    }
 }
 
 void drawplotline(int device, double ua, double va, double ub, double vb)
