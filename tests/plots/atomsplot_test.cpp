@@ -269,6 +269,41 @@ TEST_F(AtomsPlot, LabelsAndTitlesMakeWellFormedPostScript)
     EXPECT_TRUE(title);
 }
 
+// Frame 2400 x 1800 dots at 300 dpi: scale 0.9 x 900 / 0.2 = 4050, the atom at the origin at
+// (1200, 900), radius 810; label size 300 x 10 / 72 = 41.7 -> 42, half 21, baseline 14 off.
+TEST_F(AtomsPlot, PostScriptLabelsFollowThePageOrientation)
+{
+    types({{0, 0, 0, 3}});
+    atoms({{0, 0, 0, 1, "A"}});
+    ModelData.atomLabelMode = 1;
+    struct Case {
+        int portrait;
+        const char* label;
+    } cases[] = {{1, "(A) 914 1200 lab"}, {0, "(A) 1186 900 lab"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portrait);
+        AppState.outputPortrait = AppState.psPortrait = c.portrait;
+        const std::vector<std::string> lines = psdrawing(2400, 1800);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), " 1200   900   810 0.0 360.0 a"),
+                  lines.end());
+        EXPECT_EQ(lines.back(), c.label);
+    }
+}
+
+TEST_F(AtomsPlot, PortPlotTakesItsHeightFromTheFrame)
+{
+    diatomic();
+    RecordingPort port;
+    DrawPort* old = SetCurrentDrawPort(&port);
+    setframe(400, 300);
+    ModelData.plotHeight = 0;
+    drawqdplot(0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0);
+    SetCurrentDrawPort(old);
+    EXPECT_EQ(ModelData.plotHeight, 300);
+    EXPECT_EQ(countops(port.ops, "paintrect"), 0); // no background asked for
+    EXPECT_EQ(countops(port.ops, "paintoval"), 2);
+}
+
 TEST_F(AtomsPlot, BlackAndWhitePostScriptFillsInGreyOfTheShade)
 {
     types({{255, 0, 0, 8}});
