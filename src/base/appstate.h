@@ -162,6 +162,9 @@ struct AppStateBlock {
     double psFactor = 0;
     int32_t outputDevice = 0;     // 0 PICT, 1 printer band, 2 EPS/PS, 4 PNG, 5 preview
     int32_t outputPortrait = 0;
+    int32_t outputMonochrome = 0; // the current output is black and white (0 on the screen)
+    int32_t psMonochrome = 0;     // PostScript output in black and white
+    int32_t patternSeries = 0;    // fill patterns of black-and-white atoms: 0 fine, 32 coarse
     double dashLengthDots = 0;
     double dashLength = 0;        // NRVS "Dash length (in.):"; saved
     double rasterDashLengthDots = 0;

@@ -630,6 +630,8 @@ struct ModelDataBlock {
     int32_t alignOn = 0;              // what the Align dialog's first triple is: 0 face, 1 vector
     int32_t timeVisible = 0;          // continuous rotation: least seconds a frame stays; <= 0 none
     int32_t greyTable[kGreyLevels]{}; // packed colours: entry i grey (15 - i) x 17
+    int32_t bondItemBase = 1000000;   // plot items above it are bonds: totco record item - base
+    int32_t modesAvailable = 0;       // set by the structure drawing: configuration 1 has modes
 
     // ---- Coordination listing ----
     int32_t coordDoAngles = 0, coordWhichAtoms = 0, coordUseRadii = 0;

@@ -1,0 +1,17 @@
+// The structure renderer: the atoms plot (atoms, bonds, labels, the displacement vectors of
+// the selected mode, the unit cell and the title lines) drawn back to front on one device.
+#pragma once
+
+#include "platform/drawport.h"
+
+// Draws the atoms plot on device 0 (the device context in AppState.drawPort), 1 (the current
+// drawing port) or 2 (PostScript). The caller sets AppState.drawOriginX/Y (half the frame in
+// device units), outputDpi (devices 0, 1) or psDpi (2), ModelData.plotHeight and
+// AppState.outputMonochrome; for device 2 also outputPortrait and the PostScript offsets.
+// drawBackground: paint the frame in the background colour first (devices 0 and 1).
+void drawatomsplot(int drawBackground, int device);
+
+// Draws plot `which` into the current drawing port: 0 the atoms plot (its scale and
+// plotHeight from AppState.drawOriginX/Y), 1 the spectra plot area (erased to white, the only
+// part there is yet); any other value draws nothing. The first rectangle is not used.
+void drawqdplot(int which, PortRect first, PortRect second, int drawBackground);

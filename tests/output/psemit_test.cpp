@@ -1,0 +1,146 @@
+// PostScript emitters: the page mapping, grey correction, and strings that stay well formed
+// and within one line's length whatever they hold.
+#include "output/psemit.h"
+
+#include "pscapture.h"
+#include "support/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text a PostScript string literal stands for: continuations dropped, escapes undone.
+// Fails the test on a malformed literal.
+std::string unescape(const std::string& literal)
+{
+    std::string out;
+    EXPECT_GE(literal.size(), 2u);
+    EXPECT_EQ(literal.front(), '(');
+    EXPECT_EQ(literal.back(), ')');
+    for (size_t i = 1; i + 1 < literal.size(); ++i) {
+        const char c = literal[i];
+        EXPECT_TRUE(c != '(' && c != ')') << "unescaped parenthesis at " << i;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        const char n = literal[++i];
+        if (n == '\n')
+            continue;
+        if (n >= '0' && n <= '7') {
+            const int v = (n - '0') * 64 + (literal[i + 1] - '0') * 8 + (literal[i + 2] - '0');
+            out += static_cast<char>(v);
+            i += 2;
+        } else {
+            out += n;
+        }
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (size_t i = 0; i < lines.size(); ++i)
+        all += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    return all;
+}
+
+TEST(PsString, SpecialAndUnprintableCharactersAreEscaped)
+{
+    struct Case {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"a(b", "(a\\(b) 1 2 lab"},
+        {"C:\\dir", "(C:\\\\dir) 1 2 lab"},
+        {"x)y", "(x\\)y) 1 2 lab"},
+        {"tab\there", "(tab\\011here) 1 2 lab"},
+        {"\xe9t\xe9", "(\\351t\\351) 1 2 lab"},
+        {"", "() 1 2 lab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedAppState state;
+        PsCapture ps;
+        psputstring("", c.text, " 1 2 lab");
+        EXPECT_EQ(ps.lines(), std::vector<std::string>{c.want});
+    }
+}
+
+TEST(PsString, LongTextsGoOnAcrossLinesWithinTheLimit)
+{
+    std::string text;
+    for (int i = 0; i < 90; ++i)
+        text += std::string("(\\\x01") + static_cast<char>('a' + i % 26);
+    ScopedAppState state;
+    PsCapture ps;
+    const std::string head = "1 -1 scale -90 rotate ", tail = " show 90 rotate 1 -1 scale ";
+    psputstring(head.c_str(), text.c_str(), tail.c_str());
+    const std::vector<std::string> lines = ps.lines();
+    ASSERT_GT(lines.size(), 4u);
+    for (const std::string& l : lines)
+        EXPECT_LE(l.size(), kPsLineLimit) << l;
+    const std::string all = joined(lines);
+    ASSERT_EQ(all.compare(0, head.size(), head), 0);
+    ASSERT_EQ(all.compare(all.size() - tail.size(), tail.size(), tail), 0);
+    EXPECT_EQ(unescape(all.substr(head.size(), all.size() - head.size() - tail.size())), text);
+}
+
+TEST(PsMapping, PlotPointsTurnWithTheOrientation)
+{
+    ScopedAppState state;
+    AppState.psScale = 10.0;
+    AppState.psOffsetX = AppState.psOffsetY = 0.0;
+    AppState.psFactor = 1.0;
+    AppState.savedOriginX = AppState.savedOriginY = 600.0;
+    const double u = 1.0, v = 2.0;
+    PsCapture ps;
+    AppState.outputPortrait = 1;
+    psplotlineto(&u, &v);
+    AppState.outputPortrait = 0;
+    psplotmoveto(&u, &v);
+    EXPECT_EQ(ps.lines(), (std::vector<std::string>{"  610   580 l", "  620   610 m"}));
+}
+
+TEST(PsGrey, CorrectionInterpolatesTheTable)
+{
+    ScopedAppState state;
+    for (int k = 0; k <= 10; ++k)
+        AppState.greyTable[k] = k / 10.0;
+    PsCapture ps;
+    AppState.greyCorrection = 1;
+    pssetgray(0.25);
+    pssetgray(1.5);
+    AppState.greyTable[0] = 0.125;
+    pssetgray(0.0);
+    AppState.greyCorrection = 0;
+    pssetgray(0.3);
+    EXPECT_EQ(ps.lines(), (std::vector<std::string>{"0.250 g", "0.000 g", "0.125 g", "0.300 g"}));
+}
+
+TEST(PsLines, EachEmitterWritesItsOneLine)
+{
+    ScopedAppState state;
+    AppState.currentRgb[0] = 1.0;
+    AppState.currentRgb[1] = 0.5;
+    AppState.currentRgb[2] = 0.0;
+    const double width = 3.0;
+    PsCapture ps;
+    psnewpath();
+    psclosepath();
+    psgsave();
+    psfill();
+    psgrestore();
+    psstroke();
+    pssetlinewidth(&width);
+    pssetrgbcolor();
+    psmoveto(-3, 12345);
+    EXPECT_EQ(ps.lines(), (std::vector<std::string>{"n", "c", "v", "f", "r", "s", "  3.0 w",
+                                                    " 1.000 0.500 0.000 q", "   -3 12345 m"}));
+}
+
+} // namespace
