@@ -13,8 +13,10 @@
 #include "import/importrecords.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kCifCode = 3;
 constexpr int kLineBytes = 4096;     // a longer line goes on as the next line
+constexpr size_t kReadBytes = 65536; // bytes read from the file at a time
 constexpr int kTextChars = 39;       // symbols of the header
 constexpr double kLongestEdge = 1e6; // Angstrom; a longer cell edge is a damaged number
 
@@ -193,7 +196,8 @@ bool linehascontent(std::string& line)
     size_t e = line.size();
     while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ')
         --e;
-    line = line.substr(b, e - b);
+    line.erase(e);
+    line.erase(0, b);
     if (line.empty() || line[0] == '#')
         return false;
     for (char c : line)
@@ -214,6 +218,40 @@ struct ResidueRecord {
     int serial = 0;
     char chain = ' ';
 };
+
+// Most numbers of a file are plain decimals ("-0.12345", "20.0(1)"): an optional sign, at
+// most 15 digits with an optional point, then the end or "(". Such a number is its digits as
+// an exact integer divided by an exact power of ten, which rounds exactly as strtod does.
+// False for anything else (exponents, spaces, longer digit strings), which strtod reads.
+bool plaindecimal(const char* text, double& value)
+{
+    static const double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || (*p != '\0' && *p != '(') || p - text > 60)
+        return false;
+    const double v = static_cast<double>(digits) / kTens[decimals];
+    value = negative ? -v : v;
+    return true;
+}
 
 class CifReader {
 public:
@@ -236,9 +274,16 @@ private:
     std::vector<std::string> row_;
     int rowLine_ = 0;
 
+    // The file is read through this buffer: bytes pos_..size_ - 1 are unread.
+    std::vector<char> buffer_ = std::vector<char>(kReadBytes);
+    size_t pos_ = 0, size_ = 0;
+
+    bool Available();
+    void Rewind();
     bool RawLine(std::string& line);
     bool NextLine(std::string& line, bool& textField);
     std::string TextField(const std::string& first);
+    bool NextBlockLine(std::string& line);
     int CountBlocks();
     bool SkipTo(int block);
     void ReadBlock();
@@ -250,6 +295,25 @@ private:
     void Row();
     void Finish();
 };
+
+// Makes unread bytes of the file available in the buffer; false at the end of the file.
+bool CifReader::Available()
+{
+    if (pos_ < size_)
+        return true;
+    pos_ = 0;
+    size_ = std::fread(buffer_.data(), 1, buffer_.size(), importStream);
+    return size_ > 0;
+}
+
+// Back to the start of the file, with nothing buffered and no line read.
+void CifReader::Rewind()
+{
+    std::rewind(importStream);
+    pos_ = size_ = 0;
+    atEnd_ = false;
+    lineNo_ = 0;
+}
 
 // One line without its line end (CR, LF, CR LF or LF CR). A line longer than kLineBytes goes
 // on as the next line. False at the end of the file.
@@ -263,23 +327,33 @@ bool CifReader::RawLine(std::string& line)
     line.clear();
     if (atEnd_)
         return false;
-    int c = getc_unlocked(importStream);
-    if (c == EOF) {
+    if (!Available()) {
         atEnd_ = true;
         return false;
     }
     ++lineNo_;
-    while (c != EOF && c != '\n' && c != '\r') {
-        line += static_cast<char>(c);
+    char end = '\0'; // the line end met, if any
+    while (Available()) {
+        const char* from = buffer_.data() + pos_;
+        const size_t room = static_cast<size_t>(kLineBytes) - line.size();
+        const size_t n = std::min(size_ - pos_, room);
+        size_t i = 0;
+        while (i < n && from[i] != '\n' && from[i] != '\r')
+            ++i;
+        line.append(from, i);
+        pos_ += i;
+        if (i < n) {
+            end = from[i];
+            ++pos_;
+            break;
+        }
         if (line.size() >= static_cast<size_t>(kLineBytes))
             return true;
-        c = getc_unlocked(importStream);
     }
-    if (c != EOF) {
-        const int other = c == '\r' ? '\n' : '\r';
-        const int next = getc_unlocked(importStream);
-        if (next != other && next != EOF)
-            ungetc(next, importStream);
+    if (end != '\0') {
+        const char other = end == '\r' ? '\n' : '\r';
+        if (Available() && buffer_[pos_] == other)
+            ++pos_;
     }
     return true;
 }
@@ -315,15 +389,34 @@ std::string CifReader::TextField(const std::string& first)
     return text;
 }
 
+// The next "data_" line outside text fields, trimmed. Only such lines matter before the
+// chosen block, so other lines are neither trimmed nor gathered into fields.
+bool CifReader::NextBlockLine(std::string& line)
+{
+    while (RawLine(line)) {
+        if (!line.empty() && line[0] == ';') {
+            while (RawLine(line))
+                if (!line.empty() && line[0] == ';')
+                    break;
+            continue;
+        }
+        size_t b = 0;
+        while (b < line.size() && static_cast<unsigned char>(line[b]) <= ' ')
+            ++b;
+        if (line.size() - b >= 5 && nocasencmp(line.c_str() + b, "data_", 5) == 0) {
+            linehascontent(line);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Names the data blocks in file order; returns how many were stored.
 int CifReader::CountBlocks()
 {
     int blocks = 0;
     std::string line;
-    bool field = false;
-    while (NextLine(line, field)) {
-        if (field || !startswithnocase(line, "data_"))
-            continue;
+    while (NextBlockLine(line)) {
         std::string name = line.substr(5);
         const size_t end = name.find_first_of(" \t");
         if (end != std::string::npos)
@@ -339,10 +432,9 @@ int CifReader::CountBlocks()
 bool CifReader::SkipTo(int block)
 {
     std::string line;
-    bool field = false;
     int seen = 0;
-    while (NextLine(line, field))
-        if (!field && startswithnocase(line, "data_") && ++seen == block)
+    while (NextBlockLine(line))
+        if (++seen == block)
             return true;
     return false;
 }
@@ -406,7 +498,10 @@ void CifReader::TagLine(const std::string& line)
 void CifReader::Apply(const TagRow& row, const std::string& value)
 {
     double number = 0;
-    const bool isNumber = cifnumber(value.c_str(), number);
+    bool isNumber = false;
+    if (row.act == Act::Length || row.act == Act::Angle || row.act == Act::Matrix ||
+        row.act == Act::Vector)
+        isNumber = cifnumber(value.c_str(), number);
     switch (row.act) {
     case Act::Length:
         h_.cell[row.index] = isNumber && std::isfinite(number * row.scale) ? number * row.scale
@@ -587,7 +682,10 @@ void CifReader::Row()
         const TagRow& tag = kLoopTags[k];
         const std::string& value = row_[column_[k] - 1];
         double number = 0;
-        const bool isNumber = cifnumber(value.c_str(), number);
+        bool isNumber = false;
+        if (tag.act == Act::Fract || tag.act == Act::Cartn || tag.act == Act::AnisoU ||
+            tag.act == Act::AnisoBeta || tag.act == Act::Face)
+            isNumber = cifnumber(value.c_str(), number);
         switch (tag.act) {
         case Act::Label:
             label = typeText = value;
@@ -752,9 +850,7 @@ bool CifReader::Read()
         if (chosen < 1 || chosen > blocks)
             return false;
     }
-    std::rewind(importStream);
-    atEnd_ = false;
-    lineNo_ = 0;
+    Rewind();
     copyimporttext(h_.title, datasetname(chosen));
     csdFile_ = std::strncmp(h_.title, "CSD_CIF_", 8) == 0;
     if (!SkipTo(chosen)) {
@@ -776,6 +872,8 @@ bool cifnumber(const char* text, double& value)
     value = 0;
     if (text == nullptr)
         return false;
+    if (plaindecimal(text, value))
+        return true;
     char buffer[64];
     copyimporttext(buffer, text);
     char* open = std::strchr(buffer, '(');
