@@ -271,7 +271,9 @@ private:
     int column_[kLoopTagCount] = {};
     int headers_ = 0, matched_ = 0;
     bool moleculeSet_ = false;
-    std::vector<std::string> row_;
+    std::vector<std::string> row_; // the values of the row being read: the first rowSize_
+    size_t rowSize_ = 0;
+    std::string scratch_; // a value rebuilt from quotes
     int rowLine_ = 0;
 
     // The file is read through this buffer: bytes pos_..size_ - 1 are unread.
@@ -291,7 +293,7 @@ private:
     void Apply(const TagRow& row, const std::string& value);
     void ReadLoop();
     void Split(const std::string& line);
-    void Take(std::string value);
+    void Take(const char* value, size_t length);
     void Row();
     void Finish();
 };
@@ -562,7 +564,7 @@ void CifReader::ReadLoop()
             c = 0;
         headers_ = matched_ = 0;
         moleculeSet_ = false;
-        row_.clear();
+        rowSize_ = 0;
         bool inRows = false, again = false;
         std::string line;
         bool field = false;
@@ -570,7 +572,7 @@ void CifReader::ReadLoop()
             if (field) {
                 if (inRows || matched_ > 0) {
                     inRows = true;
-                    Take(line);
+                    Take(line.data(), line.size());
                 }
                 continue;
             }
@@ -603,10 +605,10 @@ void CifReader::ReadLoop()
             inRows = true;
             Split(line);
         }
-        if (!row_.empty() && matched_ > 0) {
+        if (rowSize_ > 0 && matched_ > 0) {
             if (column_[0] > 0 || column_[24] > 0)
                 skipimportatom("row with fewer values than the loop has columns", rowLine_);
-            row_.clear();
+            rowSize_ = 0;
         }
         if (!again)
             return;
@@ -618,49 +620,68 @@ void CifReader::ReadLoop()
 // quotes in a row stand for one; a "#" that begins a value starts a comment.
 void CifReader::Split(const std::string& line)
 {
+    const char* text = line.data();
     const size_t n = line.size();
     size_t i = 0;
     while (i < n) {
-        while (i < n && separator(line[i]))
+        while (i < n && separator(text[i]))
             ++i;
-        if (i >= n || line[i] == '#')
+        if (i >= n || text[i] == '#')
             return;
-        std::string value;
-        if (isquotechar(line[i])) {
-            const char q = line[i++];
+        if (!isquotechar(text[i])) {
+            // Most values are taken as they stand; one with doubled quotes is rebuilt below.
+            const size_t start = i;
+            while (i < n && !separator(text[i]) &&
+                   !(isquotechar(text[i]) && i + 1 < n && isquotechar(text[i + 1])))
+                ++i;
+            if (i >= n || separator(text[i])) {
+                Take(text + start, i - start);
+                continue;
+            }
+            i = start;
+        }
+        std::string& value = scratch_;
+        value.clear();
+        if (isquotechar(text[i])) {
+            const char q = text[i++];
             while (i < n) {
-                if (line[i] == q && i + 1 < n && line[i + 1] == q) {
+                if (text[i] == q && i + 1 < n && text[i + 1] == q) {
                     value += q;
                     i += 2;
-                } else if (line[i] == q && (i + 1 >= n || separator(line[i + 1]))) {
+                } else if (text[i] == q && (i + 1 >= n || separator(text[i + 1]))) {
                     ++i;
                     break;
                 } else {
-                    value += line[i++];
+                    value += text[i++];
                 }
             }
         } else {
-            while (i < n && !separator(line[i])) {
-                if (isquotechar(line[i]) && i + 1 < n && isquotechar(line[i + 1])) {
-                    value += line[i + 1];
+            while (i < n && !separator(text[i])) {
+                if (isquotechar(text[i]) && i + 1 < n && isquotechar(text[i + 1])) {
+                    value += text[i + 1];
                     i += 2;
                 } else {
-                    value += line[i++];
+                    value += text[i++];
                 }
             }
         }
-        Take(std::move(value));
+        Take(value.data(), value.size());
     }
 }
 
-void CifReader::Take(std::string value)
+// One value of a row; a complete row is applied. The value texts are kept between rows so
+// that their room is reused.
+void CifReader::Take(const char* value, size_t length)
 {
-    if (row_.empty())
+    if (rowSize_ == 0)
         rowLine_ = lineNo_;
-    row_.push_back(std::move(value));
-    if (static_cast<int>(row_.size()) == headers_) {
+    if (row_.size() <= rowSize_)
+        row_.emplace_back();
+    row_[rowSize_].assign(value, length);
+    ++rowSize_;
+    if (static_cast<int>(rowSize_) == headers_) {
         Row();
-        row_.clear();
+        rowSize_ = 0;
     }
 }
 
