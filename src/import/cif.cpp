@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,10 +182,10 @@ bool isquotechar(char c)
     return c == '\'' || c == '"';
 }
 
-bool startswithnocase(const std::string& line, const char* word)
+bool startswithnocase(std::string_view line, const char* word)
 {
     const size_t n = std::strlen(word);
-    return line.size() >= n && nocasencmp(line.c_str(), word, static_cast<int>(n)) == 0;
+    return line.size() >= n && nocasencmp(line.data(), word, static_cast<int>(n)) == 0;
 }
 
 // Removes leading and trailing white space; true when what is left has content (is not empty
@@ -271,8 +273,12 @@ private:
     int column_[kLoopTagCount] = {};
     int headers_ = 0, matched_ = 0;
     bool moleculeSet_ = false;
-    std::vector<std::string> row_; // the values of the row being read: the first rowSize_
+    // The values of the row being read: the first rowSize_ places of row_ hold where each
+    // value begins in rowText_ and its length; each value there ends with a zero byte.
+    std::vector<std::pair<size_t, size_t>> row_;
     size_t rowSize_ = 0;
+    std::string rowText_;
+    std::vector<int> active_; // the loop tags that have a column, in table order
     std::string scratch_; // a value rebuilt from quotes
     int rowLine_ = 0;
 
@@ -290,7 +296,7 @@ private:
     bool SkipTo(int block);
     void ReadBlock();
     void TagLine(const std::string& line);
-    void Apply(const TagRow& row, const std::string& value);
+    void Apply(const TagRow& row, const char* value, size_t length);
     void ReadLoop();
     void Split(const std::string& line);
     void Take(const char* value, size_t length);
@@ -491,19 +497,20 @@ void CifReader::TagLine(const std::string& line)
     }
     for (const TagRow& row : kLineTags)
         if (nocasecmp(tag.c_str(), row.tag) == 0) {
-            Apply(row, value);
+            Apply(row, value.c_str(), value.size());
             return;
         }
 }
 
-// The effect of a value on the header (tags of lines and of loops alike).
-void CifReader::Apply(const TagRow& row, const std::string& value)
+// The effect of a value on the header (tags of lines and of loops alike). The value has
+// length bytes and a zero byte after them.
+void CifReader::Apply(const TagRow& row, const char* value, size_t length)
 {
     double number = 0;
     bool isNumber = false;
     if (row.act == Act::Length || row.act == Act::Angle || row.act == Act::Matrix ||
         row.act == Act::Vector)
-        isNumber = cifnumber(value.c_str(), number);
+        isNumber = cifnumber(value, number);
     switch (row.act) {
     case Act::Length:
         h_.cell[row.index] = isNumber && std::isfinite(number * row.scale) ? number * row.scale
@@ -521,27 +528,27 @@ void CifReader::Apply(const TagRow& row, const std::string& value)
                                              "hexagonal", "cubic"};
         static const int kSystems[] = {1, 2, 3, 4, 4, 5, 6, 7};
         for (int i = 0; i < 8; ++i)
-            if (nocasecmp(value.c_str(), kWords[i]) == 0)
+            if (nocasecmp(value, kWords[i]) == 0)
                 h_.crystalSystem = kSystems[i];
         break;
     }
     case Act::SymOp: {
         std::string op;
-        for (char c : value)
-            if (!separator(c))
-                op += c;
+        for (size_t i = 0; i < length; ++i)
+            if (!separator(value[i]))
+                op += value[i];
         if (!op.empty() && addsymline(op.c_str()))
             h_.hasSymOps = 1;
         break;
     }
     case Act::Hall:
-        copyimporttext(h_.spaceGroupHall, kTextChars + 1, value.c_str());
+        copyimporttext(h_.spaceGroupHall, kTextChars + 1, value);
         break;
     case Act::HM:
-        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value.c_str());
+        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value);
         break;
     case Act::Number:
-        h_.spaceGroupNo = cifinteger(value.c_str());
+        h_.spaceGroupNo = cifinteger(value);
         break;
     case Act::Matrix:
         h_.fractMatrix[row.index] = isNumber ? number : 0.0;
@@ -565,6 +572,7 @@ void CifReader::ReadLoop()
         headers_ = matched_ = 0;
         moleculeSet_ = false;
         rowSize_ = 0;
+        active_.clear();
         bool inRows = false, again = false;
         std::string line;
         bool field = false;
@@ -596,6 +604,7 @@ void CifReader::ReadLoop()
                     if (column_[k] == 0 && nocasecmp(tag.c_str(), kLoopTags[k].tag) == 0) {
                         column_[k] = headers_;
                         ++matched_;
+                        active_.insert(std::upper_bound(active_.begin(), active_.end(), k), k);
                         break;
                     }
                 continue;
@@ -673,11 +682,15 @@ void CifReader::Split(const std::string& line)
 // that their room is reused.
 void CifReader::Take(const char* value, size_t length)
 {
-    if (rowSize_ == 0)
+    if (rowSize_ == 0) {
         rowLine_ = lineNo_;
+        rowText_.clear();
+    }
     if (row_.size() <= rowSize_)
         row_.emplace_back();
-    row_[rowSize_].assign(value, length);
+    row_[rowSize_] = {rowText_.size(), length};
+    rowText_.append(value, length);
+    rowText_.push_back('\0');
     ++rowSize_;
     if (static_cast<int>(rowSize_) == headers_) {
         Row();
@@ -697,16 +710,16 @@ void CifReader::Row()
     const char* why = nullptr;
     int coordinates = 0;
     bool badCoordinate = false;
-    for (int k = 0; k < kLoopTagCount; ++k) {
-        if (column_[k] == 0)
-            continue;
+    for (const int k : active_) {
         const TagRow& tag = kLoopTags[k];
-        const std::string& value = row_[column_[k] - 1];
+        const std::pair<size_t, size_t>& place = row_[column_[k] - 1];
+        const char* text = rowText_.c_str() + place.first; // ends with a zero byte
+        const std::string_view value(text, place.second);
         double number = 0;
         bool isNumber = false;
         if (tag.act == Act::Fract || tag.act == Act::Cartn || tag.act == Act::AnisoU ||
             tag.act == Act::AnisoBeta || tag.act == Act::Face)
-            isNumber = cifnumber(value.c_str(), number);
+            isNumber = cifnumber(text, number);
         switch (tag.act) {
         case Act::Label:
             label = typeText = value;
@@ -724,13 +737,13 @@ void CifReader::Row()
                 cartesian_ = true;
             break;
         case Act::Disorder:
-            if (!value.empty() && value[0] != '.' && cifinteger(value.c_str()) > 1) {
+            if (!value.empty() && value[0] != '.' && cifinteger(text) > 1) {
                 skip = true;
                 why = "disorder group above 1";
             }
             break;
         case Act::AnisoLabel:
-            copyimporttext(aniso.label, value.c_str());
+            copyimporttext(aniso.label, text);
             anisoSeen = true;
             break;
         case Act::AnisoU:
@@ -746,7 +759,7 @@ void CifReader::Row()
             mmcif_ = true;
             break;
         case Act::Residue:
-            copyimporttext(residue.name, value.c_str());
+            copyimporttext(residue.name, text);
             mmcif_ = true;
             break;
         case Act::Chain:
@@ -754,17 +767,17 @@ void CifReader::Row()
             mmcif_ = true;
             break;
         case Act::AuthSeq:
-            residue.sequence = cifinteger(value.c_str());
+            residue.sequence = cifinteger(text);
             mmcif_ = true;
             break;
         case Act::LabelSeq:
-            residue.sequence = cifinteger(value.c_str());
+            residue.sequence = cifinteger(text);
             if (residue.sequence <= 0)
                 residue.kind = 2;
             mmcif_ = true;
             break;
         case Act::Serial:
-            residue.serial = cifinteger(value.c_str());
+            residue.serial = cifinteger(text);
             mmcif_ = true;
             break;
         case Act::Face:
@@ -772,7 +785,7 @@ void CifReader::Row()
             faceSeen = faceSeen || tag.index == 3;
             break;
         default:
-            Apply(tag, value);
+            Apply(tag, text, value.size());
             break;
         }
     }
