@@ -5,7 +5,6 @@
 
 #include "base/modeldata.h"
 #include "base/services.h"
-#include "base/snapshot.h"
 #include "base/strutil.h"
 #include "cryst/sginfo.h"
 #include "cryst/sglookup.h"
@@ -13,11 +12,13 @@
 #include "cryst/symops.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,70 @@ constexpr int kMaxOriginRestarts = 2;
 constexpr int kLabelChars = 128;
 
 std::string lastError;
+
+// What a set-up may change, kept so that a failure leaves no partial result: the data-set
+// block (symbols, flags, lattice, point group, operator texts) and the positions of the input
+// atoms (an origin shift). Nothing else is written by a set-up, so the record arrays are not
+// copied whole: that copy would cost more than the set-up of a large structure. Restores
+// itself when neither restored nor discarded.
+class SetUpUndo {
+public:
+    SetUpUndo() = default;
+    SetUpUndo(const SetUpUndo&) = delete;
+    SetUpUndo& operator=(const SetUpUndo&) = delete;
+    ~SetUpUndo() { Restore(); }
+
+    // False after "New allocation for ... failed"; then nothing is held.
+    bool Take()
+    {
+        block_.reset(new (std::nothrow) unsigned char[sizeof(ModelDataBlock)]);
+        if (!block_) {
+            errormessage("New allocation for %s failed", "data set");
+            return false;
+        }
+        std::memcpy(block_.get(), static_cast<const void*>(&ModelData), sizeof(ModelDataBlock));
+        atoms_ = inputAtoms;
+        count_ = inputAtoms != nullptr ? std::max(ModelData.inputAtomCount, 0) : 0;
+        positions_.reset(count_ > 0 ? new (std::nothrow) double[3 * static_cast<size_t>(count_)]
+                                    : nullptr);
+        if (count_ > 0 && !positions_) {
+            block_.reset();
+            errormessage("New allocation for %s failed", "input atoms");
+            return false;
+        }
+        for (int i = 0; i < count_; ++i) {
+            positions_[3 * i] = inputAtoms[i].x;
+            positions_[3 * i + 1] = inputAtoms[i].y;
+            positions_[3 * i + 2] = inputAtoms[i].z;
+        }
+        return true;
+    }
+    void Restore()
+    {
+        if (!block_)
+            return;
+        std::memcpy(static_cast<void*>(&ModelData), block_.get(), sizeof(ModelDataBlock));
+        if (inputAtoms == atoms_)
+            for (int i = 0; i < count_; ++i) {
+                inputAtoms[i].x = positions_[3 * i];
+                inputAtoms[i].y = positions_[3 * i + 1];
+                inputAtoms[i].z = positions_[3 * i + 2];
+            }
+        Discard();
+    }
+    void Discard()
+    {
+        block_.reset();
+        positions_.reset();
+        count_ = 0;
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> block_;
+    std::unique_ptr<double[]> positions_;
+    const InputAtom* atoms_ = nullptr;
+    int count_ = 0;
+};
 
 // Bounded copy with terminator.
 template <size_t N>
@@ -381,7 +446,7 @@ int spacegroupfromsymbol(char* symbol, size_t size, int kind, int volumeFlag)
         return 1;
     // No partial result (engine lattice, point group, half-written operator list, origin
     // shift of the input atoms) survives a failure.
-    DataSetSnapshot before;
+    SetUpUndo before;
     if (!before.Take())
         return 1;
     lastError.clear();
@@ -399,7 +464,7 @@ int spacegroupfromsymbol(char* symbol, size_t size, int kind, int volumeFlag)
 
 int spacegroupfromops()
 {
-    DataSetSnapshot before;
+    SetUpUndo before;
     if (!before.Take())
         return 0;
     lastError.clear();
@@ -418,7 +483,7 @@ const char* lastsgerror()
 
 int assignspacegroup(int kind)
 {
-    DataSetSnapshot before;
+    SetUpUndo before;
     if (!before.Take())
         return 0;
     // The look-up reads its symbol from the Hall field.

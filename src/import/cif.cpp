@@ -13,18 +13,23 @@
 #include "import/importrecords.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kCifCode = 3;
 constexpr int kLineBytes = 4096;     // a longer line goes on as the next line
+constexpr size_t kReadBytes = 65536; // bytes read from the file at a time
 constexpr int kTextChars = 39;       // symbols of the header
 constexpr double kLongestEdge = 1e6; // Angstrom; a longer cell edge is a damaged number
 
@@ -177,10 +182,10 @@ bool isquotechar(char c)
     return c == '\'' || c == '"';
 }
 
-bool startswithnocase(const std::string& line, const char* word)
+bool startswithnocase(std::string_view line, const char* word)
 {
     const size_t n = std::strlen(word);
-    return line.size() >= n && nocasencmp(line.c_str(), word, static_cast<int>(n)) == 0;
+    return line.size() >= n && nocasencmp(line.data(), word, static_cast<int>(n)) == 0;
 }
 
 // Removes leading and trailing white space; true when what is left has content (is not empty
@@ -193,7 +198,8 @@ bool linehascontent(std::string& line)
     size_t e = line.size();
     while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ')
         --e;
-    line = line.substr(b, e - b);
+    line.erase(e);
+    line.erase(0, b);
     if (line.empty() || line[0] == '#')
         return false;
     for (char c : line)
@@ -215,6 +221,40 @@ struct ResidueRecord {
     char chain = ' ';
 };
 
+// Most numbers of a file are plain decimals ("-0.12345", "20.0(1)"): an optional sign, at
+// most 15 digits with an optional point, then the end or "(". Such a number is its digits as
+// an exact integer divided by an exact power of ten, which rounds exactly as strtod does.
+// False for anything else (exponents, spaces, longer digit strings), which strtod reads.
+bool plaindecimal(const char* text, double& value)
+{
+    static const double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || (*p != '\0' && *p != '(') || p - text > 60)
+        return false;
+    const double v = static_cast<double>(digits) / kTens[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
 class CifReader {
 public:
     bool Read();
@@ -233,23 +273,55 @@ private:
     int column_[kLoopTagCount] = {};
     int headers_ = 0, matched_ = 0;
     bool moleculeSet_ = false;
-    std::vector<std::string> row_;
+    // The values of the row being read: the first rowSize_ places of row_ hold where each
+    // value begins in rowText_ and its length; each value there ends with a zero byte.
+    std::vector<std::pair<size_t, size_t>> row_;
+    size_t rowSize_ = 0;
+    std::string rowText_;
+    std::vector<int> active_; // the loop tags that have a column, in table order
+    std::string scratch_; // a value rebuilt from quotes
     int rowLine_ = 0;
 
+    // The file is read through this buffer: bytes pos_..size_ - 1 are unread.
+    std::vector<char> buffer_ = std::vector<char>(kReadBytes);
+    size_t pos_ = 0, size_ = 0;
+
+    bool Available();
+    void Rewind();
     bool RawLine(std::string& line);
     bool NextLine(std::string& line, bool& textField);
     std::string TextField(const std::string& first);
+    bool NextBlockLine(std::string& line);
     int CountBlocks();
     bool SkipTo(int block);
     void ReadBlock();
     void TagLine(const std::string& line);
-    void Apply(const TagRow& row, const std::string& value);
+    void Apply(const TagRow& row, const char* value, size_t length);
     void ReadLoop();
     void Split(const std::string& line);
-    void Take(std::string value);
+    void Take(const char* value, size_t length);
     void Row();
     void Finish();
 };
+
+// Makes unread bytes of the file available in the buffer; false at the end of the file.
+bool CifReader::Available()
+{
+    if (pos_ < size_)
+        return true;
+    pos_ = 0;
+    size_ = std::fread(buffer_.data(), 1, buffer_.size(), importStream);
+    return size_ > 0;
+}
+
+// Back to the start of the file, with nothing buffered and no line read.
+void CifReader::Rewind()
+{
+    std::rewind(importStream);
+    pos_ = size_ = 0;
+    atEnd_ = false;
+    lineNo_ = 0;
+}
 
 // One line without its line end (CR, LF, CR LF or LF CR). A line longer than kLineBytes goes
 // on as the next line. False at the end of the file.
@@ -263,23 +335,33 @@ bool CifReader::RawLine(std::string& line)
     line.clear();
     if (atEnd_)
         return false;
-    int c = getc_unlocked(importStream);
-    if (c == EOF) {
+    if (!Available()) {
         atEnd_ = true;
         return false;
     }
     ++lineNo_;
-    while (c != EOF && c != '\n' && c != '\r') {
-        line += static_cast<char>(c);
+    char end = '\0'; // the line end met, if any
+    while (Available()) {
+        const char* from = buffer_.data() + pos_;
+        const size_t room = static_cast<size_t>(kLineBytes) - line.size();
+        const size_t n = std::min(size_ - pos_, room);
+        size_t i = 0;
+        while (i < n && from[i] != '\n' && from[i] != '\r')
+            ++i;
+        line.append(from, i);
+        pos_ += i;
+        if (i < n) {
+            end = from[i];
+            ++pos_;
+            break;
+        }
         if (line.size() >= static_cast<size_t>(kLineBytes))
             return true;
-        c = getc_unlocked(importStream);
     }
-    if (c != EOF) {
-        const int other = c == '\r' ? '\n' : '\r';
-        const int next = getc_unlocked(importStream);
-        if (next != other && next != EOF)
-            ungetc(next, importStream);
+    if (end != '\0') {
+        const char other = end == '\r' ? '\n' : '\r';
+        if (Available() && buffer_[pos_] == other)
+            ++pos_;
     }
     return true;
 }
@@ -315,15 +397,34 @@ std::string CifReader::TextField(const std::string& first)
     return text;
 }
 
+// The next "data_" line outside text fields, trimmed. Only such lines matter before the
+// chosen block, so other lines are neither trimmed nor gathered into fields.
+bool CifReader::NextBlockLine(std::string& line)
+{
+    while (RawLine(line)) {
+        if (!line.empty() && line[0] == ';') {
+            while (RawLine(line))
+                if (!line.empty() && line[0] == ';')
+                    break;
+            continue;
+        }
+        size_t b = 0;
+        while (b < line.size() && static_cast<unsigned char>(line[b]) <= ' ')
+            ++b;
+        if (line.size() - b >= 5 && nocasencmp(line.c_str() + b, "data_", 5) == 0) {
+            linehascontent(line);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Names the data blocks in file order; returns how many were stored.
 int CifReader::CountBlocks()
 {
     int blocks = 0;
     std::string line;
-    bool field = false;
-    while (NextLine(line, field)) {
-        if (field || !startswithnocase(line, "data_"))
-            continue;
+    while (NextBlockLine(line)) {
         std::string name = line.substr(5);
         const size_t end = name.find_first_of(" \t");
         if (end != std::string::npos)
@@ -339,10 +440,9 @@ int CifReader::CountBlocks()
 bool CifReader::SkipTo(int block)
 {
     std::string line;
-    bool field = false;
     int seen = 0;
-    while (NextLine(line, field))
-        if (!field && startswithnocase(line, "data_") && ++seen == block)
+    while (NextBlockLine(line))
+        if (++seen == block)
             return true;
     return false;
 }
@@ -397,16 +497,20 @@ void CifReader::TagLine(const std::string& line)
     }
     for (const TagRow& row : kLineTags)
         if (nocasecmp(tag.c_str(), row.tag) == 0) {
-            Apply(row, value);
+            Apply(row, value.c_str(), value.size());
             return;
         }
 }
 
-// The effect of a value on the header (tags of lines and of loops alike).
-void CifReader::Apply(const TagRow& row, const std::string& value)
+// The effect of a value on the header (tags of lines and of loops alike). The value has
+// length bytes and a zero byte after them.
+void CifReader::Apply(const TagRow& row, const char* value, size_t length)
 {
     double number = 0;
-    const bool isNumber = cifnumber(value.c_str(), number);
+    bool isNumber = false;
+    if (row.act == Act::Length || row.act == Act::Angle || row.act == Act::Matrix ||
+        row.act == Act::Vector)
+        isNumber = cifnumber(value, number);
     switch (row.act) {
     case Act::Length:
         h_.cell[row.index] = isNumber && std::isfinite(number * row.scale) ? number * row.scale
@@ -424,27 +528,27 @@ void CifReader::Apply(const TagRow& row, const std::string& value)
                                              "hexagonal", "cubic"};
         static const int kSystems[] = {1, 2, 3, 4, 4, 5, 6, 7};
         for (int i = 0; i < 8; ++i)
-            if (nocasecmp(value.c_str(), kWords[i]) == 0)
+            if (nocasecmp(value, kWords[i]) == 0)
                 h_.crystalSystem = kSystems[i];
         break;
     }
     case Act::SymOp: {
         std::string op;
-        for (char c : value)
-            if (!separator(c))
-                op += c;
+        for (size_t i = 0; i < length; ++i)
+            if (!separator(value[i]))
+                op += value[i];
         if (!op.empty() && addsymline(op.c_str()))
             h_.hasSymOps = 1;
         break;
     }
     case Act::Hall:
-        copyimporttext(h_.spaceGroupHall, kTextChars + 1, value.c_str());
+        copyimporttext(h_.spaceGroupHall, kTextChars + 1, value);
         break;
     case Act::HM:
-        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value.c_str());
+        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value);
         break;
     case Act::Number:
-        h_.spaceGroupNo = cifinteger(value.c_str());
+        h_.spaceGroupNo = cifinteger(value);
         break;
     case Act::Matrix:
         h_.fractMatrix[row.index] = isNumber ? number : 0.0;
@@ -467,7 +571,8 @@ void CifReader::ReadLoop()
             c = 0;
         headers_ = matched_ = 0;
         moleculeSet_ = false;
-        row_.clear();
+        rowSize_ = 0;
+        active_.clear();
         bool inRows = false, again = false;
         std::string line;
         bool field = false;
@@ -475,7 +580,7 @@ void CifReader::ReadLoop()
             if (field) {
                 if (inRows || matched_ > 0) {
                     inRows = true;
-                    Take(line);
+                    Take(line.data(), line.size());
                 }
                 continue;
             }
@@ -499,6 +604,7 @@ void CifReader::ReadLoop()
                     if (column_[k] == 0 && nocasecmp(tag.c_str(), kLoopTags[k].tag) == 0) {
                         column_[k] = headers_;
                         ++matched_;
+                        active_.insert(std::upper_bound(active_.begin(), active_.end(), k), k);
                         break;
                     }
                 continue;
@@ -508,10 +614,10 @@ void CifReader::ReadLoop()
             inRows = true;
             Split(line);
         }
-        if (!row_.empty() && matched_ > 0) {
+        if (rowSize_ > 0 && matched_ > 0) {
             if (column_[0] > 0 || column_[24] > 0)
                 skipimportatom("row with fewer values than the loop has columns", rowLine_);
-            row_.clear();
+            rowSize_ = 0;
         }
         if (!again)
             return;
@@ -523,49 +629,72 @@ void CifReader::ReadLoop()
 // quotes in a row stand for one; a "#" that begins a value starts a comment.
 void CifReader::Split(const std::string& line)
 {
+    const char* text = line.data();
     const size_t n = line.size();
     size_t i = 0;
     while (i < n) {
-        while (i < n && separator(line[i]))
+        while (i < n && separator(text[i]))
             ++i;
-        if (i >= n || line[i] == '#')
+        if (i >= n || text[i] == '#')
             return;
-        std::string value;
-        if (isquotechar(line[i])) {
-            const char q = line[i++];
+        if (!isquotechar(text[i])) {
+            // Most values are taken as they stand; one with doubled quotes is rebuilt below.
+            const size_t start = i;
+            while (i < n && !separator(text[i]) &&
+                   !(isquotechar(text[i]) && i + 1 < n && isquotechar(text[i + 1])))
+                ++i;
+            if (i >= n || separator(text[i])) {
+                Take(text + start, i - start);
+                continue;
+            }
+            i = start;
+        }
+        std::string& value = scratch_;
+        value.clear();
+        if (isquotechar(text[i])) {
+            const char q = text[i++];
             while (i < n) {
-                if (line[i] == q && i + 1 < n && line[i + 1] == q) {
+                if (text[i] == q && i + 1 < n && text[i + 1] == q) {
                     value += q;
                     i += 2;
-                } else if (line[i] == q && (i + 1 >= n || separator(line[i + 1]))) {
+                } else if (text[i] == q && (i + 1 >= n || separator(text[i + 1]))) {
                     ++i;
                     break;
                 } else {
-                    value += line[i++];
+                    value += text[i++];
                 }
             }
         } else {
-            while (i < n && !separator(line[i])) {
-                if (isquotechar(line[i]) && i + 1 < n && isquotechar(line[i + 1])) {
-                    value += line[i + 1];
+            while (i < n && !separator(text[i])) {
+                if (isquotechar(text[i]) && i + 1 < n && isquotechar(text[i + 1])) {
+                    value += text[i + 1];
                     i += 2;
                 } else {
-                    value += line[i++];
+                    value += text[i++];
                 }
             }
         }
-        Take(std::move(value));
+        Take(value.data(), value.size());
     }
 }
 
-void CifReader::Take(std::string value)
+// One value of a row; a complete row is applied. The value texts are kept between rows so
+// that their room is reused.
+void CifReader::Take(const char* value, size_t length)
 {
-    if (row_.empty())
+    if (rowSize_ == 0) {
         rowLine_ = lineNo_;
-    row_.push_back(std::move(value));
-    if (static_cast<int>(row_.size()) == headers_) {
+        rowText_.clear();
+    }
+    if (row_.size() <= rowSize_)
+        row_.emplace_back();
+    row_[rowSize_] = {rowText_.size(), length};
+    rowText_.append(value, length);
+    rowText_.push_back('\0');
+    ++rowSize_;
+    if (static_cast<int>(rowSize_) == headers_) {
         Row();
-        row_.clear();
+        rowSize_ = 0;
     }
 }
 
@@ -581,13 +710,16 @@ void CifReader::Row()
     const char* why = nullptr;
     int coordinates = 0;
     bool badCoordinate = false;
-    for (int k = 0; k < kLoopTagCount; ++k) {
-        if (column_[k] == 0)
-            continue;
+    for (const int k : active_) {
         const TagRow& tag = kLoopTags[k];
-        const std::string& value = row_[column_[k] - 1];
+        const std::pair<size_t, size_t>& place = row_[column_[k] - 1];
+        const char* text = rowText_.c_str() + place.first; // ends with a zero byte
+        const std::string_view value(text, place.second);
         double number = 0;
-        const bool isNumber = cifnumber(value.c_str(), number);
+        bool isNumber = false;
+        if (tag.act == Act::Fract || tag.act == Act::Cartn || tag.act == Act::AnisoU ||
+            tag.act == Act::AnisoBeta || tag.act == Act::Face)
+            isNumber = cifnumber(text, number);
         switch (tag.act) {
         case Act::Label:
             label = typeText = value;
@@ -605,13 +737,13 @@ void CifReader::Row()
                 cartesian_ = true;
             break;
         case Act::Disorder:
-            if (!value.empty() && value[0] != '.' && cifinteger(value.c_str()) > 1) {
+            if (!value.empty() && value[0] != '.' && cifinteger(text) > 1) {
                 skip = true;
                 why = "disorder group above 1";
             }
             break;
         case Act::AnisoLabel:
-            copyimporttext(aniso.label, value.c_str());
+            copyimporttext(aniso.label, text);
             anisoSeen = true;
             break;
         case Act::AnisoU:
@@ -627,7 +759,7 @@ void CifReader::Row()
             mmcif_ = true;
             break;
         case Act::Residue:
-            copyimporttext(residue.name, value.c_str());
+            copyimporttext(residue.name, text);
             mmcif_ = true;
             break;
         case Act::Chain:
@@ -635,17 +767,17 @@ void CifReader::Row()
             mmcif_ = true;
             break;
         case Act::AuthSeq:
-            residue.sequence = cifinteger(value.c_str());
+            residue.sequence = cifinteger(text);
             mmcif_ = true;
             break;
         case Act::LabelSeq:
-            residue.sequence = cifinteger(value.c_str());
+            residue.sequence = cifinteger(text);
             if (residue.sequence <= 0)
                 residue.kind = 2;
             mmcif_ = true;
             break;
         case Act::Serial:
-            residue.serial = cifinteger(value.c_str());
+            residue.serial = cifinteger(text);
             mmcif_ = true;
             break;
         case Act::Face:
@@ -653,7 +785,7 @@ void CifReader::Row()
             faceSeen = faceSeen || tag.index == 3;
             break;
         default:
-            Apply(tag, value);
+            Apply(tag, text, value.size());
             break;
         }
     }
@@ -752,9 +884,7 @@ bool CifReader::Read()
         if (chosen < 1 || chosen > blocks)
             return false;
     }
-    std::rewind(importStream);
-    atEnd_ = false;
-    lineNo_ = 0;
+    Rewind();
     copyimporttext(h_.title, datasetname(chosen));
     csdFile_ = std::strncmp(h_.title, "CSD_CIF_", 8) == 0;
     if (!SkipTo(chosen)) {
@@ -776,6 +906,8 @@ bool cifnumber(const char* text, double& value)
     value = 0;
     if (text == nullptr)
         return false;
+    if (plaindecimal(text, value))
+        return true;
     char buffer[64];
     copyimporttext(buffer, text);
     char* open = std::strchr(buffer, '(');

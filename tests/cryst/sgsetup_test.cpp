@@ -544,6 +544,30 @@ TEST_F(SymmetrySetUpTest, UnusableOperatorsLeaveTheDataSetAlone)
     }
 }
 
+// An origin shift made on the way to a set-up that then fails is taken back with the rest:
+// operators of origin choice 1 whose choice-2 list does not fit the operator slots.
+TEST_F(SymmetrySetUpTest, FailureAfterAnOriginShiftPutsTheAtomsBack)
+{
+    setops({"x,y,z", "-x,-y,z", "-x,y,-z", "x,-y,-z", "-x+1/2,-y+1/2,-z+1/2", "x+1/2,y+1/2,-z+1/2",
+            "x+1/2,-y+1/2,z+1/2", "-x+1/2,y+1/2,z+1/2"});
+    ModelData.acentric = 0;
+    ModelData.inversionFlag = 1;
+    ModelData.symMatMax = 3;
+    ModelData.crystalSystem = 3;
+    addatom(0.1, 0.2, 0.3);
+    addatom(0.5, 0.5, 0.5);
+    const SymmetryState before;
+    messages_.AnswerTo("do you want to convert", MsgAnswer::Ok);
+    EXPECT_EQ(spacegroupfromops(), 0);
+    EXPECT_TRUE(messages_.Saw("more than 192 symmetry lines")) << messages_.Texts();
+    EXPECT_TRUE(SymmetryState() == before);
+    ASSERT_EQ(ModelData.inputAtomCount, 2);
+    EXPECT_EQ(inputAtoms[0].x, 0.1);
+    EXPECT_EQ(inputAtoms[0].y, 0.2);
+    EXPECT_EQ(inputAtoms[0].z, 0.3);
+    EXPECT_EQ(inputAtoms[1].x, 0.5);
+}
+
 // ---------------------------------------------------------------------------
 // EVERY SETTING
 // ---------------------------------------------------------------------------

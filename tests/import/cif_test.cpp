@@ -4,6 +4,8 @@
 #include "import/importfixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -116,6 +118,111 @@ TEST(CifNumbers, UncertaintiesAndTextThatIsNoNumber)
     EXPECT_EQ(cifinteger("-1"), -1);
     EXPECT_EQ(cifinteger("."), 0);
     EXPECT_EQ(cifinteger("1e30"), 0);
+}
+
+// Numbers as files write them read exactly as the C library reads the same digits: the last
+// bit, the sign of zero and what is not a number at all.
+TEST(CifNumbers, DecimalsAgreeWithStrtodToTheLastBit)
+{
+    std::vector<std::string> texts = {"5.",
+                                      ".5",
+                                      "-0.0",
+                                      "+3",
+                                      "0.1",
+                                      "-0.30000(4)",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.0000000000000001",
+                                      "000000000000000000012.5",
+                                      "9007199254740993",
+                                      "1.2.3",
+                                      "-",
+                                      "+-1",
+                                      " 1.5",
+                                      "1.5 ",
+                                      "2.5e-3",
+                                      "0x10",
+                                      "12(",
+                                      std::string(70, '1') + ".5"};
+    unsigned seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string digits;
+        const int n = 1 + static_cast<int>(next() >> 16) % 17;
+        for (int k = 0; k < n; ++k)
+            digits += static_cast<char>('0' + (next() >> 16) % 10);
+        const size_t point = (next() >> 16) % (digits.size() + 1);
+        digits.insert(point, ".");
+        if (digits == ".")
+            continue;
+        texts.push_back(((next() >> 16) % 2 ? "-" : "") + digits);
+    }
+    for (const std::string& text : texts) {
+        // The reference: the text up to "(" (at most 63 characters) through strtod, with only
+        // blanks allowed after the number.
+        std::string cut = text.substr(0, 63);
+        cut = cut.substr(0, cut.find('('));
+        char* end = nullptr;
+        const double expected = std::strtod(cut.c_str(), &end);
+        bool isNumber = end != cut.c_str();
+        for (; isNumber && *end != '\0'; ++end)
+            isNumber = *end == ' ';
+        double v = -1;
+        ASSERT_EQ(cifnumber(text.c_str(), v), isNumber) << text;
+        if (!isNumber)
+            continue;
+        EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << text << ": " << v;
+    }
+}
+
+// Line ends of every kind, one of them split between two reads of a file longer than the
+// reader reads at once, and a line longer than 4096 bytes, which goes on as the next line:
+// the atoms and the line number of the first atom passed over.
+TEST_F(CifImport, LineEndsAndLongLinesOfALargeFile)
+{
+    for (const std::string eol : {"\n", "\r\n", "\r", "\n\r"}) {
+        freetestdataset();
+        rec.log.clear();
+        std::string text;
+        int lines = 0;
+        auto add = [&](const std::string& line) {
+            text += line + eol;
+            ++lines;
+        };
+        add("data_large");
+        for (const char* cell : {"_cell_length_a 30", "_cell_length_b 30", "_cell_length_c 30"})
+            add(cell);
+        for (const char* tag : {"loop_", "_atom_site_label", "_atom_site_fract_x",
+                                "_atom_site_fract_y", "_atom_site_fract_z"})
+            add(tag);
+        // Comments that put the end of the first row after them across byte 65536.
+        const std::string first = "C1 0.00100 0.00100 0.50000";
+        while (65535 - first.size() - text.size() > 4000 + eol.size())
+            add("#" + std::string(3999, '-'));
+        add("#" + std::string(65535 - first.size() - text.size() - eol.size() - 1, '-'));
+        int atoms = 0;
+        while (text.size() < 100000) {
+            ++atoms;
+            char row[64];
+            std::snprintf(row, sizeof row, "C%d %.5f %.5f 0.50000", atoms, 0.001 * (atoms % 900),
+                          0.001 * (atoms / 900 + 1));
+            add(row);
+        }
+        ASSERT_EQ(text.compare(65535 - first.size(), first.size(), first), 0);
+        add("#" + std::string(4095, 'x') + "Na2 0.5 0.25 0.125");
+        ++lines; // the part after 4096 bytes is a line of its own
+        add("K1 0.5 ? 0.5");
+        add("Li1 0.5 0.5 ?");
+        ASSERT_TRUE(importtext(kCif, text, "large.cif")) << rec.Texts();
+        EXPECT_EQ(ModelData.inputAtomCount, atoms + 1) << rec.Texts();
+        const InputAtom* na = atom("Na2");
+        ASSERT_NE(na, nullptr);
+        EXPECT_EQ(na->z, 0.125);
+        EXPECT_TRUE(rec.Saw("2 atoms were passed over (coordinate not a number), the first in "
+                            "line " +
+                            std::to_string(lines - 1)))
+            << rec.Texts();
+    }
 }
 
 // Every small-molecule fixture as gemmi reads it: the same labels (less the filtered ones),
