@@ -207,6 +207,8 @@ void storeintensities(int32_t K, double f, bool moving)
     const int64_t i = K - 1;
     const double g = m.speciesDegeneracy > 0 ? m.speciesDegeneracy : 1;
     const double h = moving ? intensityfactor() : 0.0;
+    if (m.modePolTensor[c] == nullptr || m.modeDipoleComps[c] == nullptr || m.modeIrIntensity[c] == nullptr)
+        return;
     for (int k = 0; k < 6; ++k)
         m.modePolTensor[c][6 * i + k] = w.tensor[k] * h;
     for (int k = 0; k < 3; ++k)

@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "model/mdsfile.h"
+#include "solve/solvespecies.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,9 +13,6 @@
 #include <string>
 
 namespace {
-
-// Squared distance that no match can reach; the matching starts from it for every mode.
-constexpr double kNoMatchYet = 9.999e22;
 
 // Mass of primary atom a (1-based), amu; 1 when the atom has no type.
 double atommass(int32_t a)
@@ -52,14 +50,6 @@ double* referenceblock(int32_t K)
 }
 
 } // namespace
-
-double modequantum(double f)
-{
-    double q = kEnergyPerWavenumber * f;
-    if (ModelData.energyNormalization == 0)
-        q *= ModelData.primaryAtomCount / 100.0;
-    return q;
-}
 
 void rawdisplacement(int32_t m, double* d)
 {
@@ -115,7 +105,7 @@ bool modedisplacements(int32_t m, double f, double q, int32_t K)
             if (double* ref = referenceblock(K))
                 std::memcpy(ref, d, sizeof(double) * static_cast<size_t>(n3));
         } else {
-            md.matchDistance = kNoMatchYet;
+            md.matchDistance = kNoMatchDistance;
             matchisotopemode(K);
         }
     }

@@ -10,15 +10,8 @@
 
 #include <cstdint>
 
-// Energy of one cm-1 of a mode (mdyn A): the quantum of a mode of f cm-1 is this times f.
-constexpr double kEnergyPerWavenumber = 1.98648e-5;
-// Modes at or below this frequency (cm-1) are translations or rotations: no displacement.
-constexpr double kZeroModeFrequency = 0.1;
 // Raw Cartesian components smaller than this take no part in the energy of a displacement.
 constexpr double kEnergyComponentFloor = 1e-7;
-
-// Energy quantum of a mode of frequency f (cm-1), per 100 atoms when the data set says so.
-double modequantum(double f);
 
 // Raw displacement of sorted eigenvector m (1-based) of the current species: the symmetry
 // rows (ModelData.symCoordRows) times the eigenvector column (ModelData.eigenWork), each atom's
@@ -53,31 +46,26 @@ void writemoderecord(int32_t K, double depol);
 void writemodesfilelines(int32_t K);
 
 // ---------------------------------------------------------------------------
-// THE MODE ANALYSIS AS THE PER-SPECIES SOLVER RUNS IT
+// THE MODE ANALYSIS AS THE PER-SPECIES SOLVER CALLS IT
 // ---------------------------------------------------------------------------
 
-// What the analysis of one mode leaves for its storing and listing.
-struct AnalysedMode {
-    double energyTotal; // E2: the energy terms' total before halving; 0 for a still mode
-    bool moving;        // false for a zero mode or one whose displacement has no energy
-};
+// True: the routines below carry out the detailed analysis.
+bool modeanalysisready();
 
-// Start of a species: Raman work values back to 0 (and the Raman factors defaulted).
-void beginspeciesanalysis();
-
-// Analysis of sorted mode m (1-based) of frequency f (cm-1), which will get the number
-// ModelData.modeCount + 1: displacements and their scaling, dipole and NRVS sums, bond terms,
-// the energy distribution (without a Cartesian force file); ModelData.modeEnergy ends halved.
-AnalysedMode analysemode(int32_t m, double f);
-
-// Intensities and NRVS factors of analysed mode K; a mode left unanalysed stores the plain
-// values instead (storeunanalysedmode).
-void storemodeintensities(int32_t K, double f, const AnalysedMode& a);
-void storeunanalysedmode(int32_t K);
-
-// Outputs of analysed mode K at position m: its displacement-file record (final pass), its
-// listing block and modes-file lines, its PED-curve values.
-void writemodeoutputs(int32_t K, int32_t m, const AnalysedMode& a);
-
-// End of a species: its average energy contributions.
-void endspeciesanalysis();
+// Before the mode is numbered: displacements of mode position m (1-based in the species, its
+// frequency already in ModelData.speciesEigenValues[m-1]) with energy quantum q (mdyn A),
+// dipole and NRVS sums, bond terms and, without a Cartesian force file, the energy
+// distribution; leaves the total of the energy terms in ModelData.modeEnergy (the solver
+// halves it). K is the number the mode will get. A mode at or below 0.1 cm-1, or one whose
+// displacement carries no energy, stays still: zero displacements and fractions.
+void analysemode(int32_t m, int32_t K, double q);
+// The total E2 of the energy terms of the mode last analysed (0 for a still mode), of which the
+// listed energy fractions are shares.
+double analysedmodeenergy();
+// After the mode is numbered K: stores its intensities and NRVS factors.
+void storemodeintensities(int32_t K);
+// After the least-squares sums: mode record (final pass), per-mode listing and modes-file
+// lines, PED-curve values.
+void writemodeoutputs(int32_t m, int32_t K);
+// After the last mode of the species: its energy-contribution summary (solve/modelisting.cpp).
+void writespeciessummary();

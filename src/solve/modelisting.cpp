@@ -7,6 +7,7 @@
 #include "solve/intensities.h"
 #include "solve/modeanalysis.h"
 #include "solve/rankedcontrib.h"
+#include "solve/solvespecies.h"
 
 #include <cmath>
 #include <vector>

@@ -338,8 +338,9 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     calcProgress = nullptr;
     using Lines = std::array<std::string, 3>;
     EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
-                                                   {"", "", "Now finding bonds and angles"}}));
-    EXPECT_EQ(progress.yields, 2);
+                                                   {"", "", "Now finding bonds and angles"},
+                                                   {"", "", "Now doing symmetry analysis"}}));
+    EXPECT_EQ(progress.yields, 3);
 }
 
 TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacementFile)
@@ -363,8 +364,9 @@ TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
     calcProgress = &progress;
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
-    ASSERT_EQ(progress.points.size(), 1u) << "the false poll refreshes nothing";
+    ASSERT_EQ(progress.points.size(), 2u) << "the false poll refreshes nothing";
     EXPECT_EQ(progress.points[0][2], "Now finding bonds and angles");
+    EXPECT_EQ(progress.points[1][2], "Now doing symmetry analysis");
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
 }
 

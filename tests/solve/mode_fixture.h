@@ -9,6 +9,7 @@
 #include "solve/feigen.h"
 #include "solve/intensities.h"
 #include "solve/modeanalysis.h"
+#include "solve/solvespecies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,8 @@
 
 class ModeTest : public CoordTest {
 protected:
-    static constexpr double kFrequencyPerRootEigenvalue = 1302.8;
-
-    // Called after every analysed mode with its number, position and analysis.
-    std::function<void(int32_t K, int32_t m, const AnalysedMode&)> afterMode;
+    // Called after every analysed mode with its number and position.
+    std::function<void(int32_t K, int32_t m)> afterMode;
 
     ModeTest()
     {
@@ -146,22 +145,23 @@ protected:
     {
         ModelDataBlock& m = ModelData;
         solveeigen();
-        beginspeciesanalysis();
         for (int32_t p = 1; p <= m.speciesCoordCount; ++p) {
             const double lambda = std::max(0.0, m.speciesEigenValues[p - 1]);
-            const double f = kFrequencyPerRootEigenvalue * std::sqrt(lambda);
+            const double f = kFreqPerRootEigenvalue * std::sqrt(lambda);
             m.speciesEigenValues[p - 1] = f;
-            const AnalysedMode a = analysemode(p, f);
+            std::fill(m.modeDisplacement, m.modeDisplacement + m.cartCoordCount, 0.0);
+            analysemode(p, m.modeCount + 1, modequantum(f));
+            m.modeEnergy *= 0.5;
             const int32_t K = ++m.modeCount;
             std::snprintf(m.modeSpeciesLabel[K - 1], 6, "%.3s%c", m.speciesName, m.paritySuffix[3]);
             m.modeFreq[m.currentIsoConfig][K - 1] = f;
             m.modeSpecies[K - 1] = m.speciesDone;
-            storemodeintensities(K, f, a);
-            writemodeoutputs(K, p, a);
+            storemodeintensities(K);
+            writemodeoutputs(p, K);
             if (afterMode)
-                afterMode(K, p, a);
+                afterMode(K, p);
         }
         m.configModeCount[m.currentIsoConfig] = m.modeCount;
-        endspeciesanalysis();
+        writespeciessummary();
     }
 };

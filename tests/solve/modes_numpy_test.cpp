@@ -65,15 +65,16 @@ protected:
         std::fprintf(out, "\n");
     }
 
-    void exportmode(int32_t K, const AnalysedMode& a)
+    void exportmode(int32_t K)
     {
         const ModelDataBlock& m = ModelData;
-        std::fprintf(out, "mode %.17g %.17g %.17g %.17g", m.modeFreq[0][K - 1], a.energyTotal,
+        const double E2 = analysedmodeenergy();
+        std::fprintf(out, "mode %.17g %.17g %.17g %.17g", m.modeFreq[0][K - 1], E2,
                      m.modeIrIntensity[0][K - 1], m.modeNrvsFactor[0][4 * (K - 1)]);
         for (int32_t c = 0; c < m.cartCoordCount; ++c)
             std::fprintf(out, " %.17g", m.modeDisplacement[c]);
         for (int32_t r = 1; r <= m.fconTotal; ++r)
-            std::fprintf(out, " %.17g", energyfraction(r, a.energyTotal));
+            std::fprintf(out, " %.17g", energyfraction(r, E2));
         std::fprintf(out, "\n");
     }
 
@@ -102,7 +103,7 @@ protected:
         atomTypes[0].charge = charge1, atomTypes[0].useCharge = 1;
         atomTypes[1].charge = charge2, atomTypes[1].useCharge = 1;
         exportsetup();
-        afterMode = [this](int32_t K, int32_t, const AnalysedMode& a) { exportmode(K, a); };
+        afterMode = [this](int32_t K, int32_t) { exportmode(K); };
         runspecies();
         const int status = runscript();
         if (status == 77)
