@@ -20,6 +20,8 @@
 #include "model/listing.h"
 #include "model/species.h"
 #include "platform/msgservice.h"
+#include "solve/calcmodes.h"
+#include "solve/listfreq.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
 
@@ -172,7 +174,12 @@ void setgroupfields()
 
 // The later solution steps this build has, reached by the solution drivers through their
 // table.
-void installsolvesteps() {}
+void installsolvesteps()
+{
+    solveSteps.writeoutputheaders = writeoutputheaders;
+    solveSteps.calcmodes = calcmodes;
+    solveSteps.listfrequencies = listfrequencies;
+}
 
 // Step 25: the solution routine chosen by the least-squares and Cartesian modes.
 bool handover()

@@ -133,7 +133,7 @@ TEST_F(CalcDriverTest, ListingHasItsHeaderSectionsInOrderAndAClosingStampWithout
     EXPECT_DOUBLE_EQ(genat[1].pos[0] + ModelData.centreOfMass[0], 0.9 * 5)
         << "primary atoms are Cartesian, centred on their centre of mass, after the run";
     EXPECT_EQ(AppState.dataState, 2);
-    EXPECT_EQ(AppState.resultsPresent, 0) << "no mode records yet";
+    EXPECT_EQ(AppState.resultsPresent, 1) << "a solving run has mode positions";
 }
 
 TEST_F(CalcDriverTest, TypeOutOfBoundsIsListedAndReportedOnce)
@@ -337,10 +337,13 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
     using Lines = std::array<std::string, 3>;
+    // Then one point per species of the pass.
     EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
                                                    {"", "", "Now finding bonds and angles"},
-                                                   {"", "", "Now doing symmetry analysis"}}));
-    EXPECT_EQ(progress.yields, 3);
+                                                   {"", "", "Now doing symmetry analysis"},
+                                                   {"", "Doing species 1 of 2", "Now setting up equations"},
+                                                   {"", "Doing species 2 of 2", "Now setting up equations"}}));
+    EXPECT_EQ(progress.yields, 5);
 }
 
 TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacementFile)
@@ -349,7 +352,8 @@ TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacemen
     ModelData.derivativeMode = 1;
     ScriptedProgress progress;
     calcProgress = &progress;
-    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_FALSE(run()) << "a conversion run ends after its pass; here without a force file";
+    EXPECT_TRUE(messages.Saw("File open failed")) << messages.Texts();
     calcProgress = nullptr;
     EXPECT_TRUE(progress.points.empty());
     EXPECT_EQ(progress.yields, 0);
@@ -364,7 +368,7 @@ TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
     calcProgress = &progress;
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
-    ASSERT_EQ(progress.points.size(), 2u) << "the false poll refreshes nothing";
+    ASSERT_EQ(progress.points.size(), 4u) << "the false poll refreshes nothing; two species";
     EXPECT_EQ(progress.points[0][2], "Now finding bonds and angles");
     EXPECT_EQ(progress.points[1][2], "Now doing symmetry analysis");
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
