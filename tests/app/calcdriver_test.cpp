@@ -323,8 +323,11 @@ TEST_F(CalcDriverTest, ListingWriteFailureIsReportedAndKeepsTheOldListing)
         EXPECT_FALSE(run());
     }
     ASSERT_FALSE(messages.log.empty());
-    EXPECT_NE(messages.log.back().text.find(dir.file("test.knd") + ": File too large"),
-              std::string::npos)
+    // A listing longer than the stream's buffer fails during the run (the stream's error
+    // flag) rather than at the final flush (the system's reason).
+    const std::string& last = messages.log.back().text;
+    EXPECT_TRUE(last.find(dir.file("test.knd") + ": File too large") != std::string::npos ||
+                last.find(dir.file("test.knd") + ": Input/output error") != std::string::npos)
         << messages.Texts();
     EXPECT_EQ(readfile(dir.file("test.knd")), "old listing");
 }
@@ -337,13 +340,18 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
     using Lines = std::array<std::string, 3>;
-    // Then one point per species of the pass.
+    // Then three points per species of the pass: set-up, secular equation, atomic motions.
+    const Lines g[3] = {{"", "Doing species 1 of 2", "Now setting up equations"},
+                        {"", "Doing species 1 of 2", "Solving secular equation"},
+                        {"", "Doing species 1 of 2", "Calculating atomic motions"}};
+    const Lines u[3] = {{"", "Doing species 2 of 2", "Now setting up equations"},
+                        {"", "Doing species 2 of 2", "Solving secular equation"},
+                        {"", "Doing species 2 of 2", "Calculating atomic motions"}};
     EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
                                                    {"", "", "Now finding bonds and angles"},
                                                    {"", "", "Now doing symmetry analysis"},
-                                                   {"", "Doing species 1 of 2", "Now setting up equations"},
-                                                   {"", "Doing species 2 of 2", "Now setting up equations"}}));
-    EXPECT_EQ(progress.yields, 5);
+                                                   g[0], g[1], g[2], u[0], u[1], u[2]}));
+    EXPECT_EQ(progress.yields, 9);
 }
 
 TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacementFile)
@@ -368,7 +376,7 @@ TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
     calcProgress = &progress;
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
-    ASSERT_EQ(progress.points.size(), 4u) << "the false poll refreshes nothing; two species";
+    ASSERT_EQ(progress.points.size(), 8u) << "the false poll refreshes nothing; two species";
     EXPECT_EQ(progress.points[0][2], "Now finding bonds and angles");
     EXPECT_EQ(progress.points[1][2], "Now doing symmetry analysis");
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
