@@ -21,6 +21,7 @@
 #include "model/species.h"
 #include "platform/msgservice.h"
 #include "solve/calcmodes.h"
+#include "solve/fconlist.h"
 #include "solve/listfreq.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
@@ -179,6 +180,8 @@ void installsolvesteps()
     solveSteps.writeoutputheaders = writeoutputheaders;
     solveSteps.calcmodes = calcmodes;
     solveSteps.listfrequencies = listfrequencies;
+    solveSteps.listfcons = listfcons;
+    solveSteps.listcontributions = listcontributions;
 }
 
 // Step 25: the solution routine chosen by the least-squares and Cartesian modes.
