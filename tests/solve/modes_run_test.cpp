@@ -198,3 +198,44 @@ TEST_F(TriatomicRun, ListingDisplacementFileAndModesFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TriatomicRun, HeavierTerminalAtomsMatchTheirMainModes)
+{
+    ModelDataBlock& m = ModelData;
+    m.motionFileOn = 0;
+    m.isoConfigCount = 2;
+    m.isoConfigDefined = 1;
+    m.isoCalc[0] = 1;
+    m.isoPairCount[0] = 1;
+    m.isoAtomType[0][0] = 1;
+    m.isoMass[0][0] = 2.014;
+    const std::string text = run();
+    ASSERT_EQ(m.configModeCount[0], 3);
+    ASSERT_EQ(m.configModeCount[1], 3);
+    // Each substituted mode keeps its species and lies below its main mode by less than the
+    // factor sqrt(2) of a pure hydrogen motion.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int32_t ref = m.matchedRefMode[k];
+        ASSERT_GE(ref, 0);
+        ASSERT_LT(ref, 3);
+        EXPECT_EQ(ref, k) << "modes of both configurations come in the same order";
+        const double ratio = m.modeFreq[0][ref] / m.modeFreq[1][k];
+        EXPECT_GT(ratio, 1.2);
+        EXPECT_LT(ratio, 1.4143);
+    }
+    EXPECT_NE(text.find("List of Frequencies for Isotope Configuration 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Isotope Configuration 2: substitute weight    2.01 for atom type 1"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Main   dIsoC    dIsoO"), std::string::npos);
+    // Only the main configuration writes per-mode blocks.
+    int blocks = 0;
+    for (size_t at = text.find("\n#### "); at != std::string::npos; at = text.find("\n#### ", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 3);
+}
+
+} // namespace
