@@ -62,10 +62,11 @@ TEST_F(EnergyDistribution, BentLinearAngleTakesTheSignOfItsSide)
 
 TEST_F(EnergyDistribution, DegenerateTorsionChangesNothing)
 {
-    placeatoms({{1, -1.0, 0, 0}, {6, 0, 0, 0}, {6, 1.5, 0, 0}, {1, 2.0, 1.0, 0}});
+    placeatoms({{1, -1.0, 1.0, 0}, {6, 0, 0, 0}, {6, 1.5, 0, 0}, {1, 2.0, 1.0, 0.5}});
     mantau({{1, 2, 3, 4}}).force = 0.1;
     prepare();
-    move(4, 0, 0, 0.1);
+    ASSERT_EQ(ModelData.tauCoordCount, 1);
+    move(1, 0, -1.0, 0); // the first arm falls onto the central bond's line
     distribute();
     const InternalCoord& tau = totco[ModelData.firstTauCoord - 1];
     EXPECT_EQ(tau.modeValue, 0.0);
@@ -102,7 +103,9 @@ TEST_P(InteractionTerms, BondInAngstromAngleInRadians)
     totco[0].modeValue = 0.01; // the bond's change, from the bond terms
     distribute();
     const InternalCoord& a = totco[m.firstAngleCoord - 1];
-    const double dtheta = std::atan2(2.0, -0.02) / kDeg - 90.0;
+    // Against the located value, whose quarter turn is the constant 1.5707963.
+    const double dtheta = std::atan2(2.0, -0.02) / kDeg - a.value;
+    EXPECT_NEAR(a.value, 90.0, 2e-6);
     ASSERT_NEAR(a.modeValue, dtheta, 1e-9);
     const double scale = c.angleUnits ? std::sqrt(1.0 * 2.0) : 1.0;
     ASSERT_NEAR(a.scale, scale, 1e-12);
