@@ -12,6 +12,7 @@
 #include "model/calcprogress.h"
 #include "model/cartfmatrix.h"
 #include "platform/msgservice.h"
+#include "solve/modeanalysis.h"
 #include "solve/scratchstore.h"
 #include "solve/solvespecies.h"
 
@@ -300,7 +301,9 @@ bool speciespasses(int c)
             if (!onespecies())
                 return false;
         }
-        m.configModeCount[c] = m.modeCount;
+        // The count of the displacement file's mode records: until the detailed analysis
+        // writes records there are none, and the file's header must not promise any.
+        m.configModeCount[c] = modeanalysisready() ? m.modeCount : 0;
         if (m.acentric == 1 || m.parityPass == 1)
             return true;
         if (m.symOption != 3)

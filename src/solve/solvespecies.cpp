@@ -81,7 +81,7 @@ void writelabel(int32_t K)
     std::memset(label, 0, 6);
     for (int i = 0; i < 3 && md.speciesName[i] != '\0'; ++i)
         label[i] = md.speciesName[i];
-    label[3] = md.paritySuffix[3];
+    label[3] = md.paritySuffix[0]; // the four characters of the suffix are the same
     label[4] = '\0';
 }
 

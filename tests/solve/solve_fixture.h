@@ -22,7 +22,7 @@ protected:
         m.primaryAtomCount = 4;
         m.cartCoordCount = 12;
         allocmodes(15);
-        std::strcpy(m.paritySuffix, "gggg");
+        std::strcpy(m.paritySuffix, "ggg");
         m.energyNormalization = 1;
         AppState.finalPass = 1;
         m.listingFile = std::fopen(dir.file("test.knd").c_str(), "w+");
