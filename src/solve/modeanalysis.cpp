@@ -145,7 +145,7 @@ void writemoderecord(int32_t K, double depol)
     const int c = md.currentIsoConfig;
     MdsModeHead head;
     std::memcpy(head.label, md.speciesName, 3);
-    head.label[3] = md.paritySuffix[3] != '\0' ? md.paritySuffix[3] : ' '; // g, u or a blank
+    head.label[3] = md.paritySuffix[0] != '\0' ? md.paritySuffix[0] : ' '; // g, u or a blank
     head.frequency = md.modeFreq[c][K - 1];
     head.irIntensity = md.modeIrIntensity[c][K - 1];
     head.ramanIntensity = md.modeRamanIntensity[c][K - 1];
