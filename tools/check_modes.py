@@ -14,8 +14,10 @@ derivatives, 1e-6 relative) and NRVS factors (kinetic-energy fraction of the act
 constant row (1e-6); at a small displacement factor also with the linearised distribution
 (force constant x (B x)^2, 1e-3).
 
-Input: "config kind dispScale angleUnits perMolecule rows activeType", "atoms N" and N lines
-"mass charge element x y z", "coords M" and M lines "kind fcon force forceScale value atoms...",
+Input: "config kind dispScale angleUnits perMolecule rows activeType", "atoms N T" and T lines
+"mass charge element x y z primary" (N primary atoms, then lattice images that move with their
+primary atom), "coords M" and M lines "kind fcon force forceScale value" followed by the atoms
+whose displacements move the corners and then the atoms whose positions place them,
 "fx" with the packed lower triangle, and one "mode f E2 ir nrvs0 d(3N) fractions(rows)" line
 per mode. Exit 0 when everything agrees, 1 with the failures printed, 77 without numpy."""
 import sys
@@ -77,7 +79,9 @@ class Coord:
     def __init__(self, w, pos, units):
         self.kind, self.row = w[0], int(w[1])
         self.force, self.fscale, self.value = float(w[2]), float(w[3]), float(w[4])
-        self.atoms = [int(x) for x in w[5:]]
+        corners = (len(w) - 5) // 2
+        self.moving = [int(x) for x in w[5:5 + corners]]
+        self.atoms = [int(x) for x in w[5 + corners:]]
         p0 = pos[self.atoms]
         self.normal = unit(np.cross(p0[1] - p0[0], p0[2] - p0[0])) if self.kind == "angle" else None
         self.scale = scale_of(self.kind, p0, units)
@@ -100,13 +104,16 @@ class Coord:
         """Coordinate change in the units of the energy: Angstrom, or radians times the scale."""
         return d if self.kind == "bond" else d * DEG * self.scale
 
-    def bvector(self, pos):
-        b = np.zeros(pos.size)
-        for a in set(self.atoms):
+    def bvector(self, pos, primaries):
+        """Derivatives by the displacement of each primary atom, which moves its images too."""
+        b = np.zeros(3 * primaries)
+        for a in set(self.moving):
             for i in range(3):
                 q1, q2 = pos.copy(), pos.copy()
-                q1[a, i] += H
-                q2[a, i] -= H
+                for corner, placed in zip(self.moving, self.atoms):
+                    if corner == a:
+                        q1[placed, i] = pos[placed, i] + H
+                        q2[placed, i] = pos[placed, i] - H
                 d = (self.energy_coordinate(self.measure(q1)) - self.energy_coordinate(self.measure(q2))) / (2 * H)
                 b[3 * a + i] += d
         return b
@@ -117,13 +124,14 @@ def main(path):
     cfg = lines[0]
     kind, disp_scale, units = int(cfg[1]), float(cfg[2]), int(cfg[3])
     per_molecule, rows, active = int(cfg[4]), int(cfg[5]), int(cfg[6])
-    n = int(lines[1][1])
-    atoms = np.array([[float(x) for x in w] for w in lines[2:2 + n]])
-    mass, charge, element, pos = atoms[:, 0], atoms[:, 1], atoms[:, 2].astype(int), atoms[:, 3:6]
-    m_coords = int(lines[2 + n][1])
-    coords = [Coord(w, pos, units) for w in lines[3 + n:3 + n + m_coords]]
-    packed = np.array([float(x) for x in lines[3 + n + m_coords][1:]])
-    modes = [np.array([float(x) for x in w[1:]]) for w in lines[4 + n + m_coords:]]
+    n, total = int(lines[1][1]), int(lines[1][2])
+    atoms = np.array([[float(x) for x in w] for w in lines[2:2 + total]])
+    mass, charge, element = atoms[:n, 0], atoms[:n, 1], atoms[:n, 2].astype(int)
+    pos, primary = atoms[:, 3:6], atoms[:, 6].astype(int)
+    m_coords = int(lines[2 + total][1])
+    coords = [Coord(w, pos, units) for w in lines[3 + total:3 + total + m_coords]]
+    packed = np.array([float(x) for x in lines[3 + total + m_coords][1:]])
+    modes = [np.array([float(x) for x in w[1:]]) for w in lines[4 + total + m_coords:]]
     failures = []
 
     n3 = 3 * n
@@ -135,7 +143,7 @@ def main(path):
         own = located_angle(pos[c.atoms]) if c.kind == "angle" else c.measure(pos)
         if abs(own - c.value) > 1e-5:
             failures.append(f"{c.kind} {c.atoms}: located value {c.value} against {own}")
-    B = np.array([c.bvector(pos) for c in coords])
+    B = np.array([c.bvector(pos, n) for c in coords])
     k = np.array([c.force * c.fscale for c in coords])
     fx = B.T @ np.diag(k) @ B
     if np.max(np.abs(fx - fx_prog)) > 1e-6 * np.max(np.abs(fx)):
@@ -152,6 +160,7 @@ def main(path):
     quantum_factor = 1.0 if per_molecule else n / 100.0
     weight = {0: 1 / np.sqrt(m3), 1: np.ones(n3), 2: np.sqrt(m3)}[kind]
 
+    checked = 0
     for i, mode in enumerate(modes):
         f, ir, nrvs0 = mode[0], mode[2], mode[3]
         d = mode[4:4 + n3]
@@ -166,6 +175,7 @@ def main(path):
         near = [j for j in range(n3) if j != i and abs(freqs[j] - freqs[i]) < 1.0]
         if near:
             continue  # degenerate: the vector is not unique
+        checked += 1
         x = vec[:, i] * weight
         v = 0.5 * x @ fx @ x
         x = x * disp_scale * np.sqrt(QUANTUM * freqs[i] * quantum_factor / v)
@@ -183,7 +193,7 @@ def main(path):
         if abs(nrvs0 - nrvs_own) > 1e-6:
             failures.append(f"{tag}: NRVS factor {nrvs0} against {nrvs_own}")
 
-        moved = pos + x.reshape(n, 3)
+        moved = pos + x.reshape(n, 3)[primary]
         exact = np.zeros(rows)
         linear = np.zeros(rows)
         for c, b in zip(coords, B):
@@ -198,6 +208,8 @@ def main(path):
         if disp_scale <= 0.01 and np.max(np.abs(fractions - linear)) > 1e-3:
             failures.append(f"{tag}: fractions {fractions} against the linearised {linear}")
 
+    if checked < 3:
+        failures.append(f"only {checked} of {len(modes)} modes were distinct vibrations to compare")
     for line in failures:
         print(line)
     return 1 if failures else 0

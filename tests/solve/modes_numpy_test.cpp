@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,12 +38,16 @@ protected:
         ASSERT_NE(out, nullptr);
         std::fprintf(out, "config %d %.17g %d %d %d %d\n", m.displacementKind, m.dispScale,
                      m.angleForceUnits, m.energyNormalization, m.fconTotal, nrvsParams.activeType);
-        std::fprintf(out, "atoms %d\n", m.primaryAtomCount);
-        for (int32_t a = 0; a < m.primaryAtomCount; ++a) {
+        // Every generated atom: primary atoms first, then the lattice images the coordinates
+        // reached, each with the primary atom it moves with (0-based).
+        const int32_t total = m.primaryAtomCount + m.secondaryAtomCount;
+        std::fprintf(out, "atoms %d %d\n", m.primaryAtomCount, total);
+        for (int32_t a = 0; a < total; ++a) {
             const AtomType& t = atomTypes[genat[a].typeIndex - 1];
-            std::fprintf(out, "%.17g %.17g %d %.17g %.17g %.17g\n", t.mass,
+            const int32_t primary = a < m.primaryAtomCount ? a : m.iprim[a - m.primaryAtomCount] - 1;
+            std::fprintf(out, "%.17g %.17g %d %.17g %.17g %.17g %d\n", t.mass,
                          t.useCharge ? t.charge : m.sharedCharge, genat[a].type % 100,
-                         genat[a].pos[0], genat[a].pos[1], genat[a].pos[2]);
+                         genat[a].pos[0], genat[a].pos[1], genat[a].pos[2], primary);
         }
         std::fprintf(out, "coords %d\n", m.totcoCount);
         for (int32_t k = 1; k <= m.totcoCount; ++k) {
@@ -53,9 +58,21 @@ protected:
                                                                                   : "psi";
             std::fprintf(out, "%s %d %.17g %.17g %.17g", kind, c.fcon, fcons[c.fcon - 1].value,
                          k <= m.bondCoordCount ? c.forceScale : 1.0, c.value);
-            const int n = kind[0] == 'b' ? 2 : kind[0] == 'a' ? 3 : 4;
-            for (int a = 0; a < n; ++a)
-                std::fprintf(out, " %d", c.atoms[a] - 1);
+            // The atoms whose displacements move the corners, then those whose positions
+            // place them (lattice images).
+            std::vector<int32_t> moving, placed;
+            if (kind[0] == 'b') {
+                moving = {c.atoms[0], c.atoms[1]}, placed = {c.atoms[0], c.atoms[2]};
+            } else if (kind[0] == 'a') {
+                moving = {c.atoms[0], c.atoms[1], c.atoms[2]}, placed = {c.atoms[0], c.atoms[3], c.images[0]};
+            } else {
+                moving = {c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3]};
+                placed = {c.images[0], c.images[1], c.images[2], c.images[3]};
+            }
+            for (int32_t a : moving)
+                std::fprintf(out, " %d", a - 1);
+            for (int32_t a : placed)
+                std::fprintf(out, " %d", a - 1);
             std::fprintf(out, "\n");
         }
         std::fprintf(out, "fx");
@@ -150,6 +167,28 @@ TEST_P(ModesNumpy, PyramidWithBondPlaneAngle)
     atomTypes[0].mass = 14.003, atomTypes[1].mass = 1.008, atomTypes[2].mass = 2.014,
     atomTypes[3].mass = 3.016;
     solveandcheck(-0.9, 0.3);
+}
+
+// A P1 crystal of three atoms whose bonds, angles and a torsion reach into neighbouring cells.
+TEST_P(ModesNumpy, CrystalWithBondsIntoNeighbouringCells)
+{
+    ModelDataBlock& m = ModelData;
+    for (int k = 0; k < 3; ++k)
+        m.useLattice[k] = 0;
+    m.isMolecule = 0;
+    const double cell[3][3] = {{3.1, 0, 0}, {0.4, 3.3, 0}, {0.2, -0.3, 3.6}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            m.latticeVectors[i][k] = cell[k][i];
+    placeatoms({{14, 0.1, 0.2, 0.05}, {8, 1.55, 0.35, 0.4}, {1, 0.6, 1.6, 1.2}});
+    nrvsParams.activeType = 14;
+    autobond({{14, 8}}, 1.9, 0, 4.8);
+    autobond({{14, 1}}, 1.9, 0, 3.1);
+    autoangle({{8, 14, 14}}, 1.9, 1.9).force = 0.4;
+    autoangle({{14, 8, 1}}, 1.9, 1.9).force = 0.3;
+    atomTypes[0].mass = 28.086, atomTypes[1].mass = 15.995, atomTypes[2].mass = 1.008;
+    solveandcheck(1.1, -0.55);
+    EXPECT_GT(m.secondaryAtomCount, 0) << "the coordinates reach into neighbouring cells";
 }
 
 INSTANTIATE_TEST_SUITE_P(
