@@ -239,3 +239,83 @@ TEST_F(TriatomicRun, HeavierTerminalAtomsMatchTheirMainModes)
 }
 
 } // namespace
+
+namespace {
+
+// A P1 crystal whose bonds reach lattice images: a motion the bonds do not resist is still and
+// has a record of zeros, and the images copy their primary atoms' vectors when the first mode
+// is read back.
+class CrystalRun : public CalcDataSetTest {
+protected:
+    ForceFieldGuard forces;
+    std::string listingPath;
+
+    CrystalRun()
+    {
+        ModelDataBlock& m = ModelData;
+        spacegroup("P 1");
+        cell(3.1, 3.3, 3.6, 90, 90, 90);
+        addtype(14, 28.086);
+        addtype(8, 15.995);
+        addatom("Si", 14, 0.0, 0.0, 0.0);
+        addatom("O", 8, 0.5, 0.1, 0.05);
+        AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+        setitems(b.pairs, b.count, b.capacity, {{14, 8}});
+        b.dMax = 1.9, b.force = 4.8, b.d0 = 1.5;
+        AutoBondSpec& c = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+        setitems(c.pairs, c.count, c.capacity, {{14, 14}, {8, 8}});
+        c.dMax = 3.7, c.force = 0.8, c.d0 = 1.5;
+        m.dispScale = 1.0;
+        m.energyNormalization = 1;
+        m.motionFileOn = 1;
+    }
+};
+
+TEST_F(CrystalRun, StillTranslationsAndImagesThatFollowTheirPrimaryAtoms)
+{
+    ASSERT_TRUE(runcalculation(listingPath)) << messages.Texts();
+    const ModelDataBlock& m = ModelData;
+    ASSERT_GT(m.secondaryAtomCount, 0);
+    int status = 0;
+    const std::string dump = commandoutput("/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
+                                               "/tools/read_mds.py '" + dir.file("test.mds") + "'",
+                                           status);
+    ASSERT_EQ(status, 0) << dump;
+    std::istringstream in(dump);
+    std::string word;
+    int primary = 0, secondary = 0, count = 0;
+    in >> word >> primary >> secondary >> count;
+    EXPECT_EQ(primary, 2);
+    EXPECT_EQ(secondary, m.secondaryAtomCount);
+    EXPECT_EQ(count, m.configModeCount[0]);
+    in >> word;
+    for (int j = 0; j < secondary; ++j) {
+        int p = 0;
+        in >> p;
+        EXPECT_EQ(p, m.iprim[j]);
+    }
+    int still = 0;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("record", 0) == 0) {
+            std::istringstream w(line);
+            std::string tag, label;
+            int k;
+            long long pos;
+            double f;
+            w >> tag >> k >> pos >> label >> f;
+            still += f <= 0.1 ? 1 : 0;
+        }
+    // The species leave the translations out; the bonds alone leave one motion without force,
+    // which is still and has a record of zeros (the reader checks the zeros).
+    EXPECT_EQ(still, 1) << dump;
+    for (int j = 0; j < m.secondaryAtomCount; ++j) {
+        const AtomVector& v = atomVectors[m.primaryAtomCount + j];
+        const AtomVector& p = atomVectors[m.iprim[j] - 1];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(v.d[i], p.d[i]);
+        EXPECT_EQ(v.extra, p.extra);
+    }
+}
+
+} // namespace
