@@ -50,7 +50,8 @@ double clampunit(double x)
 const double* disp(int32_t a)
 {
     const ModelDataBlock& m = ModelData;
-    if (a > m.primaryAtomCount && m.iprim != nullptr && a - m.primaryAtomCount <= m.secondaryAtomCount)
+    if (a > m.primaryAtomCount && m.iprim != nullptr &&
+        a - m.primaryAtomCount <= m.secondaryAtomCount)
         a = m.iprim[a - m.primaryAtomCount - 1];
     return m.modeDisplacement + 3 * static_cast<int64_t>(a - 1);
 }
@@ -191,7 +192,8 @@ bool movedpsi(const InternalCoord& c, double& psi)
 }
 
 template <class Measure>
-void torsionsection(int32_t first, int32_t last, int32_t firstCoord, int32_t lastCoord, Measure measure)
+void torsionsection(int32_t first, int32_t last, int32_t firstCoord, int32_t lastCoord,
+                    Measure measure)
 {
     clearrows(first, last, true);
     for (int32_t n = firstCoord; n >= 1 && n <= lastCoord; ++n) {
@@ -214,8 +216,9 @@ void ubcentre(const UbCentre& u, int32_t kappaRow)
 {
     const ModelDataBlock& m = ModelData;
     const int32_t n = std::min<int32_t>(u.ligandCount, kUbMaxLigands);
-    const double kappa =
-        u.polyhedron >= 1 && u.polyhedron <= m.ubPolyhedronCount ? ubPolyhedra[u.polyhedron - 1].kappa : 0.0;
+    const double kappa = u.polyhedron >= 1 && u.polyhedron <= m.ubPolyhedronCount
+                             ? ubPolyhedra[u.polyhedron - 1].kappa
+                             : 0.0;
     for (int32_t i = 1; i < n; ++i) {
         for (int32_t j = i + 1; j <= n; ++j) {
             const int32_t q = u.ubBondCoord[j - 1][i - 1];
@@ -240,10 +243,11 @@ void ubcentre(const UbCentre& u, int32_t kappaRow)
             const double rj = u.bondCoord[j - 1] >= 1 ? totco[u.bondCoord[j - 1] - 1].value : 0.0;
             const double rho = ri > 0.0 && rj > 0.0 ? std::sqrt(rj / ri) : 1.0;
             double L = S1 * S1 * dri * dri + S2 * S2 * drj * drj + T1 * T2 * R * R * dth * dth +
-                       2.0 * S1 * S2 * dri * drj + 2.0 * R * (T2 * S1 * dri * rho + T1 * S2 * drj / rho) * dth;
+                       2.0 * S1 * S2 * dri * drj +
+                       2.0 * R * (T2 * S1 * dri * rho + T1 * S2 * drj / rho) * dth;
             L *= ub.forceScale;
-            const double Q2 = T1 * T1 * dri * dri + T2 * T2 * drj * drj - S1 * S2 * R * R * dth * dth -
-                              2.0 * T1 * T2 * dri * drj +
+            const double Q2 = T1 * T1 * dri * dri + T2 * T2 * drj * drj -
+                              S1 * S2 * R * R * dth * dth - 2.0 * T1 * T2 * dri * drj +
                               2.0 * R * (S2 * T1 * dri * rho + S1 * T2 * drj / rho) * dth;
             const double C = 3.0 / (2.0 * std::sqrt(2.0)) * dth * dth;
             charge(f, fcons[f - 1].value, L);
@@ -313,7 +317,8 @@ void interactionsection()
         manInteractions[i].modeValue = 0.0;
     for (int32_t p = 0; p < m.kintCount; ++p) {
         const InteractionPair& pair = kint[p];
-        if (pair.coordA < 1 || pair.coordA > m.totcoCount || pair.coordB < 1 || pair.coordB > m.totcoCount)
+        if (pair.coordA < 1 || pair.coordA > m.totcoCount || pair.coordB < 1 ||
+            pair.coordB > m.totcoCount)
             continue;
         double e = 2.0 * interactionchange(pair.coordA) * interactionchange(pair.coordB);
         if (m.angleForceUnits)

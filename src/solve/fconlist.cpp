@@ -14,9 +14,9 @@ std::vector<double> lastFconValues;
 
 namespace {
 
-constexpr int kContributions = 9;    // listing-flag entry of the ranked table
-constexpr int kFconsPerLine = 6;     // least-squares listing
-constexpr int kEntriesPerLine = 4;   // ranked table
+constexpr int kContributions = 9;  // listing-flag entry of the ranked table
+constexpr int kFconsPerLine = 6;   // least-squares listing
+constexpr int kEntriesPerLine = 4; // ranked table
 
 double& saved(int32_t r)
 {
@@ -123,7 +123,8 @@ double fconrowvalue(int32_t r)
 
 void savefconvalues()
 {
-    lastFconValues.assign(static_cast<size_t>(ModelData.fconTotal > 0 ? ModelData.fconTotal : 0), 0.0);
+    lastFconValues.assign(static_cast<size_t>(ModelData.fconTotal > 0 ? ModelData.fconTotal : 0),
+                          0.0);
     mirrorvalues(false);
 }
 
@@ -161,15 +162,17 @@ void writecontribution(int32_t row, double value)
 {
     FILE* out = ModelData.listingFile;
     std::fprintf(out, "%3d %6.3f", row + 1, value);
-    const RankedContributionList* list =
-        rankedContributions != nullptr && row >= 0 && row < rankedContributionRows ? &rankedContributions[row]
-                                                                                    : nullptr;
+    const RankedContributionList* list = rankedContributions != nullptr && row >= 0 &&
+                                                 row < rankedContributionRows
+                                             ? &rankedContributions[row]
+                                             : nullptr;
     const int32_t count = list != nullptr ? list->count : 0;
     for (int32_t i = 0; i < count; ++i) {
         if (i > 0 && i % kEntriesPerLine == 0)
             std::fprintf(out, "          ");
         const RankedContribution& e = list->entries[i];
-        std::fprintf(out, " / %6.1f %4s %3d", e.frequency, e.label, roundtoint(e.contribution * 100.0));
+        std::fprintf(out, " / %6.1f %4s %3d", e.frequency, e.label,
+                     roundtoint(e.contribution * 100.0));
         if (i % kEntriesPerLine == kEntriesPerLine - 1 || i == count - 1)
             std::fprintf(out, "\n");
     }
@@ -185,7 +188,8 @@ void listcontributions()
         return;
     std::fprintf(out, "\n------------------------------------\n\n");
     std::fprintf(out, " Ranked contribution of force constants to modes (up to 12 modes)\n");
-    std::fprintf(out, " Fcon number, force constant and for each mode, frequency, species, contribution (%%) \n\n");
+    std::fprintf(out, " Fcon number, force constant and for each mode, frequency, species, "
+                      "contribution (%%) \n\n");
     int32_t row = 0;
     section(" Bonds\n", row, m.autoBondCount, autoBonds);
     section(" Bonds - Manual\n", row, m.manBondCount, manBonds);

@@ -43,7 +43,8 @@ bool nrvsactive(int32_t a)
 const double* atomdisplacement(const double* d, int32_t a)
 {
     const ModelDataBlock& m = ModelData;
-    if (a > m.primaryAtomCount && m.iprim != nullptr && a - m.primaryAtomCount <= m.secondaryAtomCount)
+    if (a > m.primaryAtomCount && m.iprim != nullptr &&
+        a - m.primaryAtomCount <= m.secondaryAtomCount)
         a = m.iprim[a - m.primaryAtomCount - 1];
     return d + 3 * static_cast<int64_t>(a - 1);
 }
@@ -122,7 +123,8 @@ void ramanfromtensor(const double tensor[6], bool withIsotropic, double& raman, 
     const double a1 = p[0], a2 = p[2], a3 = p[5];
     const double mean = (a1 + a2 + a3) / 3.0;
     const double alpha2 = withIsotropic ? mean * mean : 0.0;
-    const double gamma2 = ((a1 - a2) * (a1 - a2) + (a1 - a3) * (a1 - a3) + (a2 - a3) * (a2 - a3)) / 2.0;
+    const double gamma2 = ((a1 - a2) * (a1 - a2) + (a1 - a3) * (a1 - a3) + (a2 - a3) * (a2 - a3)) /
+                          2.0;
     const double A = ModelData.ramanFactorA, B = ModelData.ramanFactorB;
     raman = (A * alpha2 + B * gamma2) / kRamanDivisor;
     const double perp = B * 0.75 * gamma2 / kRamanDivisor;
@@ -159,8 +161,9 @@ void bondterms(const double* d)
             delta[i] = d2[i] - d1[i];
             moved[i] = e[i] + delta[i];
         }
-        const double change =
-            std::sqrt(moved[0] * moved[0] + moved[1] * moved[1] + moved[2] * moved[2]) - c.value;
+        const double change = std::sqrt(moved[0] * moved[0] + moved[1] * moved[1] +
+                                        moved[2] * moved[2]) -
+                              c.value;
         c.modeValue = change;
         row.work[2] += change;
         row.work[1] += std::fabs(change);
@@ -207,7 +210,8 @@ void storeintensities(int32_t K, double f, bool moving)
     const int64_t i = K - 1;
     const double g = m.speciesDegeneracy > 0 ? m.speciesDegeneracy : 1;
     const double h = moving ? intensityfactor() : 0.0;
-    if (m.modePolTensor[c] == nullptr || m.modeDipoleComps[c] == nullptr || m.modeIrIntensity[c] == nullptr)
+    if (m.modePolTensor[c] == nullptr || m.modeDipoleComps[c] == nullptr ||
+        m.modeIrIntensity[c] == nullptr)
         return;
     for (int k = 0; k < 6; ++k)
         m.modePolTensor[c][6 * i + k] = w.tensor[k] * h;
@@ -217,7 +221,8 @@ void storeintensities(int32_t K, double f, bool moving)
     if (!moving)
         return;
     const double perAtoms = m.energyNormalization == 0 && m.primaryAtomCount > 0
-                                ? 10000.0 / (static_cast<double>(m.primaryAtomCount) * m.primaryAtomCount)
+                                ? 10000.0 /
+                                      (static_cast<double>(m.primaryAtomCount) * m.primaryAtomCount)
                                 : 1.0;
     m.modeIrIntensity[c][i] = g * w.irSum * perAtoms;
     if (m.cartForceMode < 2) {

@@ -63,7 +63,8 @@ void analysemode(int32_t m, int32_t K, double q)
     ModelDataBlock& md = ModelData;
     if (md.currentIsoConfig == 0 && (K <= lastMode.mode || lastMode.config != 0))
         beginpass();
-    if (md.speciesDone != lastMode.species || md.currentIsoConfig != lastMode.config || K <= lastMode.mode)
+    if (md.speciesDone != lastMode.species || md.currentIsoConfig != lastMode.config ||
+        K <= lastMode.mode)
         beginspeciesintensities();
     lastMode = {md.speciesDone, md.currentIsoConfig, K};
     if (!inputsready()) {

@@ -39,10 +39,11 @@ struct RowCounts {
 RowCounts rowcounts()
 {
     const ModelDataBlock& m = ModelData;
-    return {m.autoBondCount, m.manBondCount,     m.autoAngleCount, m.manAngleCount, m.autoTauCount,
-            m.manTauCount,   m.autoPsiCount,     m.manPsiCount,    m.valenceFconCount, m.ubFconEnd,
-            m.ubFPrimeOffset, m.fconCount,       m.kappaCount,     m.autoInteractionCount,
-            m.manInteractionCount};
+    return {m.autoBondCount, m.manBondCount,         m.autoAngleCount,
+            m.manAngleCount, m.autoTauCount,         m.manTauCount,
+            m.autoPsiCount,  m.manPsiCount,          m.valenceFconCount,
+            m.ubFconEnd,     m.ubFPrimeOffset,       m.fconCount,
+            m.kappaCount,    m.autoInteractionCount, m.manInteractionCount};
 }
 
 // Work value w of rows first..first+count-1.
@@ -76,7 +77,8 @@ void groupwork(FILE* out, const char* label, int32_t first, int32_t count, int w
     writegrouprow(out, label, v.data(), count, GroupValues::kChanges);
 }
 
-void groupenergy(FILE* out, const char* label, int32_t first, int32_t count, double E2, int32_t K, double f)
+void groupenergy(FILE* out, const char* label, int32_t first, int32_t count, double E2, int32_t K,
+                 double f)
 {
     const std::vector<double> v = fractions(first, count, E2, K, f);
     writegrouprow(out, label, v.data(), count, GroupValues::kFractions);
@@ -207,7 +209,8 @@ double energyfraction(int32_t r, double E2)
     return E2 > 0.0 ? rowenergy(r) / E2 : 0.0;
 }
 
-void writegrouprow(FILE* f, const char* label, const double* values, int32_t count, GroupValues kind)
+void writegrouprow(FILE* f, const char* label, const double* values, int32_t count,
+                   GroupValues kind)
 {
     std::fprintf(f, "%s", label);
     for (int32_t i = 0; i < count; ++i) {
@@ -248,9 +251,10 @@ void writemodeblock(int32_t K, int32_t m, double E2)
         const ModeSpectroscopy& w = modeSpectroscopy;
         const double T = w.nrvsTotal;
         const double average = md.modeNrvsFactor[c] != nullptr ? md.modeNrvsFactor[c][4 * i] : 0.0;
-        std::fprintf(out, "                          NRVS - average:%6.3f   x:%6.3f y:%6.3f  z:%6.3f\n\n",
-                     average, T > 0.0 ? w.nrvsAxis[0] / T : 0.0, T > 0.0 ? w.nrvsAxis[1] / T : 0.0,
-                     T > 0.0 ? w.nrvsAxis[2] / T : 0.0);
+        std::fprintf(
+            out, "                          NRVS - average:%6.3f   x:%6.3f y:%6.3f  z:%6.3f\n\n",
+            average, T > 0.0 ? w.nrvsAxis[0] / T : 0.0, T > 0.0 ? w.nrvsAxis[1] / T : 0.0,
+            T > 0.0 ? w.nrvsAxis[2] / T : 0.0);
     }
     if (md.refineMode != 0) {
         const double s2 = md.dispScale * md.dispScale;

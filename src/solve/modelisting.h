@@ -32,5 +32,6 @@ void storepedfractions(int32_t K, double E2);
 // character label and 6 values a line (changes "%11.2E", fractions "%11.4f"), an individual
 // row of 8 values a line under its label.
 enum class GroupValues { kChanges, kFractions };
-void writegrouprow(FILE* f, const char* label, const double* values, int32_t count, GroupValues kind);
+void writegrouprow(FILE* f, const char* label, const double* values, int32_t count,
+                   GroupValues kind);
 void writeindividualrow(FILE* f, const char* label, const double* values, int32_t count);

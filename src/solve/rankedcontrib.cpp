@@ -33,8 +33,8 @@ bool allocrankedcontributions()
     freerankedcontributions();
     const ModelDataBlock& m = ModelData;
     const int32_t rows = m.fconCount + m.autoInteractionCount + m.manInteractionCount + kSpareRows;
-    rankedContributions =
-        static_cast<RankedContributionList*>(std::calloc(static_cast<size_t>(rows), sizeof(RankedContributionList)));
+    rankedContributions = static_cast<RankedContributionList*>(
+        std::calloc(static_cast<size_t>(rows), sizeof(RankedContributionList)));
     if (rankedContributions == nullptr)
         return false;
     rankedContributionRows = rows;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int kRankedModes = 12; // modes kept per force-constant row
+constexpr int kRankedModes = 12;            // modes kept per force-constant row
 constexpr double kRankedMinFrequency = 1.0; // cm-1: lower modes never enter a list
 
 // One mode's share in a row's list.

@@ -80,7 +80,8 @@ struct InteractionCase {
     int refine;
 };
 
-class InteractionTerms : public EnergyDistribution, public ::testing::WithParamInterface<InteractionCase> {};
+class InteractionTerms : public EnergyDistribution,
+                         public ::testing::WithParamInterface<InteractionCase> {};
 
 TEST_P(InteractionTerms, BondInAngstromAngleInRadians)
 {
@@ -91,7 +92,8 @@ TEST_P(InteractionTerms, BondInAngstromAngleInRadians)
     placeatoms({{8, 0, 0, 0}, {1, 1.0, 0, 0}, {1, 0, 2.0, 0}});
     manbond({{1, 2}}, 7.0);
     manangle({{1, 2, 3}}).force = 0.6;
-    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
     k.force = 0.3;
     prepare();
     ASSERT_TRUE(growrecords(kint, m.kintCapacity, 1));
@@ -124,8 +126,11 @@ TEST_P(InteractionTerms, BondInAngstromAngleInRadians)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InteractionTerms,
-                         ::testing::Values(InteractionCase{"MdA", 0, 0}, InteractionCase{"MdPerA", 1, 0},
+                         ::testing::Values(InteractionCase{"MdA", 0, 0},
+                                           InteractionCase{"MdPerA", 1, 0},
                                            InteractionCase{"Refining", 1, 1}),
-                         [](const ::testing::TestParamInfo<InteractionCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<InteractionCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

@@ -58,7 +58,8 @@ TEST_F(FconListing, SevenSelectedBreakAfterTheSixthAndAfterTheLastRow)
 {
     rows(7, 1);
     ModelDataBlock& m = ModelData;
-    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
     k.force = -0.25;
     select({1, 2, 3, 4, 5, 6, 8});
     listfcons(1, 3);
@@ -95,9 +96,11 @@ TEST_F(FconListing, RevertRestoresEveryKindOfRow)
     m.ubFPrimeMode = kUbFPrimeGiven;
     fcons[2].value2 = -0.03; // f' of the bond
     fcons[4].value = 0.07;
-    AutoInteractionSpec& a = addrecord(autoInteractions, m.autoInteractionCount, m.autoInteractionCapacity);
+    AutoInteractionSpec& a = addrecord(autoInteractions, m.autoInteractionCount,
+                                       m.autoInteractionCapacity);
     a.force = 0.11;
-    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
     k.force = 0.22;
 
     savefconvalues();
@@ -135,8 +138,9 @@ TEST_F(FconListing, ContributionRowsFourEntriesALine)
     for (int k = 0; k < 5; ++k)
         rankcontribution(1, 0.5 - 0.1 * k, "E", 300.0 - k);
     writecontribution(1, -0.1);
-    EXPECT_EQ(listing.take(), "  2 -0.100 /  300.0    E  50 /  299.0    E  40 /  298.0    E  30 /  297.0    E  20\n"
-                              "           /  296.0    E  10\n");
+    EXPECT_EQ(listing.take(),
+              "  2 -0.100 /  300.0    E  50 /  299.0    E  40 /  298.0    E  30 /  297.0    E  20\n"
+              "           /  296.0    E  10\n");
     for (int k = 0; k < 12; ++k)
         rankcontribution(2, 0.9 - 0.05 * k, "A", 500.0);
     writecontribution(2, 1.0);
@@ -154,7 +158,8 @@ TEST_F(FconListing, TableSectionsInRowOrderWithTheirSpecValues)
     b.force = 5.1;
     ManAngleSpec& a = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
     a.force = 0.6;
-    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
     k.force = 0.2;
     rows(2, 1);
     ASSERT_TRUE(allocrankedcontributions());

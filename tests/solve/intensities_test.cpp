@@ -185,7 +185,8 @@ struct NrvsCase {
     double x, y, z; // expected orientation factors
 };
 
-class NrvsSymmetrisation : public ModeIntensities, public ::testing::WithParamInterface<NrvsCase> {};
+class NrvsSymmetrisation : public ModeIntensities,
+                           public ::testing::WithParamInterface<NrvsCase> {};
 
 TEST_P(NrvsSymmetrisation, AxisFactorsFollowTheDegeneracy)
 {
@@ -216,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Table, NrvsSymmetrisation,
                          ::testing::Values(NrvsCase{"Plain", 1, 0.1, 0.2, 0.3},
                                            NrvsCase{"Double", 2, 0.3, 0.3, 0.6},
                                            NrvsCase{"Triple", 3, 0.6, 0.6, 0.6}),
-                         [](const ::testing::TestParamInfo<NrvsCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<NrvsCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 TEST_F(ModeIntensities, OrientationProjection)
 {

@@ -59,7 +59,8 @@ protected:
         const int configs = m.isoConfigCount < 1 ? 1 : m.isoConfigCount;
         for (int c = 0; c < configs; ++c) {
             alloc(m.modeObsFreq[c], z), alloc(m.modeFreq[c], z), alloc(m.modeIrIntensity[c], z);
-            alloc(m.modeRamanIntensity[c], z), alloc(m.modeDepolRatio[c], z), alloc(m.modeOrder[c], z);
+            alloc(m.modeRamanIntensity[c], z), alloc(m.modeDepolRatio[c], z),
+                alloc(m.modeOrder[c], z);
             alloc(m.modePolTensor[c], 6 * z), alloc(m.modeDipoleComps[c], 3 * z);
             alloc(m.modeNrvsFactor[c], 4 * z), alloc(m.modePedFraction[c], 4 * z);
         }
@@ -132,7 +133,8 @@ protected:
         ASSERT_EQ(feigen(1, 0, 0, n, ar.data(), vr.data(), wr.data(), wi.data(), counts.data()), 0);
         std::vector<int32_t> order(n);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return wr[x] > wr[y]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int32_t x, int32_t y) { return wr[x] > wr[y]; });
         for (int32_t i = 0; i < n; ++i) {
             m.speciesEigenValues[i] = wr[order[i]];
             for (int32_t j = 0; j < n; ++j)

@@ -21,8 +21,9 @@ TEST(ModeListingRows, GroupRowBreaksAfterSixValues)
     const double v[7] = {1, 2, 3, 4, 5, 6, 7};
     ListingCapture capture;
     writegrouprow(ModelData.listingFile, " Net Bds/Gp:  ", v, 7, GroupValues::kChanges);
-    EXPECT_EQ(capture.take(), " Net Bds/Gp:     1.00E+00   2.00E+00   3.00E+00   4.00E+00   5.00E+00   6.00E+00"
-                              "\n                 7.00E+00\n");
+    EXPECT_EQ(capture.take(),
+              " Net Bds/Gp:     1.00E+00   2.00E+00   3.00E+00   4.00E+00   5.00E+00   6.00E+00"
+              "\n                 7.00E+00\n");
     writegrouprow(ModelData.listingFile, " Ang En/Gp:   ", v, 0, GroupValues::kFractions);
     EXPECT_EQ(capture.take(), " Ang En/Gp:   \n");
 }
@@ -123,16 +124,19 @@ TEST_F(ModeBlock, BasicBlockWithoutDetails)
     ModelData.listingFlags[6] = 1; // no detailed data
     writemodeblock(1, 1, 3.3);
     const std::string text = listing.take();
-    const std::string head = "\n####   1   812.3 ( 800.0)  IR-INT:  1.50E-03  R-INT:  2.25E+00  DP:  5.00E-01\n";
+    const std::string head =
+        "\n####   1   812.3 ( 800.0)  IR-INT:  1.50E-03  R-INT:  2.25E+00  DP:  5.00E-01\n";
     ASSERT_EQ(text.substr(0, head.size()), head) << text;
     EXPECT_NE(text.find(" Net Bds/Gp:  "), std::string::npos);
     EXPECT_NE(text.find("\n                -7.00E-02\n Av Bds/Gp:   "), std::string::npos) << text;
     EXPECT_NE(text.find(" Abs MAng/Gp:   -8.00E-02\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" MAng En/Gp:       0.2424\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" M Int En/Gp:     -0.0909\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" Pol. Tensor:    1.00E+00   2.00E+00   3.00E+00   4.00E+00   5.00E+00   6.00E+00\n"
-                        " Dipole Comps:   1.00E-01   2.00E-01   3.00E-01\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            " Pol. Tensor:    1.00E+00   2.00E+00   3.00E+00   4.00E+00   5.00E+00   6.00E+00\n"
+            " Dipole Comps:   1.00E-01   2.00E-01   3.00E-01\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find("NRVS"), std::string::npos);
     EXPECT_EQ(text.find("Individual"), std::string::npos);
@@ -151,17 +155,21 @@ TEST_F(ModeBlock, DetailsNrvsAndRecalculatedFrequency)
     m.refineMode = 1;
     m.modeEnergy = 0.5 * 1.98648e-5 * 800.0;
     modeSpectroscopy.nrvsTotal = 2.0;
-    modeSpectroscopy.nrvsAxis[0] = 0.2, modeSpectroscopy.nrvsAxis[1] = 0.4, modeSpectroscopy.nrvsAxis[2] = 0.6;
+    modeSpectroscopy.nrvsAxis[0] = 0.2, modeSpectroscopy.nrvsAxis[1] = 0.4,
+    modeSpectroscopy.nrvsAxis[2] = 0.6;
     writemodeblock(1, 1, 3.3);
     const std::string text = listing.take();
-    EXPECT_NE(text.find("\n                          NRVS - average: 0.400   x: 0.100 y: 0.200  z: 0.300\n\n"
-                        " *** Freq Recalculated from Atomic Motions:    400.0\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "\n                          NRVS - average: 0.400   x: 0.100 y: 0.200  z: 0.300\n\n"
+            " *** Freq Recalculated from Atomic Motions:    400.0\n\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find(" Individual Bonds: \n       1.00E-03"), std::string::npos) << text;
     EXPECT_EQ(text.find("Individual Angles"), std::string::npos) << text; // manual angles only
-    EXPECT_NE(text.find(" Atomic Displacements: \n       1.00E-01   2.00E-01   3.00E-01/ "
-                        "  -1.00E-01  -2.00E-01  -3.00E-01/ \n       1.00E-02   2.00E-02   3.00E-02/ \n"),
+    EXPECT_NE(text.find(
+                  " Atomic Displacements: \n       1.00E-01   2.00E-01   3.00E-01/ "
+                  "  -1.00E-01  -2.00E-01  -3.00E-01/ \n       1.00E-02   2.00E-02   3.00E-02/ \n"),
               std::string::npos)
         << text;
 }
@@ -199,9 +207,10 @@ TEST_F(ModeBlock, SummaryOfTwelveRowsTakesTwoLines)
     for (int r = 0; r < 12; ++r)
         energySum[r] = 0.3 * (r + 1);
     writespeciessummary();
-    EXPECT_EQ(listing.take(), "\n Average Energy Contributions for Species from Each Force Constant\n    "
-                              "   0.100   0.200   0.300   0.400   0.500   0.600   0.700   0.800\n    "
-                              "   0.900   1.000   1.100   1.200\n");
+    EXPECT_EQ(listing.take(),
+              "\n Average Energy Contributions for Species from Each Force Constant\n    "
+              "   0.100   0.200   0.300   0.400   0.500   0.600   0.700   0.800\n    "
+              "   0.900   1.000   1.100   1.200\n");
 }
 
 TEST_F(ModeBlock, PedCurvesSkipRowsBeyondTheTable)

@@ -14,10 +14,10 @@ namespace {
 
 struct MoleculeCase {
     const char* name;
-    int kind;          // ModelData.displacementKind
+    int kind; // ModelData.displacementKind
     double dispScale;
-    int angleUnits;    // ModelData.angleForceUnits
-    int perHundred;    // energy per 100 atoms
+    int angleUnits; // ModelData.angleForceUnits
+    int perHundred; // energy per 100 atoms
 };
 
 void PrintTo(const MoleculeCase& c, std::ostream* os)
@@ -44,7 +44,8 @@ protected:
         std::fprintf(out, "atoms %d %d\n", m.primaryAtomCount, total);
         for (int32_t a = 0; a < total; ++a) {
             const AtomType& t = atomTypes[genat[a].typeIndex - 1];
-            const int32_t primary = a < m.primaryAtomCount ? a : m.iprim[a - m.primaryAtomCount] - 1;
+            const int32_t primary = a < m.primaryAtomCount ? a
+                                                           : m.iprim[a - m.primaryAtomCount] - 1;
             std::fprintf(out, "%.17g %.17g %d %.17g %.17g %.17g %d\n", t.mass,
                          t.useCharge ? t.charge : m.sharedCharge, genat[a].type % 100,
                          genat[a].pos[0], genat[a].pos[1], genat[a].pos[2], primary);
@@ -52,10 +53,10 @@ protected:
         std::fprintf(out, "coords %d\n", m.totcoCount);
         for (int32_t k = 1; k <= m.totcoCount; ++k) {
             const InternalCoord& c = totco[k - 1];
-            const char* kind = k <= m.bondCoordCount                                ? "bond"
+            const char* kind = k <= m.bondCoordCount                             ? "bond"
                                : k >= m.firstAngleCoord && k <= m.lastAngleCoord ? "angle"
                                : k >= m.firstTauCoord && k <= m.lastTauCoord     ? "tau"
-                                                                                  : "psi";
+                                                                                 : "psi";
             std::fprintf(out, "%s %d %.17g %.17g %.17g", kind, c.fcon, fcons[c.fcon - 1].value,
                          k <= m.bondCoordCount ? c.forceScale : 1.0, c.value);
             // The atoms whose displacements move the corners, then those whose positions
@@ -64,7 +65,8 @@ protected:
             if (kind[0] == 'b') {
                 moving = {c.atoms[0], c.atoms[1]}, placed = {c.atoms[0], c.atoms[2]};
             } else if (kind[0] == 'a') {
-                moving = {c.atoms[0], c.atoms[1], c.atoms[2]}, placed = {c.atoms[0], c.atoms[3], c.images[0]};
+                moving = {c.atoms[0], c.atoms[1], c.atoms[2]},
+                placed = {c.atoms[0], c.atoms[3], c.images[0]};
             } else {
                 moving = {c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3]};
                 placed = {c.images[0], c.images[1], c.images[2], c.images[3]};
@@ -142,7 +144,8 @@ TEST_P(ModesNumpy, BentTriatomic)
 
 TEST_P(ModesNumpy, TwistedChainWithTorsion)
 {
-    placeatoms({{1, 0.9, 0.5, 0.1}, {8, 0.0, 0.7, 0.0}, {16, 0.0, -0.75, 0.05}, {2, -0.85, -0.95, 0.6}});
+    placeatoms(
+        {{1, 0.9, 0.5, 0.1}, {8, 0.0, 0.7, 0.0}, {16, 0.0, -0.75, 0.05}, {2, -0.85, -0.95, 0.6}});
     nrvsParams.activeType = 16;
     manbond({{1, 2}}, 7.0);
     manbond({{2, 3}}, 4.2);
@@ -157,7 +160,8 @@ TEST_P(ModesNumpy, TwistedChainWithTorsion)
 
 TEST_P(ModesNumpy, PyramidWithBondPlaneAngle)
 {
-    placeatoms({{7, 0, 0, 0.1}, {1, 1.0, 0.0, -0.3}, {2, -0.5, 0.88, -0.33}, {3, -0.52, -0.86, -0.29}});
+    placeatoms(
+        {{7, 0, 0, 0.1}, {1, 1.0, 0.0, -0.3}, {2, -0.5, 0.88, -0.33}, {3, -0.52, -0.86, -0.29}});
     nrvsParams.activeType = 7;
     manbond({{1, 2}}, 6.4);
     manbond({{1, 3}}, 6.5);
@@ -191,12 +195,13 @@ TEST_P(ModesNumpy, CrystalWithBondsIntoNeighbouringCells)
     EXPECT_GT(m.secondaryAtomCount, 0) << "the coordinates reach into neighbouring cells";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ModesNumpy,
-    ::testing::Values(MoleculeCase{"AtomicMotions", 0, 1.0, 0, 0},
-                      MoleculeCase{"MassWeighted", 1, 1.0, 1, 0},
-                      MoleculeCase{"RawEigenvectors", 2, 2.0, 0, 1},
-                      MoleculeCase{"SmallDisplacements", 0, 0.01, 0, 1}),
-    [](const ::testing::TestParamInfo<MoleculeCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, ModesNumpy,
+                         ::testing::Values(MoleculeCase{"AtomicMotions", 0, 1.0, 0, 0},
+                                           MoleculeCase{"MassWeighted", 1, 1.0, 1, 0},
+                                           MoleculeCase{"RawEigenvectors", 2, 2.0, 0, 1},
+                                           MoleculeCase{"SmallDisplacements", 0, 0.01, 0, 1}),
+                         [](const ::testing::TestParamInfo<MoleculeCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 } // namespace

@@ -101,10 +101,12 @@ TEST_F(TriatomicRun, ListingDisplacementFileAndModesFile)
 
     // One block per mode; the vibrations' energy fractions add up to 1.
     int blocks = 0, vibrations = 0;
-    for (size_t at = text.find("\n#### "); at != std::string::npos; at = text.find("\n#### ", at + 1)) {
+    for (size_t at = text.find("\n#### "); at != std::string::npos;
+         at = text.find("\n#### ", at + 1)) {
         ++blocks;
         const size_t next = text.find("\n#### ", at + 1);
-        const std::string block = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const std::string block = text.substr(at, next == std::string::npos ? std::string::npos
+                                                                            : next - at);
         const std::vector<double> bonds = rowvalues(block, " Bnd En/Gp:   ");
         const std::vector<double> angles = rowvalues(block, " Ang En/Gp:   ");
         ASSERT_EQ(bonds.size(), 1u) << block;
@@ -119,7 +121,8 @@ TEST_F(TriatomicRun, ListingDisplacementFileAndModesFile)
     }
     EXPECT_EQ(blocks, modes);
     EXPECT_EQ(vibrations, 3);
-    EXPECT_NE(text.find("\n Average Energy Contributions for Species from Each Force Constant\n    "),
+    EXPECT_NE(text.find(
+                  "\n Average Energy Contributions for Species from Each Force Constant\n    "),
               std::string::npos);
     EXPECT_NE(text.find(" Ranked contribution of force constants to modes (up to 12 modes)\n"),
               std::string::npos);
@@ -180,9 +183,9 @@ TEST_F(TriatomicRun, ListingDisplacementFileAndModesFile)
     // The modes file: a head line per mode, then one line per atom of four values.
     const std::string mot = readfile(dir.file("test.mot"));
     char head[128];
-    std::snprintf(head, sizeof head, "\n%4d%-4.4s%4d%13.5E%13.5E%13.5E%13.5E\n", 1, m.modeSpeciesLabel[0],
-                  m.modeSpecies[0], m.modeFreq[0][0], m.modeIrIntensity[0][0], m.modeRamanIntensity[0][0],
-                  m.modeDepolRatio[0][0]);
+    std::snprintf(head, sizeof head, "\n%4d%-4.4s%4d%13.5E%13.5E%13.5E%13.5E\n", 1,
+                  m.modeSpeciesLabel[0], m.modeSpecies[0], m.modeFreq[0][0],
+                  m.modeIrIntensity[0][0], m.modeRamanIntensity[0][0], m.modeDepolRatio[0][0]);
     const size_t at = mot.find(head);
     ASSERT_NE(at, std::string::npos) << mot;
     std::istringstream atoms(mot.substr(at + std::strlen(head)));
@@ -226,14 +229,16 @@ TEST_F(TriatomicRun, HeavierTerminalAtomsMatchTheirMainModes)
         EXPECT_GT(ratio, 1.2);
         EXPECT_LT(ratio, 1.4143);
     }
-    EXPECT_NE(text.find("List of Frequencies for Isotope Configuration 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("List of Frequencies for Isotope Configuration 2"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("Isotope Configuration 2: substitute weight    2.01 for atom type 1"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Main   dIsoC    dIsoO"), std::string::npos);
     // Only the main configuration writes per-mode blocks.
     int blocks = 0;
-    for (size_t at = text.find("\n#### "); at != std::string::npos; at = text.find("\n#### ", at + 1))
+    for (size_t at = text.find("\n#### "); at != std::string::npos;
+         at = text.find("\n#### ", at + 1))
         ++blocks;
     EXPECT_EQ(blocks, 3);
 }
