@@ -39,11 +39,12 @@ UbPolyhedronSpec* kappaowner(int32_t r)
 void mirrorvalues(bool restore)
 {
     const ModelDataBlock& m = ModelData;
+    // A row never saved keeps its value rather than taking a made-up one.
     auto move = [restore](double& value, int32_t r) {
-        if (restore)
-            value = saved(r);
-        else
+        if (!restore)
             saved(r) = value;
+        else if (static_cast<size_t>(r) <= lastFconValues.size())
+            value = saved(r);
     };
     for (int32_t r = 1; r <= m.valenceFconCount && r <= m.fconCount; ++r)
         move(fcons[r - 1].value, r);
@@ -60,7 +61,7 @@ void mirrorvalues(bool restore)
             if (p == nullptr || row < 1)
                 continue;
             move(p->kappa, row);
-            if (restore)
+            if (restore && static_cast<size_t>(row) <= lastFconValues.size())
                 fcons[row - 1].value = p->kappa;
         }
     }

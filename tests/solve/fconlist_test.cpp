@@ -127,6 +127,44 @@ TEST_F(FconListing, RevertRestoresEveryKindOfRow)
     EXPECT_EQ(listing.take(), "\n Revert to Values from Last Cycle\n");
 }
 
+TEST_F(FconListing, RevertWithoutSavedValuesChangesNothing)
+{
+    rows(2);
+    lastFconValues.clear();
+    revertfcons();
+    EXPECT_EQ(fcons[0].value, 1.5);
+    EXPECT_EQ(fcons[1].value, 2.5);
+}
+
+TEST_F(FconListing, GivenFPrimeSectionShowsEachRowsOwnRecordValue)
+{
+    // One bond row, then U-B f (row 2), its f' (row 3) and one kappa row (row 4).
+    ModelDataBlock& m = ModelData;
+    UbBondSpec& b = addrecord(ubBonds, m.ubBondCount, m.ubBondCapacity);
+    b.f = 0.3, b.fPrime = -0.03;
+    UbPolyhedronSpec& p = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
+    p.kappaSlot = 1;
+    rows(4);
+    m.valenceFconCount = 1;
+    m.ubFconEnd = 2;
+    m.ubFPrimeOffset = 1;
+    m.kappaCount = 1;
+    fcons[3].value = 0.07;
+    AutoBondSpec& a = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+    a.force = 5.0;
+    m.ubFPrimeMode = kUbFPrimeGiven;
+    listcontributions();
+    std::string text = listing.take();
+    EXPECT_NE(text.find(
+                  " Bonds\n  1  5.000\n UB f'\n  2  0.300\n  3 -0.030\n UB Kappa\n  4  0.070\n"),
+              std::string::npos)
+        << text;
+    m.ubFPrimeMode = kUbFPrimeFromKappa;
+    listcontributions();
+    text = listing.take();
+    EXPECT_NE(text.find(" UB f\n  2  0.300\n UB Kappa\n  4  0.070\n"), std::string::npos) << text;
+}
+
 TEST_F(FconListing, ContributionRowsFourEntriesALine)
 {
     rows(3);
