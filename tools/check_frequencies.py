@@ -14,6 +14,7 @@ Input lines:
 Every distinct non-zero frequency of G F (to 1e-7 relative) must equal a listed one and every
 listed one a frequency of G F, to 1e-6 relative. Exit 0 when all agree, 1 with the
 differences printed, 77 when numpy is missing."""
+import os
 import sys
 
 try:
@@ -22,33 +23,15 @@ except ImportError:
     print("numpy missing")
     sys.exit(77)
 
+# The coordinate value functions of the s-vector check (bond, angle, tau, psi).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "model"))
+from svec_check import angle, bond, psi, tau  # noqa: E402
+
 H = 1e-5
 COUNTS = {"bond": 2, "angle": 3, "tau": 4, "psi": 4}
 CM_PER_ROOT = 1302.8
 ZERO = 1.0  # cm-1: translations and rotations
 TOL = 1e-6
-
-
-def bond(p):
-    return np.linalg.norm(p[1] - p[0])
-
-
-def angle(p):
-    a, b = p[1] - p[0], p[2] - p[0]
-    return np.arctan2(np.linalg.norm(np.cross(a, b)), a @ b)
-
-
-def tau(p):
-    b1, b2, b3 = p[1] - p[0], p[2] - p[1], p[3] - p[2]
-    n1, n2 = np.cross(b1, b2), np.cross(b2, b3)
-    return np.arctan2(np.linalg.norm(b2) * (b1 @ n2), n1 @ n2)
-
-
-def psi(p):
-    """Angle of the bond centre (p[1]) - p[0] with the plane of the centre and p[2], p[3]."""
-    e = [(p[k] - p[1]) / np.linalg.norm(p[k] - p[1]) for k in (0, 2, 3)]
-    n = np.cross(e[1], e[2])
-    return np.arcsin((n @ e[0]) / np.linalg.norm(n))
 
 
 FUNCS = {"bond": bond, "angle": angle, "tau": tau, "psi": psi}

@@ -203,8 +203,8 @@ bool findautointeractions()
             kint[m.kintCount++] = {k, i, j};
             ++autoInteractions[k - 1].found;
             if (listed)
-                std::fprintf(m.listingFile, "%5d   %4d   %4d %4d\n", m.kintCount,
-                             m.fconCount + k, i, j);
+                std::fprintf(m.listingFile, "%5d   %4d   %4d %4d\n", m.kintCount, m.fconCount + k,
+                             i, j);
         }
     }
     return true;

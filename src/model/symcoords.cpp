@@ -35,7 +35,7 @@ struct Species {
     int nf = 0;
     int ex[kMaxMonomials][3] = {};
     double coef[kMaxMonomials][kMaxPartners] = {}; // [f][partner]
-    int32_t flags[6] = {};                          // Tx Ty Tz Rx Ry Rz
+    int32_t flags[6] = {};                         // Tx Ty Tz Rx Ry Rz
 };
 
 using Mat3 = double[3][3];
@@ -243,7 +243,8 @@ void xyevaluation(const Species& s, const Mat3& M, int r, double* T)
 }
 
 // Step 7: the monomials whose coefficient matrix is inverted, and its inverse [p][i].
-bool selectmonomials(const Species& s, int sel[kMaxPartners], double inverse[kMaxPartners][kMaxPartners])
+bool selectmonomials(const Species& s, int sel[kMaxPartners],
+                     double inverse[kMaxPartners][kMaxPartners])
 {
     const int d = s.d;
     for (int i = 0; i < d; ++i)
@@ -331,7 +332,8 @@ void listrow(const double* v, int32_t atom, int direction, int partner)
         if (std::fabs(v[i]) <= kRowFloor)
             continue;
         const int32_t primary = i / 3 + 1;
-        std::fprintf(f, "%7.3f %s %3d %-6s*", v[i], kAxis[i % 3], primary, genat[primary - 1].label);
+        std::fprintf(f, "%7.3f %s %3d %-6s*", v[i], kAxis[i % 3], primary,
+                     genat[primary - 1].label);
         if (++onLine == 4) {
             std::fprintf(f, "\n");
             onLine = 0;
@@ -485,14 +487,15 @@ void symmetrycoords()
     const int32_t n = m.cartCoordCount;
     Species s;
     const bool cartesian = m.symOption == 3;
-    if (n <= 0 || m.symCoordRows == nullptr || !(cartesian ? cartesianspecies(s) : pointgroupspecies(s)))
+    if (n <= 0 || m.symCoordRows == nullptr ||
+        !(cartesian ? cartesianspecies(s) : pointgroupspecies(s)))
         return;
     if (m.speciesDone >= 1 && m.speciesDone <= kSpeciesSlots)
         m.species[m.speciesDone - 1].representationDim = s.d;
-    const Evaluation evaluation =
-        (cartesian || (m.pointGroupNumber == 15 && m.speciesInPass == 2)) ? Evaluation::Exact
-        : m.hexagonalGroup == 1                                           ? Evaluation::XY
-                                                                          : Evaluation::AxisPermutation;
+    const Evaluation evaluation = (cartesian || (m.pointGroupNumber == 15 && m.speciesInPass == 2))
+                                      ? Evaluation::Exact
+                                  : m.hexagonalGroup == 1 ? Evaluation::XY
+                                                          : Evaluation::AxisPermutation;
     int t = 0;
     for (int32_t flag : s.flags)
         t += flag ? 1 : 0;
@@ -559,8 +562,7 @@ void symmetrycoords()
                         const int32_t gi = atom.genBySym[ops + R - 1];
                         if (gi >= 1 && gi <= m.primaryAtomCount)
                             for (int k = 0; k < 3; ++k)
-                                v[3 * (gi - 1) + k] +=
-                                    m.symRotCart[ops + R - 1][j][k] * sigma * w;
+                                v[3 * (gi - 1) + k] += m.symRotCart[ops + R - 1][j][k] * sigma * w;
                     }
                 }
                 bool any = false;

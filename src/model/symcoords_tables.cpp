@@ -2,7 +2,7 @@
 // crystallographic point groups; do not edit.
 #include "model/symcoords_tables.h"
 
-const SetRow kFunctionSets[kFunctionSetCount] = {
+const SetRow kFunctionSets[] = {
     {1, 1, {{1, 0, 0}}, {{1.0}}}, // 1
     {1, 1, {{0, 1, 0}}, {{1.0}}}, // 2
     {1, 1, {{0, 0, 1}}, {{1.0}}}, // 3
@@ -26,8 +26,10 @@ const SetRow kFunctionSets[kFunctionSetCount] = {
     {3, 6, {{1, 2, 0}, {0, 1, 2}, {2, 0, 1}, {1, 0, 2}, {2, 1, 0}, {0, 2, 1}}, {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}, {-1.0, 0.0, 0.0}, {0.0, -1.0, 0.0}, {0.0, 0.0, -1.0}}}, // 21
     {1, 3, {{5, 1, 0}, {3, 3, 0}, {1, 5, 0}}, {{3.0}, {-10.0}, {3.0}}}, // 22
 };
+static_assert(sizeof kFunctionSets / sizeof kFunctionSets[0] == kFunctionSetCount,
+              "one row per function set");
 
-const SpeciesColumns kSpeciesColumns[kSpeciesTableRows] = {
+const SpeciesColumns kSpeciesColumns[] = {
     {1, 5, 5}, // 1
     {1, 4, 3}, // 2
     {3, 3, 4}, // 3
@@ -110,3 +112,5 @@ const SpeciesColumns kSpeciesColumns[kSpeciesTableRows] = {
     {19, 5, 5}, // 80
     {20, 0, 0}, // 81
 };
+static_assert(sizeof kSpeciesColumns / sizeof kSpeciesColumns[0] == kSpeciesTableRows,
+              "one row per species row");

@@ -63,7 +63,9 @@ public:
     {
         if (!active_)
             return;
-        const std::size_t count = std::min(saved_.size(), static_cast<std::size_t>(std::max(ModelData.atomTypeCount, 0)));
+        const std::size_t count = std::min(saved_.size(),
+                                           static_cast<std::size_t>(
+                                               std::max(ModelData.atomTypeCount, 0)));
         for (std::size_t i = 0; i < count; ++i)
             atomTypes[i].mass = saved_[i];
         active_ = false;
@@ -104,7 +106,8 @@ void unpackforces(int32_t n3, const double* fx, SparseRows& s)
     }
     s.start.assign(static_cast<std::size_t>(n3) + 1, 0);
     for (int32_t r = 0; r < n3; ++r)
-        s.start[static_cast<std::size_t>(r) + 1] = s.start[static_cast<std::size_t>(r)] + counts[static_cast<std::size_t>(r)];
+        s.start[static_cast<std::size_t>(r) + 1] = s.start[static_cast<std::size_t>(r)] +
+                                                   counts[static_cast<std::size_t>(r)];
     s.column.assign(static_cast<std::size_t>(s.start.back()), 0);
     s.value.assign(static_cast<std::size_t>(s.start.back()), 0.0);
     std::vector<int64_t> fill(s.start.begin(), s.start.end() - 1);
@@ -220,16 +223,17 @@ void speciesline(const SpeciesRecord& s, int32_t n)
     std::string ir, raman;
     activitylists(ir, raman, m.speciesDone);
     if (m.speciesDegeneracy < 2) {
-        std::fprintf(m.listingFile, "  *** Species %s -- %d Modes. Activity Raman: %s  Activity IR: %s\n",
-                     s.name, n, raman.c_str(), ir.c_str());
+        std::fprintf(m.listingFile,
+                     "  *** Species %s -- %d Modes. Activity Raman: %s  Activity IR: %s\n", s.name,
+                     n, raman.c_str(), ir.c_str());
         return;
     }
     const int32_t shown = (s.representationDim != s.degeneracy && s.representationDim > 0)
                               ? n / s.representationDim
                               : n;
     std::fprintf(m.listingFile,
-                 "  *** Species %s -- %d(x%d) Modes.  Activity Raman: %s  Activity IR: %s\n", s.name,
-                 shown, s.representationDim, raman.c_str(), ir.c_str());
+                 "  *** Species %s -- %d(x%d) Modes.  Activity Raman: %s  Activity IR: %s\n",
+                 s.name, shown, s.representationDim, raman.c_str(), ir.c_str());
 }
 
 // One species of the pass; false when the pass must stop (the store is then closed).
@@ -261,7 +265,8 @@ bool onespecies()
     if (listing)
         std::fprintf(m.listingFile, "\n ********************************************\n\n");
     int32_t n = 0;
-    const int64_t capacity = static_cast<int64_t>(std::max(m.maxSpeciesCoordCount, 1)) * m.cartCoordCount;
+    const int64_t capacity = static_cast<int64_t>(std::max(m.maxSpeciesCoordCount, 1)) *
+                             m.cartCoordCount;
     if (!scratchread(n, m.symCoordRows, capacity, m.cartCoordCount)) {
         errormessage("Scratch file read failed");
         scratchclose();
@@ -352,8 +357,10 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                 const double x = uj[c];
                 if (x == 0.0)
                     continue;
-                for (int64_t e = forces.start[static_cast<std::size_t>(c)]; e < forces.start[static_cast<std::size_t>(c) + 1]; ++e)
-                    wj[forces.column[static_cast<std::size_t>(e)]] += x * forces.value[static_cast<std::size_t>(e)];
+                for (int64_t e = forces.start[static_cast<std::size_t>(c)];
+                     e < forces.start[static_cast<std::size_t>(c) + 1]; ++e)
+                    wj[forces.column[static_cast<std::size_t>(e)]] +=
+                        x * forces.value[static_cast<std::size_t>(e)];
             }
         }
         // U' and (U diag(1/m))' as n3 x n.

@@ -28,25 +28,27 @@ bool readcartforcefile()
     const std::string path = AppState.cartesianForceFile;
     LineReader in;
     if (!regularfile(path) || !in.open(path)) {
-        errormessage("File open failed\n%s", regularfile(path) ? in.openError().c_str()
-                                                              : ("Not a regular file: " + path).c_str());
+        errormessage("File open failed\n%s", regularfile(path)
+                                                 ? in.openError().c_str()
+                                                 : ("Not a regular file: " + path).c_str());
         return false;
     }
     const int64_t n = m.cartCoordCount;
     const int64_t count = n * (n + 1) / 2;
     if (m.cartFMatrix == nullptr || count > m.cartFMatrixSize) {
         errormessage("Error reading Cartesian force file\n%s: the force matrix has no room for "
-                     "%d atoms", path.c_str(), m.primaryAtomCount);
+                     "%d atoms",
+                     path.c_str(), m.primaryAtomCount);
         return false;
     }
     std::string word;
     for (int64_t i = 0; i < count; ++i) {
         double value = 0.0;
         if (!in.nextWord(word)) {
-            const std::string why = in.failed() ? in.readError()
-                                                : in.error("the file ends after " +
-                                                           std::to_string(i) + " of " +
-                                                           std::to_string(count) + " numbers");
+            const std::string why = in.failed()
+                                        ? in.readError()
+                                        : in.error("the file ends after " + std::to_string(i) +
+                                                   " of " + std::to_string(count) + " numbers");
             errormessage("Error reading Cartesian force file\n%s", why.c_str());
             return false;
         }

@@ -130,7 +130,9 @@ int listedconfigs()
     const ModelDataBlock& m = ModelData;
     if ((m.refineMode == 3 && m.nrvsRefineOrientations) || m.refineMode == 1)
         return 1;
-    return m.isoConfigCount < 1 ? 1 : m.isoConfigCount > kIsoConfigs ? kIsoConfigs : m.isoConfigCount;
+    return m.isoConfigCount < 1             ? 1
+           : m.isoConfigCount > kIsoConfigs ? kIsoConfigs
+                                            : m.isoConfigCount;
 }
 
 double delta(double calculated, double observed)
@@ -157,9 +159,9 @@ void frequencylist(FILE* out, int c)
                           "IR-Int.   R-Int.    Depol\n\n");
     } else {
         for (int t = 0; t < m.isoPairCount[c - 1] && t < kIsoPairs; ++t)
-            std::fprintf(out,
-                         "     Isotope Configuration %d: substitute weight %7.2f for atom type %d\n",
-                         c + 1, m.isoMass[c - 1][t], m.isoAtomType[c - 1][t]);
+            std::fprintf(
+                out, "     Isotope Configuration %d: substitute weight %7.2f for atom type %d\n",
+                c + 1, m.isoMass[c - 1][t], m.isoAtomType[c - 1][t]);
         std::fprintf(out,
                      "     List of Frequencies for Isotope Configuration %d\n\n Freq:  Calc.    "
                      "Obs.    Delta    Main   dIsoC    dIsoO  Spc. Deg.  IR-Int.   R-Int.    "
@@ -203,8 +205,9 @@ void nrvslist(FILE* out)
     const ModelDataBlock& m = ModelData;
     double sums[kSpecComponents] = {};
     std::fprintf(out, "\n------------------------------------\n\n");
-    std::fprintf(out, "     List of Frequencies and NRVS Factors\n\n Freq:  Calc.    Obs.   Delta   "
-                      "Spc. Deg.  NRVS Av.   x      y      z \n\n");
+    std::fprintf(out,
+                 "     List of Frequencies and NRVS Factors\n\n Freq:  Calc.    Obs.   Delta   "
+                 "Spc. Deg.  NRVS Av.   x      y      z \n\n");
     for (int32_t n = 1; n <= m.modeCount; ++n) {
         const int32_t K = modeatposition(0, n);
         if (K == 0)
@@ -220,8 +223,8 @@ void nrvslist(FILE* out)
         char label[5];
         modelabel(K, label);
         std::fprintf(out, " %4d %7.1f %7.1f  %7.1f  %4s %1d      %6.3f %6.3f %6.3f %6.3f\n", n,
-                     calc, obs, delta(calc, obs), label, representationdim(K), factor[0],
-                     factor[1], factor[2], factor[3]);
+                     calc, obs, delta(calc, obs), label, representationdim(K), factor[0], factor[1],
+                     factor[2], factor[3]);
     }
     nrvsobsarea();
     if (m.nrvsActiveAtomCount > 0) {
@@ -258,8 +261,9 @@ void deviationsummaries(FILE* out)
     std::fprintf(out, "\n Contributions from individual spectra - average squared deviations and "
                       "number of observations\n\n");
     if (m.nrvsEnabled)
-        std::fprintf(out, "      Frequencies\t\t\t\t\tNRVS components\n Iso    Freq    N  *     "
-                          "Avg       N  *       x       N  *       y       N  *       z      N\n\n");
+        std::fprintf(out,
+                     "      Frequencies\t\t\t\t\tNRVS components\n Iso    Freq    N  *     "
+                     "Avg       N  *       x       N  *       y       N  *       z      N\n\n");
     else
         std::fprintf(out, "      Frequencies\n Iso    Freq    N\n\n");
     const int configs = m.isoConfigCount > kIsoConfigs ? kIsoConfigs : m.isoConfigCount;
@@ -309,9 +313,10 @@ void writeoutputheaders()
         std::fprintf(out, m.energyNormalization ? "  Normalize energy to molecule or unit cell \n"
                                                 : "  Normalize energy to 100 atoms \n");
         std::fprintf(out, "  Atomic displacement factor: %7.2f \n", m.dispScale);
-        static const char* const kKinds[] = {"  Displacements are actual atomic motions\n",
-                                             "  Displacements are mass-weighted normal coordinates\n",
-                                             "  Displacements are raw eigenvectors\n"};
+        static const char* const kKinds[] = {
+            "  Displacements are actual atomic motions\n",
+            "  Displacements are mass-weighted normal coordinates\n",
+            "  Displacements are raw eigenvectors\n"};
         if (m.displacementKind >= 0 && m.displacementKind <= 2)
             std::fprintf(out, "%s", kKinds[m.displacementKind]);
     }

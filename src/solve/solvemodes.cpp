@@ -44,9 +44,9 @@ void setsuffix(const char* suffix)
 // Step 4 of a species: every configuration's observed-frequency list holds n records.
 void growobserved(SpeciesRecord& s, int32_t n)
 {
-    const int configs = ModelData.isoConfigCount < 1 ? 1
+    const int configs = ModelData.isoConfigCount < 1             ? 1
                         : ModelData.isoConfigCount > kIsoConfigs ? kIsoConfigs
-                                                                  : ModelData.isoConfigCount;
+                                                                 : ModelData.isoConfigCount;
     for (int c = 0; c < configs; ++c) {
         if (s.fobs[c] != nullptr && s.obsCapacity[c] >= n)
             continue;
@@ -107,7 +107,8 @@ bool runpasses()
         AppState.finalPass = 0;
         if (m.listingFile != nullptr) {
             std::fprintf(m.listingFile, "\n------------------------------------\n");
-            std::fprintf(m.listingFile, " Least Squares - Step Factor: %5.2f  End Criterion:%7.2f\n",
+            std::fprintf(m.listingFile,
+                         " Least Squares - Step Factor: %5.2f  End Criterion:%7.2f\n",
                          m.lsqStepFactor, m.lsqEndCriterion);
         }
         if (steps.listfcons != nullptr)
@@ -208,7 +209,8 @@ bool solvemodes()
     if (!m.derivativeMode) {
         progresspoint(nullptr, nullptr, "Now doing symmetry analysis");
         if (sectionon(kListRepresentations))
-            std::fprintf(m.listingFile, "\n------------------------------------\n\n Symmetry Analysis\n");
+            std::fprintf(m.listingFile,
+                         "\n------------------------------------\n\n Symmetry Analysis\n");
     }
     m.maxSpeciesCoordCount = 1;
     m.modeCount = 0;

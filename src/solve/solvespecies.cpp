@@ -281,7 +281,7 @@ bool solvespecies()
             obs->calculated = f;
         insertinorder(K, F0, f);
         const double o = (md.obsFreqCount != 0 && obs != nullptr && obs->lsq >= 1) ? obs->observed
-                                                                                     : 0.0;
+                                                                                   : 0.0;
         md.modeObsFreq[c][K - 1] = o;
         md.modeSpecies[K - 1] = md.speciesDone;
         if (o >= kMinObservedFrequency && !counted)

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
-constexpr double kFreqPerRootEigenvalue = 1302.8; // cm-1 per sqrt(mdyn/A/amu)
+constexpr double kFreqPerRootEigenvalue = 1302.8;   // cm-1 per sqrt(mdyn/A/amu)
 constexpr double kEnergyPerWavenumber = 1.98648e-5; // mdyn A per cm-1 (h c)
-constexpr double kZeroModeFrequency = 0.1;    // cm-1: below, a mode counts as zero
-constexpr double kMinObservedFrequency = 1.0; // cm-1: smaller observed values take no part
-constexpr double kEnergyRatioTolerance = 0.05; // |ratio - 1| of the energy-ratio warning
-constexpr double kAtomsOfNormalisation = 100.0; // energy normalised to 100 atoms
-constexpr double kNoMatchDistance = 9.999e22;   // start of the isotope-match search
+constexpr double kZeroModeFrequency = 0.1;          // cm-1: below, a mode counts as zero
+constexpr double kMinObservedFrequency = 1.0;       // cm-1: smaller observed values take no part
+constexpr double kEnergyRatioTolerance = 0.05;      // |ratio - 1| of the energy-ratio warning
+constexpr double kAtomsOfNormalisation = 100.0;     // energy normalised to 100 atoms
+constexpr double kNoMatchDistance = 9.999e22;       // start of the isotope-match search
 
 // Solves the current species and adds its modes to the pass. False when the user aborted,
 // the solver failed ("feigen failed - error no. %d") or the mode capacity ran out ("Too many

@@ -27,7 +27,8 @@ constexpr int kProblemABx = 2; // dsygvd problem type 2: A B x = lambda x
 
 std::size_t at(int32_t row, int32_t col, int32_t n)
 {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(n) + static_cast<std::size_t>(col);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(n) +
+           static_cast<std::size_t>(col);
 }
 
 } // namespace
@@ -50,8 +51,8 @@ int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* va
     const int itype = kProblemABx, order = n;
     int info = 0, lwork = -1, liwork = -1, iquery = 0;
     double query = 0.0;
-    dsygvd_(&itype, "V", "L", &order, a.data(), &order, b.data(), &order, w.data(), &query,
-            &lwork, &iquery, &liwork, &info, 1, 1);
+    dsygvd_(&itype, "V", "L", &order, a.data(), &order, b.data(), &order, w.data(), &query, &lwork,
+            &iquery, &liwork, &info, 1, 1);
     if (info != 0)
         return kSymeigenLapackFailed;
     try {
@@ -78,8 +79,7 @@ int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* va
     return 0;
 }
 
-int32_t generalsolve(int32_t n, const double* f, const double* g, double* values,
-                     double* vectors)
+int32_t generalsolve(int32_t n, const double* f, const double* g, double* values, double* vectors)
 {
     if (n < 1 || f == nullptr || g == nullptr || values == nullptr || vectors == nullptr)
         return kFeigenBadArguments;
@@ -111,15 +111,16 @@ int32_t generalsolve(int32_t n, const double* f, const double* g, double* values
         productRows[static_cast<std::size_t>(i)] = row;
         vRows[static_cast<std::size_t>(i)] = &v[at(i, 0, n)];
     }
-    const int32_t code = feigen(1, 0, 0, n, productRows.data(), vRows.data(), wr.data(),
-                                wi.data(), counts.data());
+    const int32_t code = feigen(1, 0, 0, n, productRows.data(), vRows.data(), wr.data(), wi.data(),
+                                counts.data());
     if (code != 0)
         return code;
     // Descending by real part; equal values keep the solver's order.
     std::vector<int32_t> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&wr](int32_t p, int32_t q) { return wr[static_cast<std::size_t>(p)] > wr[static_cast<std::size_t>(q)]; });
+    std::stable_sort(order.begin(), order.end(), [&wr](int32_t p, int32_t q) {
+        return wr[static_cast<std::size_t>(p)] > wr[static_cast<std::size_t>(q)];
+    });
     for (int32_t i = 0; i < n; ++i) {
         const int32_t p = order[static_cast<std::size_t>(i)];
         values[i] = wr[static_cast<std::size_t>(p)];
@@ -154,8 +155,7 @@ void eigenvectorconvention(int32_t n, double* vectors)
     }
 }
 
-int32_t solvesecular(int32_t n, const double* f, const double* g, double* values,
-                     double* vectors)
+int32_t solvesecular(int32_t n, const double* f, const double* g, double* values, double* vectors)
 {
     int32_t code = kSymeigenNotDefinite;
     if (secularPath == SecularPath::Symmetric)

@@ -23,15 +23,14 @@ extern SecularPath secularPath; // Symmetric unless a caller (a comparison, a te
 constexpr double kSignTieTolerance = 1e-6;
 
 // Results of the symmetric path besides 0 (feigen's codes are kept as they are).
-constexpr int32_t kSymeigenNoMemory = 2;        // same code as feigen's
-constexpr int32_t kSymeigenNotDefinite = 600;   // G has no Cholesky factor: use feigen
-constexpr int32_t kSymeigenLapackFailed = 601;  // LAPACK's iteration did not converge
+constexpr int32_t kSymeigenNoMemory = 2;       // same code as feigen's
+constexpr int32_t kSymeigenNotDefinite = 600;  // G has no Cholesky factor: use feigen
+constexpr int32_t kSymeigenLapackFailed = 601; // LAPACK's iteration did not converge
 
 // Eigenvalues (descending; equal values in the order the solver gave them) and eigenvectors
 // (convention above) of F G. f and g are not changed. Returns 0, or the non-zero code of the
 // general path (feigen's codes) when that path ran and failed.
-int32_t solvesecular(int32_t n, const double* f, const double* g, double* values,
-                     double* vectors);
+int32_t solvesecular(int32_t n, const double* f, const double* g, double* values, double* vectors);
 
 // The symmetric-definite path alone: 0, kSymeigenNotDefinite, kSymeigenLapackFailed or
 // kSymeigenNoMemory. Values descending; vectors unnormalised columns.
@@ -40,8 +39,7 @@ int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* va
 
 // The general path alone: feigen on F G, then the stable descending sort by real part (the
 // imaginary parts are not used). Returns feigen's code. Vectors unnormalised columns.
-int32_t generalsolve(int32_t n, const double* f, const double* g, double* values,
-                     double* vectors);
+int32_t generalsolve(int32_t n, const double* f, const double* g, double* values, double* vectors);
 
 // Applies the convention to the n column vectors of the row-major n x n array.
 void eigenvectorconvention(int32_t n, double* vectors);

@@ -351,7 +351,12 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
                                                    {"", "", "Now finding bonds and angles"},
                                                    {"", "", "Now doing symmetry analysis"},
-                                                   g[0], g[1], g[2], u[0], u[1], u[2]}));
+                                                   g[0],
+                                                   g[1],
+                                                   g[2],
+                                                   u[0],
+                                                   u[1],
+                                                   u[2]}));
     EXPECT_EQ(progress.yields, 9);
 }
 

@@ -101,7 +101,8 @@ protected:
     // The listed frequencies of configuration 1.
     static std::vector<double> frequencies()
     {
-        return std::vector<double>(ModelData.modeFreq[0], ModelData.modeFreq[0] + ModelData.modeCount);
+        return std::vector<double>(ModelData.modeFreq[0],
+                                   ModelData.modeFreq[0] + ModelData.modeCount);
     }
 
     static int32_t primaryof(int32_t n)
@@ -167,17 +168,40 @@ protected:
             GTEST_SKIP() << "python3-numpy is missing";
         EXPECT_EQ(code, 0) << name << ": see the differences above";
     }
-    // The same run with feigen: the same frequencies to 1e-9 relative.
+    // The last species' eigenvectors (columns) and their frequencies.
+    static std::vector<double> lastvectors()
+    {
+        const int32_t n = ModelData.speciesCoordCount;
+        return std::vector<double>(ModelData.eigenWork, ModelData.eigenWork + n * n);
+    }
+    // The same run with feigen: the same frequencies to 1e-9 relative, and the same vectors of
+    // the last species where its frequency is not repeated.
     void samewithfeigen()
     {
-        const std::vector<double> symmetric = frequencies();
+        const std::vector<double> symmetric = frequencies(), symVectors = lastvectors();
+        const int32_t n = ModelData.speciesCoordCount;
+        const std::vector<double> lastFreqs(ModelData.speciesEigenValues,
+                                            ModelData.speciesEigenValues + n);
         secularPath = SecularPath::General;
         run();
         secularPath = SecularPath::Symmetric;
-        const std::vector<double> general = frequencies();
+        const std::vector<double> general = frequencies(), genVectors = lastvectors();
         ASSERT_EQ(general.size(), symmetric.size());
         for (size_t k = 0; k < general.size(); ++k)
-            EXPECT_NEAR(symmetric[k], general[k], 1e-9 * std::max(1.0, general[k])) << "mode " << k + 1;
+            EXPECT_NEAR(symmetric[k], general[k], 1e-9 * std::max(1.0, general[k]))
+                << "mode " << k + 1;
+        ASSERT_EQ(genVectors.size(), symVectors.size());
+        for (int32_t i = 0; i < n; ++i) {
+            bool repeated = false;
+            for (int32_t k = 0; k < n; ++k)
+                repeated = repeated ||
+                           (k != i && std::fabs(lastFreqs[k] - lastFreqs[i]) < 1e-6 * lastFreqs[i]);
+            if (repeated)
+                continue;
+            for (int32_t j = 0; j < n; ++j)
+                EXPECT_NEAR(symVectors[j * n + i], genVectors[j * n + i], 1e-7)
+                    << "vector " << i << " component " << j;
+        }
     }
 
     void triatomic()
@@ -304,13 +328,16 @@ TEST_F(FrequencyRun, ListingShowsFrequenciesOnlyColumnsAndTheSpeciesLines)
     triatomic();
     run();
     const std::string t = readfile(listing);
-    EXPECT_NE(t.find("\n  Atomic Displacement Parameters\n\n  Normalize energy to molecule or unit cell \n"
-                     "  Atomic displacement factor:    1.00 \n"),
-              std::string::npos)
+    EXPECT_NE(
+        t.find(
+            "\n  Atomic Displacement Parameters\n\n  Normalize energy to molecule or unit cell \n"
+            "  Atomic displacement factor:    1.00 \n"),
+        std::string::npos)
         << t;
-    EXPECT_NE(t.find("     List of Frequencies\n\n Freq:  Calc.    Obs.   Delta   Spc. Deg.  IR-Int.   "
-                     "R-Int.    Depol\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        t.find("     List of Frequencies\n\n Freq:  Calc.    Obs.   Delta   Spc. Deg.  IR-Int.   "
+               "R-Int.    Depol\n\n"),
+        std::string::npos);
     EXPECT_NE(t.find("  *** Species  A1  -- 2 Modes. Activity Raman: "), std::string::npos) << t;
     char row[128];
     std::snprintf(row, sizeof row, " %4d %7.1f %7.1f  %7.1f  %4s %1d  %10.1e%10.1e%10.1e\n", 1,

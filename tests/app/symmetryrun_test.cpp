@@ -3,6 +3,7 @@
 #include "app/calcdriver.h"
 
 #include "model/calc_fixture.h"
+#include "cryst/pointgroups.h"
 #include "model/species.h"
 
 #include <sys/stat.h>
@@ -63,15 +64,37 @@ TEST_F(SymmetryRun, MethaneInTdHasItsFiveSpecies)
     addatom("H", 1, 0.629, 0.629, 0.629);
     const std::string t = run();
     EXPECT_EQ(specieslines(t),
-              (std::vector<std::string>{" A1  -- 1 Modes.", " A2  -- 0 Modes.", "  E  -- 1(x2) Modes. ",
-                                        " T1  -- 0(x3) Modes. ", " T2  -- 2(x3) Modes. "}))
+              (std::vector<std::string>{" A1  -- 1 Modes.", " A2  -- 0 Modes.",
+                                        "  E  -- 1(x2) Modes. ", " T1  -- 0(x3) Modes. ",
+                                        " T2  -- 2(x3) Modes. "}))
         << t;
     EXPECT_NE(t.find("\n  *** Species  A1  -- 1 Modes. Activity Raman: "), std::string::npos) << t;
+    EXPECT_EQ(t.find("\n Species "), std::string::npos) << "both analysis sections are off";
     EXPECT_FALSE(exists(dir.file("test.mds")));
     EXPECT_FALSE(exists(dir.file("test.spc")));
     EXPECT_FALSE(exists(dir.file("test.mot")));
     EXPECT_FALSE(exists(dir.file("KELSCR")));
     EXPECT_FALSE(exists(AppState.startDirectory + "/KELSCR"));
+}
+
+TEST_F(SymmetryRun, RepresentationsListTheFunctionsAndMatricesOfEachSpecies)
+{
+    pointmolecule("P -4 3 m");
+    ModelData.listingFlags[4] = 0;
+    addtype(6, 12.011);
+    addtype(1, 1.008);
+    addatom("C", 6, 0, 0, 0);
+    addatom("H", 1, 0.629, 0.629, 0.629);
+    const std::string t = run();
+    EXPECT_NE(t.find("\n------------------------------------\n\n Symmetry Analysis\n"),
+              std::string::npos);
+    const size_t at = t.find("\n Species  T2  Degeneracy: 3, 3  Functions 3 Terms   Trans, Rot.: "
+                             "1 1 1 0 0 0\n\n  Exponents:     1   0   0     0   1   0     0   0   "
+                             "1\n\n Coefficient Matrix: \n   1.000   0.000   0.000\n   0.000   "
+                             "1.000   0.000\n   0.000   0.000   1.000\n\n Representations \n\n"
+                             "      1    1.00000e+00  0.00000e+00  0.00000e+00\n");
+    EXPECT_NE(at, std::string::npos) << t.substr(t.find("Symmetry Analysis"));
+    EXPECT_EQ(t.find("R-Element"), std::string::npos) << "the coordinates section is off";
 }
 
 struct AmmoniaCase {
@@ -98,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // E is a two-dimensional species of C3v: two pairs, listed once each.
         // The species functions take the mirrors through the y axis (b of the hexagonal frame).
-        AmmoniaCase{"C3v", "P 3 1 m", {" A1  -- 2 Modes.", " A2  -- 0 Modes.", "  E  -- 2(x2) Modes. "}},
+        AmmoniaCase{"C3v",
+                    "P 3 1 m",
+                    {" A1  -- 2 Modes.", " A2  -- 0 Modes.", "  E  -- 2(x2) Modes. "}},
         // In C3 the pair of complex species is one row of degeneracy 1: both partners listed.
         AmmoniaCase{"C3", "P 3", {"  A  -- 2 Modes.", "  E  -- 4 Modes."}}),
     [](const ::testing::TestParamInfo<AmmoniaCase>& i) { return std::string(i.param.name); });
@@ -146,6 +171,21 @@ TEST_F(SymmetryRun, CentricMoleculeHasTranslationsInUAndRotationsInG)
     EXPECT_EQ(modes, 12) << t;
 }
 
+TEST_F(SymmetryRun, LinearMoleculeInCiDropsItsVanishingFirstRotation)
+{
+    // Along x the rotation about x, the first fixed row of the g pass, has no length.
+    pointmolecule("P -1");
+    ModelData.listingFlags[4] = ModelData.listingFlags[5] = 0;
+    addtype(6, 12.011);
+    addtype(8, 15.999);
+    addatom("C", 6, 0, 0, 0);
+    addatom("O", 8, 1.16, 0, 0);
+    const std::string t = run();
+    EXPECT_EQ(specieslines(t), (std::vector<std::string>{"  Ag -- 1 Modes.", "  Au -- 3 Modes."}))
+        << t;
+    EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+}
+
 TEST_F(SymmetryRun, CrystalKeepsNoRotationRows)
 {
     ModelData.crystalSystem = 2;
@@ -168,5 +208,38 @@ TEST_F(SymmetryRun, CrystalKeepsNoRotationRows)
         modes += std::atoi(line.c_str() + line.find("--") + 2);
     EXPECT_EQ(modes, 15) << t;
 }
+
+} // namespace
+
+namespace {
+
+// Every crystal class, as a molecule set up through its representative space group: with an
+// atom in general position and one on the axis, the species hold all vibrations once.
+class EveryClass : public SymmetryRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryClass, SpeciesHoldEveryVibrationOnce)
+{
+    ModelData.cryPointGroupIndex = GetParam();
+    ASSERT_EQ(pointgroupspacegroup(), 1) << messages.Texts();
+    molecule();
+    ModelData.symOption = 2;
+    addtype(6, 12.011);
+    addtype(1, 1.008);
+    addatom("C", 6, 0, 0, 0.3);
+    addatom("H", 1, 0.31, 0.52, 0.77);
+    addatom("H", 1, -0.44, 0.27, -0.61);
+    const std::string t = run();
+    ASSERT_GT(ModelData.primaryAtomCount, 2);
+    int vibrations = 0;
+    for (int s = 0; s < ModelData.speciesCount; ++s) {
+        const SpeciesRecord& r = ModelData.species[s];
+        vibrations += r.modeCount * (r.degeneracy > 1 ? r.representationDim : 1);
+    }
+    EXPECT_EQ(vibrations, 3 * ModelData.primaryAtomCount - 6)
+        << ModelData.pointGroupSchoenflies << "\n"
+        << ::testing::PrintToString(specieslines(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, EveryClass, ::testing::Range(1, 33));
 
 } // namespace

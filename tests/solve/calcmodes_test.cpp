@@ -35,10 +35,10 @@ protected:
         std::strcpy(genat[1].label, "C1");
         // Bond along x: Fx = k on x1 x1 and x2 x2, -k on x2 x1 (packed lower triangle).
         block(m.cartFMatrix, 21);
-        m.cartFMatrix[0] = kBond;             // (1,1)
+        m.cartFMatrix[0] = kBond;              // (1,1)
         m.cartFMatrix[3 * 4 / 2 + 0] = -kBond; // (4,1)
         m.cartFMatrix[3 * 4 / 2 + 3] = kBond;  // (4,4)
-        m.cartForceMode = 1; // the matrix is used as it stands
+        m.cartForceMode = 1;                   // the matrix is used as it stands
         block(m.symCoordRows, 9 * 6);
         m.maxSpeciesCoordCount = 2;
         m.cartSymSpeciesCount = 2;
@@ -80,9 +80,10 @@ TEST_F(SpeciesLoop, StretchFrequencyAndSpeciesLines)
     EXPECT_EQ(m.configModeCount[0], 1) << "one mode record";
     EXPECT_EQ(m.species[0].modeCount, 0) << "the loop does not count coordinates itself";
     const std::string t = listing();
-    EXPECT_NE(t.find("\n ********************************************\n\n  *** Species  A1 -- 1 Modes. "
-                     "Activity Raman: "),
-              std::string::npos)
+    EXPECT_NE(
+        t.find("\n ********************************************\n\n  *** Species  A1 -- 1 Modes. "
+               "Activity Raman: "),
+        std::string::npos)
         << t;
     EXPECT_NE(t.find("  *** Species  B2 -- 0 Modes. "), std::string::npos)
         << "a species without coordinates still gets its line";
@@ -96,9 +97,9 @@ TEST_F(SpeciesLoop, PairOfComplexSpeciesShowsHalfTheCoordinates)
     scratchclose();
     ASSERT_TRUE(scratchopen());
     // Two stretch-like rows of the same frequency (the second along y with the same force).
-    m.cartFMatrix[1 * 2 / 2 + 1] = kBond;   // (2,2)
-    m.cartFMatrix[4 * 5 / 2 + 1] = -kBond;  // (5,2)
-    m.cartFMatrix[4 * 5 / 2 + 4] = kBond;   // (5,5)
+    m.cartFMatrix[1 * 2 / 2 + 1] = kBond;  // (2,2)
+    m.cartFMatrix[4 * 5 / 2 + 1] = -kBond; // (5,2)
+    m.cartFMatrix[4 * 5 / 2 + 4] = kBond;  // (5,5)
     const double r = std::sqrt(0.5);
     const double rows[12] = {-r, 0, 0, r, 0, 0, 0, -r, 0, 0, r, 0};
     ASSERT_TRUE(scratchwrite(2, rows, 6));
@@ -107,7 +108,8 @@ TEST_F(SpeciesLoop, PairOfComplexSpeciesShowsHalfTheCoordinates)
     m.species[0].degeneracy = 1;
     m.species[0].representationDim = 2;
     ASSERT_EQ(calcmodes(0), 1) << messages.Texts();
-    EXPECT_NE(listing().find("  *** Species   E -- 1(x2) Modes.  Activity Raman: "), std::string::npos)
+    EXPECT_NE(listing().find("  *** Species   E -- 1(x2) Modes.  Activity Raman: "),
+              std::string::npos)
         << listing();
     ASSERT_EQ(m.modeCount, 1) << "the partner of the pair gets no number";
     EXPECT_NEAR(m.modeFreq[0][0], stretchfrequency(kMassO, kMassC), 1e-9);
@@ -201,7 +203,8 @@ TEST(SpeciesBlocks, EqualTheDirectSums)
                 return r >= c ? fx[r * (r + 1) / 2 + c] : fx[c * (c + 1) / 2 + r];
             };
             std::vector<double> f(n * n, -1.0), g(n * n, -1.0);
-            ASSERT_TRUE(formspeciesblocks(n, n3, u.data(), fx.data(), im.data(), f.data(), g.data()));
+            ASSERT_TRUE(
+                formspeciesblocks(n, n3, u.data(), fx.data(), im.data(), f.data(), g.data()));
             for (int j = 0; j < n; ++j)
                 for (int k = 0; k < n; ++k) {
                     double fs = 0, gs = 0;

@@ -130,6 +130,7 @@ protected:
     }
     static std::vector<int32_t> order(int c = 0)
     {
-        return std::vector<int32_t>(ModelData.modeOrder[c], ModelData.modeOrder[c] + ModelData.modeCount);
+        return std::vector<int32_t>(ModelData.modeOrder[c],
+                                    ModelData.modeOrder[c] + ModelData.modeCount);
     }
 };

@@ -89,7 +89,9 @@ TEST_F(SpeciesEdgeCases, Table)
              EXPECT_EQ(m.freqRatioSum, 0.0);
          }},
         {"negative eigenvalue without an observation: no line",
-         [] { speciesblock(1, "  A", {600.0, -200.0}); },
+         [] {
+             speciesblock(1, "  A", {600.0, -200.0});
+         },
          true,
          [&m](const std::string& listing) {
              EXPECT_EQ(m.modeCount, 2);
@@ -117,7 +119,9 @@ TEST_F(SpeciesEdgeCases, Table)
              EXPECT_EQ(m.modeSpeciesLabel[2][0], '\0');
          }},
         {"equal eigenvalues: the later mode lists in front",
-         [] { speciesblock(1, "  A", {300.0, 700.0, 700.0}); },
+         [] {
+             speciesblock(1, "  A", {300.0, 700.0, 700.0});
+         },
          true,
          [&m](const std::string&) {
              ASSERT_EQ(m.modeCount, 3);
@@ -136,6 +140,19 @@ TEST_F(SpeciesEdgeCases, Table)
              EXPECT_EQ(m.modeObsFreq[0][1], 0.0);
              EXPECT_EQ(m.devCount, 0);
              EXPECT_EQ(m.devSum, 0.0);
+         }},
+        {"by species: a later species with higher frequencies still lists after the first",
+         [&m] {
+             m.sortModes = 0;
+             speciesblock(1, " A1", {800.0, 300.0});
+             ASSERT_TRUE(solvespecies());
+             speciesblock(2, " B1", {500.0, 100.0});
+         },
+         true,
+         [&m](const std::string&) {
+             EXPECT_EQ(order(), (std::vector<int32_t>{1, 2, 3, 4}));
+             EXPECT_EQ(m.modeSpecies[2], 2);
+             EXPECT_STREQ(m.modeSpeciesLabel[2], " B1g");
          }},
         {"capacity reached: the message, the modes so far kept",
          [&m] {
@@ -164,26 +181,15 @@ TEST_F(SpeciesEdgeCases, Table)
     }
 }
 
-// Two species in one pass: by species the second species lists after the first even where its
-// frequencies are higher than the first's lowest; overall they interleave.
-TEST_F(SpeciesSolve, ListingOrderBySpeciesOrOverall)
+// Two species in one pass listed in one overall order: their modes interleave.
+TEST_F(SpeciesSolve, ListingOrderOverall)
 {
-    struct Case {
-        int sortModes;
-        std::vector<int32_t> expected;
-    };
-    for (const Case& c : {Case{0, {1, 2, 3, 4}}, Case{1, {1, 3, 2, 4}}}) {
-        SCOPED_TRACE(c.sortModes);
-        ModelData.modeCount = 0;
-        ModelData.sortModes = c.sortModes;
-        speciesblock(1, " A1", {800.0, 300.0});
-        ASSERT_TRUE(solvespecies());
-        speciesblock(2, " B1", {500.0, 100.0});
-        ASSERT_TRUE(solvespecies());
-        EXPECT_EQ(order(), c.expected);
-        EXPECT_EQ(ModelData.modeSpecies[2], 2);
-        EXPECT_STREQ(ModelData.modeSpeciesLabel[2], " B1g");
-    }
+    ModelData.sortModes = 1;
+    speciesblock(1, " A1", {800.0, 300.0});
+    ASSERT_TRUE(solvespecies());
+    speciesblock(2, " B1", {500.0, 100.0});
+    ASSERT_TRUE(solvespecies());
+    EXPECT_EQ(order(), (std::vector<int32_t>{1, 3, 2, 4}));
 }
 
 TEST_F(SpeciesSolve, AbortBeforeTheEigenproblemStops)

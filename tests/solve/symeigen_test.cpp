@@ -38,7 +38,27 @@ double component(const Solution& s, int n, int j, int i)
     return s.vectors[static_cast<std::size_t>(j) * n + i];
 }
 
-// Largest distance of vector i of b from the span of the vectors lo..hi of a (a's vectors
+// v with its components along the orthonormal basis vectors removed.
+void removecomponents(std::vector<double>& v, const std::vector<std::vector<double>>& basis)
+{
+    for (const auto& e : basis) {
+        double d = 0;
+        for (std::size_t j = 0; j < v.size(); ++j)
+            d += v[j] * e[j];
+        for (std::size_t j = 0; j < v.size(); ++j)
+            v[j] -= d * e[j];
+    }
+}
+
+double length(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x * x;
+    return std::sqrt(s);
+}
+
+// Distance of vector i of b from the span of the vectors lo..hi of a (a's vectors
 // orthonormalised first).
 double distancefromspan(const Solution& a, const Solution& b, int n, int lo, int hi, int i)
 {
@@ -47,17 +67,8 @@ double distancefromspan(const Solution& a, const Solution& b, int n, int lo, int
         std::vector<double> v(n);
         for (int j = 0; j < n; ++j)
             v[j] = component(a, n, j, k);
-        for (const auto& e : basis) {
-            double d = 0;
-            for (int j = 0; j < n; ++j)
-                d += v[j] * e[j];
-            for (int j = 0; j < n; ++j)
-                v[j] -= d * e[j];
-        }
-        double len = 0;
-        for (double x : v)
-            len += x * x;
-        len = std::sqrt(len);
+        removecomponents(v, basis);
+        const double len = length(v);
         if (len > 1e-12) {
             for (double& x : v)
                 x /= len;
@@ -67,17 +78,8 @@ double distancefromspan(const Solution& a, const Solution& b, int n, int lo, int
     std::vector<double> w(n);
     for (int j = 0; j < n; ++j)
         w[j] = component(b, n, j, i);
-    for (const auto& e : basis) {
-        double d = 0;
-        for (int j = 0; j < n; ++j)
-            d += w[j] * e[j];
-        for (int j = 0; j < n; ++j)
-            w[j] -= d * e[j];
-    }
-    double r = 0;
-    for (double x : w)
-        r += x * x;
-    return std::sqrt(r);
+    removecomponents(w, basis);
+    return length(w);
 }
 
 // The equivalence the program relies on: values to 1e-9 of the largest, in the same order;
@@ -202,10 +204,16 @@ TEST(EigenvectorConvention, UnitLengthAndLargestComponentPositive)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        {"largest negative flips", {0.5, -2.0, 1.0}, {-0.5 / std::sqrt(5.25), 2.0 / std::sqrt(5.25), -1.0 / std::sqrt(5.25)}},
+        {"largest negative flips",
+         {0.5, -2.0, 1.0},
+         {-0.5 / std::sqrt(5.25), 2.0 / std::sqrt(5.25), -1.0 / std::sqrt(5.25)}},
         {"largest positive stays", {3.0, 4.0, 0.0}, {0.6, 0.8, 0.0}},
-        {"tie: first of equal magnitudes positive", {-1.0, 1.0, 0.0}, {std::sqrt(0.5), -std::sqrt(0.5), 0.0}},
-        {"near tie within tolerance: first", {-1.0, 1.0 + 1e-9, 0.0}, {1.0 / std::sqrt(2.0 + 2e-9), -(1.0 + 1e-9) / std::sqrt(2.0 + 2e-9), 0.0}},
+        {"tie: first of equal magnitudes positive",
+         {-1.0, 1.0, 0.0},
+         {std::sqrt(0.5), -std::sqrt(0.5), 0.0}},
+        {"near tie within tolerance: first",
+         {-1.0, 1.0 + 1e-9, 0.0},
+         {1.0 / std::sqrt(2.0 + 2e-9), -(1.0 + 1e-9) / std::sqrt(2.0 + 2e-9), 0.0}},
         {"zero vector unchanged", {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}},
     };
     for (const Case& c : cases) {

@@ -36,15 +36,15 @@ extern "C" {
 void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
             const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
             const double* beta, double* c, const int* ldc, std::size_t, std::size_t);
-void dsyevd_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda,
-             double* w, double* work, const int* lwork, int* iwork, const int* liwork, int* info,
-             std::size_t, std::size_t);
+void dsyevd_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
+             double* work, const int* lwork, int* iwork, const int* liwork, int* info, std::size_t,
+             std::size_t);
 }
 
 namespace {
 
-constexpr double kBond = 1.45;  // Angstrom, B-N
-constexpr double kLayer = 3.3;  // Angstrom between layers
+constexpr double kBond = 1.45; // Angstrom, B-N
+constexpr double kLayer = 3.3; // Angstrom between layers
 constexpr int kCellsX = 5, kCellsY = 5, kLayers = 3;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -122,7 +122,10 @@ void builddataset(bool torsions)
     }
     // Rectangular honeycomb cell (x along a zigzag row): B, N, B, N.
     const double s3 = std::sqrt(3.0) * kBond;
-    const double cellAtoms[4][2] = {{0, 0}, {0, kBond}, {s3 / 2, 1.5 * kBond}, {s3 / 2, 2.5 * kBond}};
+    const double cellAtoms[4][2] = {{0, 0},
+                                    {0, kBond},
+                                    {s3 / 2, 1.5 * kBond},
+                                    {s3 / 2, 2.5 * kBond}};
     int serial = 0;
     for (int l = 0; l < kLayers; ++l)
         for (int i = 0; i < kCellsX; ++i)
@@ -130,7 +133,8 @@ void builddataset(bool torsions)
                 for (int k = 0; k < 4; ++k) {
                     InputAtom& at = appendrecord(inputAtoms, m.inputAtomCount, m.inputAtomCapacity);
                     at.type = k % 2 == 0 ? 5 : 7;
-                    std::snprintf(at.label, sizeof at.label, "%c%d", k % 2 == 0 ? 'B' : 'N', ++serial);
+                    std::snprintf(at.label, sizeof at.label, "%c%d", k % 2 == 0 ? 'B' : 'N',
+                                  ++serial);
                     at.x = (i * s3 + cellAtoms[k][0]) / a;
                     at.y = (j * 3.0 * kBond + cellAtoms[k][1]) / b;
                     at.z = (l + 0.5) * kLayer / c;
@@ -213,8 +217,8 @@ void syevd(int n, std::vector<double>& a, std::vector<double>& w)
     liwork = iquery;
     std::vector<double> work(lwork);
     std::vector<int> iwork(liwork);
-    dsyevd_("V", "U", &n, a.data(), &n, w.data(), work.data(), &lwork, iwork.data(), &liwork,
-            &info, 1, 1);
+    dsyevd_("V", "U", &n, a.data(), &n, w.data(), work.data(), &lwork, iwork.data(), &liwork, &info,
+            1, 1);
     if (info != 0)
         std::abort();
 }
@@ -226,10 +230,12 @@ std::vector<double> recompose(int n, const std::vector<double>& q, const std::ve
     std::vector<double> scaled(q), out(q.size());
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            scaled[static_cast<size_t>(i) * n + j] *= d[i]; // row i of the row-major reading = vector i
+            scaled[static_cast<size_t>(i) * n + j] *=
+                d[i]; // row i of the row-major reading = vector i
     // Row-major: Qr (rows = vectors); Q = Qr'. Q D Q' = Qr' (D Qr).
     const double one = 1.0, zero = 0.0;
-    dgemm_("N", "T", &n, &n, &n, &one, scaled.data(), &n, q.data(), &n, &zero, out.data(), &n, 1, 1);
+    dgemm_("N", "T", &n, &n, &n, &one, scaled.data(), &n, q.data(), &n, &zero, out.data(), &n, 1,
+           1);
     return out;
 }
 
