@@ -92,7 +92,7 @@ bool modedisplacements(int32_t m, double f, double q, int32_t K)
     if (f > kZeroModeFrequency) {
         rawdisplacement(m, d);
         const double v = displacementenergy(d, n3, md.cartFMatrix);
-        moving = v > 0.0 && q > 0.0;
+        moving = v > 0.0 && q > 0.0 && md.dispScale != 0.0;
         const double sc = moving ? md.dispScale * std::sqrt(q / v) : 0.0;
         for (int32_t c = 0; c < n3; ++c)
             d[c] = moving ? d[c] * sc : 0.0;

@@ -25,8 +25,8 @@ double displacementenergy(const double* d, int32_t n3, const double* packedF);
 
 // Fills ModelData.modeDisplacement for mode m of the species with frequency f (cm-1): the raw
 // displacement scaled to the quantum q and multiplied by ModelData.dispScale. A mode at or
-// below kZeroModeFrequency, or one whose raw displacement carries no positive energy, keeps
-// zero displacements and the result is false. When several isotope configurations are
+// below kZeroModeFrequency, one whose raw displacement carries no positive energy, or any mode
+// under a displacement factor of 0, keeps zero displacements and the result is false. When several isotope configurations are
 // calculated, the main configuration keeps the result as reference of mode K; the others are
 // matched against those references (ModelData.matchedRefMode[K-1]).
 bool modedisplacements(int32_t m, double f, double q, int32_t K);
