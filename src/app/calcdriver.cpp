@@ -21,6 +21,7 @@
 #include "model/species.h"
 #include "platform/msgservice.h"
 #include "solve/calcmodes.h"
+#include "solve/fconlist.h"
 #include "solve/listfreq.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
@@ -110,7 +111,7 @@ bool allocworkarrays()
         if (ok && m.nrvsEnabled)
             ok = allocblock(m.modeNrvsFactor[c], z * kSpecComponents);
     }
-    if (ok && m.isoConfigCount > 1 && m.isoCalc[0] > 0) {
+    if (ok && m.isoConfigCount > 1) { // reference modes for any substituted configuration
         ok = allocblock(m.refModeDisplacements, z) && allocblock(m.matchedRefMode, z);
         m.refModesAllocated = 1;
         for (int64_t i = 0; ok && i < z; ++i)
@@ -179,6 +180,8 @@ void installsolvesteps()
     solveSteps.writeoutputheaders = writeoutputheaders;
     solveSteps.calcmodes = calcmodes;
     solveSteps.listfrequencies = listfrequencies;
+    solveSteps.listfcons = listfcons;
+    solveSteps.listcontributions = listcontributions;
 }
 
 // Step 25: the solution routine chosen by the least-squares and Cartesian modes.

@@ -324,11 +324,12 @@ TEST_F(CalcDriverTest, ListingWriteFailureIsReportedAndKeepsTheOldListing)
     }
     ASSERT_FALSE(messages.log.empty());
     // A listing longer than the stream's buffer fails during the run (the stream's error
-    // flag) rather than at the final flush (the system's reason).
-    const std::string& last = messages.log.back().text;
-    EXPECT_TRUE(last.find(dir.file("test.knd") + ": File too large") != std::string::npos ||
-                last.find(dir.file("test.knd") + ": Input/output error") != std::string::npos)
-        << messages.Texts();
+    // flag) rather than at the final flush (the system's reason). The displacement file,
+    // past the limit too, may be reported after it.
+    const std::string texts = messages.Texts();
+    EXPECT_TRUE(texts.find(dir.file("test.knd") + ": File too large") != std::string::npos ||
+                texts.find(dir.file("test.knd") + ": Input/output error") != std::string::npos)
+        << texts;
     EXPECT_EQ(readfile(dir.file("test.knd")), "old listing");
 }
 

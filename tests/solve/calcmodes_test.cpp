@@ -77,7 +77,7 @@ TEST_F(SpeciesLoop, StretchFrequencyAndSpeciesLines)
     const ModelDataBlock& m = ModelData;
     ASSERT_EQ(m.modeCount, 1);
     EXPECT_NEAR(m.modeFreq[0][0], stretchfrequency(kMassO, kMassC), 1e-9);
-    EXPECT_EQ(m.configModeCount[0], 0) << "no mode records without the detailed analysis";
+    EXPECT_EQ(m.configModeCount[0], 1) << "one mode record";
     EXPECT_EQ(m.species[0].modeCount, 0) << "the loop does not count coordinates itself";
     const std::string t = listing();
     EXPECT_NE(
