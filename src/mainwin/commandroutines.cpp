@@ -17,7 +17,9 @@
 #include "model/cartesianfile.h"
 #include "model/removesymmetry.h"
 #include "model/ui/crotations.h"
+#include "params/cbasic.h"
 #include "params/cfobs2.h"
+#include "params/cspecies.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
@@ -45,6 +47,9 @@ CommandDialogs commandDialogs = [] {
     d.rotations = runrotations;
     d.forceList = runforcelist;
     d.observed = runobserved;
+    d.species = runspecies;
+    // Either window: the dialog marks the data set modified only while one is loaded.
+    d.basic = [](wxWindow*) { return runbasicparams(mainFrame != nullptr); };
     d.manBonds = runmanualbonds;
     return d;
 }();

@@ -113,7 +113,7 @@ const MainCommand kCommands[] = {
     {kPanelForceList, "Force List", &C.forceList, nullptr, Parent::Frame, Marks::Yes},
     // Settings
     {kMenuMode, "Mode", &C.mode, nullptr, Parent::Frame, Marks::Yes},
-    {kMenuBasic, "Basic Parameters", &C.basic, nullptr, Parent::None, Marks::No},
+    {kMenuBasic, "Basic Parameters", &C.basic, nullptr, Parent::None, Marks::ByRoutine},
     {kMenuListing, "Listing", &C.listing, nullptr, Parent::None, Marks::No},
     {kPanelListings, "Listings", &C.listing, nullptr, Parent::Frame, Marks::No},
     {kMenuAtomPlot, "Atom Plot Parameters", &C.atomPlot, nullptr, Parent::None, Marks::No},

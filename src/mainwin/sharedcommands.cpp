@@ -3,6 +3,7 @@
 
 #include "base/appstate.h"
 #include "mainwin/cmacmarg.h"
+#include "mainwin/commanddialogs.h"
 #include "mainwin/lifecycle.h"
 #include "mainwin/mainframe.h"
 #include "platform/msgservice.h"
@@ -27,6 +28,10 @@ void SettingsMenuCommand(int n)
 {
     if (n < 0 || n >= kSettingsItemCount) {
         errormessage("Menu option out of range");
+        return;
+    }
+    if (n == 0 && commandDialogs.basic) {
+        commandDialogs.basic(nullptr);
         return;
     }
     notavailable(kStartupSettingsItems[n].dialogName);

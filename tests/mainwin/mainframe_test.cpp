@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
     const int commands[] = {kMenuIsotopes, kMenuBonds,   kMenuManPsi,
-                            kMenuBasic,    kMenuSpecies, kMenuMode};
+                            kMenuListing,  kMenuSpectraParams, kMenuMode};
     for (int id : commands)
         menu(id);
     for (int id : {kPanelMeanSquares, kPanelIsotopes, kPanelListings})

@@ -306,9 +306,15 @@ TEST_F(ProgramRun, HelpButtonAndMenuShowTheFirstPage)
 TEST_F(ProgramRun, SettingsMenuRunsOnlyItsFourEntries)
 {
     InitFrame* frame = Start();
+    // The first entry opens its dialog; the others are not there yet.
+    wxTEST_DIALOG(command(frame, wxEVT_MENU, kSettingsFirstId),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Basic Operating Parameters");
+                      d.Press(kCancelId);
+                  }));
     const char* const names[] = {"Basic Operating Parameters", "Listing Options",
                                  "Atom Plot Parameters", "Spectra Plotting Parameters"};
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 1; n < 4; ++n) {
         messages.log.clear();
         command(frame, wxEVT_MENU, kSettingsFirstId + n);
         ASSERT_EQ(messages.log.size(), 1u);

@@ -3,10 +3,10 @@
 // toggling, conversion errors, OK storing into the data set and Cancel putting it all back.
 #include "params/cfobs2.h"
 
-#include "app/datafile_testing.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "platform/filechooserhook.h"
+#include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
 
 #include <wx/grid.h>
@@ -35,25 +35,8 @@ struct GridHand {
     }
 };
 
-class ObservedEditor : public DataFileTest {
+class ObservedEditor : public ParamsDataFileTest {
 protected:
-    ScopedAppState keepState;
-    std::string before; // the data file as written before the editor ran
-
-    void SetUp() override
-    {
-        DataFileTest::SetUp();
-        AppState.buttonSize = {60, 20};
-        AppState.wideButtonSize = {-1, 20};
-        AppState.controlHeight = 20;
-        AppState.sizerBorder = 2;
-        AppState.epsilon = 1e-6;
-        const std::string path = std::string(KELNARO_TEST_DATA_DIR) + "/params/fobs.knr";
-        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
-        before = written("before.knr");
-        ASSERT_FALSE(before.empty());
-    }
-
     bool run(const std::function<void(DialogDriver&, GridHand&)>& script)
     {
         bool ok = false;
