@@ -110,6 +110,9 @@ bool Cmodes::Run(wxWindow* parent)
     modeList = wxDynamicCast(FindWindow(kModesListId), wxListBox);
     if (modeList && AppState.listFont && AppState.listFont->IsOk())
         modeList->SetFont(*AppState.listFont);
+    // Without modes the list shows no row at all, not the blank line it was made with.
+    if (modeList)
+        modeList->Clear();
     ShowModes();
     if (RunModal() != kOkId)
         return false;
