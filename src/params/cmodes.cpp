@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -108,8 +109,10 @@ bool Cmodes::Run(wxWindow* parent)
     BuildLayout();
     SetRadioValidator(kModesSecondaryId, &secondaryMode);
     modeList = wxDynamicCast(FindWindow(kModesListId), wxListBox);
-    if (modeList && AppState.listFont && AppState.listFont->IsOk())
+    if (modeList && AppState.listFont && AppState.listFont->IsOk()) {
         modeList->SetFont(*AppState.listFont);
+        FindWindow(kModesCurrentId)->SetFont(*AppState.listFont);
+    }
     // Without modes the list shows no row at all, not the blank line it was made with.
     if (modeList)
         modeList->Clear();
@@ -128,11 +131,13 @@ void Cmodes::BuildLayout()
                                  " No. Species Freq.     IR        Raman       Depol.   NRVS",
                                  kListHeight),
              0, wxALL, kBorder);
+    // As wide as the list at least, so that the whole line shows in the listing font.
     top->Add(new wxStaticText(this, kModesCurrentId, "", wxDefaultPosition,
-                              wxSize(kCurrentWidth, -1)),
+                              wxSize(std::max(kCurrentWidth, ListWidth()), -1)),
              0, wxALL, kBorder);
-    if (AppState.listFont && AppState.listFont->IsOk())
-        FindWindow(kModesCurrentId)->SetFont(*AppState.listFont);
+    // The current line in the list's font, so that its columns read like the rows.
+    if (wxWindow* list = FindWindow(kModesListId))
+        FindWindow(kModesCurrentId)->SetFont(list->GetFont());
     top->Add(makebutton(this, kModesSelectId, "Select Mode",
                         wxSize(AppState.wideButtonSize.x, AppState.wideButtonSize.y)),
              0, wxALL, kBorder);
