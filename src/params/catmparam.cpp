@@ -334,6 +334,11 @@ void Catmparam::OnVectorColor(wxCommandEvent&)
 void Catmparam::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    PaintSwatches(dc);
+}
+
+void Catmparam::PaintSwatches(wxDC& dc)
+{
     TransferDataFromWindow();
     if (!structureInputHooks.paintSwatch)
         return;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class wxDC;
 class wxPaintEvent;
 
 constexpr int kAtmSecondaryId = 8220;
@@ -60,6 +61,8 @@ public:
     void OnBackgroundColor(wxCommandEvent& event);
     void OnVectorColor(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
+    // Reads the boxes and paints the three swatches in their colours onto the device.
+    void PaintSwatches(wxDC& dc);
     void OnColorText(wxCommandEvent& event);
 
     double bondLine = 0, rimLine = 0, vectorLine = 0, cellLine = 0; // inches

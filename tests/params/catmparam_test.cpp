@@ -9,8 +9,8 @@
 #include "model/ui/structurehooks.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
-#include "support/ui/screenshot.h"
 
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <cstdio>
@@ -62,24 +62,6 @@ protected:
                           script(d);
                       }));
         return ok;
-    }
-    // The dialog's screen as an image (empty when the display cannot be read).
-    static wxImage screen(DialogDriver& d, const std::string& path)
-    {
-        pumpevents(100);
-        if (!savewindowscreenshot(d.Dialog(), path))
-            return wxImage();
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        return wxImage(path, wxBITMAP_TYPE_PNG);
-    }
-    static int pixelsof(const wxImage& image, int red, int green, int blue)
-    {
-        int count = 0;
-        const unsigned char* p = image.GetData();
-        for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
-            count += p[0] == red && p[1] == green && p[2] == blue;
-        return count;
     }
 };
 
@@ -209,21 +191,29 @@ TEST_F(AtomPlotDialog, OutOfRangeValuesAreRefusedWithTheValidatorsMessage)
 TEST_F(AtomPlotDialog, SwatchShowsTheTypedColourByItsLowByte)
 {
     ASSERT_NE(structureInputHooks.paintSwatch, nullptr);
-    TempDir shots;
+    // What the dialog paints, drawn into a bitmap of its size and probed in the middle of
+    // the unit-cell swatch.
+    const auto probe = [](DialogDriver& d) {
+        auto& dialog = static_cast<Catmparam&>(*d.Dialog());
+        const wxSize size = dialog.GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dialog.PaintSwatches(dc);
+        dc.SelectObject(wxNullBitmap);
+        const wxRect swatch = d.Find(kAtmCellSwatchId)->GetRect();
+        const wxImage image = bitmap.ConvertToImage();
+        const wxPoint middle(swatch.x + swatch.width / 2, swatch.y + swatch.height / 2);
+        return wxColour(image.GetRed(middle.x, middle.y), image.GetGreen(middle.x, middle.y),
+                        image.GetBlue(middle.x, middle.y));
+    };
     run([&](DialogDriver& d) {
         d.SetText(kAtmCellGreenId, "200");
         d.SetText(kAtmCellBlueId, "17");
-        const wxImage first = screen(d, shots.file("first.png"));
-        if (!first.IsOk()) {
-            d.Press(kCancelId);
-            GTEST_SKIP() << "the test display cannot be read";
-        }
-        EXPECT_GT(pixelsof(first, 10, 200, 17), 100);
-        EXPECT_EQ(pixelsof(first, 44, 200, 17), 0);
+        EXPECT_EQ(probe(d), wxColour(10, 200, 17));
         d.SetText(kAtmCellRedId, "300");
-        const wxImage typed = screen(d, shots.file("typed.png"));
-        EXPECT_GT(pixelsof(typed, 44, 200, 17), 100) << "300 shows as its low byte 44";
-        EXPECT_EQ(pixelsof(typed, 10, 200, 17), 0);
+        EXPECT_EQ(probe(d), wxColour(44, 200, 17)) << "300 shows as its low byte 44";
         EXPECT_TRUE(d.Press(kCancelId));
     });
     EXPECT_EQ(ModelData.unitCellColour[0], 10);
