@@ -20,6 +20,11 @@
 #include "model/listing.h"
 #include "model/species.h"
 #include "platform/msgservice.h"
+#include "solve/calcmodes.h"
+#include "solve/fconlist.h"
+#include "solve/listfreq.h"
+#include "solve/solvemodes.h"
+#include "solve/solvesteps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,8 +77,13 @@ bool alloclsqarrays()
 // The largest degeneracy the symmetry coordinates of a species can have.
 int32_t maxdegeneracy()
 {
-    if (ModelData.symOption == 3)
-        return ModelData.maxRepDimension > 0 ? ModelData.maxRepDimension : 1;
+    if (ModelData.symOption == 3) {
+        // A Cartesian symmetry species has as many partners as basis functions.
+        const int32_t d = ModelData.maxRepDimension > ModelData.cartSymMaxFunctions
+                              ? ModelData.maxRepDimension
+                              : ModelData.cartSymMaxFunctions;
+        return d > 0 ? d : 1;
+    }
     const int32_t g = pointgroupmaxdegeneracy(ModelData.pointGroupNumber);
     return g > 0 ? g : 1;
 }
@@ -101,7 +111,7 @@ bool allocworkarrays()
         if (ok && m.nrvsEnabled)
             ok = allocblock(m.modeNrvsFactor[c], z * kSpecComponents);
     }
-    if (ok && m.isoConfigCount > 1 && m.isoCalc[0] > 0) {
+    if (ok && m.isoConfigCount > 1) { // reference modes for any substituted configuration
         ok = allocblock(m.refModeDisplacements, z) && allocblock(m.matchedRefMode, z);
         m.refModesAllocated = 1;
         for (int64_t i = 0; ok && i < z; ++i)
@@ -163,9 +173,21 @@ void setgroupfields()
     std::snprintf(m.pointGroupName, sizeof m.pointGroupName, "%.4s", m.pointGroupSchoenflies);
 }
 
+// The later solution steps this build has, reached by the solution drivers through their
+// table.
+void installsolvesteps()
+{
+    solveSteps.writeoutputheaders = writeoutputheaders;
+    solveSteps.calcmodes = calcmodes;
+    solveSteps.listfrequencies = listfrequencies;
+    solveSteps.listfcons = listfcons;
+    solveSteps.listcontributions = listcontributions;
+}
+
 // Step 25: the solution routine chosen by the least-squares and Cartesian modes.
 bool handover()
 {
+    installsolvesteps();
     const ModelDataBlock& m = ModelData;
     bool ok;
     if (m.refineMode >= 2 && !m.symmetryOnly && m.cartForceMode == 0)

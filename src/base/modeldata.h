@@ -731,8 +731,8 @@ struct ModelDataBlock {
     int32_t parityPass = 0;
     char paritySuffix[4]{};
     int32_t speciesInPass = 0, speciesDone = 0;
-    char speciesName[4]{};
-    char speciesLabelTable[kSpeciesSlots][4]{};
+    char speciesName[8]{};                      // SpeciesRecord.name of the current species
+    char speciesLabelTable[kSpeciesSlots][8]{}; // names of the species in calculation order
     int32_t speciesTableIndex = 0, speciesDegeneracy = 0, speciesTableDegeneracy = 0;
     int32_t speciesCoordCount = 0, maxSpeciesCoordCount = 0;
     // Work arrays of a run (C-allocator blocks, freed by freecalcarrays).

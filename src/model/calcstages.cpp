@@ -1,4 +1,4 @@
-// Stand-ins for the Urey-Bradley bonds, the interaction pairs and the solution routines of a
+// Stand-ins for the Urey-Bradley bonds and the step-by-step solution routines of a
 // calculation, kept until those routines exist.
 #include "model/calcstages.h"
 
@@ -17,17 +17,6 @@ bool notyet(const char* name)
 
 bool buildubbonds()
 {
-    return true;
-}
-
-void findautointeractions() {}
-
-void findmaninteractions() {}
-
-bool solvemodes()
-{
-    if (ModelData.refineMode != 0)
-        return notyet("Analytical least squares");
     return true;
 }
 

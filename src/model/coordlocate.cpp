@@ -6,6 +6,7 @@
 
 #include "model/calcstages.h"
 #include "model/coordsearch.h"
+#include "model/interactionpairs.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
@@ -68,8 +69,8 @@ bool locatebends()
         buildubbonds();
     }
     m.lastUbBondCoord = m.totcoCount;
-    if (m.autoInteractionCount > 0)
-        findautointeractions();
+    if (m.autoInteractionCount > 0 && !findautointeractions())
+        return false;
     return true;
 }
 
@@ -266,8 +267,8 @@ bool locatecoords()
             std::fprintf(m.listingFile, "%s\n *** Using Cartesian force matrix ***\n", kRule);
         }
     }
-    if (m.manInteractionCount > 0)
-        findmaninteractions();
+    if (m.manInteractionCount > 0 && !findmaninteractions())
+        return false;
     if (listingon(kListSvectors))
         listsvectors();
     m.totalAtomCount = m.primaryAtomCount + m.secondaryAtomCount;

@@ -133,7 +133,7 @@ TEST_F(CalcDriverTest, ListingHasItsHeaderSectionsInOrderAndAClosingStampWithout
     EXPECT_DOUBLE_EQ(genat[1].pos[0] + ModelData.centreOfMass[0], 0.9 * 5)
         << "primary atoms are Cartesian, centred on their centre of mass, after the run";
     EXPECT_EQ(AppState.dataState, 2);
-    EXPECT_EQ(AppState.resultsPresent, 0) << "no mode records yet";
+    EXPECT_EQ(AppState.resultsPresent, 1) << "a solving run has mode positions";
 }
 
 TEST_F(CalcDriverTest, TypeOutOfBoundsIsListedAndReportedOnce)
@@ -323,9 +323,13 @@ TEST_F(CalcDriverTest, ListingWriteFailureIsReportedAndKeepsTheOldListing)
         EXPECT_FALSE(run());
     }
     ASSERT_FALSE(messages.log.empty());
-    EXPECT_NE(messages.log.back().text.find(dir.file("test.knd") + ": File too large"),
-              std::string::npos)
-        << messages.Texts();
+    // A listing longer than the stream's buffer fails during the run (the stream's error
+    // flag) rather than at the final flush (the system's reason). The displacement file,
+    // past the limit too, may be reported after it.
+    const std::string texts = messages.Texts();
+    EXPECT_TRUE(texts.find(dir.file("test.knd") + ": File too large") != std::string::npos ||
+                texts.find(dir.file("test.knd") + ": Input/output error") != std::string::npos)
+        << texts;
     EXPECT_EQ(readfile(dir.file("test.knd")), "old listing");
 }
 
@@ -337,9 +341,23 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
     using Lines = std::array<std::string, 3>;
+    // Then three points per species of the pass: set-up, secular equation, atomic motions.
+    const Lines g[3] = {{"", "Doing species 1 of 2", "Now setting up equations"},
+                        {"", "Doing species 1 of 2", "Solving secular equation"},
+                        {"", "Doing species 1 of 2", "Calculating atomic motions"}};
+    const Lines u[3] = {{"", "Doing species 2 of 2", "Now setting up equations"},
+                        {"", "Doing species 2 of 2", "Solving secular equation"},
+                        {"", "Doing species 2 of 2", "Calculating atomic motions"}};
     EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
-                                                   {"", "", "Now finding bonds and angles"}}));
-    EXPECT_EQ(progress.yields, 2);
+                                                   {"", "", "Now finding bonds and angles"},
+                                                   {"", "", "Now doing symmetry analysis"},
+                                                   g[0],
+                                                   g[1],
+                                                   g[2],
+                                                   u[0],
+                                                   u[1],
+                                                   u[2]}));
+    EXPECT_EQ(progress.yields, 9);
 }
 
 TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacementFile)
@@ -348,7 +366,8 @@ TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacemen
     ModelData.derivativeMode = 1;
     ScriptedProgress progress;
     calcProgress = &progress;
-    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_FALSE(run()) << "a conversion run ends after its pass; here without a force file";
+    EXPECT_TRUE(messages.Saw("File open failed")) << messages.Texts();
     calcProgress = nullptr;
     EXPECT_TRUE(progress.points.empty());
     EXPECT_EQ(progress.yields, 0);
@@ -363,8 +382,9 @@ TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
     calcProgress = &progress;
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
-    ASSERT_EQ(progress.points.size(), 1u) << "the false poll refreshes nothing";
+    ASSERT_EQ(progress.points.size(), 8u) << "the false poll refreshes nothing; two species";
     EXPECT_EQ(progress.points[0][2], "Now finding bonds and angles");
+    EXPECT_EQ(progress.points[1][2], "Now doing symmetry analysis");
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
 }
 

@@ -1,0 +1,591 @@
+// Symmetry coordinates of one species: the function set of the species, its representation
+// matrices from the transformed basis functions, the projection of the atom displacements
+// and the Gram-Schmidt orthonormalisation that drops the translations and rotations.
+#include "model/symcoords.h"
+
+#include "base/matrix.h"
+#include "base/modeldata.h"
+#include "model/symcoords_tables.h"
+#include "platform/msgservice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+int listColumn = 0;
+
+namespace {
+
+constexpr int kMaxPartners = 5;  // basis functions of a Cartesian symmetry species
+constexpr int kMaxMonomials = 6; // terms of a species' basis functions
+constexpr int kMaxExponent = 9;  // exponents of a transformed monomial (exact expansion)
+// Projected rows with no entry above this are dropped; listed entries exceed it.
+constexpr double kRowFloor = 1e-5;
+// A selected coefficient matrix with a smaller determinant counts as singular.
+constexpr double kSingular = 1e-4;
+// Listing sections read here.
+constexpr int kListRepresentations = 4;
+constexpr int kListSymmetryCoords = 5;
+
+// The function set of the current species with its six translation and rotation flags.
+struct Species {
+    int d = 0;
+    int nf = 0;
+    int ex[kMaxMonomials][3] = {};
+    double coef[kMaxMonomials][kMaxPartners] = {}; // [f][partner]
+    int32_t flags[6] = {};                         // Tx Ty Tz Rx Ry Rz
+};
+
+using Mat3 = double[3][3];
+
+enum class Evaluation { Exact, AxisPermutation, XY };
+
+// Flags of a triple code: 1 x, 2 y, 3 z, 4 x and y, 5 x, y and z.
+void triple(int code, int32_t out[3])
+{
+    static const int32_t kTriples[6][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+                                           {0, 0, 1}, {1, 1, 0}, {1, 1, 1}};
+    const int c = code >= 0 && code <= 5 ? code : 0;
+    std::memcpy(out, kTriples[c], sizeof kTriples[c]);
+}
+
+bool pointgroupspecies(Species& s)
+{
+    ModelDataBlock& m = ModelData;
+    int set = 0, trans = 0, rot = 0;
+    FunctionSet f;
+    if (!speciescolumns(m.speciesTableIndex, set, trans, rot) || !functionset(set, f))
+        return false;
+    s.d = f.dimension;
+    s.nf = f.monomials;
+    for (int k = 0; k < s.nf; ++k)
+        for (int a = 0; a < 3; ++a)
+            s.ex[k][a] = f.exponents[k][a];
+    for (int k = 0; k < s.nf; ++k)
+        for (int r = 0; r < s.d; ++r)
+            s.coef[k][r] = f.coef[k][r];
+    if (m.acentric || m.parityPass == 1)
+        triple(trans, s.flags);
+    if (m.acentric || m.parityPass != 1)
+        triple(rot, s.flags + 3);
+    latticerotationflags(m.latticeFlagsWork, s.flags + 3);
+    return true;
+}
+
+bool cartesianspecies(Species& s)
+{
+    ModelDataBlock& m = ModelData;
+    if (m.speciesDone < 1 || m.speciesDone > kSpeciesSlots)
+        return false;
+    const SpeciesRecord& r = m.species[m.speciesDone - 1];
+    // A species of a Cartesian symmetry file has one partner per basis function and one
+    // monomial per term.
+    s.d = r.functionCount;
+    s.nf = r.termCount;
+    if (s.d < 1 || s.d > kMaxPartners || s.nf < 1 || s.nf > kMaxMonomials || s.d > s.nf)
+        return false;
+    m.speciesDegeneracy = r.degeneracy;
+    for (int k = 0; k < 6; ++k)
+        s.flags[k] = r.transRot[k] != 0 ? 1 : 0;
+    for (int f = 0; f < s.nf; ++f) {
+        s.ex[f][0] = r.exponentX[f];
+        s.ex[f][1] = r.exponentY[f];
+        s.ex[f][2] = r.exponentZ[f];
+        for (int a = 0; a < 3; ++a)
+            if (s.ex[f][a] < 0 || s.ex[f][a] > kMaxExponent)
+                return false;
+        for (int p = 0; p < s.d; ++p)
+            s.coef[f][p] = r.coefficients[f][p];
+    }
+    return true;
+}
+
+double power(double x, int n)
+{
+    double p = 1.0;
+    for (int k = 0; k < n; ++k)
+        p *= x;
+    return p;
+}
+
+// Polynomial in x, y, z with exponents up to kMaxExponent.
+struct Poly {
+    static constexpr int N = kMaxExponent + 1;
+    double c[N][N][N] = {};
+};
+
+void exactexpansion(const Species& s, const Mat3& M, int r, double* T)
+{
+    auto sum = std::make_unique<Poly>();
+    auto term = std::make_unique<Poly>();
+    auto next = std::make_unique<Poly>();
+    for (int f = 0; f < s.nf; ++f) {
+        if (s.ex[f][0] + s.ex[f][1] + s.ex[f][2] == 0 || s.coef[f][r] == 0.0)
+            continue;
+        *term = Poly{};
+        term->c[0][0][0] = 1.0;
+        int degree = 0;
+        for (int a = 0; a < 3; ++a)
+            for (int e = 0; e < s.ex[f][a]; ++e) {
+                // Multiply by M[0][a] x + M[1][a] y + M[2][a] z.
+                *next = Poly{};
+                for (int i = 0; i <= degree; ++i)
+                    for (int j = 0; i + j <= degree; ++j)
+                        for (int k = 0; i + j + k <= degree; ++k) {
+                            const double v = term->c[i][j][k];
+                            if (v == 0.0)
+                                continue;
+                            if (i + 1 < Poly::N)
+                                next->c[i + 1][j][k] += v * M[0][a];
+                            if (j + 1 < Poly::N)
+                                next->c[i][j + 1][k] += v * M[1][a];
+                            if (k + 1 < Poly::N)
+                                next->c[i][j][k + 1] += v * M[2][a];
+                        }
+                std::swap(term, next);
+                ++degree;
+            }
+        for (int i = 0; i < Poly::N; ++i)
+            for (int j = 0; j < Poly::N; ++j)
+                for (int k = 0; k < Poly::N; ++k)
+                    sum->c[i][j][k] += s.coef[f][r] * term->c[i][j][k];
+    }
+    for (int g = 0; g < s.nf; ++g)
+        T[g] = sum->c[s.ex[g][0]][s.ex[g][1]][s.ex[g][2]];
+}
+
+void axispermutation(const Species& s, const Mat3& M, int r, int R, double* T)
+{
+    FILE* f = ModelData.listingFile;
+    for (int k = 0; k < s.nf; ++k) {
+        double factor = 1.0;
+        int e[3] = {0, 0, 0};
+        for (int a = 0; a < 3; ++a) {
+            if (s.ex[k][a] == 0)
+                continue;
+            int i = 0;
+            while (i < 3 && std::fabs(M[i][a]) < 1e-5)
+                ++i;
+            if (i == 3) {
+                if (f != nullptr)
+                    std::fprintf(f, "  *** ZERO ROW IN MATRIX: %4d\n", R);
+                continue;
+            }
+            e[i] += s.ex[k][a];
+            factor *= power(M[i][a], s.ex[k][a]);
+        }
+        int g = 0;
+        while (g < s.nf && !(s.ex[g][0] == e[0] && s.ex[g][1] == e[1] && s.ex[g][2] == e[2]))
+            ++g;
+        if (g == s.nf) {
+            if (f != nullptr)
+                std::fprintf(f, "  *** BAD TERM %3d IN MATRIX %3d\n", k + 1, R);
+            continue;
+        }
+        T[g] = s.coef[k][r] * factor;
+    }
+}
+
+// The x-y pattern of a monomial of x-y degree n: the axes (0 x, 1 y) of its linear factors.
+void xypattern(const int ex[3], int n, int axes[3])
+{
+    const int ey = ex[1];
+    if (n == 2) {
+        axes[0] = ey == 2 ? 1 : 0;
+        axes[1] = ey > 0 ? 1 : 0;
+    } else {
+        axes[0] = ey == 3 ? 1 : 0;
+        axes[1] = ey > 1 ? 1 : 0;
+        axes[2] = ey > 0 ? 1 : 0;
+    }
+}
+
+void xyevaluation(const Species& s, const Mat3& M, int r, double* T)
+{
+    const int n = s.ex[0][0] + s.ex[0][1];
+    const double zf = M[2][2];
+    if (n == 0) {
+        T[0] = s.coef[0][r] * power(zf, s.ex[0][2]);
+        return;
+    }
+    if (n == 1) {
+        for (int f = 0; f < s.nf; ++f)
+            T[f] = (f < 3 ? M[f][r] : 0.0) * power(zf, s.ex[f][2]);
+        return;
+    }
+    const int factors = n == 2 ? 2 : 3;
+    for (int g = 0; g < s.nf; ++g)
+        T[g] = 0.0;
+    for (int f = 0; f < s.nf; ++f) {
+        int src[3] = {0, 0, 0};
+        xypattern(s.ex[f], n, src);
+        // Coefficients of x^(factors - j) y^j in the product of the transformed factors.
+        double product[4] = {1.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < factors; ++k) {
+            double next[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int j = 0; j <= k; ++j) {
+                next[j] += product[j] * M[0][src[k]];
+                next[j + 1] += product[j] * M[1][src[k]];
+            }
+            std::memcpy(product, next, sizeof product);
+        }
+        for (int g = 0; g < s.nf; ++g) {
+            int dst[3] = {0, 0, 0};
+            xypattern(s.ex[g], n, dst);
+            const int ys = dst[0] + dst[1] + (factors == 3 ? dst[2] : 0);
+            T[g] += s.coef[f][r] * product[ys];
+        }
+    }
+    for (int g = 0; g < s.nf; ++g)
+        T[g] *= power(zf, s.ex[g][2]);
+}
+
+// Step 7: the monomials whose coefficient matrix is inverted, and its inverse [p][i].
+bool selectmonomials(const Species& s, int sel[kMaxPartners],
+                     double inverse[kMaxPartners][kMaxPartners])
+{
+    const int d = s.d;
+    for (int i = 0; i < d; ++i)
+        sel[i] = i;
+    if (d == 2) {
+        if (s.coef[0][0] == 0.0 && s.coef[0][1] == 0.0)
+            sel[0] = 1, sel[1] = 2;
+        else if (s.coef[1][0] == 0.0 && s.coef[1][1] == 0.0)
+            sel[0] = 0, sel[1] = 2;
+    }
+    double a[kMaxPartners * kMaxPartners];
+    auto load = [&]() {
+        for (int i = 0; i < d; ++i)
+            for (int p = 0; p < d; ++p)
+                a[i * d + p] = sel[i] < s.nf ? s.coef[sel[i]][p] : 0.0;
+    };
+    load();
+    double det = invertmatrix(a, d);
+    if (d > 3) {
+        // The first set of d monomials, in order, whose coefficients can be inverted.
+        int c[kMaxPartners];
+        for (int i = 0; i < d; ++i)
+            c[i] = i;
+        while (std::fabs(det) < kSingular) {
+            int i = d - 1;
+            while (i >= 0 && c[i] == s.nf - d + i)
+                --i;
+            if (i < 0)
+                break;
+            ++c[i];
+            for (int k = i + 1; k < d; ++k)
+                c[k] = c[k - 1] + 1;
+            std::memcpy(sel, c, sizeof(int) * d);
+            load();
+            det = invertmatrix(a, d);
+        }
+    }
+    if (std::fabs(det) < kSingular)
+        errormessage("Determinant = zero");
+    for (int p = 0; p < d; ++p)
+        for (int i = 0; i < d; ++i)
+            inverse[p][i] = det != 0.0 ? a[p * d + i] : 0.0;
+    return true;
+}
+
+bool sectionon(int section)
+{
+    return ModelData.listingFile != nullptr && ModelData.listingFlags[section] == 0;
+}
+
+void listheader(const Species& s)
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* f = m.listingFile;
+    if (sectionon(kListRepresentations) || sectionon(kListSymmetryCoords))
+        std::fprintf(f,
+                     "\n Species %-s Degeneracy: %d, %d  Functions %d Terms   Trans, Rot.: %d %d "
+                     "%d %d %d %d\n",
+                     m.speciesName, m.speciesDegeneracy, s.d, s.nf, s.flags[0], s.flags[1],
+                     s.flags[2], s.flags[3], s.flags[4], s.flags[5]);
+    if (!sectionon(kListRepresentations))
+        return;
+    std::fprintf(f, "\n  Exponents:");
+    for (int k = 0; k < s.nf; ++k)
+        std::fprintf(f, "  %4d%4d%4d", s.ex[k][0], s.ex[k][1], s.ex[k][2]);
+    std::fprintf(f, "\n");
+    std::fprintf(f, "\n Coefficient Matrix: \n");
+    for (int r = 0; r < s.d; ++r) {
+        listColumn = 0;
+        for (int k = 0; k < s.nf; ++k)
+            writecoldouble(f, "%8.3f", s.coef[k][r], k + 1, s.nf, 10, 1);
+    }
+    std::fprintf(f, "\n Representations \n");
+}
+
+const char* const kAxis[3] = {"X", "Y", "Z"};
+
+void listrow(const double* v, int32_t atom, int direction, int partner)
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* f = m.listingFile;
+    std::fprintf(f, "R-Element %3d%3d  Atom %5d %s\n", 1, partner, atom, kAxis[direction]);
+    int onLine = 0;
+    for (int32_t i = 0; i < m.cartCoordCount; ++i) {
+        if (std::fabs(v[i]) <= kRowFloor)
+            continue;
+        const int32_t primary = i / 3 + 1;
+        std::fprintf(f, "%7.3f %s %3d %-6s*", v[i], kAxis[i % 3], primary,
+                     genat[primary - 1].label);
+        if (++onLine == 4) {
+            std::fprintf(f, "\n");
+            onLine = 0;
+        }
+    }
+    if (onLine > 0)
+        std::fprintf(f, "\n");
+}
+
+// Step 11: the translation and rotation rows of the species.
+void transrotrows(const Species& s, double* rows)
+{
+    const ModelDataBlock& m = ModelData;
+    const int32_t n = m.cartCoordCount;
+    int row = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!s.flags[i])
+            continue;
+        double* v = rows + static_cast<int64_t>(row++) * n;
+        for (int32_t k = 0; k < n; ++k)
+            v[k] = k % 3 == i ? 1.0 : 0.0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!s.flags[3 + i])
+            continue;
+        double* v = rows + static_cast<int64_t>(row++) * n;
+        for (int32_t a = 0; a < m.primaryAtomCount; ++a) {
+            const double* r = genat[a].pos;
+            double e[3] = {0, 0, 0};
+            e[i] = 1.0;
+            const double c[3] = {e[1] * r[2] - e[2] * r[1], e[2] * r[0] - e[0] * r[2],
+                                 e[0] * r[1] - e[1] * r[0]};
+            for (int k = 0; k < 3; ++k)
+                v[3 * a + k] = std::fabs(c[k]) < kRowFloor ? 0.0 : c[k];
+        }
+    }
+}
+
+} // namespace
+
+bool functionset(int k, FunctionSet& set)
+{
+    if (k < 1 || k > kFunctionSetCount)
+        return false;
+    const SetRow& row = kFunctionSets[k - 1];
+    set.dimension = row.dimension;
+    set.monomials = row.monomials;
+    std::memcpy(set.exponents, row.exponents, sizeof set.exponents);
+    const double r3 = ModelData.sqrt3 > 0 ? ModelData.sqrt3 : kR3;
+    for (int f = 0; f < 6; ++f)
+        for (int p = 0; p < 3; ++p) {
+            const double c = row.coef[f][p];
+            set.coef[f][p] = c == kR3 ? r3 : c == -kR3 ? -r3 : c;
+        }
+    return true;
+}
+
+bool speciescolumns(int s, int& set, int& translations, int& rotations)
+{
+    if (s < 1 || s > kSpeciesTableRows)
+        return false;
+    const SpeciesColumns& c = kSpeciesColumns[s - 1];
+    set = c.set;
+    translations = c.translations;
+    rotations = c.rotations;
+    return true;
+}
+
+void latticerotationflags(const int32_t latticeFlags[3], int32_t rot[3])
+{
+    int sum = 0;
+    for (int i = 0; i < 3; ++i)
+        sum += latticeFlags[i] != 0 ? 1 : 0;
+    for (int i = 0; i < 3; ++i) {
+        const int flag = latticeFlags[i] != 0 ? 1 : 0;
+        if (sum == 0 || sum == 3)
+            rot[i] *= flag;
+        else if (sum == 2)
+            rot[i] *= 1 - flag;
+        else
+            rot[i] = 0;
+    }
+}
+
+void writecoldouble(FILE* stream, const char* format, double value, int index, int count,
+                    int perLine, int endFlag)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::fprintf(stream, format, value);
+#pragma GCC diagnostic pop
+    ++listColumn;
+    if (listColumn >= perLine || (endFlag && index >= count)) {
+        std::fprintf(stream, "\n");
+        listColumn = 0;
+    }
+}
+
+void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows)
+{
+    const int n = *columnCount;
+    const int count = *rowCount;
+    if (n <= 0 || count <= 0) {
+        *rowCount = 0;
+        return;
+    }
+    const double eps = 1e-9 / std::sqrt(static_cast<double>(n));
+    for (int k = 0; k < count; ++k) {
+        double* row = rows + static_cast<int64_t>(k) * n;
+        std::memcpy(work, row, sizeof(double) * n);
+        for (int q = 0; q < k; ++q) {
+            const double* earlier = rows + static_cast<int64_t>(q) * n;
+            double dot = 0.0;
+            for (int c = 0; c < n; ++c)
+                dot += work[c] * earlier[c];
+            if (dot != 0.0)
+                for (int c = 0; c < n; ++c)
+                    row[c] -= dot * earlier[c];
+        }
+        double s = 0.0;
+        for (int c = 0; c < n; ++c)
+            s += row[c] * row[c];
+        // A row of (nearly) no length is dropped, the first one included.
+        const double scale = s > 1e-5 ? 1.0 / std::sqrt(s) : 0.0;
+        for (int c = 0; c < n; ++c) {
+            row[c] *= scale;
+            if (std::fabs(row[c]) < eps)
+                row[c] = 0.0;
+        }
+    }
+    int kept = 0;
+    for (int k = fixedRows; k < count; ++k) {
+        const double* row = rows + static_cast<int64_t>(k) * n;
+        bool any = false;
+        for (int c = 0; c < n && !any; ++c)
+            any = std::fabs(row[c]) > eps;
+        if (!any)
+            continue;
+        if (kept != k)
+            std::memmove(rows + static_cast<int64_t>(kept) * n, row, sizeof(double) * n);
+        ++kept;
+    }
+    *rowCount = kept;
+}
+
+void symmetrycoords()
+{
+    ModelDataBlock& m = ModelData;
+    m.cartCoordCount = 3 * m.primaryAtomCount;
+    m.speciesCoordCount = 0;
+    const int32_t n = m.cartCoordCount;
+    Species s;
+    const bool cartesian = m.symOption == 3;
+    if (n <= 0 || m.symCoordRows == nullptr ||
+        !(cartesian ? cartesianspecies(s) : pointgroupspecies(s)))
+        return;
+    if (m.speciesDone >= 1 && m.speciesDone <= kSpeciesSlots)
+        m.species[m.speciesDone - 1].representationDim = s.d;
+    const Evaluation evaluation = (cartesian || (m.pointGroupNumber == 15 && m.speciesInPass == 2))
+                                      ? Evaluation::Exact
+                                  : m.hexagonalGroup == 1 ? Evaluation::XY
+                                                          : Evaluation::AxisPermutation;
+    int t = 0;
+    for (int32_t flag : s.flags)
+        t += flag ? 1 : 0;
+    listheader(s);
+
+    int sel[kMaxPartners] = {};
+    double inverse[kMaxPartners][kMaxPartners] = {};
+    selectmonomials(s, sel, inverse);
+
+    // Step 8: the representation matrices D(R)[p][r].
+    const int ops = m.symMatCount;
+    const int d = s.d;
+    std::vector<double> D(static_cast<size_t>(ops > 0 ? ops : 0) * d * d, 0.0);
+    const bool listReps = sectionon(kListRepresentations);
+    if (listReps)
+        std::fprintf(m.listingFile, "\n");
+    for (int R = 1; R <= ops; ++R) {
+        const Mat3& M = m.symRotCart[R - 1];
+        double* DR = D.data() + static_cast<size_t>(R - 1) * d * d;
+        for (int r = 0; r < d; ++r) {
+            double T[kMaxMonomials] = {};
+            if (evaluation == Evaluation::Exact)
+                exactexpansion(s, M, r, T);
+            else if (evaluation == Evaluation::XY)
+                xyevaluation(s, M, r, T);
+            else
+                axispermutation(s, M, r, R, T);
+            for (int p = 0; p < d; ++p) {
+                double v = 0.0;
+                for (int i = 0; i < d; ++i)
+                    v += inverse[p][i] * T[sel[i]];
+                DR[p * d + r] = v;
+            }
+        }
+        if (listReps)
+            for (int p = 0; p < d; ++p) {
+                std::fprintf(m.listingFile, "    %3d  ", R);
+                for (int r = 0; r < d; ++r)
+                    std::fprintf(m.listingFile, "%13.5e", DR[r * d + p]);
+                std::fprintf(m.listingFile, "\n");
+            }
+    }
+
+    // Step 9: projection of every input atom's displacements.
+    const double sigma = m.parityPass == 0 ? 1.0 : -1.0;
+    const bool listRows = sectionon(kListSymmetryCoords);
+    if (listRows)
+        std::fprintf(m.listingFile, "\n Symmetry Coordinates\n");
+    double* rows = m.symCoordRows;
+    int count = t;
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int32_t a = 1; a <= m.inputAtomCount; ++a) {
+        const InputAtom& atom = inputAtoms[a - 1];
+        for (int j = 0; j < 3; ++j)
+            for (int q = 0; q < d; ++q) {
+                std::fill(v.begin(), v.end(), 0.0);
+                for (int R = 1; R <= ops; ++R) {
+                    const double w = D[static_cast<size_t>(R - 1) * d * d + q * d];
+                    const int32_t g = atom.genBySym[R - 1];
+                    if (g >= 1 && g <= m.primaryAtomCount)
+                        for (int k = 0; k < 3; ++k)
+                            v[3 * (g - 1) + k] += m.symRotCart[R - 1][j][k] * w;
+                    if (m.acentric == 0 && ops + R <= kGenBySymSlots && ops + R <= kSymOpSlots) {
+                        const int32_t gi = atom.genBySym[ops + R - 1];
+                        if (gi >= 1 && gi <= m.primaryAtomCount)
+                            for (int k = 0; k < 3; ++k)
+                                v[3 * (gi - 1) + k] += m.symRotCart[ops + R - 1][j][k] * sigma * w;
+                    }
+                }
+                bool any = false;
+                for (double x : v)
+                    any = any || std::fabs(x) > kRowFloor;
+                if (!any)
+                    continue;
+                if (listRows)
+                    listrow(v.data(), a, j, q + 1);
+                std::copy(v.begin(), v.end(), rows + static_cast<int64_t>(count++) * n);
+            }
+    }
+    m.speciesCoordCount = count;
+    transrotrows(s, rows);
+    if (count == 0)
+        return;
+    int columns = n;
+    double* work = m.eigenWork != nullptr ? m.eigenWork : m.symCoordWork;
+    std::vector<double> own;
+    if (work == nullptr) {
+        own.resize(static_cast<size_t>(n));
+        work = own.data();
+    }
+    gramschmidt(work, rows, &columns, &count, t);
+    m.speciesCoordCount = count;
+}

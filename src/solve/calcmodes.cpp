@@ -1,0 +1,433 @@
+// The species loop of one solution pass: isotope configurations with their masses put back on
+// every exit, the Cartesian force matrix, the displacement-file header of a final pass, and per
+// species the F and G blocks handed to the per-species solver.
+#include "solve/calcmodes.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "base/services.h"
+#include "base/strutil.h"
+#include "cryst/activities.h"
+#include "model/calcfiles.h"
+#include "model/calcprogress.h"
+#include "model/cartfmatrix.h"
+#include "platform/msgservice.h"
+#include "solve/modeanalysis.h"
+#include "solve/scratchstore.h"
+#include "solve/solvespecies.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// ISOTOPE CONFIGURATIONS
+// ---------------------------------------------------------------------------
+
+// The masses of every atom type as they were before a configuration substituted some; they
+// are put back when the configuration ends and, whatever way the pass is left, when the guard
+// goes.
+class MassGuard {
+public:
+    MassGuard() = default;
+    MassGuard(const MassGuard&) = delete;
+    MassGuard& operator=(const MassGuard&) = delete;
+    ~MassGuard() { restore(); }
+
+    // Substitutes the masses of configuration c (1 or 2).
+    void substitute(int c)
+    {
+        restore();
+        const ModelDataBlock& m = ModelData;
+        saved_.assign(static_cast<std::size_t>(std::max(m.atomTypeCount, 0)), 0.0);
+        for (int32_t i = 0; i < m.atomTypeCount; ++i)
+            saved_[static_cast<std::size_t>(i)] = atomTypes[i].mass;
+        active_ = true;
+        const int pairs = std::min(std::max(m.isoPairCount[c - 1], 0), kIsoPairs);
+        for (int t = 0; t < pairs; ++t) {
+            const int32_t type = m.isoAtomType[c - 1][t];
+            if (type <= 0)
+                continue;
+            for (int32_t i = 0; i < m.atomTypeCount; ++i)
+                if (atomTypes[i].type == type)
+                    atomTypes[i].mass = m.isoMass[c - 1][t];
+        }
+    }
+    void restore()
+    {
+        if (!active_)
+            return;
+        const std::size_t count = std::min(saved_.size(),
+                                           static_cast<std::size_t>(
+                                               std::max(ModelData.atomTypeCount, 0)));
+        for (std::size_t i = 0; i < count; ++i)
+            atomTypes[i].mass = saved_[i];
+        active_ = false;
+    }
+
+private:
+    std::vector<double> saved_;
+    bool active_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// F AND G BLOCKS
+// ---------------------------------------------------------------------------
+
+std::size_t idx(int64_t row, int64_t col, int64_t stride)
+{
+    return static_cast<std::size_t>(row * stride + col);
+}
+
+// The non-zero elements of the symmetric Cartesian force matrix, row by row (both triangles).
+struct SparseRows {
+    std::vector<int64_t> start; // n3 + 1 offsets
+    std::vector<int32_t> column;
+    std::vector<double> value;
+};
+
+void unpackforces(int32_t n3, const double* fx, SparseRows& s)
+{
+    std::vector<int32_t> counts(static_cast<std::size_t>(n3), 0);
+    for (int64_t r = 0; r < n3; ++r) {
+        const double* row = fx + r * (r + 1) / 2; // 0-based row r: elements (r, 0..r)
+        for (int64_t c = 0; c <= r; ++c)
+            if (row[c] != 0.0) {
+                ++counts[static_cast<std::size_t>(r)];
+                if (c != r)
+                    ++counts[static_cast<std::size_t>(c)];
+            }
+    }
+    s.start.assign(static_cast<std::size_t>(n3) + 1, 0);
+    for (int32_t r = 0; r < n3; ++r)
+        s.start[static_cast<std::size_t>(r) + 1] = s.start[static_cast<std::size_t>(r)] +
+                                                   counts[static_cast<std::size_t>(r)];
+    s.column.assign(static_cast<std::size_t>(s.start.back()), 0);
+    s.value.assign(static_cast<std::size_t>(s.start.back()), 0.0);
+    std::vector<int64_t> fill(s.start.begin(), s.start.end() - 1);
+    for (int64_t r = 0; r < n3; ++r) {
+        const double* row = fx + r * (r + 1) / 2;
+        for (int64_t c = 0; c <= r; ++c) {
+            const double v = row[c];
+            if (v == 0.0)
+                continue;
+            int64_t& a = fill[static_cast<std::size_t>(r)];
+            s.column[static_cast<std::size_t>(a)] = static_cast<int32_t>(c);
+            s.value[static_cast<std::size_t>(a++)] = v;
+            if (c != r) {
+                int64_t& b = fill[static_cast<std::size_t>(c)];
+                s.column[static_cast<std::size_t>(b)] = static_cast<int32_t>(r);
+                s.value[static_cast<std::size_t>(b++)] = v;
+            }
+        }
+    }
+}
+
+constexpr int kRowBlock = 4; // rows of the product formed together
+
+// out[j][k] for k <= j, mirrored: the sum over c of a[j][c] bt[c][k]; a is n x len, bt len x n.
+void lowerproduct(int32_t n, int32_t len, const double* a, const double* bt, double* out)
+{
+    std::vector<double> buffer(static_cast<std::size_t>(kRowBlock) * static_cast<std::size_t>(n));
+    for (int32_t j0 = 0; j0 < n; j0 += kRowBlock) {
+        const int32_t rows = std::min(kRowBlock, n - j0);
+        const int32_t end = j0 + rows; // columns 0 .. end - 1 serve every row of the block
+        std::fill(buffer.begin(), buffer.end(), 0.0);
+        double* __restrict r0 = buffer.data();
+        double* __restrict r1 = r0 + n;
+        double* __restrict r2 = r1 + n;
+        double* __restrict r3 = r2 + n;
+        for (int32_t c = 0; c < len; ++c) {
+            const double a0 = a[idx(j0, c, len)];
+            const double a1 = rows > 1 ? a[idx(j0 + 1, c, len)] : 0.0;
+            const double a2 = rows > 2 ? a[idx(j0 + 2, c, len)] : 0.0;
+            const double a3 = rows > 3 ? a[idx(j0 + 3, c, len)] : 0.0;
+            if (a0 == 0.0 && a1 == 0.0 && a2 == 0.0 && a3 == 0.0)
+                continue;
+            const double* __restrict b = bt + idx(c, 0, n);
+            for (int32_t k = 0; k < end; ++k) {
+                const double bk = b[k];
+                r0[k] += a0 * bk;
+                r1[k] += a1 * bk;
+                r2[k] += a2 * bk;
+                r3[k] += a3 * bk;
+            }
+        }
+        for (int32_t i = 0; i < rows; ++i) {
+            const int32_t j = j0 + i;
+            const double* r = buffer.data() + idx(i, 0, n);
+            for (int32_t k = 0; k <= j; ++k) {
+                out[idx(j, k, n)] = r[k];
+                out[idx(k, j, n)] = r[k];
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// SPECIES PASSES
+// ---------------------------------------------------------------------------
+
+int32_t configurationstocalculate()
+{
+    const ModelDataBlock& m = ModelData;
+    if (m.refineMode == 1 || (m.refineMode == 3 && m.nrvsRefineOrientations))
+        return 1;
+    return std::min(std::max(m.isoConfigCount, 1), kIsoConfigs);
+}
+
+void resetpassstatistics()
+{
+    ModelDataBlock& m = ModelData;
+    m.devCount = 0;
+    m.devSum = m.devRelSum = m.devSqSum = m.freqRatioSum = 0.0;
+    for (int c = 0; c < kIsoConfigs; ++c) {
+        m.devCountByConfig[c] = 0;
+        m.devSqSumByConfig[c] = 0.0;
+    }
+    nrvsParams.avgSqDev = 0.0;
+    nrvsParams.obsCount = 0;
+    std::memset(nrvsParams.avgSqDevBySpectrum, 0, sizeof nrvsParams.avgSqDevBySpectrum);
+    std::memset(nrvsParams.obsCountBySpectrum, 0, sizeof nrvsParams.obsCountBySpectrum);
+    std::memset(nrvsParams.modeFactorSum, 0, sizeof nrvsParams.modeFactorSum);
+}
+
+void clearlsqsums()
+{
+    ModelDataBlock& m = ModelData;
+    const std::size_t total = static_cast<std::size_t>(std::max(m.fconTotal, 0));
+    m.lsqSumObs = 0.0;
+    m.lsqObsCount = 0;
+    if (m.lsqSumDeriv != nullptr)
+        std::fill(m.lsqSumDeriv, m.lsqSumDeriv + total, 0.0);
+    if (m.lsqSumProduct != nullptr)
+        std::fill(m.lsqSumProduct, m.lsqSumProduct + total, 0.0);
+    if (m.lsqNormalMatrix != nullptr)
+        std::fill(m.lsqNormalMatrix, m.lsqNormalMatrix + total * total, 0.0);
+}
+
+void setsuffix(const char* suffix)
+{
+    copyfield(ModelData.paritySuffix, sizeof ModelData.paritySuffix, suffix);
+}
+
+void speciesline(const SpeciesRecord& s, int32_t n)
+{
+    const ModelDataBlock& m = ModelData;
+    std::string ir, raman;
+    activitylists(ir, raman, m.speciesDone);
+    if (m.speciesDegeneracy < 2) {
+        std::fprintf(m.listingFile,
+                     "  *** Species %s -- %d Modes. Activity Raman: %s  Activity IR: %s\n", s.name,
+                     n, raman.c_str(), ir.c_str());
+        return;
+    }
+    const int32_t shown = (s.representationDim != s.degeneracy && s.representationDim > 0)
+                              ? n / s.representationDim
+                              : n;
+    std::fprintf(m.listingFile,
+                 "  *** Species %s -- %d(x%d) Modes.  Activity Raman: %s  Activity IR: %s\n",
+                 s.name, shown, s.representationDim, raman.c_str(), ir.c_str());
+}
+
+// One species of the pass; false when the pass must stop (the store is then closed).
+bool onespecies()
+{
+    ModelDataBlock& m = ModelData;
+    if (checkabort()) {
+        scratchclose();
+        return false;
+    }
+    if (m.refineMode < 2) {
+        char line2[sizeof m.progressLine2];
+        std::snprintf(line2, sizeof line2, "Doing species %d of %d", m.speciesDone,
+                      m.cartSymSpeciesCount * (2 - m.acentric));
+        progresspoint(nullptr, line2, "Now setting up equations");
+    }
+    if (m.speciesDone < 1 || m.speciesDone > kSpeciesSlots)
+        return true;
+    SpeciesRecord& s = m.species[m.speciesDone - 1];
+    if (s.excluded != 0)
+        return true;
+    m.speciesTableIndex = s.tableIndex;
+    m.speciesDegeneracy = m.speciesTableDegeneracy = s.degeneracy;
+    if (s.representationDim != s.degeneracy)
+        m.speciesDegeneracy = s.representationDim;
+    copyfield(m.speciesName, sizeof m.speciesName, s.name);
+    copyfield(m.speciesLabelTable[m.speciesDone - 1], sizeof m.speciesLabelTable[0], m.speciesName);
+    const bool listing = AppState.finalPass && m.listingFile != nullptr;
+    if (listing)
+        std::fprintf(m.listingFile, "\n ********************************************\n\n");
+    int32_t n = 0;
+    const int64_t capacity = static_cast<int64_t>(std::max(m.maxSpeciesCoordCount, 1)) *
+                             m.cartCoordCount;
+    if (!scratchread(n, m.symCoordRows, capacity, m.cartCoordCount)) {
+        errormessage("Scratch file read failed");
+        scratchclose();
+        return false;
+    }
+    m.speciesCoordCount = n;
+    if (listing)
+        speciesline(s, n);
+    if (m.symmetryOnly || n == 0)
+        return true;
+    std::vector<double> inverseMass;
+    try {
+        inverseMass.assign(static_cast<std::size_t>(m.cartCoordCount), 0.0);
+    } catch (const std::bad_alloc&) {
+        inverseMass.clear();
+    }
+    bool ok = !inverseMass.empty() && inversemasses(m.cartCoordCount, inverseMass.data());
+    if (ok && !formspeciesblocks(n, m.cartCoordCount, m.symCoordRows, m.cartFMatrix,
+                                 inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix)) {
+        errormessage("New allocation for the F and G matrices failed");
+        ok = false;
+    }
+    ok = ok && solvespecies();
+    if (!ok)
+        scratchclose();
+    return ok;
+}
+
+// The g pass and, for a centric group, the u pass over the species of configuration c.
+bool speciespasses(int c)
+{
+    ModelDataBlock& m = ModelData;
+    for (;;) {
+        for (int32_t k = 1; k <= m.cartSymSpeciesCount; ++k) {
+            m.speciesInPass = k;
+            m.speciesDone = m.parityPass * m.cartSymSpeciesCount + k;
+            if (!onespecies())
+                return false;
+        }
+        // The count of the displacement file's mode records: until the detailed analysis
+        // writes records there are none, and the file's header must not promise any.
+        m.configModeCount[c] = modeanalysisready() ? m.modeCount : 0;
+        if (m.acentric == 1 || m.parityPass == 1)
+            return true;
+        if (m.symOption != 3)
+            setsuffix("uuuu");
+        m.parityPass = 1;
+    }
+}
+
+} // namespace
+
+bool inversemasses(int32_t n3, double* inverseMass)
+{
+    const ModelDataBlock& m = ModelData;
+    for (int32_t a = 0; a * 3 < n3; ++a) {
+        const int32_t t = genat[a].typeIndex;
+        if (t < 1 || t > m.atomTypeCount) {
+            errormessage("Atom %d (%s) has no atom type - the calculation stops", a + 1,
+                         genat[a].label);
+            return false;
+        }
+        const AtomType& type = atomTypes[t - 1];
+        if (!(type.mass > 0.0)) {
+            errormessage("Atom type %d has the mass %g - a mass above 0 is needed to calculate "
+                         "frequencies (atom %d, %s)",
+                         type.type, type.mass, a + 1, genat[a].label);
+            return false;
+        }
+        for (int k = 0; k < 3 && a * 3 + k < n3; ++k)
+            inverseMass[a * 3 + k] = 1.0 / type.mass;
+    }
+    return true;
+}
+
+bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
+                       const double* inverseMass, double* f, double* g)
+{
+    try {
+        SparseRows forces;
+        unpackforces(n3, fx, forces);
+        // w = U Fx (n x n3), from the non-zero elements of Fx.
+        std::vector<double> w(static_cast<std::size_t>(n) * static_cast<std::size_t>(n3), 0.0);
+        for (int32_t j = 0; j < n; ++j) {
+            const double* uj = u + idx(j, 0, n3);
+            double* wj = w.data() + idx(j, 0, n3);
+            for (int32_t c = 0; c < n3; ++c) {
+                const double x = uj[c];
+                if (x == 0.0)
+                    continue;
+                for (int64_t e = forces.start[static_cast<std::size_t>(c)];
+                     e < forces.start[static_cast<std::size_t>(c) + 1]; ++e)
+                    wj[forces.column[static_cast<std::size_t>(e)]] +=
+                        x * forces.value[static_cast<std::size_t>(e)];
+            }
+        }
+        // U' and (U diag(1/m))' as n3 x n.
+        std::vector<double> ut(w.size()), umt(w.size());
+        for (int32_t j = 0; j < n; ++j)
+            for (int32_t c = 0; c < n3; ++c) {
+                const double x = u[idx(j, c, n3)];
+                ut[idx(c, j, n)] = x;
+                umt[idx(c, j, n)] = x * inverseMass[c];
+            }
+        lowerproduct(n, n3, w.data(), ut.data(), f);
+        lowerproduct(n, n3, u, umt.data(), g);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+int calcmodes(int withNrvs)
+{
+    ModelDataBlock& m = ModelData;
+    resetpassstatistics();
+    const uint8_t keptFinal = AppState.finalPass;
+    const int32_t configs = configurationstocalculate();
+    MassGuard masses;
+    for (int c = 0; c < configs; ++c) {
+        m.currentIsoConfig = c;
+        m.devSqSumByConfig[c] = 0.0;
+        m.devCountByConfig[c] = 0;
+        for (int j = 0; j < kSpecComponents; ++j) {
+            nrvsParams.avgSqDevBySpectrum[c][j] = 0.0;
+            nrvsParams.obsCountBySpectrum[c][j] = 0;
+        }
+        if (c > 0) {
+            if (m.isoCalc[c - 1] == 0)
+                continue;
+            AppState.finalPass = 0;
+            masses.substitute(c);
+        }
+        if (m.cartForceMode == 0)
+            buildcartfmatrix();
+        if (m.derivativeMode > 0) {
+            // The conversion of Cartesian to internal force constants is not part of this
+            // build; a conversion run ends here.
+            m.currentIsoConfig = 0;
+            return 0;
+        }
+        m.modeCount = 0;
+        m.parityPass = 0;
+        setsuffix(m.acentric || m.symOption == 3 ? "    " : "gggg");
+        if (m.refineMode == 1)
+            clearlsqsums();
+        scratchrewind();
+        if (!m.symmetryOnly && !m.frequenciesOnly && AppState.finalPass &&
+            AppState.scratchFile != nullptr) {
+            m.configModeCount[c] = 3 * m.primaryAtomCount;
+            writedisplacementheader(m.configModeCount[c]);
+        }
+        std::memset(nrvsParams.modeFactorSum, 0, sizeof nrvsParams.modeFactorSum);
+        if (!speciespasses(c)) {
+            m.currentIsoConfig = 0;
+            return 0;
+        }
+        masses.restore();
+    }
+    m.currentIsoConfig = 0;
+    (void)withNrvs; // the NRVS spectrum at the observed points comes with the NRVS routines
+    AppState.finalPass = keptFinal;
+    return 1;
+}

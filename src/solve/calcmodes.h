@@ -1,0 +1,26 @@
+// One solution pass (the species loop): per isotope configuration the Cartesian force matrix
+// and the substituted masses, per species its symmetry coordinates read back from the scratch
+// store, its F and G blocks and the per-species solver.
+//
+// Blocks, with U the n x N3 symmetry-coordinate rows (N3 = 3 x primary atoms), Fx the
+// Cartesian force matrix and m(c) the mass of the atom that owns Cartesian coordinate c:
+// F = U Fx U' and G = U diag(1/m) U', both n x n row-major, symmetric.
+#pragma once
+
+#include <cstdint>
+
+// Runs one pass. withNrvs would ask for the NRVS spectrum and deviations after each
+// configuration; this build has no NRVS routines and ignores it. 1 when the pass is complete;
+// 0 when it was cancelled or a species failed (the scratch store is then closed), or a
+// conversion run was asked for. The atom types hold their own masses again on every return.
+int calcmodes(int withNrvs);
+
+// Forms F and G of the n rows u over n3 Cartesian coordinates from the packed lower-triangle
+// force matrix fx and the per-coordinate inverse masses; f and g get n x n each. Returns false
+// when the work storage cannot be had.
+bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
+                       const double* inverseMass, double* f, double* g);
+
+// The mass of every Cartesian coordinate's atom inverted into inverseMass (n3 entries); false
+// after a message naming the atom type when an atom's type has a mass of 0 or less.
+bool inversemasses(int32_t n3, double* inverseMass);

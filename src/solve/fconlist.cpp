@@ -1,0 +1,209 @@
+// Force-constant listings of the calculation: least-squares selections and cycle values, the
+// return to the previous values, and the ranked contributions of each constant to the modes.
+#include "solve/fconlist.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "base/roundtoint.h"
+#include "model/fcontable.h"
+#include "solve/rankedcontrib.h"
+
+#include <cstdio>
+
+std::vector<double> lastFconValues;
+
+namespace {
+
+constexpr int kContributions = 9;  // listing-flag entry of the ranked table
+constexpr int kFconsPerLine = 6;   // least-squares listing
+constexpr int kEntriesPerLine = 4; // ranked table
+
+double& saved(int32_t r)
+{
+    if (lastFconValues.size() < static_cast<size_t>(r))
+        lastFconValues.resize(static_cast<size_t>(r), 0.0);
+    return lastFconValues[static_cast<size_t>(r - 1)];
+}
+
+// Polyhedron record owning kappa row r (1..kappaCount), or null.
+UbPolyhedronSpec* kappaowner(int32_t r)
+{
+    const ModelDataBlock& m = ModelData;
+    if (r < 1 || r > m.ubPolyhedronCount)
+        return nullptr;
+    const int32_t p = ubPolyhedra[r - 1].kappaSlot;
+    return p >= 1 && p <= m.ubPolyhedronCount ? &ubPolyhedra[p - 1] : nullptr;
+}
+
+// Copies between the force constants and lastFconValues, in either direction.
+void mirrorvalues(bool restore)
+{
+    const ModelDataBlock& m = ModelData;
+    // A row never saved keeps its value rather than taking a made-up one.
+    auto move = [restore](double& value, int32_t r) {
+        if (!restore)
+            saved(r) = value;
+        else if (static_cast<size_t>(r) <= lastFconValues.size())
+            value = saved(r);
+    };
+    for (int32_t r = 1; r <= m.valenceFconCount && r <= m.fconCount; ++r)
+        move(fcons[r - 1].value, r);
+    if (m.ubPolyhedronCount > 0) {
+        for (int32_t k = 1; k <= m.ubFPrimeOffset && m.valenceFconCount + k <= m.fconCount; ++k) {
+            FconEntry& row = fcons[m.valenceFconCount + k - 1];
+            move(row.value, m.valenceFconCount + k);
+            if (m.ubFPrimeMode == kUbFPrimeGiven)
+                move(row.value2, m.ubFconEnd + k);
+        }
+        for (int32_t r = 1; r <= m.kappaCount; ++r) {
+            const int32_t row = m.fconCount - m.kappaCount + r;
+            UbPolyhedronSpec* p = kappaowner(r);
+            if (p == nullptr || row < 1)
+                continue;
+            move(p->kappa, row);
+            if (restore && static_cast<size_t>(row) <= lastFconValues.size())
+                fcons[row - 1].value = p->kappa;
+        }
+    }
+    for (int32_t n = 1; n <= m.autoInteractionCount; ++n)
+        move(autoInteractions[n - 1].force, m.fconCount + n);
+    for (int32_t k = 1; k <= m.manInteractionCount; ++k)
+        move(manInteractions[k - 1].force, m.fconCount + m.autoInteractionCount + k);
+}
+
+template <class Spec>
+void section(const char* heading, int32_t& row, int32_t count, const Spec* specs)
+{
+    if (count <= 0)
+        return;
+    std::fprintf(ModelData.listingFile, "%s", heading);
+    for (int32_t i = 0; i < count; ++i)
+        writecontribution(row++, specs[i].force);
+}
+
+void ureybradleysections()
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* out = m.listingFile;
+    const int32_t V = m.valenceFconCount;
+    if (m.ubFPrimeMode != kUbFPrimeGiven) {
+        std::fprintf(out, " UB f\n");
+        for (int32_t r = V + 1; r <= m.ubFconEnd; ++r)
+            writecontribution(r - 1, r - V <= m.ubBondCount ? ubBonds[r - V - 1].f : 0.0);
+    } else {
+        // The f rows show their f, the f' rows the f' of the same bond record.
+        std::fprintf(out, " UB f'\n");
+        for (int32_t r = V + 1; r <= m.ubFconEnd + m.ubFPrimeOffset; ++r) {
+            const int32_t k = r <= m.ubFconEnd ? r - V : r - m.ubFconEnd;
+            const UbBondSpec* b = k >= 1 && k <= m.ubBondCount ? &ubBonds[k - 1] : nullptr;
+            writecontribution(r - 1, b == nullptr ? 0.0 : r <= m.ubFconEnd ? b->f : b->fPrime);
+        }
+    }
+    if (m.kappaCount > 0) {
+        std::fprintf(out, " UB Kappa\n");
+        for (int32_t r = m.fconCount - m.kappaCount + 1; r <= m.fconCount; ++r)
+            writecontribution(r - 1, fcons[r - 1].value);
+    }
+}
+
+} // namespace
+
+double fconrowvalue(int32_t r)
+{
+    const ModelDataBlock& m = ModelData;
+    if (r >= 1 && r <= m.fconCount)
+        return fcons[r - 1].value;
+    const int32_t a = r - m.fconCount;
+    if (a >= 1 && a <= m.autoInteractionCount)
+        return autoInteractions[a - 1].force;
+    const int32_t b = a - m.autoInteractionCount;
+    if (b >= 1 && b <= m.manInteractionCount)
+        return manInteractions[b - 1].force;
+    return 0.0;
+}
+
+void savefconvalues()
+{
+    lastFconValues.assign(static_cast<size_t>(ModelData.fconTotal > 0 ? ModelData.fconTotal : 0),
+                          0.0);
+    mirrorvalues(false);
+}
+
+void listfcons(int32_t kind, int32_t cycle)
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* out = m.listingFile;
+    if (out == nullptr)
+        return;
+    if (kind == 0)
+        std::fprintf(out, " Force constants selected and starting values:\n\n ");
+    else
+        std::fprintf(out, " --- Cycle %3d - New values of force constants:\n\n ", cycle);
+    int onLine = 0;
+    for (int32_t r = 1; r <= m.fconTotal; ++r) {
+        if (m.fconInfo == nullptr || m.fconInfo[r - 1].lsq == 0)
+            continue;
+        std::fprintf(out, "%3d:%9.4f ", r, fconrowvalue(r));
+        if (++onLine == kFconsPerLine || r == m.fconTotal) {
+            std::fprintf(out, "\n ");
+            onLine = 0;
+        }
+    }
+    std::fprintf(out, "\n---------------------------------------------\n\n");
+}
+
+void revertfcons()
+{
+    if (AppState.finalPass && ModelData.listingFile != nullptr)
+        std::fprintf(ModelData.listingFile, "\n Revert to Values from Last Cycle\n");
+    mirrorvalues(true);
+}
+
+void writecontribution(int32_t row, double value)
+{
+    FILE* out = ModelData.listingFile;
+    std::fprintf(out, "%3d %6.3f", row + 1, value);
+    const RankedContributionList* list = rankedContributions != nullptr && row >= 0 &&
+                                                 row < rankedContributionRows
+                                             ? &rankedContributions[row]
+                                             : nullptr;
+    const int32_t count = list != nullptr ? list->count : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && i % kEntriesPerLine == 0)
+            std::fprintf(out, "          ");
+        const RankedContribution& e = list->entries[i];
+        std::fprintf(out, " / %6.1f %4s %3d", e.frequency, e.label,
+                     roundtoint(e.contribution * 100.0));
+        if (i % kEntriesPerLine == kEntriesPerLine - 1 || i == count - 1)
+            std::fprintf(out, "\n");
+    }
+    if (count == 0)
+        std::fprintf(out, "\n");
+}
+
+void listcontributions()
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* out = m.listingFile;
+    if (m.listingFlags[kContributions] != 0 || m.cartForceMode != 0 || out == nullptr)
+        return;
+    std::fprintf(out, "\n------------------------------------\n\n");
+    std::fprintf(out, " Ranked contribution of force constants to modes (up to 12 modes)\n");
+    std::fprintf(out, " Fcon number, force constant and for each mode, frequency, species, "
+                      "contribution (%%) \n\n");
+    int32_t row = 0;
+    section(" Bonds\n", row, m.autoBondCount, autoBonds);
+    section(" Bonds - Manual\n", row, m.manBondCount, manBonds);
+    section(" Angles \n", row, m.autoAngleCount, autoAngles);
+    section(" Angles - Manual \n", row, m.manAngleCount, manAngles);
+    section(" Tau angles\n", row, m.autoTauCount, autoTaus);
+    section(" Tau angles - Manual\n", row, m.manTauCount, manTaus);
+    section(" Psi angles\n", row, m.autoPsiCount, autoPsis);
+    section(" Psi angles - Manual\n", row, m.manPsiCount, manPsis);
+    if (m.ubPolyhedronCount > 0)
+        ureybradleysections();
+    row = m.fconCount;
+    section(" Automatic interactions\n", row, m.autoInteractionCount, autoInteractions);
+    section(" Manual interactions\n", row, m.manInteractionCount, manInteractions);
+    freerankedcontributions();
+}

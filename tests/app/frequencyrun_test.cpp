@@ -1,0 +1,350 @@
+// Whole calculations that list frequencies, checked independently: Wilson's G F built by numpy
+// from the same located coordinates and force constants (tools/check_frequencies.py), and two
+// closed forms, the antisymmetric stretch of a bent XY2 and the u mode of a caesium-chloride
+// crystal. The symmetric path of the secular equation gives feigen's frequencies on each.
+#include "app/calcdriver.h"
+
+#include "model/calc_fixture.h"
+#include "model/forcefield_records.h"
+#include "model/species.h"
+#include "solve/symeigen.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kCmPerRoot = 1302.8;
+
+class FrequencyRun : public CalcDataSetTest {
+protected:
+    std::string listing;
+
+    FrequencyRun()
+    {
+        ModelData.sqrt3 = 1.7320508075688772;
+        ModelData.frequenciesOnly = 1;
+        ModelData.energyNormalization = 1;
+        for (int k = 0; k < kListingFlagCount; ++k)
+            ModelData.listingFlags[k] = 1;
+    }
+    ~FrequencyRun() override { secularPath = SecularPath::Symmetric; }
+
+    void pointmolecule(const char* spaceGroup)
+    {
+        spacegroup(spaceGroup);
+        molecule();
+        ModelData.symOption = 2;
+        setpointgroupnames();
+    }
+    static void autobond(int32_t t1, int32_t t2, double dMax, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        AutoBondSpec& s = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+        setitems(s.pairs, s.count, s.capacity, {{t1, t2}});
+        s.dMax = dMax, s.force = k, s.d0 = 1.5;
+    }
+    static void autoangle(int32_t centre, int32_t l1, int32_t l2, double dMax, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        AutoAngleSpec& s = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
+        setitems(s.triples, s.count, s.capacity, {{centre, l1, l2}});
+        s.dMax1 = s.dMax2 = dMax, s.force = k;
+    }
+    static void manbonds(std::initializer_list<std::initializer_list<int32_t>> pairs, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        ManBondSpec& s = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+        setitems(s.pairs, s.count, s.capacity, pairs);
+        s.force = k, s.d0 = 1.5;
+    }
+    static void manangles(std::initializer_list<std::initializer_list<int32_t>> triples, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        ManAngleSpec& s = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
+        setitems(s.triples, s.count, s.capacity, triples);
+        s.force = k;
+    }
+    static void mantaus(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        ManTauSpec& s = addrecord(manTaus, m.manTauCount, m.manTauCapacity);
+        setitems(s.quads, s.count, s.capacity, quads);
+        s.force = k;
+    }
+    static void manpsis(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        ManPsiSpec& s = addrecord(manPsis, m.manPsiCount, m.manPsiCapacity);
+        setitems(s.quads, s.count, s.capacity, quads);
+        s.force = k;
+    }
+    static void maninteraction(int32_t a, int32_t b, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        ManInteractionSpec& s = addrecord(manInteractions, m.manInteractionCount,
+                                          m.manInteractionCapacity);
+        s.pairs[0][0] = a;
+        s.pairs[0][1] = b;
+        s.count = 1;
+        s.force = k;
+    }
+
+    void run()
+    {
+        ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+        ASSERT_GT(ModelData.modeCount, 0) << readfile(listing);
+    }
+    // The listed frequencies of configuration 1.
+    static std::vector<double> frequencies()
+    {
+        return std::vector<double>(ModelData.modeFreq[0],
+                                   ModelData.modeFreq[0] + ModelData.modeCount);
+    }
+
+    static int32_t primaryof(int32_t n)
+    {
+        const ModelDataBlock& m = ModelData;
+        return n <= m.primaryAtomCount ? n : m.iprim[n - m.primaryAtomCount - 1];
+    }
+    static void writeatom(FILE* f, int32_t n)
+    {
+        const double* p = genat[n - 1].pos;
+        std::fprintf(f, " %d %.17g %.17g %.17g", primaryof(n) - 1, p[0], p[1], p[2]);
+    }
+    static double interactionforce(int32_t number)
+    {
+        return number > 10000 ? manInteractions[number - 10001].force
+                              : autoInteractions[number - 1].force;
+    }
+    // The located coordinates, force constants and listed frequencies for the numpy check.
+    void exportrun(const std::string& path)
+    {
+        const ModelDataBlock& m = ModelData;
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
+        for (int32_t a = 0; a < m.primaryAtomCount; ++a)
+            std::fprintf(f, "%.17g\n", atomTypes[genat[a].typeIndex - 1].mass);
+        for (int32_t k = 1; k <= m.totcoCount; ++k) {
+            const InternalCoord& c = totco[k - 1];
+            double force = fcons[c.fcon - 1].value;
+            if (k <= m.bondCoordCount) {
+                std::fprintf(f, "coord bond %.17g %.17g", c.scale, force * c.forceScale);
+                writeatom(f, c.atoms[0]);
+                writeatom(f, c.atoms[2]);
+            } else if (k >= m.firstAngleCoord && k <= m.lastAngleCoord) {
+                std::fprintf(f, "coord angle %.17g %.17g", c.scale, force);
+                writeatom(f, c.atoms[0]);
+                writeatom(f, c.atoms[3]);
+                writeatom(f, c.images[0]);
+            } else {
+                const bool isTau = k >= m.firstTauCoord && k <= m.lastTauCoord;
+                std::fprintf(f, "coord %s %.17g %.17g", isTau ? "tau" : "psi", c.scale, force);
+                for (int a = 0; a < 4; ++a)
+                    writeatom(f, c.images[a]);
+            }
+            std::fprintf(f, "\n");
+        }
+        for (int32_t p = 0; p < m.kintCount; ++p)
+            std::fprintf(f, "pair %d %d %.17g\n", kint[p].coordA - 1, kint[p].coordB - 1,
+                         interactionforce(kint[p].interaction));
+        for (double x : frequencies())
+            std::fprintf(f, "freq %.17g\n", x);
+        std::fclose(f);
+    }
+    void numpycheck(const char* name)
+    {
+        const std::string path = dir.file(std::string(name) + ".gf");
+        exportrun(path);
+        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
+                                    "/tools/check_frequencies.py '" + path + "'";
+        const int status = std::system(command.c_str());
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 77)
+            GTEST_SKIP() << "python3-numpy is missing";
+        EXPECT_EQ(code, 0) << name << ": see the differences above";
+    }
+    // The last species' eigenvectors (columns) and their frequencies.
+    static std::vector<double> lastvectors()
+    {
+        const int32_t n = ModelData.speciesCoordCount;
+        return std::vector<double>(ModelData.eigenWork, ModelData.eigenWork + n * n);
+    }
+    // The same run with feigen: the same frequencies to 1e-9 relative, and the same vectors of
+    // the last species where its frequency is not repeated.
+    void samewithfeigen()
+    {
+        const std::vector<double> symmetric = frequencies(), symVectors = lastvectors();
+        const int32_t n = ModelData.speciesCoordCount;
+        const std::vector<double> lastFreqs(ModelData.speciesEigenValues,
+                                            ModelData.speciesEigenValues + n);
+        secularPath = SecularPath::General;
+        run();
+        secularPath = SecularPath::Symmetric;
+        const std::vector<double> general = frequencies(), genVectors = lastvectors();
+        ASSERT_EQ(general.size(), symmetric.size());
+        for (size_t k = 0; k < general.size(); ++k)
+            EXPECT_NEAR(symmetric[k], general[k], 1e-9 * std::max(1.0, general[k]))
+                << "mode " << k + 1;
+        ASSERT_EQ(genVectors.size(), symVectors.size());
+        for (int32_t i = 0; i < n; ++i) {
+            bool repeated = false;
+            for (int32_t k = 0; k < n; ++k)
+                repeated = repeated ||
+                           (k != i && std::fabs(lastFreqs[k] - lastFreqs[i]) < 1e-6 * lastFreqs[i]);
+            if (repeated)
+                continue;
+            for (int32_t j = 0; j < n; ++j)
+                EXPECT_NEAR(symVectors[j * n + i], genVectors[j * n + i], 1e-7)
+                    << "vector " << i << " component " << j;
+        }
+    }
+
+    void triatomic()
+    {
+        pointmolecule("P m m 2");
+        addtype(8, 15.995);
+        addtype(1, 1.008);
+        addatom("O", 8, 0, 0, 0.1173);
+        addatom("H", 1, 0.7572, 0, -0.4692);
+        autobond(8, 1, 1.2, 8.4);
+        autoangle(8, 1, 1, 1.2, 0.76);
+    }
+};
+
+TEST_F(FrequencyRun, BentTriatomicMatchesWilsonGFAndTheStretchClosedForm)
+{
+    triatomic();
+    run();
+    numpycheck("triatomic");
+    // Antisymmetric stretch: lambda = k (1/mH + (1 - cos a)/mO), a the H-O-H angle.
+    const double dz = 0.1173 + 0.4692, dx = 0.7572;
+    const double cosA = (dz * dz - dx * dx) / (dz * dz + dx * dx);
+    const double expected = kCmPerRoot * std::sqrt(8.4 * (1 / 1.008 + (1 - cosA) / 15.995));
+    const std::vector<double> f = frequencies();
+    ASSERT_EQ(f.size(), 3u) << readfile(listing);
+    const double nearest = *std::min_element(f.begin(), f.end(), [&](double a, double b) {
+        return std::fabs(a - expected) < std::fabs(b - expected);
+    });
+    EXPECT_NEAR(nearest, expected, 1e-9 * expected);
+    samewithfeigen();
+}
+
+TEST_F(FrequencyRun, MethaneInTdMatchesWilsonGF)
+{
+    pointmolecule("P -4 3 m");
+    addtype(6, 12.011);
+    addtype(1, 1.008);
+    addatom("C", 6, 0, 0, 0);
+    addatom("H", 1, 0.629, 0.629, 0.629);
+    autobond(6, 1, 1.2, 5.0);
+    autoangle(6, 1, 1, 1.2, 0.45);
+    run();
+    EXPECT_EQ(frequencies().size(), 4u) << "A1, E, 2 x T2: " << readfile(listing);
+    numpycheck("methane");
+    samewithfeigen();
+}
+
+TEST_F(FrequencyRun, FourAtomChainWithTorsionAndInteractionsMatchesWilsonGF)
+{
+    pointmolecule("P 1");
+    addtype(6, 12.011);
+    addtype(1, 1.008);
+    addatom("H1", 1, -0.5, 0.9, 0.1);
+    addatom("C1", 6, 0, 0, 0);
+    addatom("C2", 6, 1.5, 0, 0);
+    addatom("H2", 1, 2.0, 0.3, 0.85);
+    manbonds({{1, 2}, {3, 4}}, 4.8);
+    manbonds({{2, 3}}, 4.5);
+    manangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
+    mantaus({{1, 2, 3, 4}}, 0.1);
+    maninteraction(1, 3, 0.3);  // bond C1-H1 with bond C1-C2
+    maninteraction(3, 4, 0.15); // bond C1-C2 with angle H1-C1-C2
+    maninteraction(4, 6, 0.05); // angle with the torsion
+    run();
+    EXPECT_EQ(ModelData.kintCount, 3);
+    EXPECT_EQ(frequencies().size(), 6u) << readfile(listing);
+    numpycheck("chain");
+    samewithfeigen();
+}
+
+class PsiRun : public FrequencyRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PsiRun, PlanarMoleculeWithBondPlaneAnglesMatchesWilsonGF)
+{
+    ModelData.angleForceUnits = GetParam();
+    pointmolecule("P 1");
+    addtype(5, 10.81);
+    addtype(9, 18.998);
+    addatom("B", 5, 0, 0, 0);
+    const double r = 1.31;
+    for (int k = 0; k < 3; ++k) {
+        const double a = k * 2.0943951023931957 + 0.1;
+        addatom(("F" + std::to_string(k + 1)).c_str(), 9, r * std::cos(a), r * std::sin(a), 0);
+    }
+    manbonds({{1, 2}, {1, 3}, {1, 4}}, 4.9);
+    manangles({{1, 2, 3}, {1, 3, 4}}, 0.55);
+    manpsis({{2, 1, 3, 4}, {3, 1, 4, 2}, {4, 1, 2, 3}}, 0.35);
+    run();
+    EXPECT_EQ(frequencies().size(), 6u) << readfile(listing);
+    numpycheck(GetParam() ? "psi_mdA_per" : "psi_mdA");
+    samewithfeigen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, PsiRun, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param ? "MdPerA" : "MdA");
+                         });
+
+// Caesium chloride: each atom bonded to 8 neighbours along the cube diagonals, all across cell
+// faces. The one u mode: lambda = (8 k / 3) (1/mCs + 1/mCl), triply degenerate.
+TEST_F(FrequencyRun, CaesiumChlorideCrystalHasItsClosedFormUMode)
+{
+    ModelData.crystalSystem = 7;
+    cell(4.12, 4.12, 4.12, 90, 90, 90);
+    spacegroup("P m -3 m");
+    setpointgroupnames();
+    addtype(55, 132.905);
+    addtype(17, 35.453);
+    addatom("Cs", 55, 0, 0, 0);
+    addatom("Cl", 17, 0.5, 0.5, 0.5);
+    autobond(55, 17, 3.7, 0.55);
+    run();
+    const std::vector<double> f = frequencies();
+    ASSERT_EQ(f.size(), 1u) << readfile(listing);
+    const double expected = kCmPerRoot * std::sqrt(8.0 * 0.55 / 3.0 * (1 / 132.905 + 1 / 35.453));
+    EXPECT_NEAR(f[0], expected, 1e-9 * expected);
+    EXPECT_EQ(ModelData.modeSpeciesLabel[0][3], 'u');
+    numpycheck("cscl");
+    samewithfeigen();
+}
+
+TEST_F(FrequencyRun, ListingShowsFrequenciesOnlyColumnsAndTheSpeciesLines)
+{
+    triatomic();
+    run();
+    const std::string t = readfile(listing);
+    EXPECT_NE(
+        t.find(
+            "\n  Atomic Displacement Parameters\n\n  Normalize energy to molecule or unit cell \n"
+            "  Atomic displacement factor:    1.00 \n"),
+        std::string::npos)
+        << t;
+    EXPECT_NE(
+        t.find("     List of Frequencies\n\n Freq:  Calc.    Obs.   Delta   Spc. Deg.  IR-Int.   "
+               "R-Int.    Depol\n\n"),
+        std::string::npos);
+    EXPECT_NE(t.find("  *** Species  A1  -- 2 Modes. Activity Raman: "), std::string::npos) << t;
+    char row[128];
+    std::snprintf(row, sizeof row, " %4d %7.1f %7.1f  %7.1f  %4s %1d  %10.1e%10.1e%10.1e\n", 1,
+                  ModelData.modeFreq[0][ModelData.modeOrder[0][0] - 1], 0.0, 0.0,
+                  ModelData.modeSpeciesLabel[ModelData.modeOrder[0][0] - 1], 1, 0.0, 0.0, 0.75);
+    EXPECT_NE(t.find(row), std::string::npos) << row << t;
+    EXPECT_NE(t.find("0.0e+00   0.0e+00   7.5e-01\n"), std::string::npos);
+}
+
+} // namespace

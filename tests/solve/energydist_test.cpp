@@ -1,0 +1,136 @@
+// The energy distribution on hand-made displacements: a torsion crossing 180 degrees, the sign
+// of a bent linear angle, interactions in Angstrom and radians with and without md/A scaling,
+// the least-squares derivatives, and degenerate geometries.
+#include "solve/energydist.h"
+
+#include "mode_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+class EnergyDistribution : public ModeTest {
+protected:
+    static constexpr double kDeg = 3.1415926536 / 180.0;
+
+    void move(int atom, double dx, double dy, double dz)
+    {
+        double* d = ModelData.modeDisplacement + 3 * (atom - 1);
+        d[0] = dx, d[1] = dy, d[2] = dz;
+    }
+    static void distribute()
+    {
+        ModelData.modeEnergy = 0.0;
+        energydistribution();
+    }
+};
+
+TEST_F(EnergyDistribution, TorsionCrossingHalfATurnChangesByTwoDegrees)
+{
+    const double t = 179.0 * kDeg;
+    placeatoms({{1, 1, 0, 0}, {6, 0, 0, 0}, {6, 0, 0, 1.5}, {1, std::cos(t), std::sin(t), 1.5}});
+    mantau({{1, 2, 3, 4}}).force = 0.1;
+    prepare();
+    const InternalCoord& tau = totco[ModelData.firstTauCoord - 1];
+    ASSERT_NEAR(std::fabs(tau.value), 179.0, 1e-6);
+    const double u = 181.0 * kDeg;
+    move(4, std::cos(u) - std::cos(t), std::sin(u) - std::sin(t), 0);
+    distribute();
+    EXPECT_NEAR(tau.modeValue, tau.value > 0 ? 2.0 : -2.0, 1e-6);
+    EXPECT_NEAR(fcons[0].work[2], 2.0, 1e-6);
+    EXPECT_NEAR(fcons[0].work[0], 0.1 * std::pow(2.0 * kDeg, 2), 1e-12);
+    EXPECT_NEAR(ModelData.modeEnergy, fcons[0].work[0], 1e-15);
+}
+
+TEST_F(EnergyDistribution, BentLinearAngleTakesTheSignOfItsSide)
+{
+    placeatoms({{6, 0, 0, 0}, {8, 1.2, 0, 0}, {8, -1.2, 0, 0}});
+    manangle({{1, 2, 3}}).force = 0.5;
+    prepare();
+    const InternalCoord& a = totco[ModelData.firstAngleCoord - 1];
+    ASSERT_EQ(a.value, 180.0);
+    const double bent = 2.0 * std::atan(0.05 / 1.2) / kDeg;
+    move(1, 0, 0, -0.05);
+    distribute();
+    const double down = a.modeValue;
+    EXPECT_NEAR(std::fabs(down), bent, 1e-6);
+    move(1, 0, 0, 0.05);
+    distribute();
+    EXPECT_NEAR(a.modeValue, -down, 1e-9) << "the other side, the other sign";
+    EXPECT_NEAR(fcons[0].work[0], 0.5 * std::pow(bent * kDeg, 2), 1e-12);
+}
+
+TEST_F(EnergyDistribution, DegenerateTorsionChangesNothing)
+{
+    placeatoms({{1, -1.0, 1.0, 0}, {6, 0, 0, 0}, {6, 1.5, 0, 0}, {1, 2.0, 1.0, 0.5}});
+    mantau({{1, 2, 3, 4}}).force = 0.1;
+    prepare();
+    ASSERT_EQ(ModelData.tauCoordCount, 1);
+    move(1, 0, -1.0, 0); // the first arm falls onto the central bond's line
+    distribute();
+    const InternalCoord& tau = totco[ModelData.firstTauCoord - 1];
+    EXPECT_EQ(tau.modeValue, 0.0);
+    EXPECT_EQ(ModelData.modeEnergy, 0.0);
+    EXPECT_FALSE(std::isnan(fcons[0].work[0]));
+}
+
+struct InteractionCase {
+    const char* name;
+    int angleUnits;
+    int refine;
+};
+
+class InteractionTerms : public EnergyDistribution,
+                         public ::testing::WithParamInterface<InteractionCase> {};
+
+TEST_P(InteractionTerms, BondInAngstromAngleInRadians)
+{
+    const InteractionCase& c = GetParam();
+    ModelDataBlock& m = ModelData;
+    m.angleForceUnits = c.angleUnits;
+    m.refineMode = c.refine;
+    placeatoms({{8, 0, 0, 0}, {1, 1.0, 0, 0}, {1, 0, 2.0, 0}});
+    manbond({{1, 2}}, 7.0);
+    manangle({{1, 2, 3}}).force = 0.6;
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
+    k.force = 0.3;
+    prepare();
+    ASSERT_TRUE(growrecords(kint, m.kintCapacity, 1));
+    m.kintCount = 1;
+    kint[0] = InteractionPair{10001, 1, m.firstAngleCoord};
+    std::fill(m.lsqDeriv, m.lsqDeriv + m.fconTotal, 7.0);
+    // Leg 2 swings 0.02 A about the centre in the plane: the angle opens by atan(0.02 / 2).
+    move(3, -0.02, 0, 0);
+    totco[0].modeValue = 0.01; // the bond's change, from the bond terms
+    distribute();
+    const InternalCoord& a = totco[m.firstAngleCoord - 1];
+    // Against the located value, whose quarter turn is the constant 1.5707963.
+    const double dtheta = std::atan2(2.0, -0.02) / kDeg - a.value;
+    EXPECT_NEAR(a.value, 90.0, 2e-6);
+    ASSERT_NEAR(a.modeValue, dtheta, 1e-9);
+    const double scale = c.angleUnits ? std::sqrt(1.0 * 2.0) : 1.0;
+    ASSERT_NEAR(a.scale, scale, 1e-12);
+    const double e = 2.0 * 0.01 * dtheta * kDeg * (c.angleUnits ? 1.0 * scale : 1.0);
+    EXPECT_NEAR(k.modeValue, 0.3 * e, 1e-15);
+    const double angleEnergy = 0.6 * std::pow(dtheta * kDeg * scale, 2);
+    EXPECT_NEAR(m.modeEnergy, angleEnergy + 0.3 * e, 1e-15);
+    const int32_t interactionRow = m.fconCount + 1;
+    if (c.refine) {
+        EXPECT_NEAR(m.lsqDeriv[interactionRow - 1], 7.0 + e, 1e-15);
+        EXPECT_NEAR(m.lsqDeriv[1], 7.0 + std::pow(dtheta * kDeg * scale, 2), 1e-15);
+    } else {
+        for (int32_t r = 0; r < m.fconTotal; ++r)
+            EXPECT_EQ(m.lsqDeriv[r], 7.0) << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InteractionTerms,
+                         ::testing::Values(InteractionCase{"MdA", 0, 0},
+                                           InteractionCase{"MdPerA", 1, 0},
+                                           InteractionCase{"Refining", 1, 1}),
+                         [](const ::testing::TestParamInfo<InteractionCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+} // namespace
