@@ -6,6 +6,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "mdsreference.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
 
@@ -134,31 +135,6 @@ protected:
     {
         return std::string(d.Find(kModesCurrentId)->GetLabel().utf8_str());
     }
-    // The four doubles of each primary atom of the record at the position, as Python's
-    // struct module reads them after the 48-byte head; empty when Python is missing.
-    std::vector<double> pythonrecord(int64_t position) const
-    {
-        const std::string script = dir.file("read.py");
-        FILE* f = std::fopen(script.c_str(), "w");
-        std::fprintf(f,
-                     "import struct,sys\n"
-                     "with open(sys.argv[1],'rb') as f:\n"
-                     "    f.seek(int(sys.argv[2])+48)\n"
-                     "    for v in struct.unpack('=%dd', f.read(%d)):\n"
-                     "        print(repr(v))\n",
-                     4 * kPrimary, 32 * kPrimary);
-        std::fclose(f);
-        const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' " +
-                                    std::to_string(position) + " 2>/dev/null";
-        std::vector<double> values;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char line[64];
-            while (std::fgets(line, sizeof line, p))
-                values.push_back(std::strtod(line, nullptr));
-            pclose(p);
-        }
-        return values;
-    }
 };
 
 } // namespace
@@ -204,7 +180,8 @@ TEST_F(ModesDialog, SelectModeReadsTheRecordAtItsPosition)
 {
     for (int m = 1; m <= kModes; ++m) {
         SCOPED_TRACE(m);
-        const std::vector<double> reference = pythonrecord(positions[m - 1]);
+        const std::vector<double> reference =
+            pythonmdsrecord(dir.path(), path, positions[m - 1], kPrimary);
         if (reference.empty())
             GTEST_SKIP() << "/usr/bin/python3 is missing";
         ASSERT_EQ(reference.size(), 4u * kPrimary);
