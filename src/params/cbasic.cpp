@@ -192,8 +192,8 @@ void Cbasic::BuildLayout(wxWindow* window, bool fit)
     auto number = [&](const char* label, int id) {
         numbers->Add(new wxStaticText(window, kBasicLabelId, label), 0,
                      wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
-        numbers->Add(new wxTextCtrl(window, id, "", wxDefaultPosition, wxSize(kNumberWidth, -1)),
-                     0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+        numbers->Add(new wxTextCtrl(window, id, "", wxDefaultPosition, wxSize(kNumberWidth, -1)), 0,
+                     wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     };
     number("Scale atomic displacements by factor:", kBasicFactorId);
     number("Inital rotation angle in Atoms window:", kBasicRotationId);
@@ -203,24 +203,23 @@ void Cbasic::BuildLayout(wxWindow* window, bool fit)
     auto* sound = new wxStaticBoxSizer(wxVERTICAL, window, "Sound at end of calculation");
     wxWindow* box = sound->GetStaticBox();
     auto* on = new wxBoxSizer(wxHORIZONTAL);
-    on->Add(new wxCheckBox(box, kBasicSoundOnId, "Sound on"), 0,
-            wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+    on->Add(new wxCheckBox(box, kBasicSoundOnId, "Sound on"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
+            kBorder);
     on->AddSpacer(3 * kBorder);
-    on->Add(makestandardbutton(box, kBasicBrowseId, "Browse"), 0,
-            wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+    on->Add(makestandardbutton(box, kBasicBrowseId, "Browse"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
+            kBorder);
     sound->Add(on);
     auto* file = new wxBoxSizer(wxHORIZONTAL);
     file->Add(new wxStaticText(box, kBasicSoundLabelId, "Sound file:"), 0,
               wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-    file->Add(new wxTextCtrl(box, kBasicSoundFileId, "", wxDefaultPosition,
-                             wxSize(kFileWidth, -1)),
+    file->Add(new wxTextCtrl(box, kBasicSoundFileId, "", wxDefaultPosition, wxSize(kFileWidth, -1)),
               1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     sound->Add(file, 0, wxEXPAND);
     right->Add(sound, 0, wxALL | wxEXPAND, kBorder);
 
     const wxString orders[] = {"By species", "Overall"};
-    right->Add(new wxRadioBox(window, kBasicSortId, "Sort modes in final list",
-                              wxDefaultPosition, wxDefaultSize, 2, orders, 2, wxRA_SPECIFY_COLS),
+    right->Add(new wxRadioBox(window, kBasicSortId, "Sort modes in final list", wxDefaultPosition,
+                              wxDefaultSize, 2, orders, 2, wxRA_SPECIFY_COLS),
                0, wxALL | wxEXPAND, kBorder);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);

@@ -100,9 +100,9 @@ bool Cspecies::Run(wxWindow* parent)
 void Cspecies::FillRows()
 {
     setupspecies();
-    SetControlLabel(kSpeciesGroupLineId, "Point/factor group: " +
-                                             fieldtext(ModelData.pointGroupSchoenflies) +
-                                             " - " + fieldtext(ModelData.pointGroupHM));
+    SetControlLabel(kSpeciesGroupLineId,
+                    "Point/factor group: " + fieldtext(ModelData.pointGroupSchoenflies) + " - " +
+                        fieldtext(ModelData.pointGroupHM));
     for (int k = 0; k < kSpeciesRows; ++k)
         FillRow(k, kSpeciesRowIds[k]);
 }
@@ -154,8 +154,8 @@ void Cspecies::BuildLayout()
     first->AddSpacer(4 * kBorder);
     first->Add(makehelpcancelokrow(this, kBorder), 0, wxALIGN_CENTER_VERTICAL);
     top->Add(first, 0, wxALIGN_RIGHT);
-    top->Add(makestandardbutton(this, kSpeciesObservedId, "Observed"), 0,
-             wxALIGN_RIGHT | wxALL, kBorder);
+    top->Add(makestandardbutton(this, kSpeciesObservedId, "Observed"), 0, wxALIGN_RIGHT | wxALL,
+             kBorder);
 
     auto* grid = new wxFlexGridSizer(6, 0, 0);
     const int centred = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;

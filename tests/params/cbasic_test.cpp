@@ -31,8 +31,8 @@ struct ChooserScript {
 };
 ChooserScript chooser;
 
-bool scriptedchooser(ChooseMode mode, const char* title, const char* extension,
-                     const char* kind, std::string& path)
+bool scriptedchooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
+                     std::string& path)
 {
     ++chooser.calls;
     chooser.mode = mode;
@@ -240,7 +240,7 @@ TEST_F(BasicDialog, ModifiedFlagFollowsTheDataFileValues)
         int32_t normalisation; // in the data set before the dialog
         int field;             // control edited, 0 none
         const char* typed;
-        int pick;              // radio item, for a radio box
+        int pick; // radio item, for a radio box
         bool ok;
         uint8_t flagBefore, flagAfter;
     } cases[] = {

@@ -78,8 +78,8 @@ protected:
         return lines;
     }
     // The observed-wavenumber editor: the header it opened on, then the script.
-    static wxExpectModal<Validialog> observededitor(
-        const std::string& header, const std::function<void(DialogDriver&)>& script)
+    static wxExpectModal<Validialog>
+    observededitor(const std::string& header, const std::function<void(DialogDriver&)>& script)
     {
         return wxExpectModal<Validialog>([header, script](Validialog& dlg, DialogDriver& d) {
             EXPECT_EQ(dlg.GetTitle(), "Observed Wavenumbers");
@@ -117,8 +117,7 @@ TEST_F(SpeciesDialog, ShowsExactlyTheGroupsRows)
             for (int id : {ids.name, ids.modes, ids.ir, ids.raman}) {
                 wxWindow* cell = d.Find(id);
                 EXPECT_GE(cell->GetSize().x, cell->GetBestSize().x) << id;
-                EXPECT_LE(cell->GetPosition().x + cell->GetSize().x,
-                          d.Dialog()->GetClientSize().x)
+                EXPECT_LE(cell->GetPosition().x + cell->GetSize().x, d.Dialog()->GetClientSize().x)
                     << id;
             }
         }
