@@ -134,3 +134,50 @@ INSTANTIATE_TEST_SUITE_P(Table, InteractionTerms,
                          });
 
 } // namespace
+
+namespace {
+
+// The angle-angle kappa terms of a Urey-Bradley centre by its coordination number: none for 3,
+// factor 1 for 6 and 2/sqrt 2 for 4 (the centre below has no ligand-ligand bonds, so the
+// kappa row holds only these terms).
+TEST_F(EnergyDistribution, AngleAngleKappaTermsFollowTheCoordinationNumber)
+{
+    ModelDataBlock& m = ModelData;
+    placeatoms({{26, 0, 0, 0},
+                {8, 1.9, 0.1, 0.05},
+                {8, -0.2, 1.95, 0.1},
+                {8, -0.1, -0.3, 2.0},
+                {8, -1.2, -1.3, -1.1}});
+    manangle({{1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4}, {1, 3, 5}, {1, 4, 5}}).force = 0.2;
+    prepare();
+    // One kappa row after the valence rows, owned by the only polyhedron.
+    ASSERT_TRUE(growrecords(fcons, m.fconCapacity, m.fconCount + 1));
+    m.fconCount += 1;
+    m.kappaCount = 1;
+    UbPolyhedronSpec& poly = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
+    poly.kappa = 0.1;
+    poly.kappaSlot = 1;
+    ASSERT_TRUE(growrecords(ubAtoms, m.ubAtomCapacity, 1));
+    m.ubAtomCount = 1;
+    UbCentre& u = ubAtoms[0];
+    u = UbCentre{};
+    u.polyhedron = 1;
+    int32_t k = m.firstAngleCoord;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            u.angleCoord[j][i] = u.angleCoord[i][j] = k++;
+    move(2, 0.05, 0.03, -0.02);
+    const int32_t kappaRow = m.fconCount;
+    auto kappaenergy = [&](int n) {
+        u.ligandCount = n;
+        poly.coordNumber = n;
+        distribute();
+        return fcons[kappaRow - 1].work[0];
+    };
+    EXPECT_EQ(kappaenergy(3), 0.0);
+    const double six = kappaenergy(6), four = kappaenergy(4);
+    EXPECT_NE(six, 0.0);
+    EXPECT_NEAR(four / six, std::sqrt(2.0), 1e-12);
+}
+
+} // namespace
