@@ -77,12 +77,11 @@ wxSizer* colourrow(wxWindow* parent, const int (&ids)[3], int swatchId, int butt
     row->Add(label(parent, "Color (RGB):", kColourLabelId), 0, wxALIGN_CENTER_VERTICAL | wxALL,
              kBorder);
     for (int id : ids)
-        row->Add(numberbox(parent, id, kChannelWidth), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-                 kBorder);
+        row->Add(numberbox(parent, id, kChannelWidth), 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     row->Add(new wxStaticText(parent, swatchId, "", wxDefaultPosition, swatchsize()), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-    row->Add(new wxButton(parent, buttonId, "Select Color..."), 0,
-             wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    row->Add(new wxButton(parent, buttonId, "Select Color..."), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+             kBorder);
     return row;
 }
 
@@ -248,12 +247,11 @@ void Catmparam::BuildLayout(wxWindow* parent, bool fit)
         shades[i] = wxString::Format("%d", i);
     shades[0] = "0 white";
     shades[15] = "15  black";
-    shade->Add(new wxChoice(parent, kAtmCellShadeId, wxDefaultPosition, wxDefaultSize, 16,
-                            shades),
+    shade->Add(new wxChoice(parent, kAtmCellShadeId, wxDefaultPosition, wxDefaultSize, 16, shades),
                0, centred, kBorder);
     cell->Add(shade);
-    cell->Add(colourrow(parent, {kAtmCellRedId, kAtmCellGreenId, kAtmCellBlueId},
-                        kAtmCellSwatchId, kAtmCellColourId));
+    cell->Add(colourrow(parent, {kAtmCellRedId, kAtmCellGreenId, kAtmCellBlueId}, kAtmCellSwatchId,
+                        kAtmCellColourId));
     groups->Add(cell, 0, wxEXPAND | wxALL, kBorder);
     row2->Add(groups);
 

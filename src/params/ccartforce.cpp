@@ -97,8 +97,8 @@ void Ccartforce::BuildLayout()
     const int centred = wxALIGN_CENTER_VERTICAL | wxALL;
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     row2->Add(new wxStaticText(this, kStaticId, "File:"), 0, centred, kBorder);
-    row2->Add(new wxTextCtrl(this, kCartFileId, "", wxDefaultPosition, wxSize(kFileWidth, -1)),
-              0, centred, kBorder);
+    row2->Add(new wxTextCtrl(this, kCartFileId, "", wxDefaultPosition, wxSize(kFileWidth, -1)), 0,
+              centred, kBorder);
     row2->AddSpacer(10);
     row2->Add(makebutton(this, kCartBrowseId, "Browse",
                          wxSize(kBrowseWidth, AppState.controlHeight)),
@@ -106,10 +106,8 @@ void Ccartforce::BuildLayout()
     top->Add(row2);
 
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
-    row3->Add(new wxStaticText(this, kFactorLabelId, "Factor to apply:   "), 0, centred,
-              kBorder);
-    row3->Add(new wxTextCtrl(this, kCartFactorId, "", wxDefaultPosition,
-                             wxSize(kFactorWidth, -1)),
+    row3->Add(new wxStaticText(this, kFactorLabelId, "Factor to apply:   "), 0, centred, kBorder);
+    row3->Add(new wxTextCtrl(this, kCartFactorId, "", wxDefaultPosition, wxSize(kFactorWidth, -1)),
               0, centred, kBorder);
     top->Add(row3);
     SetSizer(top);

@@ -20,8 +20,8 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int kBorder = 4;
-constexpr int kTypeWidth = 44;  // pixels
-constexpr int kMassWidth = 64;  // pixels
+constexpr int kTypeWidth = 44; // pixels
+constexpr int kMassWidth = 64; // pixels
 constexpr int kListHeight = 220;
 // The fields accept any number of the right form; these bounds are not tested.
 constexpr int32_t kUntestedType = 65535;
@@ -108,10 +108,8 @@ bool Cisotope::Run(wxWindow* parent)
         SetCheckValidator(kIsoCalcIds[c], &calculate[c]);
     for (int c = 0; c < 2; ++c)
         for (int p = 0; p < kIsoPairs; ++p) {
-            SetIntValidator(kIsoTypeIds[c][p], &types[c][p], false, -kUntestedType,
-                            kUntestedType);
-            SetDblValidator(kIsoMassIds[c][p], &masses[c][p], false, -kUntestedMass,
-                            kUntestedMass);
+            SetIntValidator(kIsoTypeIds[c][p], &types[c][p], false, -kUntestedType, kUntestedType);
+            SetDblValidator(kIsoMassIds[c][p], &masses[c][p], false, -kUntestedMass, kUntestedMass);
         }
     auto* list = wxDynamicCast(FindWindow(kIsoListId), wxListBox);
     wxWindow* header = FindWindow(kIsoListHeaderId);
@@ -124,8 +122,8 @@ bool Cisotope::Run(wxWindow* parent)
     if (list) {
         list->Clear();
         for (int32_t t = 0; t < ModelData.atomTypeCount; ++t)
-            list->Append(wxString::Format("%3d %4d  %7.3f", t + 1, atomTypes[t].type,
-                                          atomTypes[t].mass));
+            list->Append(
+                wxString::Format("%3d %4d  %7.3f", t + 1, atomTypes[t].type, atomTypes[t].mass));
         if (list->GetCount() > 0)
             list->SetSelection(0);
     }

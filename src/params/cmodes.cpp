@@ -29,10 +29,10 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int kBorder = 4;
-constexpr int kListHeight = 100;  // pixels
+constexpr int kListHeight = 100; // pixels
 constexpr int kCurrentWidth = 300;
 constexpr int kCountWidth = 200;
-constexpr int kShownLabelChars = 4; // of the six a species label holds
+constexpr int kShownLabelChars = 4;   // of the six a species label holds
 constexpr int kNrvsValuesPerMode = 4; // average, x, y, z
 
 double modevalue(double* const (&arrays)[kIsoConfigs], int32_t index)
@@ -60,9 +60,9 @@ wxString modelistrow(int32_t mode, bool currentLine)
                                     modevalue(m.modeRamanIntensity, i));
     row += wxString::Format(currentLine ? "   %5.2f" : "  %5.2f", modevalue(m.modeDepolRatio, i));
     if (m.nrvsEnabled)
-        row += wxString::Format("   %6.4f",
-                                m.modeNrvsFactor[0] ? m.modeNrvsFactor[0][i * kNrvsValuesPerMode]
-                                                    : 0.0);
+        row += wxString::Format("   %6.4f", m.modeNrvsFactor[0]
+                                                ? m.modeNrvsFactor[0][i * kNrvsValuesPerMode]
+                                                : 0.0);
     return row;
 }
 

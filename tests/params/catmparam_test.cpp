@@ -160,9 +160,11 @@ TEST_F(AtomPlotDialog, OutOfRangeValuesAreRefusedWithTheValidatorsMessage)
         const char* message; // the validator names the field by the label before it
         const char* caption;
     } cases[] = {
-        {kAtmFractionId, "1.01", "Scale to fraction of window: Value of 1.01 is higher than limit of 1",
+        {kAtmFractionId, "1.01",
+         "Scale to fraction of window: Value of 1.01 is higher than limit of 1",
          "Error retrieving number from input box"},
-        {kAtmFractionId, "-0.1", "Scale to fraction of window: Value of -0.1 is lower than limit of 0",
+        {kAtmFractionId, "-0.1",
+         "Scale to fraction of window: Value of -0.1 is lower than limit of 0",
          "Error retrieving number from input box"},
         {kAtmCellRedId, "300", "Color (RGB): Value of 300 is higher than limit of 255",
          "Error retrieving integer from input box"},
@@ -228,8 +230,7 @@ TEST_F(AtomPlotDialog, PickerChannelsComeBackAsTheirHighBytesAndCancelKeepsTheBo
     } cases[] = {
         {kAtmCellColourId, kAtmCellRedId, kAtmCellGreenId, kAtmCellBlueId, "Unit-cell color"},
         {kAtmBackColourId, kAtmBackRedId, kAtmBackGreenId, kAtmBackBlueId, "Background color"},
-        {kAtmVectorColourId, kAtmVectorRedId, kAtmVectorGreenId, kAtmVectorBlueId,
-         "Vector color"},
+        {kAtmVectorColourId, kAtmVectorRedId, kAtmVectorGreenId, kAtmVectorBlueId, "Vector color"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prompt);
@@ -240,17 +241,14 @@ TEST_F(AtomPlotDialog, PickerChannelsComeBackAsTheirHighBytesAndCancelKeepsTheBo
                           ExpectColourDialog(wxColour(0xFF, 0x80, 0x00), wxID_OK,
                                              [&](wxColourDialog& dlg) {
                                                  EXPECT_EQ(dlg.GetTitle(), c.prompt);
-                                                 EXPECT_EQ(dlg.GetColourData()
-                                                               .GetColour()
-                                                               .Green(),
+                                                 EXPECT_EQ(dlg.GetColourData().GetColour().Green(),
                                                            33);
                                              }));
             EXPECT_EQ(d.Text(c.red), "255");
             EXPECT_EQ(d.Text(c.green), "128");
             EXPECT_EQ(d.Text(c.blue), "0");
             d.SetText(c.blue, "9");
-            wxTEST_DIALOG(d.Press(c.button),
-                          ExpectColourDialog(wxColour(1, 2, 3), wxID_CANCEL));
+            wxTEST_DIALOG(d.Press(c.button), ExpectColourDialog(wxColour(1, 2, 3), wxID_CANCEL));
             EXPECT_EQ(d.Text(c.red), "255");
             EXPECT_EQ(d.Text(c.green), "128");
             EXPECT_EQ(d.Text(c.blue), "9");

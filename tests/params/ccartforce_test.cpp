@@ -108,7 +108,7 @@ TEST_F(CartForceDialog, ModeFactorAndTypedNameAreStoredOnOk)
 
 TEST_F(CartForceDialog, PathsBeyondTheFieldAreRefusedNotCut)
 {
-    const std::string fits = "/" + std::string(254, 'a');  // 255 characters
+    const std::string fits = "/" + std::string(254, 'a');   // 255 characters
     const std::string longer = "/" + std::string(255, 'b'); // 256 characters
     // Typed: the dialog stays open with a message.
     EXPECT_TRUE(run([&](DialogDriver& d) {

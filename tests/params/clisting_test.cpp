@@ -66,13 +66,17 @@ TEST_F(ListingDialog, EachBoxFromTheTopSetsItsFlag)
 {
     // Place on the screen (from the top) to the flag its box edits.
     const int flagOfPlace[kListingFlagCount] = {0, 1, 2, 7, 3, 4, 5, 8, 10, 6, 9};
-    const char* const labelOfPlace[kListingFlagCount] = {
-        "Input atoms and other data",  "Cartesian symmetry matrices   ",
-        "Bonds and angles",            "S-vectors",
-        "Final atom list",             "Representations of species",
-        "Symmetry coordinates  ",      "Correlation coefficients",
-        "Basic data for each mode",    "Detailed data for each mode",
-        "Contribution of F's to modes"};
+    const char* const labelOfPlace[kListingFlagCount] = {"Input atoms and other data",
+                                                         "Cartesian symmetry matrices   ",
+                                                         "Bonds and angles",
+                                                         "S-vectors",
+                                                         "Final atom list",
+                                                         "Representations of species",
+                                                         "Symmetry coordinates  ",
+                                                         "Correlation coefficients",
+                                                         "Basic data for each mode",
+                                                         "Detailed data for each mode",
+                                                         "Contribution of F's to modes"};
     for (int place = 0; place < kListingFlagCount; ++place) {
         SCOPED_TRACE(place);
         for (int32_t& f : ModelData.listingFlags)

@@ -41,7 +41,8 @@ protected:
         bond({{12, 12}, {8, 8}}, 4.0, 0.6);
         ModelData.dispScale = 1.0;
         ModelData.energyNormalization = 1;
-        ModelData.motionFileOn = 1; // the displacement file under the data file's name, not a temporary
+        ModelData
+            .motionFileOn = 1; // the displacement file under the data file's name, not a temporary
     }
     static void bond(std::initializer_list<std::initializer_list<int32_t>> pairs, double dMax,
                      double force)
@@ -67,8 +68,9 @@ TEST_F(CalculatedModes, EachSelectedModeIsTheRecordAtItsPosition)
     messages.log.clear(); // what the calculation said; the dialog is to say nothing
     for (int32_t k = modes; k >= 1; --k) {
         SCOPED_TRACE(k);
-        const std::vector<double> reference =
-            pythonmdsrecord(dir.path(), mds, m.modePositions[k - 1], m.primaryAtomCount);
+        const std::vector<double> reference = pythonmdsrecord(dir.path(), mds,
+                                                              m.modePositions[k - 1],
+                                                              m.primaryAtomCount);
         if (reference.empty())
             GTEST_SKIP() << "/usr/bin/python3 is missing";
         ASSERT_EQ(reference.size(), 4u * m.primaryAtomCount);

@@ -50,7 +50,6 @@ public:
     std::vector<int64_t> positions; // of its mode records
 
 protected:
-
     void SetUp() override
     {
         ParamsDataFileTest::SetUp();
@@ -180,8 +179,8 @@ TEST_F(ModesDialog, SelectModeReadsTheRecordAtItsPosition)
 {
     for (int m = 1; m <= kModes; ++m) {
         SCOPED_TRACE(m);
-        const std::vector<double> reference =
-            pythonmdsrecord(dir.path(), path, positions[m - 1], kPrimary);
+        const std::vector<double> reference = pythonmdsrecord(dir.path(), path, positions[m - 1],
+                                                              kPrimary);
         if (reference.empty())
             GTEST_SKIP() << "/usr/bin/python3 is missing";
         ASSERT_EQ(reference.size(), 4u * kPrimary);
