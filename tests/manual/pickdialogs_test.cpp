@@ -6,11 +6,14 @@
 #include "manual/cgenat.h"
 
 #include "manual/editor_fixture.h"
+#include "model/applyrotation.h"
 #include "model/pick_fixture.h"
 
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -136,6 +139,36 @@ TEST_F(PickDialogs, AtomRowsMotionAndCrystal)
     show(1, [](DialogDriver& d) {
         EXPECT_EQ(label(d, kPrimary), "Primary atom");
         EXPECT_EQ(label(d, kDistance), "Distance to last atom (no. 3):   1.0000 Angstroms");
+    });
+}
+
+TEST_F(PickDialogs, TurnedModelShowsBothFramesAndKeepsTheMeasures)
+{
+    layout({{1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}});
+    atomVectors = static_cast<AtomVector*>(std::calloc(4, sizeof(AtomVector)));
+    ASSERT_NE(atomVectors, nullptr);
+    atomVectors[3].d[0] = 0.1, atomVectors[3].d[1] = 0.2, atomVectors[3].d[2] = 0.3;
+    ModelData.modesAvailable = 1;
+    for (int n = 0; n < 2; ++n)
+        show(n, [](DialogDriver&) {});
+    // The atoms window turns the model by 90 degrees about z: drawn (x, y) = standard (-y, x).
+    const double turn[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+    std::memcpy(AppState.viewRotation, turn, sizeof turn);
+    applyrotation();
+    ASSERT_NEAR(genat[0].pos[0], -1, 1e-12);
+    show(2, [](DialogDriver&) {});
+    show(3, [](DialogDriver& d) {
+        EXPECT_EQ(label(d, kTau),
+                  "Dihedral tau angle involving last four atoms (1-2-3-4): -90.00");
+        EXPECT_EQ(label(d, kPsi), "Psi angle involving last four atoms (1-2-3-4):  90.00");
+        EXPECT_EQ(label(d, 9049), "   0.00000"); // the atom at (0, 0, 1) as calculated
+        EXPECT_EQ(label(d, 9051), "   1.00000");
+        const char* current[3] = {"  -0.20000", "   0.10000", "   0.30000"};
+        const char* original[3] = {"   0.10000", "   0.20000", "   0.30000"};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(label(d, kMotionCurrentX + k), current[k]);
+            EXPECT_EQ(label(d, kMotionOriginalX + k), original[k]);
+        }
     });
 }
 
