@@ -191,7 +191,7 @@ std::function<void(Validialog&, DialogDriver&)> cancelbondeditor()
 {
     return [](Validialog& dlg, DialogDriver& d) {
         EXPECT_EQ(dlg.GetTitle(), "Manual Bond Specifications");
-        EXPECT_EQ(listline(d, kSpecList, 0).substr(0, 3), "  1"); // opens on the first
+        EXPECT_EQ(d.Selection(kSpecList), 0); // opens on the first specification
         d.Press(wxID_CANCEL);
     };
 }
