@@ -358,6 +358,22 @@ TEST_F(PickDialogs, AtomsAtCursorListsAndViewsRows)
     EXPECT_EQ(ModelData.lastPickedAtoms[1], 2);
 }
 
+TEST_F(PickDialogs, AtomsAtCursorOkChangesNothing)
+{
+    layout({{0, 0, 0}, {1.5, 0, 0}});
+    const int32_t under[2] = {1, 0};
+    Catcurs dialog;
+    bool ok = false;
+    wxTEST_DIALOG(ok = dialog.Run(2, under, nullptr),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      EXPECT_EQ(d.Selection(kAtCursorList), 0);
+                      EXPECT_TRUE(d.Press(wxID_OK));
+                  }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ModelData.lastPickedAtoms[0], -1); // nothing viewed, nothing picked
+    EXPECT_EQ(ModelData.manBondCount, 0);
+}
+
 TEST_F(PickDialogs, AtomOutsideTheGeneratedAtomsIsRefused)
 {
     layout({{0, 0, 0}});
