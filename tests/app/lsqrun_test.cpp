@@ -311,4 +311,94 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CycleCap", 1, -1, -1e30, "no convergence within 100 cycles"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
+// A Cartesian force file of the true field divided by 1.21 with the field's frequencies
+// observed: the derived scale comes back as 1.21; OK keeps it as the force factor, Cancel not.
+struct ScaleCase {
+    const char* name;
+    MsgAnswer answer;
+    bool matched;
+};
+
+class ScaleFactor : public LsqRun, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleFactor, FindsTheFactorOfAScaledCartesianMatrix)
+{
+    const ScaleCase& c = GetParam();
+    triatomic();
+    OBSERVE_OR_SKIP();
+    ModelDataBlock& m = ModelData;
+    const std::string path = dir.file("field.car");
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    const int32_t n = m.cartCoordCount;
+    for (int32_t i = 0; i < n * (n + 1) / 2; ++i)
+        std::fprintf(f, " %.17g", m.cartFMatrix[i] / 1.21);
+    std::fclose(f);
+    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
+                  path.c_str());
+    if (!c.matched)
+        for (SpeciesRecord& s : m.species)
+            for (int32_t k = 0; k < s.obsCount[0]; ++k)
+                s.fobs[0][k].lsq = 0;
+    m.cartForceMode = 1;
+    m.cartForceFactor = 1.0;
+    m.refineMode = 2;
+    if (c.matched)
+        messages.AnswerTo("Derived scale factor is", c.answer);
+    EXPECT_EQ(runcalculation(listing), c.matched) << messages.Texts();
+    const std::string t = text();
+    if (!c.matched) {
+        EXPECT_NE(messages.Texts().find("no observed frequency"), std::string::npos);
+        EXPECT_EQ(m.cartForceFactor, 1.0);
+        return;
+    }
+    EXPECT_NEAR(m.cartForceDerivedScale, 1.21, 0.0121) << t;
+    EXPECT_EQ(m.cartForceFactor, c.answer == MsgAnswer::Ok ? m.cartForceDerivedScale : 1.0);
+    EXPECT_NE(messages.Texts().find("Derived scale factor is    1.2"), std::string::npos);
+    EXPECT_NE(t.find("\n Least Squares for Cartesian scale factor - Step:   0.0100  End "
+                     "Criterion:   0.1000\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("\n ** Start -  Frequencies - Av Dev: "), std::string::npos);
+    EXPECT_NE(t.find("\n ** Ratio correction -  Frequencies - Av Dev: "), std::string::npos);
+    EXPECT_NE(t.find("\n ** Final - Cycle "), std::string::npos);
+    EXPECT_NE(t.find("\n ** Factor to multiply Cartesian forces:     1.2"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScaleFactor,
+                         ::testing::Values(ScaleCase{"Kept", MsgAnswer::Ok, true},
+                                           ScaleCase{"NotKept", MsgAnswer::Cancel, true},
+                                           ScaleCase{"NothingMatched", MsgAnswer::Ok, false}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// Errors and correlations after a step-by-step run of the real model: every refined constant
+// gets its error line, the pair its ratio line, and the flags are the entry flags.
+TEST_F(LsqRun, StepByStepWithErrorsAndCorrelations)
+{
+    triatomic();
+    OBSERVE_OR_SKIP();
+    perturb(0.98);
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 2;
+    m.fconIncrement = 0.01;
+    m.fconChangeLimit = 0.5;
+    m.stepEndCriterion = 1e-4;
+    m.lsqDoErrors = 1;
+    m.lsqDoCorrelations = 1;
+    m.errRelChange = 0.005;
+    m.corrStepFactor = 1.0;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    const std::string t = text();
+    EXPECT_NE(t.find("\n Doing errors/correlations\n\n"), std::string::npos) << t;
+    EXPECT_NE(t.find(" FCON   1 value: "), std::string::npos) << t;
+    EXPECT_NE(t.find(" FCON   2 value: "), std::string::npos);
+    EXPECT_NE(t.find("   Ratio of change in fcon   2 over change in fcon   1: "), std::string::npos);
+    EXPECT_NE(t.find("\n Correlations - outer variable steps are  1.00 times the increment\n\n"),
+              std::string::npos);
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
+}
+
 } // namespace
