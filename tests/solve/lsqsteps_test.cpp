@@ -354,4 +354,77 @@ INSTANTIATE_TEST_SUITE_P(Orders, Correlations,
                              return std::string(i.param.name);
                          });
 
+// The analytical step on sums of an exact linear model y = 3 d1 + 4 d2: step factor 0.5 lands
+// on the fit, 1.0 goes twice the distance; a second cycle that does not lower the average
+// squared deviation ends the run and is reverted; the flags come back at the end.
+TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
+{
+    for (const double s : {0.5, 1.0}) {
+        SCOPED_TRACE(s);
+        rows({1.0, 2.0}, {0, 0});
+        ModelDataBlock& m = ModelData;
+        m.refineMode = 1;
+        m.lsqStepFactor = s;
+        m.lsqEndCriterion = 0.1;
+        std::vector<double> sx(2, 0.0), sb(2, 0.0), sC(4, 0.0);
+        const double d[3][2] = {{1, 0.2}, {0.5, 1}, {2, 1.5}};
+        double S = 0;
+        for (const auto& row : d) {
+            const double y = 3 * row[0] + 4 * row[1];
+            S += y;
+            for (int l = 0; l < 2; ++l) {
+                sx[l] += row[l];
+                sb[l] += row[l] * y;
+                for (int k = 0; k <= l; ++k)
+                    sC[l * 2 + k] += row[l] * row[k];
+            }
+        }
+        m.lsqSumDeriv = sx.data();
+        m.lsqSumProduct = sb.data();
+        m.lsqNormalMatrix = sC.data();
+        m.lsqSumObs = S;
+        m.lsqObsCount = 3;
+        m.devCount = 3;
+        lsqprepare();
+        EXPECT_EQ(m.lsqFconCount, 2);
+        lsqAvSqDev = 5.0;
+        lsqConverged = 0;
+        AppState.finalPass = 0;
+        int cycle = 1;
+        lsqstep(cycle);
+        EXPECT_EQ(cycle, 2);
+        EXPECT_NEAR(fcons[0].value, 1.0 + 2 * s * (3.0 - 1.0), 1e-9);
+        EXPECT_NEAR(fcons[1].value, 2.0 + 2 * s * (4.0 - 2.0), 1e-9);
+        // The sums of the next pass are those of the same model; the deviation got worse.
+        lsqAvSqDev = 6.0;
+        lsqstep(cycle);
+        EXPECT_EQ(cycle, 2);
+        EXPECT_EQ(lsqConverged, 1);
+        EXPECT_EQ(AppState.finalPass, 1);
+        EXPECT_EQ(fcons[0].value, 1.0);
+        EXPECT_EQ(fcons[1].value, 2.0);
+        const std::string t = out.take();
+        EXPECT_NE(t.find("\n Determinant="), std::string::npos) << t;
+        EXPECT_NE(t.find("\n Revert to Values from Last Cycle\n"), std::string::npos) << t;
+        EXPECT_TRUE(lsqfinishanalytic(true));
+        EXPECT_EQ(m.fconInfo[0].lsq, 0);
+        EXPECT_EQ(m.fconInfo[1].lsq, 0);
+        m.lsqSumDeriv = m.lsqSumProduct = m.lsqNormalMatrix = nullptr;
+        std::free(fcons);
+        fcons = nullptr;
+        std::free(m.fconInfo);
+        m.fconInfo = nullptr;
+        std::free(m.notConvergent);
+        m.notConvergent = nullptr;
+    }
+}
+
+TEST_F(LsqSteps, AnalyticalCycleLineShowsZeroAverageWithoutDeviations)
+{
+    ModelData.devCount = 0;
+    lsqAvSqDev = 0.0;
+    lsqcycleline(3);
+    EXPECT_EQ(out.take(), "\n -- Cycle   3 -  Av Dev:    0.00  Av Sq Dev:      0.0\n");
+}
+
 } // namespace
