@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kScaleStep = 0.01;     // trial factors 1 + step and 1 - step
+constexpr double kScaleStep = 0.01;        // trial factors 1 + step and 1 - step
 constexpr double kScaleEndCriterion = 0.1; // cm-2: the least improvement worth another trial
 
 void scalematrix(double g)
@@ -42,7 +42,8 @@ void statistics(const char* heading)
 {
     const ModelDataBlock& m = ModelData;
     if (m.listingFile != nullptr)
-        std::fprintf(m.listingFile, "%s -  Frequencies - Av Dev: %8.2f  Av Sq Dev: %9.1f  Total Sq. Dev: %g\n",
+        std::fprintf(m.listingFile,
+                     "%s -  Frequencies - Av Dev: %8.2f  Av Sq Dev: %9.1f  Total Sq. Dev: %g\n",
                      heading, avdev(), lsqfreqavsqdev(), m.devSqSum);
 }
 

@@ -93,7 +93,8 @@ void cyclelines(int cycle, double now, double f)
                      "Fract. change: %g\n\n",
                      cycle, nrvsParams.avgSqDev, now, f);
     } else {
-        std::fprintf(out, " --- Cycle %3d - NRVS Intensities - Av Sq Dev: %g  Fract. change: %g\n\n",
+        std::fprintf(out,
+                     " --- Cycle %3d - NRVS Intensities - Av Sq Dev: %g  Fract. change: %g\n\n",
                      cycle, nrvsParams.avgSqDev, f);
     }
 }
@@ -182,7 +183,8 @@ bool solutionsetup()
 {
     ModelDataBlock& m = ModelData;
     if (listingon(kListRepresentations) && m.listingFile != nullptr)
-        std::fprintf(m.listingFile, "\n------------------------------------\n\n Symmetry Analysis\n");
+        std::fprintf(m.listingFile,
+                     "\n------------------------------------\n\n Symmetry Analysis\n");
     m.maxSpeciesCoordCount = 1;
     m.modeCount = 0;
     m.parityPass = 0;
@@ -277,8 +279,7 @@ double lsqendcriterion(double e)
     return e <= 0.0 ? kReplacedEndCriterion : e;
 }
 
-int lsqcycles(int list, const double* increment, const double* endCriterion,
-              double* deviationOut)
+int lsqcycles(int list, const double* increment, const double* endCriterion, double* deviationOut)
 {
     ModelDataBlock& m = ModelData;
     const double h = *increment, e = *endCriterion;

@@ -394,7 +394,8 @@ TEST_F(LsqRun, StepByStepWithErrorsAndCorrelations)
     EXPECT_NE(t.find("\n Doing errors/correlations\n\n"), std::string::npos) << t;
     EXPECT_NE(t.find(" FCON   1 value: "), std::string::npos) << t;
     EXPECT_NE(t.find(" FCON   2 value: "), std::string::npos);
-    EXPECT_NE(t.find("   Ratio of change in fcon   2 over change in fcon   1: "), std::string::npos);
+    EXPECT_NE(t.find("   Ratio of change in fcon   2 over change in fcon   1: "),
+              std::string::npos);
     EXPECT_NE(t.find("\n Correlations - outer variable steps are  1.00 times the increment\n\n"),
               std::string::npos);
     for (int32_t r = 0; r < m.fconTotal; ++r)

@@ -169,8 +169,9 @@ TEST_F(LsqSteps, ErrorsInterpolateTheCrossingOfTheTarget)
                      "squared deviation\n\n"),
               std::string::npos)
         << t;
-    EXPECT_NE(t.find(" FCON   1 value:    1.00000  errors - neg:    0.01500  pos:    0.00500  avg:  "
-                     "  0.01000  steps: 1 2\n"),
+    EXPECT_NE(t.find(
+                  " FCON   1 value:    1.00000  errors - neg:    0.01500  pos:    0.00500  avg:  "
+                  "  0.01000  steps: 1 2\n"),
               std::string::npos)
         << t;
     EXPECT_EQ(fcons[0].value, 1.0);
@@ -191,7 +192,8 @@ TEST_F(LsqSteps, ErrorOfAConstantThatRunsTheWholeLimit)
     const std::string t = out.take();
     EXPECT_NE(t.find(" ** Exceeded limit of  0.500 in the force constant\n\n"), std::string::npos)
         << t;
-    EXPECT_NE(t.find("errors - neg:    0.00000  pos:    0.00000  avg:    0.00000  steps: 201 201\n"),
+    EXPECT_NE(t.find(
+                  "errors - neg:    0.00000  pos:    0.00000  avg:    0.00000  steps: 201 201\n"),
               std::string::npos)
         << t;
     EXPECT_NE(t.find(" FCON   2   is not convergent\n"), std::string::npos);
@@ -203,8 +205,8 @@ TEST_F(LsqSteps, ErrorOfAConstantThatRunsTheWholeLimit)
 struct OrderCase {
     const char* name;
     int order;
-    double falling;  // sign of the value change that lowers the deviation
-    int trials;      // steps of the first direction
+    double falling;   // sign of the value change that lowers the deviation
+    int trials;       // steps of the first direction
     const char* word; // "more" or "less"
 };
 
@@ -216,9 +218,7 @@ TEST_P(StepOrder, FirstDirectionRunsTheLimit)
     rows({1.0}, {1});
     ModelData.lsqOrder = c.order;
     const double falling = c.falling;
-    script.deviation = [falling](const std::vector<double>& v) {
-        return 10.0 - falling * v[0];
-    };
+    script.deviation = [falling](const std::vector<double>& v) { return 10.0 - falling * v[0]; };
     const double h = c.order == 1 ? -0.1 : 0.1, e = 0.1;
     double D = 0;
     ASSERT_EQ(lsqcycles(1, &h, &e, &D), 1) << messages.Texts();
@@ -257,7 +257,8 @@ TEST_F(LsqSteps, CyclesFindTheMinimumWithinOneStep)
     EXPECT_EQ(fcons[1].value, 5.0) << "a fixed row moved";
     EXPECT_NEAR(D, 1.0, 1e-4);
     const std::string t = out.take();
-    EXPECT_NE(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: 1.0529\n\n"), std::string::npos) << t;
+    EXPECT_NE(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: 1.0529\n\n"), std::string::npos)
+        << t;
     EXPECT_NE(t.find(" --- Cycle   1 - Frequencies - Av Sq Dev: "), std::string::npos);
 }
 
@@ -344,7 +345,8 @@ TEST_P(Correlations, FiveOuterPointsInnerReRefinedAndTheRatio)
     EXPECT_NE(t.find("   Ratio of change in fcon   2 over change in fcon   1:    0.50000\n\n"),
               std::string::npos)
         << t;
-    EXPECT_NE(t.find("   Ratio of change in fcon   1 over change in fcon   2:    "), std::string::npos);
+    EXPECT_NE(t.find("   Ratio of change in fcon   1 over change in fcon   2:    "),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Correlations,
