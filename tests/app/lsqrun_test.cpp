@@ -241,12 +241,14 @@ TEST_F(LsqRun, StepFactorHalfLandsOnTheFitAndANonImprovingCycleIsReverted)
     EXPECT_NE(t.find("\n -- Cycle   2 -  Av Dev:"), std::string::npos) << t;
 }
 
-TEST_F(LsqRun, StepByStepReturnsWithinOneIncrement)
+class StepByStepRecovery : public LsqRun, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(StepByStepRecovery, ReturnsWithinOneIncrement)
 {
-    triatomic();
+    (this->*GetParam().build)();
     OBSERVE_OR_SKIP();
     const std::vector<double> truth = values();
-    perturb(0.9);
+    perturb(GetParam().start);
     ModelDataBlock& m = ModelData;
     m.refineMode = 2;
     m.fconIncrement = 0.01;
@@ -265,6 +267,13 @@ TEST_F(LsqRun, StepByStepReturnsWithinOneIncrement)
     EXPECT_NE(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: "), std::string::npos);
     EXPECT_NE(t.find(" --- Cycle   1 - Frequencies - Av Sq Dev: "), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, StepByStepRecovery,
+                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::triatomic, 0.9},
+                                           FieldCase{"ChainWithTorsion", &LsqRun::chain, 1.1}),
+                         [](const ::testing::TestParamInfo<FieldCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The failure table: each case ends with its message and leaves the data set as it was.
 struct FailureCase {

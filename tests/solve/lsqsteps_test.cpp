@@ -429,4 +429,17 @@ TEST_F(LsqSteps, AnalyticalCycleLineShowsZeroAverageWithoutDeviations)
     EXPECT_EQ(out.take(), "\n -- Cycle   3 -  Av Dev:    0.00  Av Sq Dev:      0.0\n");
 }
 
+TEST_F(LsqSteps, DeviationThatIsNotANumberStopsTheCycles)
+{
+    rows({1.0}, {1});
+    script.deviation = [](const std::vector<double>& v) { return v[0] > 1.0 ? std::nan("") : 1.0; };
+    const double h = 0.01, e = 0.1;
+    double D = 0;
+    EXPECT_EQ(lsqcycles(1, &h, &e, &D), 0);
+    EXPECT_NE(messages.Texts().find("the deviation is not a finite number"), std::string::npos)
+        << messages.Texts();
+    EXPECT_NE(out.take().find(" ** Least squares stopped - the deviation is not a finite number\n"),
+              std::string::npos);
+}
+
 } // namespace
