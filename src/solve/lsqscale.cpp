@@ -66,10 +66,16 @@ bool setup()
     return true;
 }
 
+// A pass on the frequencies alone, whatever the refine mode.
+int frequencypass()
+{
+    return solveSteps.calcmodes != nullptr ? solveSteps.calcmodes(0) : 0;
+}
+
 // A pass of the search; false (after the stop message) when its deviation is not finite.
 bool trialpass(double& avSqDev)
 {
-    if (lsqsolutionpass() != 1)
+    if (frequencypass() != 1)
         return false;
     avSqDev = lsqfreqavsqdev();
     if (!std::isfinite(avSqDev)) {
@@ -142,7 +148,7 @@ bool lsqscalefactor()
         return false;
     }
     lsqConverged = 0;
-    if (lsqsolutionpass() != 1) {
+    if (frequencypass() != 1) {
         showmessage("Bad calculation at start of least squares", "error");
         scratchclose();
         return false;
@@ -173,7 +179,7 @@ bool lsqscalefactor()
         m.cartForceFactor = m.cartForceDerivedScale;
     if (!AppState.finalPass) {
         AppState.finalPass = 1;
-        lsqsolutionpass();
+        frequencypass();
     }
     scratchclose();
     if (solveSteps.listfrequencies != nullptr)

@@ -99,12 +99,15 @@ void cyclelines(int cycle, double now, double f)
     }
 }
 
-// The progress window's Cancel: true when the user confirms stopping the refinement.
-bool progresscancel(int32_t r)
+// The progress window's Cancel, reported at this point or (pending) at the cycle's refresh:
+// true when the user confirms stopping the refinement.
+bool progresscancel(int32_t r, bool& pending)
 {
     char line2[sizeof ModelData.progressLine2];
     std::snprintf(line2, sizeof line2, "Refining FCON %d", r);
-    if (progresspoint(nullptr, line2, nullptr))
+    const bool pressed = !progresspoint(nullptr, line2, nullptr) || pending;
+    pending = false;
+    if (!pressed)
         return false;
     return showmessage("Cancel button pressed - stop least-squares now?", "", MsgButtons::YesNo) ==
            MsgAnswer::Yes;
@@ -312,12 +315,12 @@ int lsqcycles(int list, const double* increment, const double* endCriterion, dou
         }
         char line1[sizeof m.progressLine1];
         std::snprintf(line1, sizeof line1, "Least squares cycle %d", cycle);
-        progresspoint(line1, nullptr, nullptr);
+        bool pending = !progresspoint(line1, nullptr, nullptr);
         savefconvalues();
         for (int32_t r = 1; r <= m.fconTotal; ++r) {
             if (m.fconInfo[r - 1].lsq == 0)
                 continue;
-            if (progresscancel(r)) {
+            if (progresscancel(r, pending)) {
                 lsqConverged = 1;
                 cancelled = true;
                 break;

@@ -266,6 +266,7 @@ struct CancelCase {
     const char* name;
     MsgAnswer answer;
     int result;
+    int cancelAt; // 0: reported at the cycle's refresh, 1: at the row's
 };
 
 class ProgressCancelled : public LsqSteps, public ::testing::WithParamInterface<CancelCase> {};
@@ -277,7 +278,7 @@ TEST_P(ProgressCancelled, AsksAndStopsOnYesGoesOnOnNo)
         return 1.0 + (v[0] - 1.05) * (v[0] - 1.05);
     };
     ProgressCancel progress;
-    progress.cancelAt = 1; // the "Refining FCON 1" point of cycle 1
+    progress.cancelAt = GetParam().cancelAt;
     calcProgress = &progress;
     messages.AnswerTo("Cancel button pressed - stop least-squares now?", GetParam().answer);
     const double h = 0.01, e = 1e-6;
@@ -290,12 +291,12 @@ TEST_P(ProgressCancelled, AsksAndStopsOnYesGoesOnOnNo)
         EXPECT_EQ(fcons[0].value, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ProgressCancelled,
-                         ::testing::Values(CancelCase{"Yes", MsgAnswer::Yes, 0},
-                                           CancelCase{"No", MsgAnswer::No, 1}),
-                         [](const ::testing::TestParamInfo<CancelCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ProgressCancelled,
+    ::testing::Values(CancelCase{"Yes", MsgAnswer::Yes, 0, 1},
+                      CancelCase{"No", MsgAnswer::No, 1, 1},
+                      CancelCase{"YesAtTheCycleRefresh", MsgAnswer::Yes, 0, 0}),
+    [](const ::testing::TestParamInfo<CancelCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LsqSteps, PerfectFitAtTheStartEndsAtOnceAsConverged)
 {
