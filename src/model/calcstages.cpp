@@ -15,11 +15,6 @@ bool notyet(const char* name)
 
 } // namespace
 
-bool buildubbonds()
-{
-    return true;
-}
-
 bool steplsqrefine()
 {
     return notyet(ModelData.refineMode == 3 ? "NRVS least squares" : "Step-by-step least squares");

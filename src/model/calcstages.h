@@ -3,8 +3,6 @@
 // to its end: they find nothing, and a least-squares mode says that it is not available yet.
 #pragma once
 
-// Urey-Bradley bonds of the located angles; its result does not stop the location.
-bool buildubbonds();
 // Step-by-step least squares on frequencies or NRVS intensities; false when it failed.
 bool steplsqrefine();
 // Scale factor of a Cartesian force matrix; false when it failed.

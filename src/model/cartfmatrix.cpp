@@ -3,12 +3,13 @@
 #include "model/cartfmatrix.h"
 
 #include "base/modeldata.h"
+#include "model/ubtovalence.h"
 #include "platform/msgservice.h"
 
 #include <cmath>
 #include <cstdio>
 
-void (*ubvalenceterms)() = nullptr;
+void (*ubvalenceterms)() = ubtovalence;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "model/calcstages.h"
 #include "model/coordsearch.h"
 #include "model/interactionpairs.h"
+#include "model/ubbonds.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
