@@ -18,7 +18,9 @@ eigenvalues, 1302.8 sqrt(lambda) cm-1) must agree to 1e-6.
 Input lines: "atoms N", N lines "mass"; "units u"; "model m"; per centre
 "centre cn kappa central x y z", then cn lines "ligand primary x y z" (as reached, 0-based
 primary atom), then per ligand pair "pair i j f fprime d0 n" (0-based ligands; d0 0 = none);
-"packed" with the lower triangle row by row. Exit 0 when all agree, 1 when not, 77 without
+optionally "freq value" lines, frequencies listed by a calculation (degenerate ones once), which
+must be the distinct non-zero frequencies of the numpy matrix to 1e-6 relative; "packed" with
+the lower triangle row by row. Exit 0 when all agree, 1 when not, 77 without
 numpy."""
 import itertools
 import sys
@@ -62,6 +64,8 @@ def read(path):
         elif w[0] == "pair":
             a, b = int(w[1]), int(w[2])
             data["centres"][-1]["pairs"][(a, b)] = [float(x) for x in w[3:7]]
+        elif w[0] == "freq":
+            data.setdefault("freqs", []).append(float(w[1]))
         elif w[0] == "packed":
             data["packed"] = np.array([float(x) for x in w[1:]])
         i += 1
@@ -161,6 +165,27 @@ def frequencies(f, masses):
     return freq
 
 
+def listedfrequencies(listed, own):
+    """Differences between listed frequencies and the distinct non-zero ones of numpy."""
+    if not listed:
+        return []
+    distinct = []
+    for x in sorted(own[own > 0], reverse=True):
+        if not distinct or abs(distinct[-1] - x) > 1e-7 * x:
+            distinct.append(x)
+    listed = sorted((x for x in listed if x > ZERO), reverse=True)
+    bad = []
+    for x in listed:
+        best = min(distinct, key=lambda y: abs(y - x))
+        if abs(best - x) > 1e-6 * best:
+            bad.append(f"listed {x!r} has no numpy frequency (nearest {best!r})")
+    for y in distinct:
+        best = min(listed, key=lambda x: abs(y - x)) if listed else None
+        if best is None or abs(best - y) > 1e-6 * y:
+            bad.append(f"numpy frequency {y!r} is not listed (nearest {best!r})")
+    return bad
+
+
 def main(path):
     data = read(path)
     n = len(data["masses"])
@@ -177,6 +202,10 @@ def main(path):
     worst = np.max(np.abs(prog - own)) / scale
     fo, fp = frequencies(own, data["masses"]), frequencies(prog, data["masses"])
     fworst = np.max(np.abs(fo - fp) / np.maximum(fo, 1.0))
+    bad = listedfrequencies(data.get("freqs", []), fo)
+    if bad:
+        print("\n".join(bad))
+        return 1
     if worst > 1e-6 or fworst > 1e-6:
         np.set_printoptions(precision=6, suppress=True, linewidth=200)
         print("matrix difference", worst, "frequency difference", fworst)

@@ -8,8 +8,59 @@
 #include "model/cartfmatrix.h"
 #include "model/fcontable.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+// Writes the located U-B centres, the listed frequencies and the packed matrix for
+// tools/check_ubmatrix.py and runs it; its exit code (77: numpy missing).
+inline int checkubmatrix(const std::string& path, const std::vector<double>& frequencies)
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr)
+        return -1;
+    std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
+    for (int32_t a = 0; a < m.primaryAtomCount; ++a)
+        std::fprintf(f, "%.17g\n", atomTypes[genat[a].typeIndex - 1].mass);
+    std::fprintf(f, "units %d\nmodel %d\n", m.angleForceUnits, m.ubFPrimeMode);
+    const UbBondSpec& b = ubBonds[0];
+    for (int32_t k = 0; k < m.ubAtomCount; ++k) {
+        const UbCentre& u = ubAtoms[k];
+        const double* c = genat[u.centralAtom - 1].pos;
+        std::fprintf(f, "centre %d %.17g %d %.17g %.17g %.17g\n", u.ligandCount,
+                     ubPolyhedra[u.polyhedron - 1].kappa, u.centralAtom - 1, c[0], c[1], c[2]);
+        for (int32_t i = 0; i < u.ligandCount; ++i) {
+            const InternalCoord& bond = totco[u.bondCoord[i] - 1];
+            const int32_t reached = bond.atoms[0] == u.centralAtom ? bond.atoms[2] : bond.atoms[0];
+            const int32_t primary = reached <= m.primaryAtomCount
+                                        ? reached
+                                        : m.iprim[reached - m.primaryAtomCount - 1];
+            const double* p = genat[reached - 1].pos;
+            std::fprintf(f, "ligand %d %.17g %.17g %.17g\n", primary - 1, p[0], p[1], p[2]);
+        }
+        // One U-B bond record serves every pair of these centres.
+        for (int32_t i = 0; i < u.ligandCount; ++i)
+            for (int32_t j = i + 1; j < u.ligandCount; ++j)
+                std::fprintf(f, "pair %d %d %.17g %.17g %.17g %d\n", i, j, b.f, b.fPrime,
+                             b.dFactorMode == 2 ? b.d0 : 0.0, b.exponent);
+    }
+    for (double x : frequencies)
+        std::fprintf(f, "freq %.17g\n", x);
+    std::fprintf(f, "packed");
+    const int32_t n = m.cartCoordCount;
+    for (int32_t e = 0; e < n * (n + 1) / 2; ++e)
+        std::fprintf(f, " %.17g", m.cartFMatrix[e]);
+    std::fprintf(f, "\n");
+    std::fclose(f);
+    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
+                                "/tools/check_ubmatrix.py '" + path + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Base is CoordTest or a fixture derived from it.
 template <class Base>

@@ -6,8 +6,6 @@
 
 #include "base/appstate.h"
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -45,47 +43,9 @@ protected:
         allocmatrix();
         buildcartfmatrix();
     }
-    void exportcentre(const std::string& path)
-    {
-        const ModelDataBlock& m = ModelData;
-        FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
-        for (int32_t a = 0; a < m.primaryAtomCount; ++a)
-            std::fprintf(f, "%.17g\n", atomTypes[genat[a].typeIndex - 1].mass);
-        std::fprintf(f, "units %d\nmodel %d\n", m.angleForceUnits, m.ubFPrimeMode);
-        const UbBondSpec& b = ubBonds[0];
-        for (int32_t k = 0; k < m.ubAtomCount; ++k) {
-            const UbCentre& u = ubAtoms[k];
-            const double* c = genat[u.centralAtom - 1].pos;
-            std::fprintf(f, "centre %d %.17g %d %.17g %.17g %.17g\n", u.ligandCount,
-                         ubPolyhedra[u.polyhedron - 1].kappa, u.centralAtom - 1, c[0], c[1], c[2]);
-            for (int32_t i = 0; i < u.ligandCount; ++i) {
-                const InternalCoord& bond = totco[u.bondCoord[i] - 1];
-                const int32_t reached = bond.atoms[0] == u.centralAtom ? bond.atoms[2]
-                                                                       : bond.atoms[0];
-                const double* p = genat[reached - 1].pos;
-                std::fprintf(f, "ligand %d %.17g %.17g %.17g\n", reached - 1, p[0], p[1], p[2]);
-            }
-            for (int32_t i = 0; i < u.ligandCount; ++i)
-                for (int32_t j = i + 1; j < u.ligandCount; ++j)
-                    std::fprintf(f, "pair %d %d %.17g %.17g %.17g %d\n", i, j, b.f, b.fPrime,
-                                 b.dFactorMode == 2 ? b.d0 : 0.0, b.exponent);
-        }
-        std::fprintf(f, "packed");
-        for (int32_t e = 0; e < packedsize(); ++e)
-            std::fprintf(f, " %.17g", m.cartFMatrix[e]);
-        std::fprintf(f, "\n");
-        std::fclose(f);
-    }
     void comparewithnumpy()
     {
-        const std::string path = dir.file("ubmatrix.txt");
-        exportcentre(path);
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/check_ubmatrix.py '" + path + "'";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = checkubmatrix(dir.file("ubmatrix.txt"), {});
         if (code == 77)
             GTEST_SKIP() << "python3-numpy is not installed";
         EXPECT_EQ(code, 0) << "see the matrices above";
