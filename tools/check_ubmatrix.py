@@ -19,9 +19,11 @@ Input lines: "atoms N", N lines "mass"; "units u"; "model m"; per centre
 "centre cn kappa central x y z", then cn lines "ligand primary x y z" (as reached, 0-based
 primary atom), then per ligand pair "pair i j f fprime d0 n" (0-based ligands; d0 0 = none);
 optionally "freq value" lines, frequencies listed by a calculation (degenerate ones once), which
-must be the distinct non-zero frequencies of the numpy matrix to 1e-6 relative; "packed" with
-the lower triangle row by row. Exit 0 when all agree, 1 when not, 77 without
-numpy."""
+must be the distinct non-zero frequencies of the numpy matrix to 1e-6 relative; optionally
+"disp" with a small displacement of every atom (x, y, z each) and "rows" with the program's
+energies of the f, f' and kappa rows in it (0 for a row the model has not), which must equal
+the linearised energies d^T F_part d to 1e-3 of their sum; "packed" with the lower triangle row
+by row. Exit 0 when all agree, 1 when not, 77 without numpy."""
 import itertools
 import sys
 
@@ -66,6 +68,10 @@ def read(path):
             data["centres"][-1]["pairs"][(a, b)] = [float(x) for x in w[3:7]]
         elif w[0] == "freq":
             data.setdefault("freqs", []).append(float(w[1]))
+        elif w[0] == "disp":
+            data["disp"] = np.array([float(x) for x in w[1:]])
+        elif w[0] == "rows":
+            data["rows"] = [float(x) for x in w[1:4]]
         elif w[0] == "packed":
             data["packed"] = np.array([float(x) for x in w[1:]])
         i += 1
@@ -82,7 +88,8 @@ def length(c, p):
     return np.sqrt(d @ d)
 
 
-def centrematrix(c, units, model, natoms):
+def centreparts(c, units, model, natoms):
+    """The Cartesian matrices of the F terms, the f' terms and the kappa terms of a centre."""
     cn, kappa = c["cn"], c["kappa"]
     pos = [p for _, p in c["ligands"]]
     r0 = np.array([length(c["cpos"], p) for p in pos])
@@ -97,33 +104,40 @@ def centrematrix(c, units, model, natoms):
         fprime = (-kappa / (r0[i] * r0[j] * np.sin(th)), fp, -0.1 * f)[model]
         consts.append((F, fprime, q0))
 
-    def potential(x):
+    def potential(x, useF, usePrime):
         r, th = x[:cn], x[cn:]
         v = 0.0
         for (i, j), t, (F, fprime, q0) in zip(pairs, th, consts):
             q = np.sqrt(r[i] ** 2 + r[j] ** 2 - 2 * r[i] * r[j] * np.cos(t))
-            v += 0.5 * F * (q - q0) ** 2 + fprime * q0 * (q - q0)
+            v += useF * 0.5 * F * (q - q0) ** 2 + usePrime * fprime * q0 * (q - q0)
         return v
+
+    def hessian(useF, usePrime):
+        h = np.zeros((m, m))
+        for a in range(m):
+            for b in range(m):
+                e = np.zeros(m)
+                g = np.zeros(m)
+                e[a], g[b] = STEP, STEP
+                h[a, b] = (potential(x0 + e + g, useF, usePrime)
+                           - potential(x0 + e - g, useF, usePrime)
+                           - potential(x0 - e + g, useF, usePrime)
+                           + potential(x0 - e - g, useF, usePrime)) / (4 * STEP * STEP)
+        return h
 
     x0 = np.concatenate([r0, th0])
     m = len(x0)
-    hess = np.zeros((m, m))
-    for a in range(m):
-        for b in range(m):
-            e = np.zeros(m)
-            g = np.zeros(m)
-            e[a], g[b] = STEP, STEP
-            hess[a, b] = (potential(x0 + e + g) - potential(x0 + e - g) - potential(x0 - e + g)
-                          + potential(x0 - e - g)) / (4 * STEP * STEP)
+    hessF, hessP, hessK = hessian(1, 0), hessian(0, 1), np.zeros((m, m))
     scale = np.ones(m)
     if units:
         for k, (i, j) in enumerate(pairs):
             scale[cn + k] = np.sqrt(r0[i] * r0[j])
-    hess /= np.outer(scale, scale)
+    hessF /= np.outer(scale, scale)
+    hessP /= np.outer(scale, scale)
     index = {p: cn + k for k, p in enumerate(pairs)}
     if cn == 4:
         for (i, j) in pairs:
-            hess[index[(i, j)], index[(i, j)]] += 3 * kappa / (2 * np.sqrt(2)) / (
+            hessK[index[(i, j)], index[(i, j)]] += 3 * kappa / (2 * np.sqrt(2)) / (
                 r0[i] * r0[j] if units else 1.0)
     if cn in (4, 6):
         aa = kappa / np.sqrt(2) if cn == 4 else kappa / 2
@@ -134,8 +148,8 @@ def centrematrix(c, units, model, natoms):
                 if not all(p in index for p in keys):
                     continue
                 v = aa / (r0[i] * np.sqrt(r0[j] * r0[k]) if units else 1.0)
-                hess[index[keys[0]], index[keys[1]]] += v
-                hess[index[keys[1]], index[keys[0]]] += v
+                hessK[index[keys[0]], index[keys[1]]] += v
+                hessK[index[keys[1]], index[keys[0]]] += v
 
     # Wilson's B of the centre's coordinates, by complex steps.
     atoms = [(c["central"], c["cpos"])] + c["ligands"]
@@ -154,7 +168,7 @@ def centrematrix(c, units, model, natoms):
             p = pts.astype(complex)
             p[a, i] += 1j * CSTEP
             bmat[:, 3 * prim + i] += np.array([v.imag for v in coordvalues(p)]) / CSTEP
-    return bmat.T @ hess @ bmat
+    return [bmat.T @ h @ bmat for h in (hessF, hessP, hessK)]
 
 
 def frequencies(f, masses):
@@ -186,12 +200,27 @@ def listedfrequencies(listed, own):
     return bad
 
 
+def rowenergies(d, rows, parts, model):
+    """The program's f, f' and kappa row energies (twice the energy) of displacement d against
+    the linearised energies of numpy's parts: the f' terms belong to the kappa row in model 0,
+    to the f' row in model 1 and to the f row in model 2."""
+    eF, eP, eK = (d @ part @ d for part in parts)
+    want = {0: (eF, 0.0, eP + eK), 1: (eF, eP, eK), 2: (eF + eP, 0.0, eK)}[model]
+    total = abs(eF) + abs(eP) + abs(eK)
+    return [f"row {name}: program {got!r}, numpy {exp!r}"
+            for name, got, exp in zip(("f", "f'", "kappa"), rows, want)
+            if abs(got - exp) > 1e-3 * total]
+
+
 def main(path):
     data = read(path)
     n = len(data["masses"])
-    own = np.zeros((3 * n, 3 * n))
+    model = data.get("model", 0)
+    parts = [np.zeros((3 * n, 3 * n)) for _ in range(3)]
     for c in data["centres"]:
-        own += centrematrix(c, data.get("units", 0), data.get("model", 0), n)
+        for k, part in enumerate(centreparts(c, data.get("units", 0), model, n)):
+            parts[k] += part
+    own = parts[0] + parts[1] + parts[2]
     prog = np.zeros((3 * n, 3 * n))
     e = 0
     for r in range(3 * n):
@@ -203,6 +232,8 @@ def main(path):
     fo, fp = frequencies(own, data["masses"]), frequencies(prog, data["masses"])
     fworst = np.max(np.abs(fo - fp) / np.maximum(fo, 1.0))
     bad = listedfrequencies(data.get("freqs", []), fo)
+    if "disp" in data:
+        bad += rowenergies(data["disp"], data["rows"], parts, model)
     if bad:
         print("\n".join(bad))
         return 1

@@ -159,8 +159,8 @@ bool collectangles(UbCentre& u, const int32_t ligands[], int32_t nLigands, int32
         ++angles;
         a.ubUsed = 1;
         u.angleCoord[j2][j1] = u.angleCoord[j1][j2] = n;
-        u.rootLengths[j2][j1] = u.rootLengths[j1][j2] =
-            std::sqrt(bondlength(u, j1) * bondlength(u, j2));
+        u.rootLengths[j2][j1] = u.rootLengths[j1][j2] = std::sqrt(bondlength(u, j1) *
+                                                                  bondlength(u, j2));
         if (!addubbond(u, j1, j2, n, cosine, sine, bonds))
             return false;
     }
@@ -219,8 +219,9 @@ bool buildcentre(int32_t p, int32_t a, bool& ok)
     }
     if (found != cn) {
         if (listing() != nullptr)
-            std::fprintf(listing(), "\n *** Error: %3d T-X BONDS FOUND FOR %2d COOR. ATOM %4d ***\n",
-                         found, cn, a);
+            std::fprintf(listing(),
+                         "\n *** Error: %3d T-X BONDS FOUND FOR %2d COOR. ATOM %4d ***\n", found,
+                         cn, a);
         ok = false;
     }
     int32_t angles = 0, bonds = 0;

@@ -28,17 +28,17 @@ constexpr double kLengthProductFloor = 0.001;
 // The ligand-pair quantities of one centre ([j][i] as in UbCentre).
 struct PairTerms {
     bool used[kN][kN] = {};
-    double F[kN][kN] = {};       // f times the d-factor
-    double fPrime[kN][kN] = {};  // f' of the model (model 1 in derivative mode: per unit kappa)
-    int32_t fRow[kN][kN] = {};   // the pair's U-B f row
+    double F[kN][kN] = {};      // f times the d-factor
+    double fPrime[kN][kN] = {}; // f' of the model (model 1 in derivative mode: per unit kappa)
+    int32_t fRow[kN][kN] = {};  // the pair's U-B f row
 };
 
 struct Centre {
     const UbCentre& u;
-    int32_t n;         // ligands in the tables
+    int32_t n; // ligands in the tables
     double kappa;
-    int32_t kappaRow;  // 0 when the polyhedron owns no kappa row
-    double r[kN];      // bond lengths, Angstrom
+    int32_t kappaRow; // 0 when the polyhedron owns no kappa row
+    double r[kN];     // bond lengths, Angstrom
     PairTerms t;
 };
 
@@ -178,10 +178,10 @@ void angleterms(const Centre& c, FILE* list)
             } else {
                 addterm(c, i, j, angle, angle, X, Y);
                 addterm(c, i, j, bi, bj, -2.0 * bij * bji, 2.0 * aij * aji);
-                const double unitKappa =
-                    m.angleForceUnits != 0 && c.r[i] * c.r[j] <= kLengthProductFloor
-                        ? 0.0
-                        : kappaangle(c, i, j, 1.0);
+                const double unitKappa = m.angleForceUnits != 0 &&
+                                                 c.r[i] * c.r[j] <= kLengthProductFloor
+                                             ? 0.0
+                                             : kappaangle(c, i, j, 1.0);
                 if (c.kappaRow >= 1 && std::fabs(unitKappa) > kDerivativeFloor)
                     addforceterm(angle, angle, unitKappa, c.kappaRow);
             }
@@ -265,8 +265,12 @@ void ubtovalence()
         const UbCentre& u = ubAtoms[k];
         if (u.polyhedron < 1 || u.polyhedron > m.ubPolyhedronCount)
             continue;
-        Centre c{u, u.ligandCount < kN ? u.ligandCount : kN,
-                 ubPolyhedra[u.polyhedron - 1].kappa, kappafconnumber(u.polyhedron - 1), {}, {}};
+        Centre c{u,
+                 u.ligandCount < kN ? u.ligandCount : kN,
+                 ubPolyhedra[u.polyhedron - 1].kappa,
+                 kappafconnumber(u.polyhedron - 1),
+                 {},
+                 {}};
         if (c.n < 0)
             c.n = 0;
         if (c.kappaRow > m.fconCount)

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-// Writes the located U-B centres, the listed frequencies and the packed matrix for
-// tools/check_ubmatrix.py and runs it; its exit code (77: numpy missing).
-inline int checkubmatrix(const std::string& path, const std::vector<double>& frequencies)
+// Writes the located U-B centres, the listed frequencies, any extra lines and the packed matrix
+// for tools/check_ubmatrix.py and runs it; its exit code (77: numpy missing).
+inline int checkubmatrix(const std::string& path, const std::vector<double>& frequencies,
+                         const std::string& extra = "")
 {
     const ModelDataBlock& m = ModelData;
     FILE* f = std::fopen(path.c_str(), "w");
@@ -50,6 +51,7 @@ inline int checkubmatrix(const std::string& path, const std::vector<double>& fre
     }
     for (double x : frequencies)
         std::fprintf(f, "freq %.17g\n", x);
+    std::fprintf(f, "%s", extra.c_str());
     std::fprintf(f, "packed");
     const int32_t n = m.cartCoordCount;
     for (int32_t e = 0; e < n * (n + 1) / 2; ++e)

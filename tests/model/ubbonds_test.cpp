@@ -104,7 +104,8 @@ TEST_F(UbBonds, CentreWithoutBondsStillGetsItsRecordAndTheError)
     EXPECT_EQ(ModelData.ubAtomCount, 1);
     EXPECT_TRUE(messages.Saw(kAborted));
     const std::string text = listing();
-    EXPECT_NE(text.find("*** Error:   0 T-X BONDS FOUND FOR  2 COOR. ATOM    1 ***"), std::string::npos)
+    EXPECT_NE(text.find("*** Error:   0 T-X BONDS FOUND FOR  2 COOR. ATOM    1 ***"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("Warning:   0 X-T-X ANGLES FOUND FOR  2 COOR. ATOM    1 -    1"),
               std::string::npos)
@@ -147,8 +148,7 @@ TEST_P(UbDFactors, ScaleEachLigandBondByItsDistance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UbDFactors,
-                         ::testing::Values(DFactorCase{"Off", 0, 1.5},
-                                           DFactorCase{"Mean", 1, 1.5},
+                         ::testing::Values(DFactorCase{"Off", 0, 1.5}, DFactorCase{"Mean", 1, 1.5},
                                            DFactorCase{"Fixed", 2, 2.6}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -65,13 +65,12 @@ TEST_P(UbConversionNumpy, MatrixEqualsTheExpandedLigandPotential)
 std::vector<ConversionCase> conversioncases()
 {
     std::vector<ConversionCase> cases;
-    static const char* names[2][3][2] = {
-        {{"TetraKappaMdA", "TetraKappaMdPerA"},
-         {"TetraGivenMdA", "TetraGivenMdPerA"},
-         {"TetraTenthMdA", "TetraTenthMdPerA"}},
-        {{"OctaKappaMdA", "OctaKappaMdPerA"},
-         {"OctaGivenMdA", "OctaGivenMdPerA"},
-         {"OctaTenthMdA", "OctaTenthMdPerA"}}};
+    static const char* names[2][3][2] = {{{"TetraKappaMdA", "TetraKappaMdPerA"},
+                                          {"TetraGivenMdA", "TetraGivenMdPerA"},
+                                          {"TetraTenthMdA", "TetraTenthMdPerA"}},
+                                         {{"OctaKappaMdA", "OctaKappaMdPerA"},
+                                          {"OctaGivenMdA", "OctaGivenMdPerA"},
+                                          {"OctaTenthMdA", "OctaTenthMdPerA"}}};
     for (int s = 0; s < 2; ++s)
         for (int32_t model = 0; model < 3; ++model)
             for (int32_t units = 0; units < 2; ++units)
@@ -139,8 +138,9 @@ TEST_F(UbConversion, PrintDerivedListsTheConvertedConstantsInTheFinalPass)
     AppState.finalPass = 1;
     build(Shape::Tetrahedron, 1, 0);
     const std::string text = listing();
-    const size_t head = text.find("\n------------------------------------\n\n Urey-Bradley Forces "
-                                  "Converted to Valence Forces\n\n Central Atom Number 1\n\n Bonds\n");
+    const size_t head = text.find(
+        "\n------------------------------------\n\n Urey-Bradley Forces "
+        "Converted to Valence Forces\n\n Central Atom Number 1\n\n Bonds\n");
     ASSERT_NE(head, std::string::npos) << text;
     for (const char* section : {" Angles               Bond-Bond Interactions:\n",
                                 " Bond-Angle Interactions:\n", " Angle-Angle Interactions:\n"})

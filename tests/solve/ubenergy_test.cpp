@@ -1,10 +1,12 @@
 // Energy of a Urey-Bradley centre in a small displacement: the energy distribution's U-B rows
 // (ligand-ligand L, Q2 and C terms, kappa and angle-angle terms), summed, equal d^T F d of the
-// converted Cartesian matrix for the three models, both angle units and both polyhedra; and
+// converted Cartesian matrix and, row by row, numpy's linearised energies of the f, f' and kappa
+// parts (tools/check_ubmatrix.py), for the three models, both angle units and both polyhedra; and
 // in the modes of such a centre the energy fractions of all rows add up to 1.
 #include "mode_fixture.h"
 #include "model/ub_fixture.h"
 
+#include "model/listing.h"
 #include "solve/energydist.h"
 #include "solve/modelisting.h"
 
@@ -38,8 +40,10 @@ protected:
             InternalCoord& c = totco[k - 1];
             double v = 0.0;
             for (int i = 0; i < 3; ++i) {
-                const double d = genat[c.atoms[2] - 1].pos[i] + displacement[3 * (c.atoms[1] - 1) + i] -
-                                 genat[c.atoms[0] - 1].pos[i] - displacement[3 * (c.atoms[0] - 1) + i];
+                const double d = genat[c.atoms[2] - 1].pos[i] +
+                                 displacement[3 * (c.atoms[1] - 1) + i] -
+                                 genat[c.atoms[0] - 1].pos[i] -
+                                 displacement[3 * (c.atoms[0] - 1) + i];
                 v += d * d;
             }
             c.modeValue = std::sqrt(v) - c.value;
@@ -91,6 +95,30 @@ TEST_P(UbEnergy, RowsAddUpToTheHarmonicEnergyOfTheMatrix)
     for (int32_t n = m.firstUbBondCoord; n <= m.lastUbBondCoord; ++n)
         half += 0.5 * std::fabs(totco[n - 1].modeValue);
     EXPECT_NEAR(fcons[m.valenceFconCount].work[1], half, 1e-15);
+
+    // Each U-B row against numpy's linearised energy of its own part of the field.
+    std::string extra = "disp";
+    char number[32];
+    for (double x : displacement) {
+        std::snprintf(number, sizeof number, " %.17g", x);
+        extra += number;
+    }
+    const int32_t fRow = m.valenceFconCount + 1, kappaRow = kappafconnumber(0);
+    const double rowsOut[3] = {fcons[fRow - 1].work[0],
+                               c.model == kUbFPrimeGiven
+                                   ? fcons[fRow + m.ubFPrimeOffset - 1].work[0]
+                                   : 0.0,
+                               kappaRow >= 1 ? fcons[kappaRow - 1].work[0] : 0.0};
+    extra += "\nrows";
+    for (double x : rowsOut) {
+        std::snprintf(number, sizeof number, " %.17g", x);
+        extra += number;
+    }
+    extra += "\n";
+    const int code = checkubmatrix(dir.file("energy.txt"), {}, extra);
+    if (code == 77)
+        GTEST_SKIP() << "python3-numpy is not installed";
+    EXPECT_EQ(code, 0) << "see the row differences above";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,10 +171,11 @@ TEST_P(UbModes, FractionsOfEveryModeAddUpToOne)
     EXPECT_EQ(vibrations, c.octahedron ? 15 : 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Centres, UbModes,
-    ::testing::Values(ModeCase{"TetraKappa", false, 0, 0}, ModeCase{"TetraGiven", false, 1, 1},
-                      ModeCase{"OctaTenth", true, 2, 0}, ModeCase{"OctaKappaMdPerA", true, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Centres, UbModes,
+                         ::testing::Values(ModeCase{"TetraKappa", false, 0, 0},
+                                           ModeCase{"TetraGiven", false, 1, 1},
+                                           ModeCase{"OctaTenth", true, 2, 0},
+                                           ModeCase{"OctaKappaMdPerA", true, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
