@@ -120,6 +120,21 @@ protected:
         b.d0 = 1.5;
         return b;
     }
+    // The field of the U-B tests: the model and angle units, a tetrahedron or octahedron with
+    // its bonds and angles, kappa 0.12 and one ligand-ligand bond with f 0.31 and f' 0.045.
+    static UbBondSpec& ubfield(bool octahedral, int32_t model, int32_t units,
+                               double bondForce = 0.0, double angleForce = 0.0)
+    {
+        ModelData.ubFPrimeMode = model;
+        ModelData.angleForceUnits = units;
+        if (octahedral)
+            octahedron();
+        else
+            tetrahedron();
+        valencefield(1.6, bondForce, angleForce);
+        polyhedron(octahedral ? 6 : 4, 0.12);
+        return ubbond(0.31, 0.045);
+    }
     // An empty packed matrix for the located atoms.
     static void allocmatrix()
     {

@@ -26,20 +26,11 @@ protected:
     // The centre with its U-B field (zero valence constants), located and converted.
     void build(Shape shape, int32_t model, int32_t units, int32_t dFactorMode = 0)
     {
-        ModelDataBlock& m = ModelData;
-        m.ubFPrimeMode = model;
-        m.angleForceUnits = units;
-        if (shape == Shape::Tetrahedron)
-            tetrahedron();
-        else
-            octahedron();
-        valencefield();
-        polyhedron(shape == Shape::Tetrahedron ? 4 : 6, 0.12);
-        UbBondSpec& b = ubbond(0.31, 0.045);
+        UbBondSpec& b = ubfield(shape == Shape::Octahedron, model, units);
         b.dFactorMode = dFactorMode;
         b.d0 = 2.6;
         ASSERT_TRUE(tableandlocate()) << messages.Texts();
-        ASSERT_EQ(m.ubAtomCount, 1);
+        ASSERT_EQ(ModelData.ubAtomCount, 1);
         allocmatrix();
         buildcartfmatrix();
     }

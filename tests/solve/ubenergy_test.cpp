@@ -68,15 +68,7 @@ TEST_P(UbEnergy, RowsAddUpToTheHarmonicEnergyOfTheMatrix)
 {
     const EnergyCase& c = GetParam();
     ModelDataBlock& m = ModelData;
-    m.ubFPrimeMode = c.model;
-    m.angleForceUnits = c.units;
-    if (c.octahedron)
-        octahedron();
-    else
-        tetrahedron();
-    valencefield();
-    polyhedron(c.octahedron ? 6 : 4, 0.12);
-    ubbond(0.31, 0.045);
+    ubfield(c.octahedron, c.model, c.units);
     ASSERT_TRUE(tableandlocate()) << messages.Texts();
     allocmatrix();
     buildcartfmatrix();
@@ -128,28 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EnergyCase{"OctaGiven", true, 1, 0}, EnergyCase{"OctaTenth", true, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ModeCase {
-    const char* name;
-    bool octahedron;
-    int32_t model;
-    int32_t units;
-};
-
-class UbModes : public UbCentreOn<ModeTest>, public ::testing::WithParamInterface<ModeCase> {};
+class UbModes : public UbCentreOn<ModeTest>, public ::testing::WithParamInterface<EnergyCase> {};
 
 TEST_P(UbModes, FractionsOfEveryModeAddUpToOne)
 {
-    const ModeCase& c = GetParam();
+    const EnergyCase& c = GetParam();
     ModelDataBlock& m = ModelData;
-    m.ubFPrimeMode = c.model;
-    m.angleForceUnits = c.units;
-    if (c.octahedron)
-        octahedron();
-    else
-        tetrahedron();
-    valencefield(1.6, 2.1, 0.15);
-    polyhedron(c.octahedron ? 6 : 4, 0.12);
-    ubbond(0.31, 0.045);
+    ubfield(c.octahedron, c.model, c.units, 2.1, 0.15);
     prepare();
     ASSERT_EQ(m.ubAtomCount, 1);
     buildcartfmatrix();
@@ -172,10 +149,10 @@ TEST_P(UbModes, FractionsOfEveryModeAddUpToOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Centres, UbModes,
-                         ::testing::Values(ModeCase{"TetraKappa", false, 0, 0},
-                                           ModeCase{"TetraGiven", false, 1, 1},
-                                           ModeCase{"OctaTenth", true, 2, 0},
-                                           ModeCase{"OctaKappaMdPerA", true, 0, 1}),
+                         ::testing::Values(EnergyCase{"TetraKappa", false, 0, 0},
+                                           EnergyCase{"TetraGiven", false, 1, 1},
+                                           EnergyCase{"OctaTenth", true, 2, 0},
+                                           EnergyCase{"OctaKappaMdPerA", true, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
