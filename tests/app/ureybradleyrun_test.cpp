@@ -19,7 +19,7 @@ struct RunCase {
     int32_t units;
 };
 
-class UreyBradleyRun : public CalcDataSetTest, public ::testing::WithParamInterface<RunCase> {
+class UreyBradleyMolecule : public CalcDataSetTest {
 protected:
     std::string listing;
 
@@ -63,6 +63,8 @@ protected:
     }
 };
 
+class UreyBradleyRun : public UreyBradleyMolecule, public ::testing::WithParamInterface<RunCase> {};
+
 TEST_P(UreyBradleyRun, TetrahedronMatchesTheExpandedLigandPotential)
 {
     tetrahedralmolecule(GetParam());
@@ -83,21 +85,57 @@ INSTANTIATE_TEST_SUITE_P(Models, UreyBradleyRun,
                                            RunCase{"TenthMdA", 2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class UreyBradleyListing : public UreyBradleyRun {};
+struct ListingCase {
+    const char* name;
+    int32_t model;
+    const char* modelLine;
+    const char* bondRow;   // the U-B bond specification: its f row 3, its f' row and value
+    const char* kappaRow;  // the polyhedron: its kappa row
+    const char* energyRow; // the per-mode energy row of the U-B f (or f and f') rows
+};
 
-TEST_F(UreyBradleyListing, ModeBlocksCarryTheUreyBradleyRows)
+class UreyBradleyListing : public UreyBradleyMolecule,
+                           public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(UreyBradleyListing, ListingCarriesTheUreyBradleySectionsAndRows)
 {
-    tetrahedralmolecule({"", 0, 0});
+    const ListingCase& c = GetParam();
+    tetrahedralmolecule({c.name, c.model, 0});
     AppState.finalPass = 1;
     run();
     const std::string text = readfile(listing);
     for (const char* row :
-         {"\n U-B X-X Bonds\n", "\n Urey-Bradley Forces Converted to Valence Forces\n",
-          "\n Central Atom Number 1\n", " Av UB Bd/Gp: ", " UB f En/Gp:  ", " UB Kappa En: ",
-          " Individual Urey-Bradley X-X Bonds: "})
+         {c.modelLine, c.bondRow, c.kappaRow, c.energyRow, "\n U-B X-X Bonds\n",
+          "\n Urey-Bradley Forces Converted to Valence Forces\n", "\n Central Atom Number 1\n",
+          " Av UB Bd/Gp: ", " UB Kappa En: ", " Individual Urey-Bradley X-X Bonds: "})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\nin\n" << text;
     EXPECT_EQ(text.find("UB Calculation aborted"), std::string::npos);
     EXPECT_EQ(text.find("Bad U-B polyhedron"), std::string::npos);
 }
+
+// Two valence rows (bond, angle) come first: the U-B f row is 3; model 2 puts its f' row at 4
+// and the kappa row after it.
+INSTANTIATE_TEST_SUITE_P(
+    Models, UreyBradleyListing,
+    ::testing::Values(
+        ListingCase{
+            "Kappa", 0, "\n  Urey-Bradley model 1 - f's derived from kappa\n",
+            "    9      9       1.000      3.000        3     1.20          0     0.00  none"
+            "           9\n",
+            "      4       6       4        9   0   0   0   0   0   0   0    0.0500\n",
+            " UB f En/Gp:  "},
+        ListingCase{
+            "Given", 1, "\n  Urey-Bradley model 2 - use given f's\n",
+            "    9      9       1.000      3.000        3     1.20          4     0.08  none"
+            "           9\n",
+            "      5       6       4        9   0   0   0   0   0   0   0    0.0500\n",
+            " UB f' En/Gp: "},
+        ListingCase{
+            "Tenth", 2, "\n  Urey-Bradley model 3 - f' = -0.1f\n",
+            "    9      9       1.000      3.000        3     1.20          0    -0.12  none"
+            "           9\n",
+            "      4       6       4        9   0   0   0   0   0   0   0    0.0500\n",
+            " UB f En/Gp:  "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
