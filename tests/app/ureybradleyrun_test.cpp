@@ -92,6 +92,8 @@ struct ListingCase {
     const char* bondRow;   // the U-B bond specification: its f row 3, its f' row and value
     const char* kappaRow;  // the polyhedron: its kappa row
     const char* energyRow; // the per-mode energy row of the U-B f (or f and f') rows
+    const char* fRows;     // the contribution section of the f (and f') rows with their values
+    const char* kappaRows; // the kappa contribution section
 };
 
 class UreyBradleyListing : public UreyBradleyMolecule,
@@ -105,12 +107,15 @@ TEST_P(UreyBradleyListing, ListingCarriesTheUreyBradleySectionsAndRows)
     run();
     const std::string text = readfile(listing);
     for (const char* row :
-         {c.modelLine, c.bondRow, c.kappaRow, c.energyRow, "\n U-B X-X Bonds\n",
-          "\n Urey-Bradley Forces Converted to Valence Forces\n", "\n Central Atom Number 1\n",
+         {c.modelLine, c.bondRow, c.kappaRow, c.energyRow, c.fRows, c.kappaRows,
+          "\n U-B X-X Bonds\n", "\n Urey-Bradley Forces Converted to Valence Forces\n",
+          "\n Central Atom Number 1\n",
           " Av UB Bd/Gp: ", " UB Kappa En: ", " Individual Urey-Bradley X-X Bonds: "})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\nin\n" << text;
     EXPECT_EQ(text.find("UB Calculation aborted"), std::string::npos);
     EXPECT_EQ(text.find("Bad U-B polyhedron"), std::string::npos);
+    // Model 2 keeps one section over its f and f' rows.
+    EXPECT_EQ(text.find(" UB f\n") == std::string::npos, c.model == 1);
 }
 
 // Two valence rows (bond, angle) come first: the U-B f row is 3; model 2 puts its f' row at 4
@@ -123,19 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
             "    9      9       1.000      3.000        3     1.20          0     0.00  none"
             "           9\n",
             "      4       6       4        9   0   0   0   0   0   0   0    0.0500\n",
-            " UB f En/Gp:  "},
+            " UB f En/Gp:  ", "\n UB f\n  3  1.200", "\n UB Kappa\n  4  0.050"},
         ListingCase{
             "Given", 1, "\n  Urey-Bradley model 2 - use given f's\n",
             "    9      9       1.000      3.000        3     1.20          4     0.08  none"
             "           9\n",
             "      5       6       4        9   0   0   0   0   0   0   0    0.0500\n",
-            " UB f' En/Gp: "},
+            " UB f' En/Gp: ", "\n UB f'\n  3  1.200", "\n UB Kappa\n  5  0.050"},
         ListingCase{
             "Tenth", 2, "\n  Urey-Bradley model 3 - f' = -0.1f\n",
             "    9      9       1.000      3.000        3     1.20          0    -0.12  none"
             "           9\n",
             "      4       6       4        9   0   0   0   0   0   0   0    0.0500\n",
-            " UB f En/Gp:  "}),
+            " UB f En/Gp:  ", "\n UB f\n  3  1.200", "\n UB Kappa\n  4  0.050"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
