@@ -192,6 +192,35 @@ TEST_F(UbBonds, StraightAnglesStayOutOfThePolyhedron)
     EXPECT_EQ(text.find("X-T-X ANGLES FOUND"), std::string::npos) << text;
 }
 
+// Out-of-plane angle coordinates carry the value 180: none joins the polyhedron, each is named,
+// and the angle count of the centre is reported short (the bonds still match).
+TEST_F(UbBonds, OutOfPlaneAnglesStayOutOfThePolyhedron)
+{
+    tetrahedron();
+    autobond({{kCentre, kLigand}}, 1.6, 0, 0.0);
+    autoangle({{kCentre, kLigand, kLigand}}, 1.6, 1.6, 1);
+    polyhedron(4, 0.1);
+    ubbond(0.2, 0.0);
+    ASSERT_TRUE(tableandlocate());
+    const ModelDataBlock& m = ModelData;
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    EXPECT_EQ(m.angleCoordCount, 6);
+    EXPECT_EQ(m.ubBondCoordCount, 0);
+    const std::string text = listing();
+    for (int32_t n = m.firstAngleCoord; n <= m.lastAngleCoord; ++n) {
+        EXPECT_EQ(totco[n - 1].ubUsed, 0);
+        EXPECT_NE(text.find(" *** Warning: angle " + std::to_string(n) +
+                            " at central atom 1 is "
+                            "straight"),
+                  std::string::npos)
+            << n;
+    }
+    EXPECT_NE(text.find("\n *** Warning:   0 X-T-X ANGLES FOUND FOR  4 COOR. ATOM    1 -    6 "
+                        "expected***\n"),
+              std::string::npos)
+        << text;
+}
+
 struct CrowdCase {
     const char* name;
     int32_t cn;
