@@ -11,7 +11,6 @@
 #include "cryst/symops.h"
 #include "model/calcfiles.h"
 #include "model/calcprogress.h"
-#include "model/calcstages.h"
 #include "model/calcsymmetry.h"
 #include "model/calctypes.h"
 #include "model/coordlocate.h"

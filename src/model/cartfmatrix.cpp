@@ -3,12 +3,11 @@
 #include "model/cartfmatrix.h"
 
 #include "base/modeldata.h"
+#include "model/ubtovalence.h"
 #include "platform/msgservice.h"
 
 #include <cmath>
 #include <cstdio>
-
-void (*ubvalenceterms)() = nullptr;
 
 namespace {
 
@@ -87,8 +86,8 @@ void buildcartfmatrix()
         for (int64_t e = 0; e < n * (n + 1) / 2 && e < m.cartFMatrixSize; ++e)
             m.cartFMatrix[e] = 0.0;
     }
-    if (m.ubPolyhedronCount > 0 && ubvalenceterms != nullptr)
-        ubvalenceterms();
+    if (m.ubPolyhedronCount > 0)
+        ubtovalence(); // the Urey-Bradley field as valence terms, first
     for (int32_t i = 1; i <= m.totcoCount; ++i) {
         const InternalCoord& c = totco[i - 1];
         if (c.fcon > m.valenceFconCount || c.fcon < 1)

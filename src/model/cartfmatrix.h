@@ -15,6 +15,3 @@ void buildcartfmatrix();
 // fcon is the column that receives the term in derivative mode.
 void addforceterm(int32_t i, int32_t j, double f, int32_t fcon);
 
-// The Urey-Bradley force field turned into valence terms through addforceterm, run first by
-// buildcartfmatrix when polyhedra exist; empty in a build without it.
-extern void (*ubvalenceterms)();

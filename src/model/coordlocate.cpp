@@ -4,9 +4,9 @@
 // the structure to its centre of mass and lists the final atoms.
 #include "model/coordlocate.h"
 
-#include "model/calcstages.h"
 #include "model/coordsearch.h"
 #include "model/interactionpairs.h"
+#include "model/ubbonds.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
