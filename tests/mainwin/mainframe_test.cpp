@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuIsotopes, kMenuTau,           kMenuInterManual,
+    const int commands[] = {kMenuIsotopes, kMenuAtomPlot,      kMenuReadObserved,
                             kMenuListing,  kMenuSpectraParams, kMenuMode};
     for (int id : commands)
         menu(id);
