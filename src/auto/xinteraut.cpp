@@ -119,16 +119,17 @@ std::vector<wxString> primaryforcelines()
 }
 
 Xinteraut::Xinteraut()
-    : SpecEditorFrame(kSetup, std::make_unique<InteractionRecords>(
-                                  autoInteractions, ModelData.autoInteractionCount,
-                                  ModelData.autoInteractionCapacity, &AutoInteractionSpec::items,
-                                  defaults(),
-                                  std::vector<double AutoInteractionSpec::*>{
-                                      &AutoInteractionSpec::force, &AutoInteractionSpec::angMin,
-                                      &AutoInteractionSpec::angMax},
-                                  std::vector<int32_t AutoInteractionSpec::*>{
-                                      &AutoInteractionSpec::lsq, &AutoInteractionSpec::kind},
-                                  line, true))
+    : SpecEditorFrame(kSetup,
+                      std::make_unique<InteractionRecords>(
+                          autoInteractions, ModelData.autoInteractionCount,
+                          ModelData.autoInteractionCapacity, &AutoInteractionSpec::items,
+                          defaults(),
+                          std::vector<double AutoInteractionSpec::*>{&AutoInteractionSpec::force,
+                                                                     &AutoInteractionSpec::angMin,
+                                                                     &AutoInteractionSpec::angMax},
+                          std::vector<int32_t AutoInteractionSpec::*>{&AutoInteractionSpec::lsq,
+                                                                      &AutoInteractionSpec::kind},
+                          line, true))
 {
 }
 

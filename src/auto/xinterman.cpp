@@ -118,7 +118,10 @@ public:
         s.count = used - 1;
         return true;
     }
-    int32_t* Values(int32_t index, int32_t item) override { return manInteractions[index].pairs[item]; }
+    int32_t* Values(int32_t index, int32_t item) override
+    {
+        return manInteractions[index].pairs[item];
+    }
     double& Real(int32_t index, int) override { return manInteractions[index].force; }
     int32_t& Integer(int32_t index, int) override { return manInteractions[index].lsq; }
     wxString Line(int32_t i) const override

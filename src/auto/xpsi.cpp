@@ -9,7 +9,7 @@
 namespace {
 
 enum { kForce, kDMax12, kDMax23, kDMax34, kPsiMin, kPsiMax }; // doubles
-enum { kLsq, kOneOnly };                                     // integers
+enum { kLsq, kOneOnly };                                      // integers
 
 const SpecFrameSetup kSetup = {
     .title = "Psi Angle Specifications",
@@ -59,24 +59,24 @@ wxString line(int32_t i, const AutoPsiSpec& s)
     const bool first = s.quads != nullptr && s.count > 0 && s.capacity > 0;
     const int32_t* t = first ? s.quads[0].t : nullptr;
     return wxString::Format("%3d  %3d  %7.4f    %4d %4d %4d %4d        %s   %3d   %s", i + 1,
-                            specfcon(FconKind::AutoPsi, i + 1), s.force, t ? t[0] : 0,
-                            t ? t[1] : 0, t ? t[2] : 0, t ? t[3] : 0, s.oneOnly != 0 ? "Y" : "N",
-                            s.count, s.lsq == 0 ? "Y" : "N");
+                            specfcon(FconKind::AutoPsi, i + 1), s.force, t ? t[0] : 0, t ? t[1] : 0,
+                            t ? t[2] : 0, t ? t[3] : 0, s.oneOnly != 0 ? "Y" : "N", s.count,
+                            s.lsq == 0 ? "Y" : "N");
 }
 
 } // namespace
 
 Xpsi::Xpsi()
-    : SpecEditorFrame(kSetup, std::make_unique<SpecArray<AutoPsiSpec, TypeTuple4>>(
-                                  autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity,
-                                  &AutoPsiSpec::quads, defaults(),
-                                  std::vector<double AutoPsiSpec::*>{
-                                      &AutoPsiSpec::force, &AutoPsiSpec::dMax12,
-                                      &AutoPsiSpec::dMax23, &AutoPsiSpec::dMax34,
-                                      &AutoPsiSpec::psiMin, &AutoPsiSpec::psiMax},
-                                  std::vector<int32_t AutoPsiSpec::*>{&AutoPsiSpec::lsq,
-                                                                      &AutoPsiSpec::oneOnly},
-                                  line, true))
+    : SpecEditorFrame(
+          kSetup,
+          std::make_unique<SpecArray<AutoPsiSpec, TypeTuple4>>(
+              autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity, &AutoPsiSpec::quads,
+              defaults(),
+              std::vector<double AutoPsiSpec::*>{&AutoPsiSpec::force, &AutoPsiSpec::dMax12,
+                                                 &AutoPsiSpec::dMax23, &AutoPsiSpec::dMax34,
+                                                 &AutoPsiSpec::psiMin, &AutoPsiSpec::psiMax},
+              std::vector<int32_t AutoPsiSpec::*>{&AutoPsiSpec::lsq, &AutoPsiSpec::oneOnly}, line,
+              true))
 {
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 enum { kForce, kDMax12, kDMax23, kDMax34, kDMin23, kTauMin, kTauMax }; // doubles
-enum { kLsq };                                                        // integers
+enum { kLsq };                                                         // integers
 
 constexpr int kDMin23Id = 8925;
 
@@ -62,24 +62,22 @@ wxString line(int32_t i, const AutoTauSpec& s)
     const bool first = s.quads != nullptr && s.count > 0 && s.capacity > 0;
     const int32_t* t = first ? s.quads[0].t : nullptr;
     return wxString::Format("%3d  %3d  %7.4f    %4d %4d %4d %4d     %3d   %s", i + 1,
-                            specfcon(FconKind::AutoTau, i + 1), s.force, t ? t[0] : 0,
-                            t ? t[1] : 0, t ? t[2] : 0, t ? t[3] : 0, s.count,
-                            s.lsq == 0 ? "Y" : "N");
+                            specfcon(FconKind::AutoTau, i + 1), s.force, t ? t[0] : 0, t ? t[1] : 0,
+                            t ? t[2] : 0, t ? t[3] : 0, s.count, s.lsq == 0 ? "Y" : "N");
 }
 
 } // namespace
 
 XTau::XTau()
-    : SpecEditorFrame(kSetup, std::make_unique<SpecArray<AutoTauSpec, TypeTuple4>>(
-                                  autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity,
-                                  &AutoTauSpec::quads, defaults(),
-                                  std::vector<double AutoTauSpec::*>{
-                                      &AutoTauSpec::force, &AutoTauSpec::dMax12,
-                                      &AutoTauSpec::dMax23, &AutoTauSpec::dMax34,
-                                      &AutoTauSpec::dMin23, &AutoTauSpec::tauMin,
-                                      &AutoTauSpec::tauMax},
-                                  std::vector<int32_t AutoTauSpec::*>{&AutoTauSpec::lsq}, line,
-                                  true))
+    : SpecEditorFrame(
+          kSetup, std::make_unique<SpecArray<AutoTauSpec, TypeTuple4>>(
+                      autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity,
+                      &AutoTauSpec::quads, defaults(),
+                      std::vector<double AutoTauSpec::*>{&AutoTauSpec::force, &AutoTauSpec::dMax12,
+                                                         &AutoTauSpec::dMax23, &AutoTauSpec::dMax34,
+                                                         &AutoTauSpec::dMin23, &AutoTauSpec::tauMin,
+                                                         &AutoTauSpec::tauMax},
+                      std::vector<int32_t AutoTauSpec::*>{&AutoTauSpec::lsq}, line, true))
 {
 }
 

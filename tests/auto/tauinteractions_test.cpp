@@ -169,7 +169,8 @@ TEST_F(TauInteractionEditors, FconCountsEveryKindBefore)
         {&kTau, [] {}, "  1   10   1.0000       0    0    0    0       1   Y"},
         {&kPsi, [] { addrecord(manTaus, ModelData.manTauCount, ModelData.manTauCapacity); },
          "  1   11   1.0000       0    0    0    0        N     1   Y"},
-        {&kInterAuto, [] { bonds(2); }, "  1   13   1.0000    0      0    0     0    0       1   Y"},
+        {&kInterAuto, [] { bonds(2); },
+         "  1   13   1.0000    0      0    0     0    0       1   Y"},
         {&kInterManual,
          [] {
              for (int i = 0; i < 3; ++i) {
@@ -186,7 +187,8 @@ TEST_F(TauInteractionEditors, FconCountsEveryKindBefore)
         row.more(); // 3 + 2 + 4 before tau; one manual tau more; one bond more: 12 primaries
         EXPECT_FALSE(run(*row.editor, [&](DialogDriver& d) {
             EXPECT_EQ(listline(d, kSpecList, 0), row.line);
-            EXPECT_EQ(d.Control<wxStaticText>(kFcon)->GetLabel(), listline(d, kSpecList, 0).Mid(5, 3));
+            EXPECT_EQ(d.Control<wxStaticText>(kFcon)->GetLabel(),
+                      listline(d, kSpecList, 0).Mid(5, 3));
             d.Press(wxID_CANCEL);
         }));
     }
