@@ -64,7 +64,8 @@ void setlabel(wxWindow* parent, int id, const wxString& s)
 }
 bool ischeck(SpecFieldKind k)
 {
-    return k == SpecFieldKind::Refined || k == SpecFieldKind::Shown || k == SpecFieldKind::Badger;
+    return k == SpecFieldKind::Refined || k == SpecFieldKind::Shown ||
+           k == SpecFieldKind::Badger || k == SpecFieldKind::Flag;
 }
 
 } // namespace
@@ -103,12 +104,20 @@ wxBEGIN_EVENT_TABLE(SpecEditorFrame, Validialog)
     EVT_TEXT(8914, SpecEditorFrame::OnSpecChanged)
     EVT_TEXT(8915, SpecEditorFrame::OnSpecChanged)
     EVT_TEXT(8916, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8922, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8923, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8924, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8925, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8926, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8927, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8932, SpecEditorFrame::OnSpecChanged)
+    EVT_TEXT(8933, SpecEditorFrame::OnSpecChanged)
     EVT_CHOICE(8921, SpecEditorFrame::OnSpecChanged)
     EVT_CHECKBOX(8747, SpecEditorFrame::OnSpecChanged)
     EVT_CHECKBOX(8748, SpecEditorFrame::OnSpecChanged)
     EVT_CHECKBOX(8931, SpecEditorFrame::OnSpecChanged)
-    // The item fields: two atoms (8753, 8754), three (8917-8919) or four (8753, 8754, 8928,
-    // 8929).
+    // The item fields: two atoms (8753, 8754), three (8917-8919), four (8753, 8754, 8928,
+    // 8929), an interaction's item (8934-8937) or coordinate pair (8940, 8941).
     EVT_TEXT(8753, SpecEditorFrame::OnGroupChanged)
     EVT_TEXT(8754, SpecEditorFrame::OnGroupChanged)
     EVT_TEXT(8917, SpecEditorFrame::OnGroupChanged)
@@ -116,6 +125,12 @@ wxBEGIN_EVENT_TABLE(SpecEditorFrame, Validialog)
     EVT_TEXT(8919, SpecEditorFrame::OnGroupChanged)
     EVT_TEXT(8928, SpecEditorFrame::OnGroupChanged)
     EVT_TEXT(8929, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8934, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8935, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8936, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8937, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8940, SpecEditorFrame::OnGroupChanged)
+    EVT_TEXT(8941, SpecEditorFrame::OnGroupChanged)
 wxEND_EVENT_TABLE()
 
 SpecEditorFrame::SpecEditorFrame(const SpecFrameSetup& frameSetup, std::unique_ptr<SpecRecords> recordArray)
@@ -128,7 +143,7 @@ SpecEditorFrame::~SpecEditorFrame() = default;
 bool SpecEditorFrame::AddSpec()
 {
     if (!records->Append()) {
-        showmessage("New allocation for input bonds failed", kCaptionError);
+        showmessage(setup.specGrowFailure, kCaptionError);
         return false;
     }
     selSpec = records->Count() - 1;
@@ -161,9 +176,12 @@ void SpecEditorFrame::LoadSpec()
         case SpecFieldKind::Badger:
             flags[i] = has && records->Integer(selSpec, f.slot) > 0;
             break;
+        case SpecFieldKind::Flag:
+            flags[i] = has && records->Integer(selSpec, f.slot) != 0;
+            break;
         case SpecFieldKind::Choice: {
             const int32_t kind = has ? records->Integer(selSpec, f.slot) : 0;
-            choices[i] = kind >= 0 && kind <= 2 ? kind : 2; // any other kind shows as Both
+            choices[i] = kind >= 0 && kind <= 2 ? kind : setup.choiceOutside;
             break;
         }
         }
@@ -244,7 +262,9 @@ void SpecEditorFrame::StoreSpec()
         } else if (auto* c = wxDynamicCast(w, wxCheckBox); c && c->GetValue() != shownFlag[i]) {
             flags[i] = c->GetValue();
             shownFlag[i] = flags[i];
-            if (f.kind != SpecFieldKind::Badger)
+            if (f.kind == SpecFieldKind::Flag)
+                records->Integer(selSpec, f.slot) = flags[i] ? 1 : 0;
+            else if (f.kind != SpecFieldKind::Badger)
                 records->Integer(selSpec, f.slot) = flags[i] ? 0 : 1;
             changed = true;
         }
@@ -293,7 +313,9 @@ void SpecEditorFrame::FillLists()
     setlabel(this, kTitleId, wxString::Format(setup.totalFormat, n));
     setlabel(this, kSpecNumberId, wxString::Format("%3d", selSpec + 1));
     if (setup.showFcon)
-        setlabel(this, kFconId, wxString::Format("%3d", specfcon(setup.fconKind, selSpec + 1)));
+        setlabel(this, kFconId,
+                 wxString::Format("%3d", setup.fconOf ? setup.fconOf(selSpec)
+                                                      : specfcon(setup.fconKind, selSpec + 1)));
     if (groupBox)
         groupBox->SetLabel(
             wxString::Format(setup.groupBoxFormat, HasSpec() ? records->Items(selSpec) : 0));
@@ -363,7 +385,7 @@ void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
         return;
     ready = false;
     if (!records->AppendItem(selSpec)) {
-        showmessage("New allocation for bond specs failed", kCaptionError);
+        showmessage(setup.itemGrowFailure, kCaptionError);
         ready = true;
         return;
     }
@@ -444,7 +466,7 @@ void SpecEditorFrame::OnDeleteGroup(wxCommandEvent&)
     }
     const int32_t used = records->Items(selSpec);
     if (used < 2) {
-        showmessage("Can't delete last specification", kCaptionError);
+        showmessage("Can't delete last specification", setup.lastItemCaption);
         return;
     }
     const int line = groupList->GetSelection();
@@ -488,6 +510,8 @@ void SpecEditorFrame::BuildLayout()
 {
     const int border = AppState.sizerBorder;
     auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* band = new wxBoxSizer(wxHORIZONTAL);
+    auto* upper = new wxBoxSizer(wxVERTICAL);
 
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
     titleRow->Add(new wxStaticText(this, kTitleId, setup.totalInitial, wxDefaultPosition,
@@ -495,7 +519,7 @@ void SpecEditorFrame::BuildLayout()
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     titleRow->AddStretchSpacer();
     titleRow->Add(makehelpcancelokrow(this, border));
-    top->Add(titleRow, 0, wxEXPAND);
+    upper->Add(titleRow, 0, wxEXPAND);
 
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
     listRow->Add(CreateHeadedListBox(this, kSpecHeaderId, kSpecListId, setup.specHeader, 100), 0,
@@ -514,7 +538,7 @@ void SpecEditorFrame::BuildLayout()
     for (const auto& [id, label] : buttons)
         specButtons->Add(makebutton(this, id, label, side), 0, wxALL, border);
     listRow->Add(specButtons);
-    top->Add(listRow);
+    upper->Add(listRow);
 
     auto* heading = new wxBoxSizer(wxHORIZONTAL);
     heading->Add(new wxStaticLine(this, kLineId, wxDefaultPosition, wxSize(70, -1)), 0,
@@ -522,7 +546,7 @@ void SpecEditorFrame::BuildLayout()
     heading->Add(new wxStaticText(this, kLabelId, setup.editHeading), 0, wxALL, 5);
     heading->Add(new wxStaticLine(this, kLineId, wxDefaultPosition, wxSize(70, -1)), 0,
                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    top->Add(heading);
+    upper->Add(heading);
 
     // The edit row: labels above, the number of the selected one (and its Fcon), the fields.
     std::vector<const char*> labels = {"No."};
@@ -551,7 +575,10 @@ void SpecEditorFrame::BuildLayout()
             break;
         case SpecFieldKind::Choice: {
             wxArrayString kinds;
-            for (const char* k : kKindItems)
+            if (setup.choiceItems.empty())
+                for (const char* k : kKindItems)
+                    kinds.Add(k);
+            for (const char* k : setup.choiceItems)
                 kinds.Add(k);
             auto* choice = new wxChoice(this, f.id, wxDefaultPosition, wxSize(80, -1), kinds);
             choice->SetMinSize(atleastbest(wxSize(80, -1), choice->GetBestSize()));
@@ -565,7 +592,10 @@ void SpecEditorFrame::BuildLayout()
             grid->Add(new wxCheckBox(this, f.id, ""), 0, wxALIGN_CENTER | wxALL, 5);
         }
     }
-    top->Add(grid);
+    upper->Add(grid);
+    band->Add(upper, 1, wxEXPAND);
+    AddBeside(band);
+    top->Add(band, 0, wxEXPAND);
 
     // The item box: list, the fields of the selected item, New and Delete.
     groupBox = new wxStaticBox(this, kGroupBoxId, setup.groupBoxInitial);
@@ -623,7 +653,7 @@ bool SpecEditorFrame::Run(wxWindow* parent)
     if (setup.units)
         units = ModelData.angleForceUnits;
     if (!records->Take()) {
-        errormessage("New allocation for input bonds failed");
+        errormessage("%s", setup.specGrowFailure);
         return false;
     }
     if (records->Count() == 0 && !AddSpec()) {

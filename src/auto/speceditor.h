@@ -15,6 +15,7 @@
 #include <vector>
 
 class wxListBox;
+class wxSizer;
 class wxStaticBox;
 
 // Scrolls the list so that line max(n - 2, 0) (0-based) is the first one shown; neither the
@@ -111,7 +112,8 @@ enum class SpecFieldKind {
     Shown,   // show: ticked for a stored hide of 0, stores 0 or 1 (slot in ints)
     Badger,  // Badger's rule: on for a mode above 0, stores 3 or 0 (slot in ints); below the
              // item box, with the setting (slot2 in ints) and d0 (slot3 in reals) kept in range
-    Choice,  // the kind "In plane", "Perpen.", "Both" (slot in ints)
+    Choice,  // the kind "In plane", "Perpen.", "Both" or the setup's choice items (slot in ints)
+    Flag,    // ticked for a stored value other than 0, stores 1 or 0 (slot in ints)
 };
 
 struct SpecField {
@@ -155,6 +157,17 @@ struct SpecFrameSetup {
     bool units = false; // the angle units radio beside the item box
     int picture = -1;   // MakeDiagramBitmap index below the item box, -1 none
     std::vector<const char*> pictureLines;
+    // Messages when the array or an item list cannot grow (an item list may also be full),
+    // and the caption of "Can't delete last specification".
+    const char* specGrowFailure = "New allocation for input bonds failed";
+    const char* itemGrowFailure = "New allocation for bond specs failed";
+    const char* lastItemCaption = "Error";
+    // Entries of a Choice field other than the angle kinds, and the entry a stored value
+    // outside them shows (-1: none, the record keeping its value until one is picked).
+    std::vector<const char*> choiceItems{};
+    int choiceOutside = 2;
+    // The Fcon number of the record at an index (0-based), when not one of the FconKind.
+    std::function<int32_t(int32_t index)> fconOf{};
 };
 
 class SpecEditorFrame : public Validialog {
@@ -184,6 +197,11 @@ public:
 
     int32_t SelectedSpec() const { return selSpec; }
     int32_t SelectedGroup() const { return selGroup; }
+
+protected:
+    // Lets an editor put controls of its own to the right of the specification list and edit
+    // row; they are made once, after the frame's own controls.
+    virtual void AddBeside(wxSizer* band) { (void)band; }
 
 private:
     static constexpr int kMaxFields = 8;

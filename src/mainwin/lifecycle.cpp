@@ -15,6 +15,10 @@
 #include "auto/cub.h"
 #include "auto/xangles.h"
 #include "auto/xbonds.h"
+#include "auto/xinteraut.h"
+#include "auto/xinterman.h"
+#include "auto/xpsi.h"
+#include "auto/xtau.h"
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "import/importfile.h"
 #include "import/ui/catfile.h"
@@ -190,11 +194,11 @@ DataSetDialogs dataSetDialogs = {
     runatomtypes,  // atomTypes
     runautobonds,  // bonds
     runautoangles, // angles
-    nullptr,     // tau
-    nullptr,     // psi
+    runautotau,  // tau
+    runautopsi,  // psi
     runureybradley, // ureyBradley
-    nullptr,     // interAuto
-    nullptr,     // interManual
+    runautointeractions,   // interAuto
+    runmanualinteractions, // interManual
     runimportoptions, // importOptions
     importfile,       // importFile
 };

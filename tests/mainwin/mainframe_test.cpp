@@ -332,11 +332,10 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuSpectraParams, kMenuTau, kMenuInterManual};
+    const int commands[] = {kMenuSpectraParams, kMenuReadObserved};
     for (int id : commands)
         menu(id);
-    click(kPanelMeanSquares);
-    ASSERT_EQ(messages.log.size(), 4u) << messages.Texts();
+    ASSERT_EQ(messages.log.size(), 2u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");
