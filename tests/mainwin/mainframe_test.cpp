@@ -336,7 +336,7 @@ TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
                             kMenuListing,  kMenuSpectraParams, kMenuMode};
     for (int id : commands)
         menu(id);
-    for (int id : {kPanelMeanSquares, kPanelIsotopes, kPanelListings})
+    for (int id : {kPanelSpectraParams, kPanelIsotopes, kPanelListings})
         click(id);
     ASSERT_EQ(messages.log.size(), 9u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
