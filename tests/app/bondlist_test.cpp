@@ -1,0 +1,135 @@
+// The coordination list BONDS.KND: a body-centred cubic cell against its hand-derived shells,
+// the sorted lists in single-atom and all-atom modes, screening by radii with the stored
+// factor, the pair section, and the generated atoms left alone.
+#include "app/bondlist.h"
+
+#include "model/calc_fixture.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+class BondList : public CalcDataSetTest {
+protected:
+    std::string path;
+
+    BondList()
+    {
+        AppState.epsilon = 1e-6;
+        ModelDataBlock& m = ModelData;
+        m.coordLimitCentral = 3.2;
+        m.coordLimitLigand = 3.2;
+        m.coordLimitAngles = 1.8;
+        m.coordDoAngles = 0;
+        m.coordUseRadii = 0;
+        m.coordRadiiFactor = 1.3;
+    }
+    void bcc()
+    {
+        cell(3, 3, 3, 90, 90, 90);
+        spacegroup("I m -3 m");
+        addtype(26, 55.845);
+        addatom("Fe", 26, 0, 0, 0);
+    }
+    // The rows of the sorted bond list: (count, distance).
+    std::vector<std::pair<int, double>> bondrows() const
+    {
+        std::vector<std::pair<int, double>> rows;
+        std::istringstream in(readfile(path));
+        std::string line;
+        while (std::getline(in, line) && line != "  Sorted bond list") {
+        }
+        std::getline(in, line); // the column heads
+        while (std::getline(in, line) && !line.empty()) {
+            int n, lo, hi, count;
+            double d;
+            if (std::sscanf(line.c_str(), "%d %d %d %d %lf", &n, &lo, &hi, &count, &d) == 5)
+                rows.emplace_back(count, d);
+        }
+        return rows;
+    }
+};
+
+TEST_F(BondList, BodyCentredCubicShells)
+{
+    bcc();
+    const struct {
+        const char* name;
+        int central;
+    } cases[] = {{"single atom", 1}, {"all atoms (multiplicity 2, counts halved)", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writebondlist(c.central, path)) << messages.Texts();
+        EXPECT_EQ(path, dir.file("BONDS.KND"));
+        const auto rows = bondrows();
+        ASSERT_EQ(rows.size(), 2u) << readfile(path);
+        EXPECT_EQ(rows[0].first, 8);
+        EXPECT_NEAR(rows[0].second, 1.5 * std::sqrt(3.0), 1e-5);
+        EXPECT_EQ(rows[1].first, 6);
+        EXPECT_NEAR(rows[1].second, 3.0, 1e-5);
+        const std::string t = readfile(path);
+        EXPECT_NE(t.find("\n Central:    1 Fe     - Type:  26 - Fr. Co.: 0.000000 0.000000 "
+                         "0.000000 \n"),
+                  std::string::npos)
+            << t;
+        EXPECT_NE(t.find("   2.59808"), std::string::npos);
+        EXPECT_NE(t.find("\n  Total:        14 \n"), std::string::npos) << t;
+    }
+}
+
+TEST_F(BondList, ScreeningUsesTheStoredFactorAndSkipsTypesWithoutARecord)
+{
+    bcc();
+    atomTypes[0].radius = 1.1; // 2 x 1.1 x factor
+    ModelData.coordUseRadii = 1;
+    const struct {
+        double factor;
+        size_t rows;
+    } cases[] = {{1.2, 1}, {1.3, 1}, {1.4, 2}, {1.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        ModelData.coordRadiiFactor = c.factor;
+        ASSERT_TRUE(writebondlist(1, path));
+        EXPECT_EQ(bondrows().size(), c.rows) << readfile(path);
+    }
+    atomTypes[0].type = 27; // the atom's type has no record now: nothing is screened
+    ModelData.coordRadiiFactor = 1.0;
+    ASSERT_TRUE(writebondlist(1, path));
+    EXPECT_EQ(bondrows().size(), 2u);
+}
+
+TEST_F(BondList, MoleculePairsAndAnglesWithinTheirLimits)
+{
+    spacegroup("P 1");
+    molecule();
+    ModelData.coordDoAngles = 1;
+    addtype(8, 15.995);
+    addtype(1, 1.008);
+    addatom("O", 8, 0, 0, 0);
+    addatom("H1", 1, 0.9572, 0, 0);
+    addatom("H2", 1, 0.9572 * std::cos(104.5 * kPi / 180), 0.9572 * std::sin(104.5 * kPi / 180),
+            0);
+    ASSERT_TRUE(writebondlist(1, path)) << messages.Texts();
+    const std::string t = readfile(path);
+    const auto rows = bondrows();
+    ASSERT_EQ(rows.size(), 1u) << t;
+    EXPECT_EQ(rows[0].first, 2);
+    EXPECT_NE(t.find("    104.500 "), std::string::npos) << t;
+    EXPECT_NE(t.find("  1    8   1   1     1   104.500    1.51370    0.95720    0.95720 \n"),
+              std::string::npos)
+        << t;
+}
+
+TEST_F(BondList, LeavesTheGeneratedAtomsAlone)
+{
+    bcc();
+    ModelData.primaryAtomCount = 0;
+    ModelData.secondaryAtomCount = 0;
+    ASSERT_TRUE(writebondlist(-1, path));
+    EXPECT_EQ(ModelData.primaryAtomCount, 0);
+    EXPECT_EQ(ModelData.secondaryAtomCount, 0);
+    EXPECT_EQ(inputAtoms[0].genCount, 0);
+}
+
+} // namespace
