@@ -115,7 +115,7 @@ TEST_F(BondList, MoleculePairsAndAnglesWithinTheirLimits)
     const auto rows = bondrows();
     ASSERT_EQ(rows.size(), 1u) << t;
     EXPECT_EQ(rows[0].first, 2);
-    EXPECT_NE(t.find("    104.500 "), std::string::npos) << t;
+    EXPECT_NE(t.find("H2        1.51370    104.50000 \n"), std::string::npos) << t;
     EXPECT_NE(t.find("  1    8   1   1     1   104.500    1.51370    0.95720    0.95720 \n"),
               std::string::npos)
         << t;
