@@ -5,7 +5,12 @@
 
 #include "model/calc_fixture.h"
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -119,6 +124,55 @@ TEST_F(BondList, MoleculePairsAndAnglesWithinTheirLimits)
     EXPECT_NE(t.find("  1    8   1   1     1   104.500    1.51370    0.95720    0.95720 \n"),
               std::string::npos)
         << t;
+}
+
+// The neighbour distances of a monoclinic crystal equal those that gemmi's operators and cell
+// give (tools/check_neighbours.py).
+TEST_F(BondList, MonoclinicDistancesMatchGemmi)
+{
+    cell(5.1, 6.3, 7.2, 90, 103, 90);
+    spacegroup("P 1 21/c 1");
+    addtype(8, 15.995);
+    addtype(14, 28.086);
+    addatom("Si", 14, 0.1, 0.2, 0.3);
+    addatom("O", 8, 0.35, 0.15, 0.45);
+    addatom("O2", 8, -0.2, 0.6, 0.05);
+    ModelData.coordLimitCentral = 4.0;
+    for (int central = 1; central <= 3; ++central) {
+        SCOPED_TRACE(central);
+        ASSERT_TRUE(writebondlist(central, path)) << messages.Texts();
+        std::vector<double> listed;
+        std::istringstream in(readfile(path));
+        std::string line;
+        while (std::getline(in, line) && line.find("  No.  Input") != 0) {
+        }
+        while (std::getline(in, line) && !line.empty()) {
+            int n, input, type;
+            char label[16];
+            double d;
+            if (std::sscanf(line.c_str(), "%d %d %d %15s %lf", &n, &input, &type, label, &d) == 5)
+                listed.push_back(d);
+        }
+        std::sort(listed.begin(), listed.end());
+        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
+                                    "/tools/check_neighbours.py '5.1 6.3 7.2 90 103 90' "
+                                    "'P 1 21/c 1' " +
+                                    std::to_string(central) +
+                                    " 4.0 0.1 0.2 0.3 0.35 0.15 0.45 -0.2 0.6 0.05";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::vector<double> reference;
+        char text[64];
+        while (std::fgets(text, sizeof text, p) != nullptr)
+            reference.push_back(std::atof(text));
+        const int status = pclose(p);
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "python3-gemmi is missing";
+        ASSERT_EQ(listed.size(), reference.size()) << readfile(path);
+        ASSERT_GT(listed.size(), 3u);
+        for (size_t k = 0; k < listed.size(); ++k)
+            EXPECT_NEAR(listed[k], reference[k], 1e-5) << "neighbour " << k + 1;
+    }
 }
 
 TEST_F(BondList, LeavesTheGeneratedAtomsAlone)
