@@ -197,10 +197,9 @@ TEST_F(CartConversion, RecoversTheValenceFieldAndHalvesInteractions)
     spoilfield();
     messages.AnswerTo("Copy derived values to force constants?", MsgAnswer::Yes);
     ASSERT_TRUE(cartesiantointernal(listing)) << messages.Texts();
-    const double expected[][2] = {{manBonds[0].force, 4.8},  {manBonds[1].force, 4.5},
-                                  {manAngles[0].force, 0.6}, {manTaus[0].force, 0.1},
-                                  {manInteractions[0].force, 0.3},
-                                  {manInteractions[1].force, 0.15},
+    const double expected[][2] = {{manBonds[0].force, 4.8},        {manBonds[1].force, 4.5},
+                                  {manAngles[0].force, 0.6},       {manTaus[0].force, 0.1},
+                                  {manInteractions[0].force, 0.3}, {manInteractions[1].force, 0.15},
                                   {manInteractions[2].force, 0.05}};
     for (size_t k = 0; k < sizeof expected / sizeof expected[0]; ++k)
         EXPECT_NEAR(expected[k][0], expected[k][1], 1e-6) << "row " << k + 1;
@@ -232,9 +231,8 @@ TEST_F(CartConversion, SevenBondsWrapAfterSixValues)
     for (int k = 0; k < 7; ++k)
         EXPECT_NEAR(manBonds[k].force, 4.0 + 0.25 * k, 1e-6) << "bond " << k + 1;
     const std::string t = readfile(listing);
-    const std::string lines = "Bonds (Manual):          " +
-                              row({4.0, 4.25, 4.5, 4.75, 5.0, 5.25}) + "\n" +
-                              std::string(25, ' ') + row({5.5}) + "\n";
+    const std::string lines = "Bonds (Manual):          " + row({4.0, 4.25, 4.5, 4.75, 5.0, 5.25}) +
+                              "\n" + std::string(25, ' ') + row({5.5}) + "\n";
     EXPECT_NE(t.find(lines), std::string::npos) << t;
 }
 
