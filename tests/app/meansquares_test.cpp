@@ -152,6 +152,19 @@ TEST_F(MeanSquares, TriatomicModesMatchNumpy)
     EXPECT_GT(largest, 1e-3) << "the stretches move the O-H distance by several hundredths";
 }
 
+TEST_F(MeanSquares, AModeBelowTheMinimumIsListedAndAddsNothing)
+{
+    diatomic(5.16);
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+    meanSquareParams.minFrequency = stretch() + 1.0;
+    ASSERT_TRUE(writemeansquares(mnsq)) << messages.Texts();
+    EXPECT_EQ(ampGroups[0].totalMeanSquare, 0.0);
+    char line[96];
+    std::snprintf(line, sizeof line, "\n    Mode %3d    %6.1f    ** Less than minimum frequency", 1,
+                  stretch());
+    EXPECT_NE(readfile(mnsq).find(line), std::string::npos) << readfile(mnsq);
+}
+
 TEST_F(MeanSquares, ThermalFactorOfTheWorkedModeAndZeroPoint)
 {
     AppState.twoPi = 2 * 3.1415927;
