@@ -25,6 +25,7 @@
 #include "solve/lsqanalytic.h"
 #include "solve/lsqscale.h"
 #include "solve/lsqstepwise.h"
+#include "solve/meansquares.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
 
@@ -293,6 +294,7 @@ bool runcalculation(std::string& listingPath)
 
     if (m.modePositions != nullptr) {
         AppState.resultsPresent = 1;
+        modeSettings = {m.displacementKind, m.dispScale, m.energyNormalization};
         if (m.modesLoaded) {
             const int32_t modes = m.configModeCount[m.currentIsoConfig];
             if (!writedisplacementheader(modes)) {

@@ -14,8 +14,7 @@ struct CommandDialogs {
     DialogRunner manAngles;
     DialogRunner manTau;
     DialogRunner manPsi;
-    DialogRunner cartesianForces;  // "Use Cartesian Forces"
-    DialogRunner convertCartesian; // conversion of Cartesian to internal forces
+    DialogRunner cartesianForces; // "Use Cartesian Forces"
     DialogRunner mode;
     DialogRunner basic;
     DialogRunner listing;

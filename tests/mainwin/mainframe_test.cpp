@@ -335,7 +335,8 @@ TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
     const int commands[] = {kMenuSpectraParams, kMenuReadObserved};
     for (int id : commands)
         menu(id);
-    ASSERT_EQ(messages.log.size(), 2u) << messages.Texts();
+    click(kPanelSpectraParams);
+    ASSERT_EQ(messages.log.size(), 3u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");
