@@ -1,8 +1,14 @@
 // The displacement file's records as bytes: header and mode records in native byte order.
 #include "model/mdsfile.h"
 
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "platform/msgservice.h"
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -59,4 +65,48 @@ void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vect
         for (double v : entry)
             appendvalue(out, v);
     }
+}
+
+bool readmodevectors(int32_t mode)
+{
+    const ModelDataBlock& m = ModelData;
+    FILE* f = AppState.scratchFile;
+    const int32_t primary = m.primaryAtomCount;
+    if (f == nullptr || m.modePositions == nullptr || atomVectors == nullptr || primary < 0 ||
+        mode < 1 || mode > m.configModeCount[0])
+        return false;
+    const int64_t position = m.modePositions[mode - 1];
+    const int64_t bytes = mdsrecordbytes(primary);
+    if (position < 0 || fseeko(f, 0, SEEK_END) != 0)
+        return false;
+    const int64_t size = ftello(f);
+    if (size < 0 || position > size - bytes || fseeko(f, position, SEEK_SET) != 0)
+        return false;
+    std::vector<unsigned char> record(static_cast<size_t>(bytes));
+    if (std::fread(record.data(), 1, record.size(), f) != record.size())
+        return false;
+    for (int32_t j = 0; j < m.secondaryAtomCount; ++j)
+        if (m.iprim == nullptr || m.iprim[j] < 1 || m.iprim[j] > primary)
+            return false;
+    const unsigned char* atom = record.data() + sizeof(MdsModeHead);
+    for (int32_t a = 0; a < primary; ++a, atom += kMdsAtomEntryBytes) {
+        double v[4];
+        std::memcpy(v, atom, sizeof v);
+        std::memcpy(atomVectors[a].d, v, sizeof atomVectors[a].d);
+        atomVectors[a].extra = v[3];
+    }
+    for (int32_t j = 0; j < m.secondaryAtomCount; ++j)
+        atomVectors[primary + j] = atomVectors[m.iprim[j] - 1];
+    return true;
+}
+
+void loadmodevectors(int32_t mode)
+{
+    if (readmodevectors(mode))
+        return;
+    const int32_t atoms = ModelData.primaryAtomCount + ModelData.secondaryAtomCount;
+    if (atomVectors != nullptr)
+        for (int32_t a = 0; a < atoms; ++a)
+            atomVectors[a] = AtomVector{};
+    showmessage("Mode selection failed", kCaptionError);
 }

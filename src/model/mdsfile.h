@@ -40,3 +40,12 @@ void appendmdsheader(std::string& out, const char* title, int32_t primary, int32
 // Appends one mode record: its head, then per atom dx, dy, dz (vectors, 3 per atom) and
 // the length; zeros when the frequency is at or below kMdsStillFrequency.
 void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors, int32_t atoms);
+
+// Reads mode record `mode` (1-based, configuration 1's numbering) of the open displacement file
+// into atomVectors: the primary atoms from the record, each secondary atom a copy of its primary
+// atom. The whole record is read into a buffer first; a position outside the file, a failed seek
+// or a short read returns false and leaves atomVectors as they were. Says nothing.
+bool readmodevectors(int32_t mode);
+// The same for the calculation's own users (mean squares, the Molekel file): after a failure
+// every vector is zero and "Mode selection failed" is said.
+void loadmodevectors(int32_t mode);

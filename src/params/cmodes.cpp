@@ -66,39 +66,6 @@ wxString modelistrow(int32_t mode, bool currentLine)
     return row;
 }
 
-bool readmodevectors(int32_t mode)
-{
-    const ModelDataBlock& m = ModelData;
-    FILE* f = AppState.scratchFile;
-    const int32_t primary = m.primaryAtomCount;
-    if (f == nullptr || m.modePositions == nullptr || atomVectors == nullptr || primary < 0 ||
-        mode < 1 || mode > m.configModeCount[0])
-        return false;
-    const int64_t position = m.modePositions[mode - 1];
-    const int64_t bytes = mdsrecordbytes(primary);
-    if (position < 0 || fseeko(f, 0, SEEK_END) != 0)
-        return false;
-    const int64_t size = ftello(f);
-    if (size < 0 || position > size - bytes || fseeko(f, position, SEEK_SET) != 0)
-        return false;
-    std::vector<unsigned char> record(static_cast<size_t>(bytes));
-    if (std::fread(record.data(), 1, record.size(), f) != record.size())
-        return false;
-    for (int32_t j = 0; j < m.secondaryAtomCount; ++j)
-        if (m.iprim == nullptr || m.iprim[j] < 1 || m.iprim[j] > primary)
-            return false;
-    const unsigned char* atom = record.data() + sizeof(MdsModeHead);
-    for (int32_t a = 0; a < primary; ++a, atom += kMdsAtomEntryBytes) {
-        double v[4];
-        std::memcpy(v, atom, sizeof v);
-        std::memcpy(atomVectors[a].d, v, sizeof atomVectors[a].d);
-        atomVectors[a].extra = v[3];
-    }
-    for (int32_t j = 0; j < m.secondaryAtomCount; ++j)
-        atomVectors[primary + j] = atomVectors[m.iprim[j] - 1];
-    return true;
-}
-
 Cmodes::~Cmodes() = default;
 
 bool Cmodes::Run(wxWindow* parent)

@@ -23,11 +23,6 @@ constexpr int kModesSecondaryId = 8220;
 // line differs by one blank before the depolarisation ratio.
 wxString modelistrow(int32_t mode, bool currentLine);
 
-// Reads the displacements of mode m (1-based) from the displacement file into atomVectors,
-// secondary atoms copying their primary atom. The record is read whole into a buffer first:
-// false (nothing changed) when the file cannot be positioned there, the position lies outside
-// the file or the record is short.
-bool readmodevectors(int32_t mode);
 
 class Cmodes : public Validialog {
 public:

@@ -140,36 +140,6 @@ int32_t ampgrouprequest(double r, int32_t inputAtomCount)
     return static_cast<int32_t>((1 + g) * inputAtomCount);
 }
 
-bool readmodevectors(int32_t i)
-{
-    ModelDataBlock& m = ModelData;
-    FILE* f = AppState.scratchFile;
-    if (atomVectors == nullptr)
-        return false;
-    for (int32_t a = 0; a < m.primaryAtomCount; ++a)
-        atomVectors[a] = AtomVector{};
-    if (f == nullptr || m.modePositions == nullptr ||
-        std::fseek(f, static_cast<long>(m.modePositions[i]), SEEK_SET) != 0) {
-        showmessage("Mode selection failed", kCaptionError);
-        return false;
-    }
-    unsigned char head[sizeof(MdsModeHead)];
-    if (std::fread(head, 1, sizeof head, f) != sizeof head) {
-        showmessage("Mode data read failed", kCaptionMessage);
-        return false;
-    }
-    for (int32_t a = 0; a < m.primaryAtomCount; ++a) {
-        double v[4];
-        if (std::fread(v, sizeof(double), 4, f) != 4) {
-            showmessage("Mode data read failed", kCaptionMessage);
-            return false;
-        }
-        std::memcpy(atomVectors[a].d, v, 3 * sizeof(double));
-        atomVectors[a].extra = v[3];
-    }
-    return true;
-}
-
 void addampatom(double distance, int32_t atom)
 {
     if (ampGroupCount >= ampGroupCapacity &&
@@ -284,7 +254,7 @@ void calcmeansquares()
             continue;
         const double s = thermalscale(f, q.workTemperature);
         const double w = sp->representationDim;
-        readmodevectors(i);
+        loadmodevectors(i + 1);
         for (int32_t g = 0; g < ampGroupCount; ++g)
             ampGroups[g].modeMeanSquare = 0.0;
         const double* uc = atomVectors[centre].d;

@@ -73,6 +73,3 @@ void calcmeansquares();
 // path receives the file written; false after a message when nothing was written.
 bool writemeansquares(std::string& path);
 
-// The displacements of mode i (0-based) into atomVectors[0 .. primary atoms - 1]; false after
-// failed (its message shown, "Mode selection failed" when the record cannot be found).
-bool readmodevectors(int32_t i);

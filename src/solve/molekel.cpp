@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "base/strutil.h"
+#include "model/mdsfile.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 #include "platform/safesave.h"
@@ -53,7 +54,7 @@ bool writeblocks(FILE* f)
             std::fprintf(f, " %7.1f", m.modeFreq[c][modes[j] - 1]);
         std::fprintf(f, "\n");
         for (int j = 0; j < n; ++j) {
-            readmodevectors(modes[j] - 1); // zeros after "Mode selection failed"
+            loadmodevectors(modes[j]); // zeros after "Mode selection failed"
             for (int32_t a = 0; a < atoms; ++a)
                 for (int x = 0; x < 3; ++x)
                     buffer[(static_cast<size_t>(j) * atoms + a) * 3 + x] = atomVectors[a].d[x];

@@ -60,6 +60,7 @@ protected:
         std::fwrite(file.data(), 1, file.size(), scratch);
         AppState.scratchFile = scratch;
         m.modeCount = kModes;
+        m.configModeCount[0] = kModes;
         m.currentIsoConfig = 0;
         m.modeFreq[0] = freq;
         m.modeOrder[0] = order;
@@ -78,6 +79,7 @@ protected:
         m.modeSpeciesLabel = nullptr;
         m.modePositions = nullptr;
         m.modesLoaded = 0;
+        m.configModeCount[0] = 0;
         atomVectors = nullptr;
         AppState.scratchFile = nullptr;
         std::fclose(scratch);
