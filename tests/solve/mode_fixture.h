@@ -102,8 +102,9 @@ protected:
                 slots = 3;
             std::vector<double> s(n3, 0.0);
             for (int a = 0; a < slots; ++a)
-                for (int x = 0; x < 3; ++x)
-                    s[3 * (c.atoms[a] - 1) + x] += c.svec[a][x];
+                if (c.atoms[a] >= 1) // a two-atom coordinate past the bonds leaves slots empty
+                    for (int x = 0; x < 3; ++x)
+                        s[3 * (c.atoms[a] - 1) + x] += c.svec[a][x];
             for (int32_t r = 0; r < n3; ++r)
                 for (int32_t q = 0; q <= r; ++q)
                     m.cartFMatrix[static_cast<int64_t>(r) * (r + 1) / 2 + q] += f * s[r] * s[q];
