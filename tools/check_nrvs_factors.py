@@ -25,8 +25,9 @@ except ImportError:
 FREQ = 1302.8
 
 
-def main(path):
-    masses, active, fx, orient, modes = [], [], None, None, []
+def readinput(path):
+    """Masses, active flags, packed force matrix, orientation and program modes of a file."""
+    masses, active, fx, orient, modes, rest = [], [], None, None, [], []
     with open(path) as f:
         lines = [l.split() for l in f if l.strip()]
     it = iter(lines)
@@ -42,6 +43,14 @@ def main(path):
             orient = None if words[1] == "standard" else [float(v) for v in words[1:]]
         elif words[0] == "mode":
             modes.append([float(v) for v in words[1:]])
+        else:
+            rest.append(words)
+    return masses, active, fx, orient, modes, rest
+
+
+def modesets(masses, active, fx):
+    """Frequencies and, per set of degenerate modes, the active kinetic-energy fractions:
+    a list of (frequency, size, [total, x, y, z])."""
     n3 = 3 * len(masses)
     F = np.zeros((n3, n3))
     k = 0
@@ -54,30 +63,49 @@ def main(path):
     freqs = FREQ * np.sqrt(np.clip(lam, 0.0, None))
     act = np.repeat(np.array(active, dtype=bool), 3)
     axis = np.tile(np.arange(3), len(masses))
+    sets, done = [], np.zeros(n3, dtype=bool)
+    for i in range(n3):
+        if done[i]:
+            continue
+        group = np.abs(freqs - freqs[i]) <= 1e-6 * max(freqs[i], 1e-300)
+        done |= group
+        v2 = vec[:, group] ** 2  # kinetic-energy fractions (columns are unit vectors)
+        sums = [v2[act].sum()] + [v2[act & (axis == a)].sum() for a in range(3)]
+        sets.append((freqs[i], int(group.sum()), sums))
+    return sets
+
+
+def oriented(sums, orient):
+    """The four factors of a set: total, then the axes or the orientations given."""
+    if orient is None:
+        return list(sums)
+    ref = [sums[0]]
+    for t, p in zip(orient[0::2], orient[1::2]):
+        st, ct = np.sin(np.radians(t)) ** 2, np.cos(np.radians(t)) ** 2
+        sp, cp = np.sin(np.radians(p)) ** 2, np.cos(np.radians(p)) ** 2
+        ref.append(st * (cp * sums[1] + sp * sums[2]) + ct * sums[3])
+    return ref
+
+
+def main(path):
+    masses, active, fx, orient, modes, _ = readinput(path)
+    sets = modesets(masses, active, fx)
     bad = 0
     for f, *program in modes:
         if f <= 2.0:
             continue
-        group = np.abs(freqs - f) <= 1e-6 * f
-        if not group.any():
+        match = [s for s in sets if abs(s[0] - f) <= 1e-6 * f]
+        if not match:
             print(f"mode at {f}: no numpy frequency")
             bad += 1
             continue
-        v2 = vec[:, group] ** 2  # kinetic-energy fractions (columns are unit vectors)
-        sums = [v2[act & (axis == a)].sum() for a in range(3)]
-        ref = [v2[act].sum()]
-        if orient is None:
-            ref += sums
-        else:
-            for t, p in zip(orient[0::2], orient[1::2]):
-                st, ct = np.sin(np.radians(t)) ** 2, np.cos(np.radians(t)) ** 2
-                sp, cp = np.sin(np.radians(p)) ** 2, np.cos(np.radians(p)) ** 2
-                ref.append(st * (cp * sums[0] + sp * sums[1]) + ct * sums[2])
+        _, size, sums = match[0]
+        ref = oriented(sums, orient)
         for j in range(4):
             tol = max(1e-6 * abs(ref[j]), 1e-9)
             if abs(ref[j] - program[j]) > tol:
                 print(f"mode at {f} component {j}: numpy {ref[j]!r} program {program[j]!r}"
-                      f" (set of {int(group.sum())})")
+                      f" (set of {size})")
                 bad += 1
     return 1 if bad else 0
 
