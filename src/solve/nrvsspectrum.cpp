@@ -133,7 +133,8 @@ void nrvsdeviations()
             if (!hasobserved(c, j, i))
                 continue;
             const double s = nrvsParams.normalization == 2 ? o.fixedScale : o.scale;
-            const double dev = nrvsParams.pointSpacing * (nrvsPoints[i].calc[j] - s * nrvsPoints[i].obs[j]);
+            const double dev = nrvsParams.pointSpacing *
+                               (nrvsPoints[i].calc[j] - s * nrvsPoints[i].obs[j]);
             const double w = nrvsParams.nrvsDeviationFactor * dev * dev;
             nrvsParams.avgSqDev += w;
             nrvsParams.avgSqDevBySpectrum[c][j] += w;

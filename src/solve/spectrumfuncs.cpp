@@ -186,10 +186,17 @@ void nrvslinenorm()
     const int n = ModelData.nrvsActiveAtomCount;
     double area;
     switch (nrvsParams.lineShape) {
-    case 0: area = kGaussianUnitArea * w; break;
-    case 1: area = kLorentzianUnitArea * w; break;
-    case 2: area = f * kGaussianUnitArea * w + (1.0 - f) * kLorentzianUnitArea * w; break;
-    default: return;
+    case 0:
+        area = kGaussianUnitArea * w;
+        break;
+    case 1:
+        area = kLorentzianUnitArea * w;
+        break;
+    case 2:
+        area = f * kGaussianUnitArea * w + (1.0 - f) * kLorentzianUnitArea * w;
+        break;
+    default:
+        return;
     }
     nrvsParams.lineNorm = n > 0 && area > 0.0 ? 1.0 / area / n : 0.0;
 }

@@ -64,9 +64,15 @@ double nrvsdivisor(double x)
     double d;
     switch (p.normalization) {
     case 0:
-    case 1: d = p.normBase; break;
-    case 2: d = p.normBase + p.normSlope * x / 1000.0; break;
-    default: d = p.normFixed; break;
+    case 1:
+        d = p.normBase;
+        break;
+    case 2:
+        d = p.normBase + p.normSlope * x / 1000.0;
+        break;
+    default:
+        d = p.normFixed;
+        break;
     }
     return d != 0.0 ? d : 1.0;
 }
@@ -131,10 +137,18 @@ void writepeds(const Export& e, std::string& out)
     const ModelDataBlock& d = ModelData;
     double width;
     switch (d.specKind) {
-    case 1: width = d.specLineWidthIr; break;
-    case 2: width = d.specLineWidthRaman; break;
-    case 3: width = nrvsParams.lineWidth; break;
-    default: width = d.pedLineWidth; break;
+    case 1:
+        width = d.specLineWidthIr;
+        break;
+    case 2:
+        width = d.specLineWidthRaman;
+        break;
+    case 3:
+        width = nrvsParams.lineWidth;
+        break;
+    default:
+        width = d.pedLineWidth;
+        break;
     }
     const LineShape shape = gaussianshape(width);
     const int32_t modes = modesof(e.c);
@@ -210,9 +224,9 @@ struct Sample {
 void writecurve(const Export& e, std::string& out)
 {
     const ModelDataBlock& d = ModelData;
-    const LineShape shape =
-        e.kind == 0 ? gaussianshape(d.specLineWidthIr)
-                    : e.kind == 1 ? gaussianshape(d.specLineWidthRaman) : nrvsshape();
+    const LineShape shape = e.kind == 0   ? gaussianshape(d.specLineWidthIr)
+                            : e.kind == 1 ? gaussianshape(d.specLineWidthRaman)
+                                          : nrvsshape();
     const Observed obs = observedof(e);
     const int32_t modes = modesof(e.c);
     const int32_t n = d.exportUseObserved ? obs.n : roundtoint((e.hi - e.lo) / e.step);

@@ -70,8 +70,8 @@ protected:
         {
             std::ofstream f(in, std::ios::app);
             f << "shape " << nrvsParams.lineShape << " " << nrvsParams.lineWidth << " "
-              << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " "
-              << kCount << "\n";
+              << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " " << kCount
+              << "\n";
         }
         const int code = runtool("nrvs_observed.py", "'" + in + "' '" + out + "'");
         if (code == 77)
@@ -119,10 +119,7 @@ protected:
         }
         return true;
     }
-    static std::vector<double*> refined()
-    {
-        return {&autoBonds[0].force, &autoAngles[0].force};
-    }
+    static std::vector<double*> refined() { return {&autoBonds[0].force, &autoAngles[0].force}; }
     std::string text() const { return readfile(listing); }
 };
 

@@ -20,8 +20,8 @@ struct ShapeCase {
     double width, fraction;
 };
 
-class NrvsSpectrumNumpy : public SpectrumDataSet, public ::testing::WithParamInterface<ShapeCase> {
-};
+class NrvsSpectrumNumpy : public SpectrumDataSet,
+                          public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(NrvsSpectrumNumpy, SpectrumAtObservedPointsAgrees)
 {
@@ -51,8 +51,7 @@ TEST_P(NrvsSpectrumNumpy, SpectrumAtObservedPointsAgrees)
     const std::string path = std::string(dir) + "/spectrum.txt";
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fprintf(f, "%d %.17g %.17g %d\nmodes %zu\n", c.shape, c.width, c.fraction, 2,
-                 freq.size());
+    std::fprintf(f, "%d %.17g %.17g %d\nmodes %zu\n", c.shape, c.width, c.fraction, 2, freq.size());
     for (size_t m = 0; m < freq.size(); ++m)
         std::fprintf(f, "%.17g %.17g %.17g %.17g %.17g\n", freq[m], nrvs[4 * m], nrvs[4 * m + 1],
                      nrvs[4 * m + 2], nrvs[4 * m + 3]);

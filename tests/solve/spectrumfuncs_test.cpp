@@ -45,7 +45,7 @@ TEST_F(SpectrumFunctions, RamanComponentsFromTheTensorWithNegativesClipped)
     const struct {
         int component;
         double value;
-    } cases[] = {{1, 1}, {2, 4},   {3, 9},  {4, 16}, {5, 25},
+    } cases[] = {{1, 1},  {2, 4}, {3, 9}, {4, 16}, {5, 25},
                  {6, 36}, {7, 5}, {8, 0}, {9, 14}, {10, 13}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);
@@ -174,8 +174,8 @@ TEST_F(SpectrumFunctions, ObservedNrvsValueScaledOrZeroWithoutData)
     const struct {
         int component, normalization, point;
         double value;
-    } cases[] = {{0, 0, 1, 4.0}, {0, 1, 2, 6.0}, {0, 2, 0, 10.0}, {1, 0, 0, 0.0},
-                 {2, 0, 1, 15.0}, {2, 0, 2, 0.0}, {3, 0, 0, 0.0}, {0, 0, 3, 0.0}};
+    } cases[] = {{0, 0, 1, 4.0},  {0, 1, 2, 6.0}, {0, 2, 0, 10.0}, {1, 0, 0, 0.0},
+                 {2, 0, 1, 15.0}, {2, 0, 2, 0.0}, {3, 0, 0, 0.0},  {0, 0, 3, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "component " << c.component << " point " << c.point);
         ModelData.specChoices[7] = c.component;

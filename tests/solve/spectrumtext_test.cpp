@@ -74,8 +74,8 @@ protected:
         ModelData.exportHighLimit = 200.0;
         ModelData.specLineWidthIr = ModelData.specLineWidthRaman = 5.0;
         ModelData.specChoices[4] = ModelData.specChoices[5] = 1;
-        setmodes({{50.0, {0.5, 0.1, 0.2, 0.3}}, {120.0, {0.00005, 0, 0, 0}},
-                  {150.0, {0.25, 0, 0, 0}}});
+        setmodes(
+            {{50.0, {0.5, 0.1, 0.2, 0.3}}, {120.0, {0.00005, 0, 0, 0}}, {150.0, {0.25, 0, 0, 0}}});
         ir = {2.0, 4.0, 1.0};
         raman = {1.0, 0.0, 3.0};
         order = {3, 1, 2}; // listing order: mode 3, mode 1, mode 2
@@ -207,7 +207,8 @@ TEST_F(SpectrumText, RefusalsAndCancelWriteNothing)
         std::string path;
         const char* message; // empty: silent
     } cases[] = {
-        {"PED after a change", 3, 1, 10.0, "chosen", "FCONs not specified or changed - must Calculate again"},
+        {"PED after a change", 3, 1, 10.0, "chosen",
+         "FCONs not specified or changed - must Calculate again"},
         {"interval 0", 2, 0, 0.0, "chosen", "interval"},
         {"cancelled", 2, 0, 10.0, "", ""},
         {"folder missing", 2, 0, 10.0, "/nonexistent-folder/x.txt", "File open failed"},
