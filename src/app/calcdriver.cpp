@@ -23,6 +23,9 @@
 #include "solve/calcmodes.h"
 #include "solve/fconlist.h"
 #include "solve/listfreq.h"
+#include "solve/lsqanalytic.h"
+#include "solve/lsqscale.h"
+#include "solve/lsqstepwise.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
 
@@ -182,6 +185,9 @@ void installsolvesteps()
     solveSteps.listfrequencies = listfrequencies;
     solveSteps.listfcons = listfcons;
     solveSteps.listcontributions = listcontributions;
+    solveSteps.lsqprepare = lsqprepare;
+    solveSteps.lsqcycleline = lsqcycleline;
+    solveSteps.lsqstep = lsqstep;
 }
 
 // Step 25: the solution routine chosen by the least-squares and Cartesian modes.
@@ -194,8 +200,11 @@ bool handover()
         ok = steplsqrefine();
     else if (m.refineMode >= 1 && m.cartForceMode != 0)
         ok = lsqscalefactor();
-    else
+    else {
         ok = solvemodes();
+        if (m.refineMode == 1 && !m.symmetryOnly)
+            ok = lsqfinishanalytic(ok);
+    }
     if (ok && m.refineMode != 0)
         copyfconsback(0);
     return ok;

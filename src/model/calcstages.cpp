@@ -19,13 +19,3 @@ bool buildubbonds()
 {
     return true;
 }
-
-bool steplsqrefine()
-{
-    return notyet(ModelData.refineMode == 3 ? "NRVS least squares" : "Step-by-step least squares");
-}
-
-bool lsqscalefactor()
-{
-    return notyet("Cartesian scale factor");
-}

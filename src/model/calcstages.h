@@ -5,7 +5,3 @@
 
 // Urey-Bradley bonds of the located angles; its result does not stop the location.
 bool buildubbonds();
-// Step-by-step least squares on frequencies or NRVS intensities; false when it failed.
-bool steplsqrefine();
-// Scale factor of a Cartesian force matrix; false when it failed.
-bool lsqscalefactor();

@@ -64,30 +64,6 @@ void speciesline(const SpeciesRecord& s, int32_t n)
                      s.name, n, raman.c_str(), ir.c_str());
 }
 
-// Steps 8 and 9: the blocks of one species and the starting state of the passes.
-bool allocsolvearrays()
-{
-    ModelDataBlock& m = ModelData;
-    const size_t side = static_cast<size_t>(m.maxSpeciesCoordCount);
-    freerecords(m.speciesFMatrix);
-    freerecords(m.speciesGMatrix);
-    freerecords(m.speciesEigenValues);
-    m.speciesFMatrix = static_cast<double*>(std::calloc(side * side, sizeof(double)));
-    m.speciesGMatrix = static_cast<double*>(std::calloc(side * side, sizeof(double)));
-    m.speciesEigenValues = static_cast<double*>(std::calloc(side, sizeof(double)));
-    bool ok = m.speciesFMatrix != nullptr && m.speciesGMatrix != nullptr &&
-              m.speciesEigenValues != nullptr;
-    if (ok && !m.symmetryOnly && !m.frequenciesOnly) {
-        freerecords(m.modePositions);
-        const size_t count = m.cartCoordCount > 0 ? static_cast<size_t>(m.cartCoordCount) : 1;
-        m.modePositions = static_cast<int64_t*>(std::calloc(count, sizeof(int64_t)));
-        ok = m.modePositions != nullptr;
-    }
-    if (!ok)
-        errormessage("New allocation for species matrices failed");
-    return ok;
-}
-
 // Steps 10 and 11: the passes of the species loop with the refinement steps between them.
 bool runpasses()
 {
@@ -148,6 +124,29 @@ bool runpasses()
 }
 
 } // namespace
+
+bool allocsolvearrays()
+{
+    ModelDataBlock& m = ModelData;
+    const size_t side = static_cast<size_t>(m.maxSpeciesCoordCount);
+    freerecords(m.speciesFMatrix);
+    freerecords(m.speciesGMatrix);
+    freerecords(m.speciesEigenValues);
+    m.speciesFMatrix = static_cast<double*>(std::calloc(side * side, sizeof(double)));
+    m.speciesGMatrix = static_cast<double*>(std::calloc(side * side, sizeof(double)));
+    m.speciesEigenValues = static_cast<double*>(std::calloc(side, sizeof(double)));
+    bool ok = m.speciesFMatrix != nullptr && m.speciesGMatrix != nullptr &&
+              m.speciesEigenValues != nullptr;
+    if (ok && !m.symmetryOnly && !m.frequenciesOnly) {
+        freerecords(m.modePositions);
+        const size_t count = m.cartCoordCount > 0 ? static_cast<size_t>(m.cartCoordCount) : 1;
+        m.modePositions = static_cast<int64_t*>(std::calloc(count, sizeof(int64_t)));
+        ok = m.modePositions != nullptr;
+    }
+    if (!ok)
+        errormessage("New allocation for species matrices failed");
+    return ok;
+}
 
 bool writesymcoords()
 {

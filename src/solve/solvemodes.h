@@ -14,6 +14,11 @@ bool solvemodes();
 // could not be stored (after the message).
 bool writesymcoords();
 
+// The F and G blocks and eigenvalues of one species, sized by ModelData.maxSpeciesCoordCount,
+// and the mode positions unless only symmetry or frequencies are asked for; false after the
+// message when they cannot be had.
+bool allocsolvearrays();
+
 // Least-squares state shared with the refinement steps: set when the end criterion is met;
 // the average squared frequency deviation of the last pass.
 extern int lsqConverged;

@@ -4,6 +4,8 @@
 // crystal. The symmetric path of the secular equation gives feigen's frequencies on each.
 #include "app/calcdriver.h"
 
+#include "app/gfexport.h"
+
 #include "model/calc_fixture.h"
 #include "model/forcefield_records.h"
 #include "model/species.h"
@@ -105,61 +107,10 @@ protected:
                                    ModelData.modeFreq[0] + ModelData.modeCount);
     }
 
-    static int32_t primaryof(int32_t n)
-    {
-        const ModelDataBlock& m = ModelData;
-        return n <= m.primaryAtomCount ? n : m.iprim[n - m.primaryAtomCount - 1];
-    }
-    static void writeatom(FILE* f, int32_t n)
-    {
-        const double* p = genat[n - 1].pos;
-        std::fprintf(f, " %d %.17g %.17g %.17g", primaryof(n) - 1, p[0], p[1], p[2]);
-    }
-    static double interactionforce(int32_t number)
-    {
-        return number > 10000 ? manInteractions[number - 10001].force
-                              : autoInteractions[number - 1].force;
-    }
-    // The located coordinates, force constants and listed frequencies for the numpy check.
-    void exportrun(const std::string& path)
-    {
-        const ModelDataBlock& m = ModelData;
-        FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
-        for (int32_t a = 0; a < m.primaryAtomCount; ++a)
-            std::fprintf(f, "%.17g\n", atomTypes[genat[a].typeIndex - 1].mass);
-        for (int32_t k = 1; k <= m.totcoCount; ++k) {
-            const InternalCoord& c = totco[k - 1];
-            double force = fcons[c.fcon - 1].value;
-            if (k <= m.bondCoordCount) {
-                std::fprintf(f, "coord bond %.17g %.17g", c.scale, force * c.forceScale);
-                writeatom(f, c.atoms[0]);
-                writeatom(f, c.atoms[2]);
-            } else if (k >= m.firstAngleCoord && k <= m.lastAngleCoord) {
-                std::fprintf(f, "coord angle %.17g %.17g", c.scale, force);
-                writeatom(f, c.atoms[0]);
-                writeatom(f, c.atoms[3]);
-                writeatom(f, c.images[0]);
-            } else {
-                const bool isTau = k >= m.firstTauCoord && k <= m.lastTauCoord;
-                std::fprintf(f, "coord %s %.17g %.17g", isTau ? "tau" : "psi", c.scale, force);
-                for (int a = 0; a < 4; ++a)
-                    writeatom(f, c.images[a]);
-            }
-            std::fprintf(f, "\n");
-        }
-        for (int32_t p = 0; p < m.kintCount; ++p)
-            std::fprintf(f, "pair %d %d %.17g\n", kint[p].coordA - 1, kint[p].coordB - 1,
-                         interactionforce(kint[p].interaction));
-        for (double x : frequencies())
-            std::fprintf(f, "freq %.17g\n", x);
-        std::fclose(f);
-    }
     void numpycheck(const char* name)
     {
         const std::string path = dir.file(std::string(name) + ".gf");
-        exportrun(path);
+        writegfinput(path, frequencies());
         const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
                                     "/tools/check_frequencies.py '" + path + "'";
         const int status = std::system(command.c_str());

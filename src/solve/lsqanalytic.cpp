@@ -1,0 +1,236 @@
+// Analytical least squares on frequencies: centred normal equations solved in one step per
+// cycle, moved towards by the step factor, until the average squared deviation stops
+// improving by more than the end criterion.
+#include "solve/lsqanalytic.h"
+
+#include "base/appstate.h"
+#include "base/matrix.h"
+#include "base/modeldata.h"
+#include "model/fcontable.h"
+#include "solve/fconlist.h"
+#include "solve/lsqcommon.h"
+#include "solve/solvemodes.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Listing-flag entry of the correlation coefficients.
+constexpr int kListCorrelations = 8;
+// Replacements of a zero end criterion (cm-2) and step factor.
+constexpr double kDefaultEndCriterion = 10.0;
+constexpr double kDefaultStepFactor = 1.0;
+
+LsqStartState startState;
+double previousAvSqDev = 0.0;
+double determinant = 0.0;
+bool stopped = false;
+
+// Writes the fitted value v of row r where the analytical update keeps that row's value.
+void setanalyticrow(int32_t r, double v)
+{
+    const ModelDataBlock& m = ModelData;
+    const int32_t V = m.valenceFconCount;
+    if (r >= 1 && r <= V) {
+        fcons[r - 1].value = v;
+        return;
+    }
+    if (r > m.fconCount) {
+        setlsqrow(r, v);
+        return;
+    }
+    if (m.ubPolyhedronCount == 0)
+        return;
+    if (r <= V + m.ubFPrimeOffset) {
+        fcons[r - 1].value = v;
+    } else if (m.ubFPrimeMode == kUbFPrimeGiven && r > m.ubFconEnd &&
+               r <= m.ubFconEnd + m.ubFPrimeOffset) {
+        fcons[r - m.ubFconEnd + V - 1].value2 = v;
+    } else if (r > m.fconCount - m.kappaCount) {
+        const int32_t k = r - (m.fconCount - m.kappaCount);
+        const int32_t slot = ubPolyhedra[k - 1].kappaSlot;
+        if (slot >= 1 && slot <= m.ubPolyhedronCount)
+            ubPolyhedra[slot - 1].kappa = v;
+        fcons[r - 1].value = v;
+    }
+}
+
+void writecorrelations(int32_t n, const std::vector<double>& c)
+{
+    FILE* out = ModelData.listingFile;
+    if (out == nullptr || ModelData.listingFlags[kListCorrelations] != 0)
+        return;
+    std::fprintf(out, "\n Correlation Coefficients\n");
+    size_t k = 0;
+    for (int32_t l = 2; l <= n; ++l) {
+        for (int32_t m = 1; m < l; ++m)
+            std::fprintf(out, " %6.3f", c[k++]);
+        std::fprintf(out, "\n");
+    }
+}
+
+// The fit of this cycle's sums, by force-constant row (0 for a row not refined).
+std::vector<double> fitrows()
+{
+    const ModelDataBlock& m = ModelData;
+    const int32_t n = m.lsqFconCount;
+    std::vector<double> x(m.lsqSumDeriv, m.lsqSumDeriv + n),
+        b(m.lsqSumProduct, m.lsqSumProduct + n),
+        C(m.lsqNormalMatrix, m.lsqNormalMatrix + static_cast<size_t>(n) * n), fitted, corr;
+    determinant = lsqcentredfit(n, m.lsqObsCount, m.lsqSumObs, x, b, C, fitted, &corr);
+    if (n > 1 || m.lsqObsCount != 1)
+        writecorrelations(n, corr);
+    std::vector<double> rows(static_cast<size_t>(m.fconTotal), 0.0);
+    for (int32_t r = 1; r <= m.fconTotal && !fitted.empty(); ++r) {
+        const int32_t l = m.fconInfo[r - 1].lsq;
+        if (l >= 1 && l <= n)
+            rows[r - 1] = fitted[l - 1];
+    }
+    return rows;
+}
+
+// A failure: the start values come back and the next pass lists the results as the last.
+void stop(LsqStop why)
+{
+    lsqstopmessage(why);
+    LsqStartState values = startState;
+    values.flags.clear(); // the renumbered flags serve the listings until the run ends
+    restorelsqstart(values);
+    stopped = true;
+    lsqConverged = 1;
+    AppState.finalPass = 1;
+}
+
+} // namespace
+
+double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std::vector<double> b,
+                     std::vector<double> C, std::vector<double>& fitted,
+                     std::vector<double>* correlations)
+{
+    fitted.clear();
+    if (correlations != nullptr)
+        correlations->clear();
+    if (n < 1)
+        return 0.0;
+    auto c = [&C, n](int32_t l, int32_t m) -> double& {
+        return C[static_cast<size_t>(l - 1) * n + (m - 1)];
+    };
+    if (N == 1 && n == 1) {
+        if (!(c(1, 1) > 0.0))
+            return 0.0;
+        fitted.push_back(S / std::sqrt(c(1, 1)));
+        return 1.0;
+    }
+    for (int32_t l = 1; l <= n; ++l) {
+        b[l - 1] = N * b[l - 1] - S * x[l - 1];
+        for (int32_t m = 1; m <= l; ++m) {
+            c(l, m) = N * c(l, m) - x[l - 1] * x[m - 1];
+            c(m, l) = c(l, m);
+        }
+    }
+    if (correlations != nullptr)
+        for (int32_t l = 2; l <= n; ++l)
+            for (int32_t m = 1; m < l; ++m) {
+                const double d = std::sqrt(c(m, m) * c(l, l));
+                correlations->push_back(d > 0.0 ? c(l, m) / d : 0.0);
+            }
+    const double scale = c(1, 1);
+    if (!(std::fabs(scale) > 0.0) || !std::isfinite(scale))
+        return 0.0;
+    for (double& v : b)
+        v /= scale;
+    for (double& v : C)
+        v /= scale;
+    const double det = invertmatrix(C.data(), n);
+    if (det == 0.0 || !std::isfinite(det))
+        return 0.0;
+    fitted.assign(static_cast<size_t>(n), 0.0);
+    for (int32_t l = 1; l <= n; ++l)
+        for (int32_t m = 1; m <= n; ++m)
+            fitted[l - 1] += c(l, m) * b[m - 1];
+    return det;
+}
+
+void lsqprepare()
+{
+    ModelDataBlock& m = ModelData;
+    if (m.lsqEndCriterion == 0.0)
+        m.lsqEndCriterion = kDefaultEndCriterion;
+    if (m.lsqStepFactor == 0.0)
+        m.lsqStepFactor = kDefaultStepFactor;
+    takelsqstart(startState);
+    stopped = false;
+    determinant = 0.0;
+    previousAvSqDev = 0.0;
+    m.lsqFconCount = 0;
+    for (int32_t r = 1; r <= m.fconTotal && m.fconInfo != nullptr; ++r)
+        m.fconInfo[r - 1].lsq = m.fconInfo[r - 1].lsq != 0 ? 0 : ++m.lsqFconCount;
+}
+
+void lsqcycleline(int cycle)
+{
+    const ModelDataBlock& m = ModelData;
+    if (m.listingFile == nullptr)
+        return;
+    const double avDev = m.devCount > 0 ? m.devSum / m.devCount : 0.0;
+    std::fprintf(m.listingFile, "\n -- Cycle %3d -  Av Dev:%8.2f  Av Sq Dev:%9.1f\n", cycle, avDev,
+                 lsqAvSqDev);
+}
+
+void lsqstep(int& cycle)
+{
+    const ModelDataBlock& m = ModelData;
+    if (m.devCount == 0 || m.lsqObsCount == 0) {
+        stop(LsqStop::NoObservation);
+        return;
+    }
+    if (!std::isfinite(lsqAvSqDev)) {
+        stop(LsqStop::NotFinite);
+        return;
+    }
+    if (cycle == 1)
+        previousAvSqDev = lsqAvSqDev;
+    const std::vector<double> fitted = fitrows();
+    if (m.listingFile != nullptr)
+        std::fprintf(m.listingFile, "\n Determinant=%12.4e\n", determinant);
+    if (determinant == 0.0) {
+        stop(LsqStop::Singular);
+        return;
+    }
+    if (cycle >= 2 && m.lsqEndCriterion >= previousAvSqDev - lsqAvSqDev) {
+        lsqConverged = 1;
+        AppState.finalPass = 1;
+        if (lsqAvSqDev >= previousAvSqDev) {
+            revertfcons();
+            return;
+        }
+    } else if (cycle >= kLsqCycleCap) {
+        stop(LsqStop::CycleCap);
+        return;
+    }
+    savefconvalues();
+    const double s = m.lsqStepFactor;
+    for (int32_t r = 1; r <= m.fconTotal; ++r) {
+        if (m.fconInfo[r - 1].lsq == 0 || static_cast<size_t>(r) > lastFconValues.size())
+            continue;
+        const double old = lastFconValues[r - 1];
+        setanalyticrow(r, old + 2.0 * s * (fitted[r - 1] - old));
+    }
+    previousAvSqDev = lsqAvSqDev;
+    ++cycle;
+}
+
+bool lsqfinishanalytic(bool ok)
+{
+    if (startState.taken) {
+        if (stopped || !ok)
+            restorelsqstart(startState);
+        else
+            restorelsqflags(startState);
+    }
+    startState = LsqStartState{};
+    const bool result = ok && !stopped;
+    stopped = false;
+    return result;
+}

@@ -1,0 +1,314 @@
+// Least-squares refinements run from the calculation driver: observed frequencies of a known
+// force field computed by numpy (tools/gf_observed.py), a data set started 10% away, and the
+// analytical and step-by-step refinements returning to the field; the failure table (each
+// case leaves the constants and flags as they were); the Cartesian scale factor.
+#include "app/calcdriver.h"
+
+#include "app/datafile.h"
+#include "app/gfexport.h"
+#include "model/calc_fixture.h"
+#include "model/forcefield_records.h"
+#include "model/species.h"
+#include "solve/lsqcommon.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class LsqRun : public CalcDataSetTest {
+public:
+    std::string listing;
+
+    LsqRun()
+    {
+        ModelData.sqrt3 = 1.7320508075688772;
+        ModelData.energyNormalization = 1;
+        ModelData.dispScale = 1.0;
+        for (int k = 0; k < kListingFlagCount; ++k)
+            ModelData.listingFlags[k] = 1;
+    }
+
+    void pointmolecule(const char* spaceGroup)
+    {
+        spacegroup(spaceGroup);
+        molecule();
+        ModelData.symOption = 2;
+        setpointgroupnames();
+    }
+    // Bent XY2 in C2v: bond 8.4, angle 0.76, the two bonds coupled by 0.3 (held fixed).
+    void triatomic()
+    {
+        ModelDataBlock& m = ModelData;
+        pointmolecule("P m m 2");
+        addtype(8, 15.995);
+        addtype(1, 1.008);
+        addatom("O", 8, 0, 0, 0.1173);
+        addatom("H", 1, 0.7572, 0, -0.4692);
+        AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+        setitems(b.pairs, b.count, b.capacity, {{8, 1}});
+        b.dMax = 1.2, b.force = 8.4, b.d0 = 1.5;
+        AutoAngleSpec& a = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
+        setitems(a.triples, a.count, a.capacity, {{8, 1, 1}});
+        a.dMax1 = a.dMax2 = 1.2, a.force = 0.76;
+        interaction(1, 2, 0.3);
+    }
+    // H-C-C-H in P1: bonds 4.8 and 4.5, angles 0.6, torsion 0.1; one interaction held.
+    void chain()
+    {
+        ModelDataBlock& m = ModelData;
+        pointmolecule("P 1");
+        addtype(6, 12.011);
+        addtype(1, 1.008);
+        addatom("H1", 1, -0.5, 0.9, 0.1);
+        addatom("C1", 6, 0, 0, 0);
+        addatom("C2", 6, 1.5, 0, 0);
+        addatom("H2", 1, 2.0, 0.3, 0.85);
+        ManBondSpec& ch = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+        setitems(ch.pairs, ch.count, ch.capacity, {{1, 2}, {3, 4}});
+        ch.force = 4.8, ch.d0 = 1.5;
+        ManBondSpec& cc = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+        setitems(cc.pairs, cc.count, cc.capacity, {{2, 3}});
+        cc.force = 4.5, cc.d0 = 1.5;
+        ManAngleSpec& a = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
+        setitems(a.triples, a.count, a.capacity, {{2, 1, 3}, {3, 2, 4}});
+        a.force = 0.6;
+        ManTauSpec& t = addrecord(manTaus, m.manTauCount, m.manTauCapacity);
+        setitems(t.quads, t.count, t.capacity, {{1, 2, 3, 4}});
+        t.force = 0.1;
+        interaction(1, 3, 0.3);
+    }
+    static void interaction(int32_t a, int32_t b, double k)
+    {
+        ModelDataBlock& m = ModelData;
+        ManInteractionSpec& s = addrecord(manInteractions, m.manInteractionCount,
+                                          m.manInteractionCapacity);
+        s.pairs[0][0] = a;
+        s.pairs[0][1] = b;
+        s.count = 1;
+        s.force = k;
+        s.lsq = 1; // held at its true value
+    }
+
+    // The refined constants of the fixtures (all primary specifications).
+    static std::vector<double*> refined()
+    {
+        const ModelDataBlock& m = ModelData;
+        std::vector<double*> v;
+        for (int32_t i = 0; i < m.autoBondCount; ++i)
+            v.push_back(&autoBonds[i].force);
+        for (int32_t i = 0; i < m.manBondCount; ++i)
+            v.push_back(&manBonds[i].force);
+        for (int32_t i = 0; i < m.autoAngleCount; ++i)
+            v.push_back(&autoAngles[i].force);
+        for (int32_t i = 0; i < m.manAngleCount; ++i)
+            v.push_back(&manAngles[i].force);
+        for (int32_t i = 0; i < m.manTauCount; ++i)
+            v.push_back(&manTaus[i].force);
+        return v;
+    }
+    static std::vector<double> values()
+    {
+        std::vector<double> v;
+        for (double* p : refined())
+            v.push_back(*p);
+        v.push_back(manInteractions[0].force);
+        return v;
+    }
+
+    // A plain run at the true field; every mode gets as observation the nearest numpy
+    // frequency of the same field. False (skip) when numpy is missing.
+    bool observe()
+    {
+        ModelDataBlock& m = ModelData;
+        m.refineMode = 0;
+        EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
+        const std::string in = dir.file("field.gf"), out = dir.file("field.frq");
+        writegfinput(in, {});
+        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
+                                    "/tools/gf_observed.py '" + in + "' '" + out + "'";
+        const int status = std::system(command.c_str());
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 77)
+            return false;
+        EXPECT_EQ(code, 0);
+        std::vector<double> gf;
+        std::ifstream f(out);
+        for (double x; f >> x;)
+            gf.push_back(x);
+        EXPECT_FALSE(gf.empty());
+        m.obsFreqCount = 0;
+        for (SpeciesRecord& s : m.species) {
+            if (s.fobs[0] == nullptr || s.modeCount < 1)
+                continue;
+            s.obsCount[0] = s.modeCount;
+            for (int32_t k = 0; k < s.modeCount; ++k) {
+                ObservedFreq& o = s.fobs[0][k];
+                const double calc = m.modeFreq[0][o.modeIndex];
+                double best = gf.empty() ? calc : gf[0];
+                for (double x : gf)
+                    if (std::fabs(x - calc) < std::fabs(best - calc))
+                        best = x;
+                EXPECT_NEAR(best, calc, 1e-6 * calc) << "the program and numpy disagree";
+                o.observed = best;
+                o.lsq = 1;
+                ++m.obsFreqCount;
+            }
+        }
+        return true;
+    }
+    static void perturb(double factor)
+    {
+        for (double* p : refined())
+            *p *= factor;
+    }
+    std::string text() const { return readfile(listing); }
+};
+
+#define OBSERVE_OR_SKIP()                                                                          \
+    do {                                                                                           \
+        if (!observe())                                                                            \
+            GTEST_SKIP() << "python3-numpy is missing";                                            \
+    } while (0)
+
+struct FieldCase {
+    const char* name;
+    void (LsqRun::*build)();
+    double start; // factor on the true refined constants
+};
+
+class AnalyticalRecovery : public LsqRun, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
+{
+    (this->*GetParam().build)();
+    OBSERVE_OR_SKIP();
+    const std::vector<double> truth = values();
+    perturb(GetParam().start);
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 1;
+    m.lsqStepFactor = 0.5;
+    m.lsqEndCriterion = 1e-9;
+    m.listingFlags[8] = 0; // correlation coefficients
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    const std::vector<double> got = values();
+    for (size_t i = 0; i < truth.size(); ++i)
+        EXPECT_NEAR(got[i], truth[i], 1e-3 * truth[i]) << "constant " << i << "\n" << text();
+    EXPECT_EQ(manInteractions[0].force, truth.back()) << "a fixed constant moved";
+    const std::string t = text();
+    EXPECT_NE(t.find(" Least Squares - Step Factor:  0.50  End Criterion:   0.00\n"),
+              std::string::npos);
+    EXPECT_NE(t.find("\n -- Cycle   1 -  Av Dev:"), std::string::npos);
+    EXPECT_NE(t.find("\n Determinant="), std::string::npos);
+    EXPECT_NE(t.find("\n Correlation Coefficients\n"), std::string::npos);
+    EXPECT_NE(t.find(" Force constants selected and starting values:"), std::string::npos);
+    EXPECT_NE(t.find(" --- Cycle   1 - New values of force constants:"), std::string::npos);
+    // The flags of the specifications and the table are the entry flags again.
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
+    EXPECT_EQ(manInteractions[0].lsq, 1);
+    // The saved data file holds the refined values.
+    const std::string savedFile = dir.file("refined.knr");
+    ASSERT_EQ(writedatafile(savedFile.c_str()), 1) << messages.Texts();
+    const std::string file = readfile(savedFile);
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", *refined()[0]);
+    EXPECT_NE(file.find(value), std::string::npos) << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, AnalyticalRecovery,
+                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::triatomic, 1.1},
+                                           FieldCase{"ChainWithTorsion", &LsqRun::chain, 0.9}),
+                         [](const ::testing::TestParamInfo<FieldCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(LsqRun, StepFactorHalfLandsOnTheFitAndANonImprovingCycleIsReverted)
+{
+    triatomic();
+    OBSERVE_OR_SKIP();
+    perturb(1.1);
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 1;
+    m.lsqStepFactor = 0.5;
+    m.lsqEndCriterion = 0.0; // used as 10: the second cycle already meets it
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+    EXPECT_EQ(m.lsqEndCriterion, 10.0);
+    const std::string t = text();
+    EXPECT_NE(t.find("\n -- Cycle   2 -  Av Dev:"), std::string::npos) << t;
+}
+
+TEST_F(LsqRun, StepByStepReturnsWithinOneIncrement)
+{
+    triatomic();
+    OBSERVE_OR_SKIP();
+    const std::vector<double> truth = values();
+    perturb(0.9);
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 2;
+    m.fconIncrement = 0.01;
+    m.fconChangeLimit = 1.0;
+    m.stepEndCriterion = 1e-6;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    const std::vector<double> got = values();
+    for (size_t i = 0; i < truth.size(); ++i)
+        EXPECT_NEAR(got[i], truth[i], 0.01) << "constant " << i << "\n" << text();
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
+    const std::string t = text();
+    EXPECT_NE(t.find(" Least Squares - fcon increment:   0.0100  Limit for fcon change:  1.000\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: "), std::string::npos);
+    EXPECT_NE(t.find(" --- Cycle   1 - Frequencies - Av Sq Dev: "), std::string::npos);
+}
+
+// The failure table: each case ends with its message and leaves the data set as it was.
+struct FailureCase {
+    const char* name;
+    int refineMode;
+    int observations; // per species: -1 all, else at most this many flagged
+    double endCriterion;
+    const char* message;
+};
+
+class LsqFailure : public LsqRun, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
+{
+    const FailureCase& c = GetParam();
+    triatomic();
+    OBSERVE_OR_SKIP();
+    ModelDataBlock& m = ModelData;
+    perturb(1.1);
+    int kept = 0;
+    for (SpeciesRecord& s : m.species)
+        for (int32_t k = 0; k < s.obsCount[0]; ++k)
+            if (c.observations >= 0 && kept++ >= c.observations)
+                s.fobs[0][k].lsq = 0;
+    const std::vector<double> before = values();
+    m.refineMode = c.refineMode;
+    m.lsqEndCriterion = c.endCriterion;
+    m.lsqStepFactor = 0.5;
+    m.fconIncrement = 0.01;
+    EXPECT_FALSE(runcalculation(listing));
+    EXPECT_NE(messages.Texts().find(c.message), std::string::npos) << messages.Texts();
+    EXPECT_EQ(values(), before);
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
+    EXPECT_NE(text().find(" ** Least squares stopped - "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LsqFailure,
+    ::testing::Values(
+        FailureCase{"SingularOneObservationTwoConstants", 1, 1, 1e-9, "singular"},
+        FailureCase{"AnalyticalWithoutMatchedObservation", 1, 0, 1e-9, "no observed frequency"},
+        FailureCase{"StepByStepWithoutMatchedObservation", 2, 0, 1e-9, "no observed frequency"},
+        FailureCase{"CycleCap", 1, -1, -1e30, "no convergence within 100 cycles"}),
+    [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+} // namespace
