@@ -134,6 +134,18 @@ TEST_F(SpectraPlot, OneInfraredModeOnThePort)
     EXPECT_EQ(specPlotLeft, 32);
 }
 
+TEST_F(SpectraPlot, TransmissionAtTheFixedMaximumReachesTheBandHeight)
+{
+    // Resonance down: IR base at the top (43); the intensity equal to the fixed maximum gives
+    // (1 - 10^log10(T0)) / (1 - T0) = 1 of the band height, round(189.9) = 190 dots down.
+    ModelData.irResonanceUp = 0;
+    ModelData.specMaxIntIr = 2.0;
+    const std::vector<Segment> segs = portsegments(portdrawing(400, 300));
+    auto has = [&segs](Segment s) { return std::find(segs.begin(), segs.end(), s) != segs.end(); };
+    EXPECT_TRUE(has({198, 233, 200, 233}));
+    EXPECT_TRUE(has({200, 43, 200, 233})); // the stick, linear
+}
+
 TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
 {
     const std::vector<Segment> port = portsegments(portdrawing(400, 300));
