@@ -27,6 +27,9 @@ constexpr double kDefaultWidthNrvs = 20.0;
 constexpr int kLargestFontSize = 200;
 constexpr int kFallbackFontSize = 10;
 constexpr double kEmptyBand = 1e-07;
+// Samples of one drawing at most (a range of 400,000 cm-1 at 4 cm-1), far more than any device
+// has dots across; a damaged range cannot ask for more memory than this.
+constexpr int kMostSamples = 100000;
 constexpr int kNrvsKind = 2;
 constexpr int kRamanNrvsComponent = 11;
 const char* const kRamanComponentNames[] = {"xx", "yy", "zz", "xy", "xz",
@@ -89,9 +92,11 @@ void addgaussians(std::vector<double>& out, const std::vector<ModeValue>& modes,
             continue;
         // Samples that can lie within five sigma, widened by one either side; the exact test
         // below decides.
-        const double reach = 5.0 * sigma;
+        const double reach = 5.0 * std::abs(sigma);
         const double first = std::floor((v.freq - reach - l.low) / l.step) - 1.0;
         const double last = std::ceil((v.freq + reach - l.low) / l.step) + 1.0;
+        if (!std::isfinite(first) || !std::isfinite(last))
+            continue;
         const int i0 = first < 0.0 ? 0 : (first >= n ? n : static_cast<int>(first));
         const int i1 = last < 0.0 ? -1 : (last >= n ? n - 1 : static_cast<int>(last));
         const double w = weight != nullptr ? (*weight)[m] : 1.0;
@@ -244,7 +249,7 @@ SpectraLayout spectralayout(const SpectraSetup& setup, int width, int height, do
         l.hScale = (width - 2 * l.left) / range;
         l.step = range > 2000.0 ? 4 : (range > 1000.0 ? 2 : 1);
         const double n = range / l.step + 0.4999;
-        l.nPoints = n < 1e8 ? static_cast<int>(n) : 100000000;
+        l.nPoints = n < kMostSamples ? static_cast<int>(n) : kMostSamples;
     }
     specPlotLeft = l.left;
     lastSpectraAxis = {l.left, l.hScale, l.low};
@@ -411,9 +416,7 @@ std::vector<std::string> spectralegend(const SpectraSetup& setup, const SpectraS
     std::string ramanSpecies = "AV.", ramanComponent = "AV.";
     if (setup.ramanChoice >= 2) {
         const int k = d.specChoices[1];
-        if (k == kRamanNrvsComponent) {
-            ramanSpecies = ramanComponent = "NRVS";
-        } else {
+        if (k != kRamanNrvsComponent) {
             ramanComponent = kRamanComponentNames[k - 1];
             ramanSpecies = speciessymbol(d.specChoices[3]);
         }
@@ -426,6 +429,8 @@ std::vector<std::string> spectralegend(const SpectraSetup& setup, const SpectraS
         ramanSpecies = ramanComponent = "NONE";
     if (s.skipIr)
         irSpecies = irComponent = "NONE";
+    if (d.specChoices[1] == kRamanNrvsComponent)
+        ramanSpecies = ramanComponent = "NRVS";
 
     if (setup.irChoice != 0)
         lines.push_back(spectraformat(

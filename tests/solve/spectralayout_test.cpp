@@ -234,6 +234,40 @@ TEST_F(SpectraArithmetic, DamagedChoicesCountAsNone)
     }
 }
 
+TEST_F(SpectraArithmetic, DamagedRangesAndWidthsStayBounded)
+{
+    setmodes({{500.0, {0.5, 0.5, 0.5, 0.5}}});
+    ir = {1.0};
+    ModelData.specChoices[4] = 1;
+    struct Case {
+        double low, high, width;
+        int nPoints;
+        double hScale;
+    } cases[] = {
+        {500.0, 400.0, 30.0, 0, 0.0},                 // reversed: one sample, no scale
+        {500.0, 500.0, 30.0, 0, 0.0},                 // empty
+        {0.0, 1e12, 30.0, 100000, 736.0 / 1e12},      // huge: samples capped
+        {0.0, 1000.0, -30.0, 1000, 736.0 / 1000.0},   // negative width: as its size
+        {0.0, 1000.0, std::nan(""), 1000, 0.736},     // not a number: nothing added
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.high);
+        ModelData.specLowLimit = c.low;
+        ModelData.specHighLimit = c.high;
+        ModelData.specLineWidthIr = c.width;
+        const SpectraSetup setup = spectrasetup(72.0);
+        const SpectraLayout l = spectralayout(setup, 800, 600, 72.0, 0);
+        EXPECT_EQ(l.nPoints, c.nPoints);
+        EXPECT_DOUBLE_EQ(l.hScale, c.hScale);
+        const SpectraSamples s = spectrasamples(setup, l);
+        ASSERT_EQ(s.ir.size(), static_cast<size_t>(c.nPoints) + 1);
+        if (c.width < 0.0)
+            EXPECT_EQ(s.ir[500], 1.0);
+        if (std::isnan(c.width))
+            EXPECT_EQ(s.maxIr, 0.0);
+    }
+}
+
 TEST_F(SpectraArithmetic, PedLegendWarnsWithoutOrWithStaleForceConstants)
 {
     setmodes({{500.0, {0, 0, 0, 0}}});
