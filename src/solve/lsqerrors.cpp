@@ -155,13 +155,17 @@ int lsqcorrelations(const double* increment, const double* endCriterion)
                 }
             }
             if (out != nullptr) {
-                std::fprintf(out, " Changing fcon %3d:           %12.5f %12.5f %12.5f %12.5f %12.5f\n",
+                std::fprintf(out,
+                             " Changing fcon %3d:           %12.5f %12.5f %12.5f %12.5f %12.5f\n",
                              p, outer[0], outer[1], outer[2], outer[3], outer[4]);
-                std::fprintf(out, " Causes changes in fcon %3d:  %12.5f %12.5f %12.5f %12.5f %12.5f\n",
+                std::fprintf(out,
+                             " Causes changes in fcon %3d:  %12.5f %12.5f %12.5f %12.5f %12.5f\n",
                              q, inner[0], inner[1], inner[2], inner[3], inner[4]);
-                std::fprintf(out, "   and changes in deviation:  %12.5f %12.5f %12.5f %12.5f %12.5f\n",
+                std::fprintf(out,
+                             "   and changes in deviation:  %12.5f %12.5f %12.5f %12.5f %12.5f\n",
                              dev[0], dev[1], dev[2], dev[3], dev[4]);
-                std::fprintf(out, "   Ratio of change in fcon %3d over change in fcon %3d: %10.5f\n\n",
+                std::fprintf(out,
+                             "   Ratio of change in fcon %3d over change in fcon %3d: %10.5f\n\n",
                              q, p, (inner[4] - inner[0]) / (outer[4] - outer[0]));
             }
         }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kScaleStep = 0.01;     // trial factors 1 + step and 1 - step
+constexpr double kScaleStep = 0.01;        // trial factors 1 + step and 1 - step
 constexpr double kScaleEndCriterion = 0.1; // cm-2: the least improvement worth another trial
 
 void scalematrix(double g)
@@ -42,7 +42,8 @@ void statistics(const char* heading)
 {
     const ModelDataBlock& m = ModelData;
     if (m.listingFile != nullptr)
-        std::fprintf(m.listingFile, "%s -  Frequencies - Av Dev: %8.2f  Av Sq Dev: %9.1f  Total Sq. Dev: %g\n",
+        std::fprintf(m.listingFile,
+                     "%s -  Frequencies - Av Dev: %8.2f  Av Sq Dev: %9.1f  Total Sq. Dev: %g\n",
                      heading, avdev(), lsqfreqavsqdev(), m.devSqSum);
 }
 
@@ -65,10 +66,16 @@ bool setup()
     return true;
 }
 
+// A pass on the frequencies alone, whatever the refine mode.
+int frequencypass()
+{
+    return solveSteps.calcmodes != nullptr ? solveSteps.calcmodes(0) : 0;
+}
+
 // A pass of the search; false (after the stop message) when its deviation is not finite.
 bool trialpass(double& avSqDev)
 {
-    if (lsqsolutionpass() != 1)
+    if (frequencypass() != 1)
         return false;
     avSqDev = lsqfreqavsqdev();
     if (!std::isfinite(avSqDev)) {
@@ -141,7 +148,7 @@ bool lsqscalefactor()
         return false;
     }
     lsqConverged = 0;
-    if (lsqsolutionpass() != 1) {
+    if (frequencypass() != 1) {
         showmessage("Bad calculation at start of least squares", "error");
         scratchclose();
         return false;
@@ -172,7 +179,7 @@ bool lsqscalefactor()
         m.cartForceFactor = m.cartForceDerivedScale;
     if (!AppState.finalPass) {
         AppState.finalPass = 1;
-        lsqsolutionpass();
+        frequencypass();
     }
     scratchclose();
     if (solveSteps.listfrequencies != nullptr)

@@ -94,17 +94,21 @@ void cyclelines(int cycle, double now, double f)
                      "Fract. change: %g\n\n",
                      cycle, nrvsParams.avgSqDev, now, f);
     } else {
-        std::fprintf(out, " --- Cycle %3d - NRVS Intensities - Av Sq Dev: %g  Fract. change: %g\n\n",
+        std::fprintf(out,
+                     " --- Cycle %3d - NRVS Intensities - Av Sq Dev: %g  Fract. change: %g\n\n",
                      cycle, nrvsParams.avgSqDev, f);
     }
 }
 
-// The progress window's Cancel: true when the user confirms stopping the refinement.
-bool progresscancel(int32_t r)
+// The progress window's Cancel, reported at this point or (pending) at the cycle's refresh:
+// true when the user confirms stopping the refinement.
+bool progresscancel(int32_t r, bool& pending)
 {
     char line2[sizeof ModelData.progressLine2];
     std::snprintf(line2, sizeof line2, "Refining FCON %d", r);
-    if (progresspoint(nullptr, line2, nullptr))
+    const bool pressed = !progresspoint(nullptr, line2, nullptr) || pending;
+    pending = false;
+    if (!pressed)
         return false;
     return showmessage("Cancel button pressed - stop least-squares now?", "", MsgButtons::YesNo) ==
            MsgAnswer::Yes;
@@ -183,7 +187,8 @@ bool solutionsetup()
 {
     ModelDataBlock& m = ModelData;
     if (listingon(kListRepresentations) && m.listingFile != nullptr)
-        std::fprintf(m.listingFile, "\n------------------------------------\n\n Symmetry Analysis\n");
+        std::fprintf(m.listingFile,
+                     "\n------------------------------------\n\n Symmetry Analysis\n");
     m.maxSpeciesCoordCount = 1;
     m.modeCount = 0;
     m.parityPass = 0;
@@ -295,8 +300,7 @@ double lsqendcriterion(double e)
     return e <= 0.0 ? kReplacedEndCriterion : e;
 }
 
-int lsqcycles(int list, const double* increment, const double* endCriterion,
-              double* deviationOut)
+int lsqcycles(int list, const double* increment, const double* endCriterion, double* deviationOut)
 {
     ModelDataBlock& m = ModelData;
     const double h = *increment, e = *endCriterion;
@@ -329,12 +333,12 @@ int lsqcycles(int list, const double* increment, const double* endCriterion,
         }
         char line1[sizeof m.progressLine1];
         std::snprintf(line1, sizeof line1, "Least squares cycle %d", cycle);
-        progresspoint(line1, nullptr, nullptr);
+        bool pending = !progresspoint(line1, nullptr, nullptr);
         savefconvalues();
         for (int32_t r = 1; r <= m.fconTotal; ++r) {
             if (m.fconInfo[r - 1].lsq == 0)
                 continue;
-            if (progresscancel(r)) {
+            if (progresscancel(r, pending)) {
                 lsqConverged = 1;
                 cancelled = true;
                 break;

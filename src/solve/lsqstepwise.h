@@ -17,8 +17,7 @@ bool steplsqrefine();
 // silent re-refinement of the correlation run. increment is signed (negative for "Down-up").
 // deviationOut receives the deviation at the end. 1 when the cycles converged; 0 when
 // cancelled, stopped or a pass failed.
-int lsqcycles(int list, const double* increment, const double* endCriterion,
-              double* deviationOut);
+int lsqcycles(int list, const double* increment, const double* endCriterion, double* deviationOut);
 
 // Step and end-criterion replacements: an increment of 0 or less is used as 0.001 and one
 // above 0.5 as 0.1; an end criterion of 0 or less as 0.1.

@@ -241,12 +241,14 @@ TEST_F(LsqRun, StepFactorHalfLandsOnTheFitAndANonImprovingCycleIsReverted)
     EXPECT_NE(t.find("\n -- Cycle   2 -  Av Dev:"), std::string::npos) << t;
 }
 
-TEST_F(LsqRun, StepByStepReturnsWithinOneIncrement)
+class StepByStepRecovery : public LsqRun, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(StepByStepRecovery, ReturnsWithinOneIncrement)
 {
-    triatomic();
+    (this->*GetParam().build)();
     OBSERVE_OR_SKIP();
     const std::vector<double> truth = values();
-    perturb(0.9);
+    perturb(GetParam().start);
     ModelDataBlock& m = ModelData;
     m.refineMode = 2;
     m.fconIncrement = 0.01;
@@ -265,6 +267,13 @@ TEST_F(LsqRun, StepByStepReturnsWithinOneIncrement)
     EXPECT_NE(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: "), std::string::npos);
     EXPECT_NE(t.find(" --- Cycle   1 - Frequencies - Av Sq Dev: "), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, StepByStepRecovery,
+                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::triatomic, 0.9},
+                                           FieldCase{"ChainWithTorsion", &LsqRun::chain, 1.1}),
+                         [](const ::testing::TestParamInfo<FieldCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The failure table: each case ends with its message and leaves the data set as it was.
 struct FailureCase {
@@ -300,6 +309,8 @@ TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
     for (int32_t r = 0; r < m.fconTotal; ++r)
         EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
     EXPECT_NE(text().find(" ** Least squares stopped - "), std::string::npos);
+    if (c.refineMode == 2)
+        EXPECT_EQ(m.fconChangeLimit, 0.5) << "a change limit of 0 becomes 0.5 in the model";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,5 +321,96 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StepByStepWithoutMatchedObservation", 2, 0, 1e-9, "no observed frequency"},
         FailureCase{"CycleCap", 1, -1, -1e30, "no convergence within 100 cycles"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+// A Cartesian force file of the true field divided by 1.21 with the field's frequencies
+// observed: the derived scale comes back as 1.21; OK keeps it as the force factor, Cancel not.
+struct ScaleCase {
+    const char* name;
+    MsgAnswer answer;
+    bool matched;
+};
+
+class ScaleFactor : public LsqRun, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleFactor, FindsTheFactorOfAScaledCartesianMatrix)
+{
+    const ScaleCase& c = GetParam();
+    triatomic();
+    OBSERVE_OR_SKIP();
+    ModelDataBlock& m = ModelData;
+    const std::string path = dir.file("field.car");
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    const int32_t n = m.cartCoordCount;
+    for (int32_t i = 0; i < n * (n + 1) / 2; ++i)
+        std::fprintf(f, " %.17g", m.cartFMatrix[i] / 1.21);
+    std::fclose(f);
+    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
+                  path.c_str());
+    if (!c.matched)
+        for (SpeciesRecord& s : m.species)
+            for (int32_t k = 0; k < s.obsCount[0]; ++k)
+                s.fobs[0][k].lsq = 0;
+    m.cartForceMode = 1;
+    m.cartForceFactor = 1.0;
+    m.refineMode = 2;
+    if (c.matched)
+        messages.AnswerTo("Derived scale factor is", c.answer);
+    EXPECT_EQ(runcalculation(listing), c.matched) << messages.Texts();
+    const std::string t = text();
+    if (!c.matched) {
+        EXPECT_NE(messages.Texts().find("no observed frequency"), std::string::npos);
+        EXPECT_EQ(m.cartForceFactor, 1.0);
+        return;
+    }
+    EXPECT_NEAR(m.cartForceDerivedScale, 1.21, 0.0121) << t;
+    EXPECT_EQ(m.cartForceFactor, c.answer == MsgAnswer::Ok ? m.cartForceDerivedScale : 1.0);
+    EXPECT_NE(messages.Texts().find("Derived scale factor is    1.2"), std::string::npos);
+    EXPECT_NE(t.find("\n Least Squares for Cartesian scale factor - Step:   0.0100  End "
+                     "Criterion:   0.1000\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("\n ** Start -  Frequencies - Av Dev: "), std::string::npos);
+    EXPECT_NE(t.find("\n ** Ratio correction -  Frequencies - Av Dev: "), std::string::npos);
+    EXPECT_NE(t.find("\n ** Final - Cycle "), std::string::npos);
+    EXPECT_NE(t.find("\n ** Factor to multiply Cartesian forces:     1.2"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScaleFactor,
+                         ::testing::Values(ScaleCase{"Kept", MsgAnswer::Ok, true},
+                                           ScaleCase{"NotKept", MsgAnswer::Cancel, true},
+                                           ScaleCase{"NothingMatched", MsgAnswer::Ok, false}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// Errors and correlations after a step-by-step run of the real model: every refined constant
+// gets its error line, the pair its ratio line, and the flags are the entry flags.
+TEST_F(LsqRun, StepByStepWithErrorsAndCorrelations)
+{
+    triatomic();
+    OBSERVE_OR_SKIP();
+    perturb(0.98);
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 2;
+    m.fconIncrement = 0.01;
+    m.fconChangeLimit = 0.5;
+    m.stepEndCriterion = 1e-4;
+    m.lsqDoErrors = 1;
+    m.lsqDoCorrelations = 1;
+    m.errRelChange = 0.005;
+    m.corrStepFactor = 1.0;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    const std::string t = text();
+    EXPECT_NE(t.find("\n Doing errors/correlations\n\n"), std::string::npos) << t;
+    EXPECT_NE(t.find(" FCON   1 value: "), std::string::npos) << t;
+    EXPECT_NE(t.find(" FCON   2 value: "), std::string::npos);
+    EXPECT_NE(t.find("   Ratio of change in fcon   2 over change in fcon   1: "),
+              std::string::npos);
+    EXPECT_NE(t.find("\n Correlations - outer variable steps are  1.00 times the increment\n\n"),
+              std::string::npos);
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
+}
 
 } // namespace

@@ -167,6 +167,34 @@ INSTANTIATE_TEST_SUITE_P(Runs, NrvsRecovery,
                              return std::string(i.param.name);
                          });
 
+// At the known field the program's spectrum equals the numpy one at every observed point, in
+// all four components, for the three line shapes: the first deviation of the run is nil.
+class NrvsKnownField : public NrvsRefine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NrvsKnownField, SpectrumEqualsNumpyAtEveryPoint)
+{
+    nrvsParams.lineShape = GetParam();
+    triatomic();
+    if (!observe())
+        GTEST_SKIP() << "python3-numpy is missing";
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 3;
+    m.nrvsRefineOrientations = 1;
+    m.fconIncrement = 0.01;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    const std::string t = text();
+    const std::string head = " --- Cycle   0 - NRVS Intensities - Av Sq Dev: ";
+    const size_t at = t.find(head);
+    ASSERT_NE(at, std::string::npos) << t;
+    EXPECT_LT(std::atof(t.c_str() + at + head.size()), 1e-12) << t.substr(at, 80);
+    EXPECT_EQ(nrvsParams.obsCount, 4 * kCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NrvsKnownField, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& i) {
+        return std::string(i.param == 0 ? "Gaussian" : i.param == 1 ? "Lorentzian" : "Voigt");
+    });
+
 TEST_F(NrvsRefine, RefusedWithoutObservedPointsOrValues)
 {
     triatomic();

@@ -251,4 +251,86 @@ TEST_F(SpectrumText, OffersTheDataFileNameWithTxt)
     EXPECT_EQ(offeredPath, "/data/runs/fe.txt");
 }
 
+TEST_F(SpectrumText, InfraredTakesItsOwnObservedSpectrumNotTheNrvsOne)
+{
+    setobserved({30.0, 50.0, 70.0}, {{9.0, 9.0, 9.0}}); // NRVS: must not be used
+    std::vector<double> irX = {40.0, 50.0, 60.0}, irY = {1.0, 4.0, 2.0};
+    ModelData.obsSpecX[0][0] = irX.data();
+    ModelData.obsSpecXCount[0][0] = 3;
+    ModelData.obsSpecY[0][0][0] = irY.data();
+    ModelData.obsSpecYCount[0][0][0] = 3;
+    const double sigma = 5.0 / 1.1774;
+    auto calc = [&](double x) {
+        double c = 0;
+        const double f[3] = {50, 120, 150};
+        for (int m = 0; m < 3; ++m) {
+            const double z = std::pow((x - f[m]) / sigma, 2);
+            c += ir[m] * (z <= 25 ? std::exp(-z / 2) : 0.0);
+        }
+        return c;
+    };
+    const struct {
+        const char* name;
+        int useObserved, normalise;
+    } cases[] = {{"sampled at its points, scaled to its peak", 1, 0},
+                 {"interval inside its range, both normalised", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData.exportUseObserved = c.useObserved;
+        nrvsParams.exportNormalise = c.normalise;
+        ModelData.exportInterval = 5.0;
+        writespectrumtext(0);
+        const auto rows = readrows(file);
+        std::vector<double> xs;
+        if (c.useObserved)
+            xs = irX;
+        else
+            for (double x = 40.0; x <= 60.0; x += 5.0)
+                xs.push_back(x);
+        ASSERT_EQ(rows.size(), xs.size());
+        double cmax = 0, omax = 0;
+        std::vector<double> os;
+        for (double x : xs) {
+            cmax = std::max(cmax, calc(x));
+            const double o = x <= 50 ? 1.0 + 3.0 * (x - 40) / 10 : 4.0 - 2.0 * (x - 50) / 10;
+            os.push_back(o);
+            omax = std::max(omax, o);
+        }
+        for (size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(rows[i][0], xs[i]);
+            const double cw = c.normalise ? calc(xs[i]) / cmax : calc(xs[i]) * cmax / omax;
+            const double ow = c.normalise ? os[i] / omax : os[i];
+            EXPECT_NEAR(rows[i][1], cw, 1e-5 * std::max(1.0, cw)) << "row " << i;
+            EXPECT_NEAR(rows[i][2], ow, 1e-5) << "row " << i;
+        }
+    }
+    ModelData.obsSpecX[0][0] = nullptr;
+    ModelData.obsSpecY[0][0][0] = nullptr;
+}
+
+TEST_F(SpectrumText, NormalisedNrvsDividesByTheDivisorOfItsMode)
+{
+    ModelData.exportCurveMode = 1;
+    nrvsParams.exportNormalise = 1;
+    nrvsParams.normBase = 4.0;
+    nrvsParams.normSlope = 2.0;
+    nrvsParams.normFixed = 8.0;
+    const struct {
+        int normalization;
+        double mode1; // bar of mode 1 (factor 0.5 x norm 2 = 1 at 50 cm-1)
+    } cases[] = {{0, 1.0 / 4.0},
+                 {1, 1.0 / 4.0},
+                 {2, 1.0 / (4.0 + 2.0 * 50.0 / 1000.0)},
+                 {3, 1.0 / 8.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.normalization);
+        nrvsParams.normalization = c.normalization;
+        writespectrumtext(2);
+        const auto rows = readrows(file);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[2][0], 50.0);
+        EXPECT_NEAR(rows[2][1], c.mode1, 1e-6);
+    }
+}
+
 } // namespace

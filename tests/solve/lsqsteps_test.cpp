@@ -1,0 +1,446 @@
+// The least-squares routines on a scripted deviation: the centred fit against a linear model
+// with a free constant term, the error search of a constant (interpolated crossing, the change
+// limit), the step-by-step search (trial counts per direction, the no-convergence lines, the
+// replacements of the settings, Cancel from the progress window) and the correlation run.
+#include "model/calc_fixture.h"
+#include "solve/listing_capture.h"
+#include "solve/lsqanalytic.h"
+#include "solve/lsqcommon.h"
+#include "solve/lsqerrors.h"
+#include "solve/lsqstepwise.h"
+#include "solve/solvemodes.h"
+#include "solve/solvesteps.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The deviation of a pass as a function of the row values, and the passes counted.
+struct Script {
+    std::function<double(const std::vector<double>&)> deviation;
+    std::vector<std::vector<double>> passes; // row values of every pass
+};
+Script script;
+
+int scriptedpass(int)
+{
+    const ModelDataBlock& m = ModelData;
+    std::vector<double> v;
+    for (int32_t r = 1; r <= m.fconTotal; ++r)
+        v.push_back(lsqrowvalue(r));
+    script.passes.push_back(v);
+    ModelData.devCount = 1;
+    ModelData.devSqSum = script.deviation(v);
+    return 1;
+}
+
+class ProgressCancel : public CalcProgress {
+public:
+    int cancelAt = -1; // UpdateProgress call that reports a Cancel
+    int calls = 0;
+    bool UpdateProgress() override { return calls++ != cancelAt; }
+    void Yield() override {}
+};
+
+class LsqSteps : public CalcDataSetTest {
+protected:
+    SolveSteps kept = solveSteps;
+    ListingCapture out;
+
+    LsqSteps()
+    {
+        script = Script{};
+        solveSteps = SolveSteps{};
+        solveSteps.calcmodes = scriptedpass;
+        ModelData.refineMode = 2;
+        ModelData.fconChangeLimit = 0.5;
+    }
+    ~LsqSteps() override
+    {
+        solveSteps = kept;
+        ModelDataBlock& m = ModelData;
+        std::free(fcons);
+        fcons = nullptr;
+        std::free(m.fconInfo);
+        m.fconInfo = nullptr;
+        std::free(m.notConvergent);
+        m.notConvergent = nullptr;
+        std::free(m.notConvergentCopy);
+        m.notConvergentCopy = nullptr;
+        m.fconTotal = m.fconCount = m.valenceFconCount = 0;
+    }
+    // n valence rows with these values; flags as given (0 refined).
+    static void rows(const std::vector<double>& values, const std::vector<int32_t>& flags)
+    {
+        ModelDataBlock& m = ModelData;
+        const int32_t n = static_cast<int32_t>(values.size());
+        fcons = static_cast<FconEntry*>(std::calloc(n, sizeof(FconEntry)));
+        m.fconInfo = static_cast<FconInfo*>(std::calloc(n, sizeof(FconInfo)));
+        m.notConvergent = static_cast<int32_t*>(std::calloc(n + 2, sizeof(int32_t)));
+        m.fconTotal = m.fconCount = m.valenceFconCount = n;
+        m.fconCapacity = m.fconInfoCapacity = n;
+        for (int32_t r = 0; r < n; ++r) {
+            fcons[r].value = values[r];
+            m.fconInfo[r].lsq = flags[r];
+        }
+    }
+    // The passes that moved row r away from the value it started the cycle with.
+    static int trialsof(size_t r, double start, double sign)
+    {
+        int n = 0;
+        for (const auto& v : script.passes)
+            if (sign * (v[r] - start) > 1e-12)
+                ++n;
+        return n;
+    }
+};
+
+// A linear model y = 2 d1 + 3 d2 + 0.5 with a free constant term: the fit gives 2 and 3, the
+// correlation coefficient is the Pearson correlation of the two derivative columns.
+TEST(LsqCentredFit, RecoversALinearModelWithItsConstantTermAndCorrelation)
+{
+    const std::vector<std::array<double, 2>> d = {{1, 0.2}, {0.5, 1}, {2, 1.5}, {0.3, 0.1}};
+    std::vector<double> x(2, 0.0), b(2, 0.0), C(4, 0.0);
+    double S = 0;
+    for (const auto& row : d) {
+        const double y = 2 * row[0] + 3 * row[1] + 0.5;
+        S += y;
+        for (int l = 0; l < 2; ++l) {
+            x[l] += row[l];
+            b[l] += row[l] * y;
+            for (int m = 0; m <= l; ++m)
+                C[l * 2 + m] += row[l] * row[m];
+        }
+    }
+    std::vector<double> fitted, corr;
+    const double det = lsqcentredfit(2, 4, S, x, b, C, fitted, &corr);
+    EXPECT_NE(det, 0.0);
+    ASSERT_EQ(fitted.size(), 2u);
+    EXPECT_NEAR(fitted[0], 2.0, 1e-12);
+    EXPECT_NEAR(fitted[1], 3.0, 1e-12);
+    double m0 = 0, m1 = 0;
+    for (const auto& row : d)
+        m0 += row[0] / 4, m1 += row[1] / 4;
+    double s01 = 0, s00 = 0, s11 = 0;
+    for (const auto& row : d) {
+        s01 += (row[0] - m0) * (row[1] - m1);
+        s00 += (row[0] - m0) * (row[0] - m0);
+        s11 += (row[1] - m1) * (row[1] - m1);
+    }
+    ASSERT_EQ(corr.size(), 1u);
+    EXPECT_NEAR(corr[0], s01 / std::sqrt(s00 * s11), 1e-12);
+    // One observation, two constants: the centred matrix is 0, the fit singular.
+    std::vector<double> one = {1.0, 0.2}, oneb = {2.0, 0.4}, oneC = {1.0, 0, 0.2, 0.04};
+    EXPECT_EQ(lsqcentredfit(2, 1, 2.0, one, oneb, oneC, fitted, nullptr), 0.0);
+    EXPECT_TRUE(fitted.empty());
+    // One observation, one constant: S / sqrt(C11), determinant 1.
+    EXPECT_EQ(lsqcentredfit(1, 1, 6.0, {2.0}, {12.0}, {4.0}, fitted, nullptr), 1.0);
+    EXPECT_DOUBLE_EQ(fitted[0], 3.0);
+}
+
+TEST(LsqSettings, IncrementAndEndCriterionReplacements)
+{
+    EXPECT_EQ(lsqincrement(0.7), 0.1);
+    EXPECT_EQ(lsqincrement(0.0), 0.001);
+    EXPECT_EQ(lsqincrement(-1.0), 0.001);
+    EXPECT_EQ(lsqincrement(0.5), 0.5);
+    EXPECT_EQ(lsqendcriterion(0.0), 0.1);
+    EXPECT_EQ(lsqendcriterion(0.02), 0.02);
+}
+
+// D = 2.0, relative change 0.005, step 0.01: T = 2.01; down steps give 2.004 and 2.016, so the
+// negative error is 0.01 + 0.006 x 0.01 / 0.012 = 0.015 after 2 steps; up, the first step
+// gives 2.02 and the error 0.005 after 1 step.
+TEST_F(LsqSteps, ErrorsInterpolateTheCrossingOfTheTarget)
+{
+    rows({1.0}, {0});
+    ModelData.fconIncrement = 0.01;
+    ModelData.errRelChange = 0.005;
+    script.deviation = [](const std::vector<double>& v) {
+        const double a = v[0] - 1.0;
+        if (a < 0)
+            return std::fabs(a + 0.01) < 1e-9 ? 2.004 : 2.016;
+        return 2.02;
+    };
+    ASSERT_EQ(lsqerrors(2.0), 1);
+    const std::string t = out.take();
+    EXPECT_NE(t.find(" Finding changes in fcons to produce  0.005 relative change in average "
+                     "squared deviation\n\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find(
+                  " FCON   1 value:    1.00000  errors - neg:    0.01500  pos:    0.00500  avg:  "
+                  "  0.01000  steps: 1 2\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(fcons[0].value, 1.0);
+}
+
+TEST_F(LsqSteps, ErrorOfAConstantThatRunsTheWholeLimit)
+{
+    rows({1.0, 2.0}, {0, 0});
+    ModelData.fconIncrement = 0.01;
+    ModelData.errRelChange = 0.0; // used as 0.001 and kept
+    ModelData.notConvergentCopy = static_cast<int32_t*>(std::calloc(4, sizeof(int32_t)));
+    ModelData.notConvergentCopy[1] = 1;
+    script.deviation = [](const std::vector<double>&) { return 2.0; };
+    ASSERT_EQ(lsqerrors(2.0), 1);
+    EXPECT_EQ(ModelData.errRelChange, 0.001);
+    EXPECT_NE(messages.Texts().find("[Warning]  ** Exceeded limit of  0.500"), std::string::npos)
+        << messages.Texts();
+    const std::string t = out.take();
+    EXPECT_NE(t.find(" ** Exceeded limit of  0.500 in the force constant\n\n"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find(
+                  "errors - neg:    0.00000  pos:    0.00000  avg:    0.00000  steps: 201 201\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find(" FCON   2   is not convergent\n"), std::string::npos);
+}
+
+// A deviation that keeps falling along the first direction: the row runs the whole limit,
+// gets the no-convergence lines and goes back to its start. Trial steps per direction with
+// h = 0.1 and L = 0.5: 6 under "Up-down", 4 under "Down-up".
+struct OrderCase {
+    const char* name;
+    int order;
+    double falling;   // sign of the value change that lowers the deviation
+    int trials;       // steps of the first direction
+    const char* word; // "more" or "less"
+};
+
+class StepOrder : public LsqSteps, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(StepOrder, FirstDirectionRunsTheLimit)
+{
+    const OrderCase& c = GetParam();
+    rows({1.0}, {1});
+    ModelData.lsqOrder = c.order;
+    const double falling = c.falling;
+    script.deviation = [falling](const std::vector<double>& v) { return 10.0 - falling * v[0]; };
+    const double h = c.order == 1 ? -0.1 : 0.1, e = 0.1;
+    double D = 0;
+    ASSERT_EQ(lsqcycles(1, &h, &e, &D), 1) << messages.Texts();
+    EXPECT_EQ(trialsof(0, 1.0, falling), c.trials);
+    EXPECT_EQ(fcons[0].value, 1.0);
+    EXPECT_EQ(ModelData.notConvergent[0], 1);
+    EXPECT_EQ(ModelData.fconInfo[0].lsq, 0);
+    const std::string t = out.take();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  " *** Cycle   1 - No convergence for fcon   1 - last value: %10.5f  Reset to "
+                  "   1.00000\n                 Try a value %s than the last value. This fcon will "
+                  "not be refined further\n\n",
+                  1.0 + falling * 0.1 * c.trials, c.word);
+    EXPECT_NE(t.find(line), std::string::npos) << line << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StepOrder,
+                         ::testing::Values(OrderCase{"UpDown", 0, 1.0, 6, "more"},
+                                           OrderCase{"DownUp", 1, -1.0, 4, "less"}),
+                         [](const ::testing::TestParamInfo<OrderCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// A parabola with its minimum at 1.23: the search ends within one step of it.
+TEST_F(LsqSteps, CyclesFindTheMinimumWithinOneStep)
+{
+    rows({1.0, 5.0}, {1, 0});
+    script.deviation = [](const std::vector<double>& v) {
+        return 1.0 + (v[0] - 1.23) * (v[0] - 1.23);
+    };
+    const double h = 0.01, e = 1e-6;
+    double D = 0;
+    ASSERT_EQ(lsqcycles(1, &h, &e, &D), 1);
+    EXPECT_NEAR(fcons[0].value, 1.23, 0.01);
+    EXPECT_EQ(fcons[1].value, 5.0) << "a fixed row moved";
+    EXPECT_NEAR(D, 1.0, 1e-4);
+    const std::string t = out.take();
+    EXPECT_NE(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: 1.0529\n\n"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find(" --- Cycle   1 - Frequencies - Av Sq Dev: "), std::string::npos);
+}
+
+struct CancelCase {
+    const char* name;
+    MsgAnswer answer;
+    int result;
+    int cancelAt; // 0: reported at the cycle's refresh, 1: at the row's
+};
+
+class ProgressCancelled : public LsqSteps, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(ProgressCancelled, AsksAndStopsOnYesGoesOnOnNo)
+{
+    rows({1.0}, {1});
+    script.deviation = [](const std::vector<double>& v) {
+        return 1.0 + (v[0] - 1.05) * (v[0] - 1.05);
+    };
+    ProgressCancel progress;
+    progress.cancelAt = GetParam().cancelAt;
+    calcProgress = &progress;
+    messages.AnswerTo("Cancel button pressed - stop least-squares now?", GetParam().answer);
+    const double h = 0.01, e = 1e-6;
+    double D = 0;
+    EXPECT_EQ(lsqcycles(1, &h, &e, &D), GetParam().result);
+    calcProgress = nullptr;
+    if (GetParam().answer == MsgAnswer::No)
+        EXPECT_NEAR(fcons[0].value, 1.05, 0.01) << "No goes on with the same constant";
+    else
+        EXPECT_EQ(fcons[0].value, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ProgressCancelled,
+    ::testing::Values(CancelCase{"Yes", MsgAnswer::Yes, 0, 1},
+                      CancelCase{"No", MsgAnswer::No, 1, 1},
+                      CancelCase{"YesAtTheCycleRefresh", MsgAnswer::Yes, 0, 0}),
+    [](const ::testing::TestParamInfo<CancelCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LsqSteps, PerfectFitAtTheStartEndsAtOnceAsConverged)
+{
+    rows({1.0}, {1});
+    script.deviation = [](const std::vector<double>&) { return 0.0; };
+    const double h = 0.01, e = 0.1;
+    double D = 1;
+    ASSERT_EQ(lsqcycles(1, &h, &e, &D), 1);
+    EXPECT_EQ(D, 0.0);
+    EXPECT_EQ(script.passes.size(), 2u) << "the start pass and the final pass";
+}
+
+// Outer row 1 at five values about 1.0 in steps of 0.1 (reversed under "Down-up"); the inner
+// row 2 re-refined alone follows the valley v2 = 2 + 0.5 (v1 - 1), so the ratio is 0.5.
+struct CorrelationCase {
+    const char* name;
+    double increment;
+    double first; // outer value of the first point
+};
+
+class Correlations : public LsqSteps, public ::testing::WithParamInterface<CorrelationCase> {};
+
+TEST_P(Correlations, FiveOuterPointsInnerReRefinedAndTheRatio)
+{
+    const CorrelationCase& c = GetParam();
+    rows({1.0, 2.0}, {0, 0});
+    ModelData.notConvergentCopy = static_cast<int32_t*>(std::calloc(4, sizeof(int32_t)));
+    ModelData.corrStepFactor = 0.0; // used as 1.0 and kept
+    script.deviation = [](const std::vector<double>& v) {
+        const double valley = 2.0 + 0.5 * (v[0] - 1.0);
+        return 1.0 + (v[1] - valley) * (v[1] - valley) + 0.1 * (v[0] - 1.0) * (v[0] - 1.0);
+    };
+    const double e = 1e-6;
+    ASSERT_EQ(lsqcorrelations(&c.increment, &e), 1) << messages.Texts();
+    EXPECT_EQ(ModelData.corrStepFactor, 1.0);
+    EXPECT_EQ(fcons[0].value, 1.0);
+    EXPECT_EQ(fcons[1].value, 2.0);
+    EXPECT_EQ(ModelData.fconInfo[0].lsq, 0);
+    EXPECT_EQ(ModelData.fconInfo[1].lsq, 0);
+    const std::string t = out.take();
+    const double s = c.first < 1.0 ? 0.1 : -0.1;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  " Changing fcon   1:           %12.5f %12.5f %12.5f %12.5f %12.5f\n", c.first,
+                  c.first + s, c.first + 2 * s, c.first + 3 * s, c.first + 4 * s);
+    EXPECT_NE(t.find(line), std::string::npos) << line << t;
+    EXPECT_NE(t.find("   Ratio of change in fcon   2 over change in fcon   1:    0.50000\n\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("   Ratio of change in fcon   1 over change in fcon   2:    "),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Correlations,
+                         ::testing::Values(CorrelationCase{"UpDown", 0.1, 0.8},
+                                           CorrelationCase{"DownUp", -0.1, 1.2}),
+                         [](const ::testing::TestParamInfo<CorrelationCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The analytical step on sums of an exact linear model y = 3 d1 + 4 d2: step factor 0.5 lands
+// on the fit, 1.0 goes twice the distance; a second cycle that does not lower the average
+// squared deviation ends the run and is reverted; the flags come back at the end.
+TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
+{
+    for (const double s : {0.5, 1.0}) {
+        SCOPED_TRACE(s);
+        rows({1.0, 2.0}, {0, 0});
+        ModelDataBlock& m = ModelData;
+        m.refineMode = 1;
+        m.lsqStepFactor = s;
+        m.lsqEndCriterion = 0.1;
+        std::vector<double> sx(2, 0.0), sb(2, 0.0), sC(4, 0.0);
+        const double d[3][2] = {{1, 0.2}, {0.5, 1}, {2, 1.5}};
+        double S = 0;
+        for (const auto& row : d) {
+            const double y = 3 * row[0] + 4 * row[1];
+            S += y;
+            for (int l = 0; l < 2; ++l) {
+                sx[l] += row[l];
+                sb[l] += row[l] * y;
+                for (int k = 0; k <= l; ++k)
+                    sC[l * 2 + k] += row[l] * row[k];
+            }
+        }
+        m.lsqSumDeriv = sx.data();
+        m.lsqSumProduct = sb.data();
+        m.lsqNormalMatrix = sC.data();
+        m.lsqSumObs = S;
+        m.lsqObsCount = 3;
+        m.devCount = 3;
+        lsqprepare();
+        EXPECT_EQ(m.lsqFconCount, 2);
+        lsqAvSqDev = 5.0;
+        lsqConverged = 0;
+        AppState.finalPass = 0;
+        int cycle = 1;
+        lsqstep(cycle);
+        EXPECT_EQ(cycle, 2);
+        EXPECT_NEAR(fcons[0].value, 1.0 + 2 * s * (3.0 - 1.0), 1e-9);
+        EXPECT_NEAR(fcons[1].value, 2.0 + 2 * s * (4.0 - 2.0), 1e-9);
+        // The sums of the next pass are those of the same model; the deviation got worse.
+        lsqAvSqDev = 6.0;
+        lsqstep(cycle);
+        EXPECT_EQ(cycle, 2);
+        EXPECT_EQ(lsqConverged, 1);
+        EXPECT_EQ(AppState.finalPass, 1);
+        EXPECT_EQ(fcons[0].value, 1.0);
+        EXPECT_EQ(fcons[1].value, 2.0);
+        const std::string t = out.take();
+        EXPECT_NE(t.find("\n Determinant="), std::string::npos) << t;
+        EXPECT_NE(t.find("\n Revert to Values from Last Cycle\n"), std::string::npos) << t;
+        EXPECT_TRUE(lsqfinishanalytic(true));
+        EXPECT_EQ(m.fconInfo[0].lsq, 0);
+        EXPECT_EQ(m.fconInfo[1].lsq, 0);
+        m.lsqSumDeriv = m.lsqSumProduct = m.lsqNormalMatrix = nullptr;
+        std::free(fcons);
+        fcons = nullptr;
+        std::free(m.fconInfo);
+        m.fconInfo = nullptr;
+        std::free(m.notConvergent);
+        m.notConvergent = nullptr;
+    }
+}
+
+TEST_F(LsqSteps, AnalyticalCycleLineShowsZeroAverageWithoutDeviations)
+{
+    ModelData.devCount = 0;
+    lsqAvSqDev = 0.0;
+    lsqcycleline(3);
+    EXPECT_EQ(out.take(), "\n -- Cycle   3 -  Av Dev:    0.00  Av Sq Dev:      0.0\n");
+}
+
+TEST_F(LsqSteps, DeviationThatIsNotANumberStopsTheCycles)
+{
+    rows({1.0}, {1});
+    script.deviation = [](const std::vector<double>& v) { return v[0] > 1.0 ? std::nan("") : 1.0; };
+    const double h = 0.01, e = 0.1;
+    double D = 0;
+    EXPECT_EQ(lsqcycles(1, &h, &e, &D), 0);
+    EXPECT_NE(messages.Texts().find("the deviation is not a finite number"), std::string::npos)
+        << messages.Texts();
+    EXPECT_NE(out.take().find(" ** Least squares stopped - the deviation is not a finite number\n"),
+              std::string::npos);
+}
+
+} // namespace
