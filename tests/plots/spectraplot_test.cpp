@@ -198,6 +198,38 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
     EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") show 1 -1 scale "));
 }
 
+TEST_F(SpectraPlot, PostScriptFrameThenTheChosenPlot)
+{
+    // Atoms: the frame, then the origin taken the PostScript way round.
+    AppState.psPortrait = 0;
+    AppState.outputPortrait = 1;
+    std::vector<std::string> ps;
+    {
+        PsCapture capture;
+        drawpsplot(0, 5.0, 7.0, 1200.0, 900.4);
+        ps = capture.lines();
+    }
+    ASSERT_GE(ps.size(), 9u);
+    EXPECT_EQ(ps[0], "1 setlinecap 1 setlinejoin");
+    EXPECT_EQ(ps[3], " 1200     0 l");
+    EXPECT_EQ(ps[4], " 1200   900 l");
+    EXPECT_EQ(AppState.outputPortrait, 0);
+    EXPECT_DOUBLE_EQ(AppState.drawOriginX, 450.2);
+    EXPECT_DOUBLE_EQ(AppState.drawOriginY, 600.0);
+    EXPECT_EQ(ModelData.plotHeight, 900);
+    EXPECT_EQ(specPlotHeight, 900);
+
+    // Spectra in landscape: drawn 400 wide and 300 high, then turned on the page.
+    AppState.psDpi = 72.0;
+    {
+        PsCapture capture;
+        drawpsplot(1, 0.0, 0.0, 300.0, 400.0);
+        ps = capture.lines();
+    }
+    EXPECT_EQ(specPlotHeight, 300);
+    EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
+}
+
 TEST_F(SpectraPlot, NoPedForceConstantsSaySoInThePedBand)
 {
     ModelData.pedCurvesOn = 1;
