@@ -2,11 +2,15 @@
 #include "output/psemit.h"
 
 #include "base/appstate.h"
+#include "base/colours.h"
+#include "base/modeldata.h"
 #include "base/roundtoint.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,37 @@ void psputline()
         return;
     std::fputs(AppState.psLine, AppState.psFile);
     std::fputc('\n', AppState.psFile);
+}
+
+void psputline(const std::string& line)
+{
+    if (AppState.psFile == nullptr)
+        return;
+    std::fwrite(line.data(), 1, line.size(), AppState.psFile);
+    std::fputc('\n', AppState.psFile);
+}
+
+void psputformatted(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(AppState.psLine, sizeof AppState.psLine, format, args);
+    va_end(args);
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    if (static_cast<size_t>(n) < sizeof AppState.psLine) {
+        va_end(again);
+        psputline();
+        return;
+    }
+    std::vector<char> wide(static_cast<size_t>(n) + 1);
+    std::vsnprintf(wide.data(), wide.size(), format, again);
+    va_end(again);
+    psputline(std::string(wide.data(), static_cast<size_t>(n)));
 }
 
 void psmoveto(int x, int y)
@@ -154,22 +189,99 @@ void psplotlineto(const double* u, const double* v)
 void psputstring(const char* head, const char* text, const char* tail)
 {
     std::string line = std::string(head) + "(";
-    auto flush = [&line](bool continued) {
-        if (continued)
-            line += '\\';
-        std::snprintf(AppState.psLine, sizeof AppState.psLine, "%s", line.c_str());
-        psputline();
-        line.clear();
+    for (const char* p = text; *p != '\0'; ++p)
+        line += escapedchar(static_cast<unsigned char>(*p));
+    line += ")";
+    line += tail;
+    psputline(line);
+}
+
+void setrgbfrompacked(double factor)
+{
+    for (int k = 0; k < 3; ++k)
+        AppState.currentRgb[k] = rgbpart(AppState.psColourWord, k) * factor / 255.0;
+}
+
+void psprolog()
+{
+    static const char* const head[] = {
+        "/atdict 20 dict def",
+        "atdict /mtrx matrix put",
+        "atdict begin",
+        "/mtrx2 [ 0 0 0 0 0 0 ] def",
+        "/e {",
+        "/psmat mtrx currentmatrix def",
+        "5 index 5 index translate",
+        "mtrx2 0 5 index neg put",
+        "mtrx2 1 4 index put",
+        "mtrx2 2 4 index neg put",
+        "mtrx2 3 5 index neg put",
+        "mtrx2 4 0 put",
+        "mtrx2 5 0 put",
+        "mtrx2 concat",
+        "7 index 7 index scale",
+        "0 0 1 4 index 4 index arc ",
+        "8 { pop } repeat",
+        "psmat setmatrix } bind def",
+        "/g {setgray} bind def",
+        "/m {moveto} bind def",
+        "/l {lineto} bind def",
+        "/n {newpath} bind def",
+        "/c {closepath} bind def",
+        "/r {grestore} bind def",
+        "/v {gsave} bind def",
+        "/s {stroke} bind def",
+        "/d {setdash} bind def",
+        "/w {setlinewidth} bind def",
+        "/f {fill} bind def",
+        "/a {arc} bind def",
+        "/q {setrgbcolor} bind def",
+        "/blab {2 index stringwidth pop 2 div newpath",
     };
-    for (const char* p = text; *p != '\0'; ++p) {
-        const std::string unit = escapedchar(static_cast<unsigned char>(*p));
-        if (line.size() + unit.size() + 1 > kPsLineLimit)
-            flush(true);
-        line += unit;
+    static const char* const boxPortrait[] = {
+        "1 index 1 index add 3 index 6 index sub m",
+        "1 index 1 index sub 3 index 6 index sub l",
+        "1 index 1 index sub 3 index 6 index add l",
+        "1 index 1 index add 3 index 6 index add l",
+    };
+    static const char* const boxLandscape[] = {
+        "2 index 5 index add 2 index 2 index sub m",
+        "2 index 5 index sub 2 index 2 index sub l",
+        "2 index 5 index sub 2 index 2 index add l",
+        "2 index 5 index add 2 index 2 index add l",
+    };
+    const bool portrait = AppState.psPortrait != 0;
+    for (const char* line : head)
+        psputline(line);
+    for (const char* line : portrait ? boxPortrait : boxLandscape)
+        psputline(line);
+    psputline("closepath fill pop pop pop pop pop} bind def");
+    psputline("/lab {2 index stringwidth pop 2 div");
+    psputline(portrait ? "sub exch moveto 1 -1 scale show 1 -1 scale} bind def"
+                       : "sub moveto 1 -1 scale -90 rotate show 90 rotate 1 -1 scale} bind def");
+}
+
+void psbeginframe(const double* height, const double* width, bool background)
+{
+    const int w = roundtoint(*width);
+    const int h = roundtoint(*height);
+    putword("1 setlinecap 1 setlinejoin");
+    psnewpath();
+    psmoveto(0, 0);
+    pslineto(w, 0);
+    pslineto(w, h);
+    pslineto(0, h);
+    pslineto(0, 0);
+    putword("clip");
+    psnewpath();
+    if (AppState.psMonochrome == 0 && background) {
+        psnewpath();
+        putword(" clippath");
+        AppState.psColourWord = packrgb(ModelData.backgroundColour[0],
+                                        ModelData.backgroundColour[1],
+                                        ModelData.backgroundColour[2]);
+        setrgbfrompacked(1.0);
+        pssetrgbcolor();
+        psfill();
     }
-    const std::string end = std::string(")") + tail;
-    if (line.size() + end.size() > kPsLineLimit)
-        flush(true);
-    line += end;
-    flush(false);
 }

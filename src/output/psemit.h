@@ -2,16 +2,23 @@
 // vocabulary (one-letter procedures of its prolog) into AppState.psFile through AppState.psLine.
 //
 // Coordinates are whole dots with y growing downwards and (0, 0) at the frame's top-left
-// corner. Every emitted line holds at most kPsLineLimit characters before its newline.
+// corner. Lines are as long as their content: a line that does not fit AppState.psLine is
+// built in a growing buffer and written whole, never cut.
 #pragma once
 
 #include <cstddef>
-
-// Characters of one PostScript line (AppState.psLine holds them and a terminator).
-constexpr size_t kPsLineLimit = 127;
+#include <string>
 
 // Writes AppState.psLine and a newline to AppState.psFile; nothing while no file is open.
 void psputline();
+// Writes one line of any length and a newline; nothing while no file is open.
+void psputline(const std::string& line);
+// Formats one line printf-style into a buffer that grows to fit, then writes it.
+void psputformatted(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
 
 void psmoveto(int x, int y);              // "%5d %5d m"
 void pslineto(int x, int y);              // "%5d %5d l"
@@ -34,7 +41,19 @@ void psplotpoint(double u, double v, int* x, int* y);
 void psplotmoveto(const double* u, const double* v);
 void psplotlineto(const double* u, const double* v);
 
-// Writes head, the text as a PostScript string "(...)" and tail: "\", "(" and ")" are
-// escaped and bytes outside the printable ASCII range written as "\ooo". A string too long
-// for one line goes on across lines with "\" line continuations, which PostScript drops.
+// Writes head, the text as a PostScript string "(...)" and tail as one line: "\", "(" and ")"
+// are escaped and bytes outside the printable ASCII range written as "\ooo", so no text can
+// end the string early or add PostScript of its own.
 void psputstring(const char* head, const char* text, const char* tail);
+
+// AppState.currentRgb from the packed colour AppState.psColourWord (red in bits 0-7, green
+// 8-15, blue 16-23), each component times factor / 255.
+void setrgbfrompacked(double factor);
+
+// The procedure definitions every page's drawing uses, for AppState.psPortrait's orientation.
+void psprolog();
+
+// Round line ends and joins, clipping to the frame of width x height dots and, when
+// background is set and the output is in colour, the frame filled with the plots' background
+// colour (ModelData.backgroundColour).
+void psbeginframe(const double* height, const double* width, bool background);

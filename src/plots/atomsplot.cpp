@@ -12,6 +12,7 @@
 #include "plots/fillpatterns.h"
 #include "plots/plotprimitives.h"
 #include "plots/plottext.h"
+#include "plots/spectraplot.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -503,5 +504,7 @@ void drawqdplot(int which, PortRect /*first*/, PortRect second, int drawBackgrou
             port->SetBackColour(portcolour(255, 255, 255));
             port->EraseRect(second);
         }
+        drawspectraplot(kDevicePort, roundtoint(2.0 * AppState.drawOriginX),
+                        roundtoint(2.0 * AppState.drawOriginY), 1, AppState.outputDpi, 0);
     }
 }

@@ -12,6 +12,7 @@
 void drawatomsplot(int drawBackground, int device);
 
 // Draws plot `which` into the current drawing port: 0 the atoms plot (its scale and
-// plotHeight from AppState.drawOriginX/Y), 1 the spectra plot area (erased to white, the only
-// part there is yet); any other value draws nothing. The first rectangle is not used.
+// plotHeight from AppState.drawOriginX/Y), 1 the spectra plot (the area erased to white, then
+// the plot in twice the drawing origin at AppState.outputDpi); any other value draws nothing.
+// The first rectangle is not used.
 void drawqdplot(int which, PortRect first, PortRect second, int drawBackground);

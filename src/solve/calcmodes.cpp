@@ -14,6 +14,7 @@
 #include "platform/msgservice.h"
 #include "solve/cartconvert.h"
 #include "solve/modeanalysis.h"
+#include "solve/nrvsspectrum.h"
 #include "solve/scratchstore.h"
 #include "solve/solvespecies.h"
 
@@ -380,6 +381,28 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     return true;
 }
 
+// The NRVS sums of the pass become averages; 0 after the message when no observed NRVS value
+// entered them.
+static int nrvsaverages()
+{
+    NrvsParams& p = nrvsParams;
+    if (p.obsCount <= 0) {
+        showmessage("No observed NRVS values found for the selected configuration - aborting "
+                    "the calculation.",
+                    kCaptionMessage);
+        if (ModelData.listingFile != nullptr)
+            std::fprintf(ModelData.listingFile, "\n*** Calculation aborted - no observed NRVS "
+                                                "values found for the selected configuration\n\n");
+        return 0;
+    }
+    p.avgSqDev /= p.obsCount;
+    for (int c = 0; c < kIsoConfigs; ++c)
+        for (int j = 0; j < kSpecComponents; ++j)
+            if (p.obsCountBySpectrum[c][j] > 0)
+                p.avgSqDevBySpectrum[c][j] /= p.obsCountBySpectrum[c][j];
+    return 1;
+}
+
 int calcmodes(int withNrvs)
 {
     ModelDataBlock& m = ModelData;
@@ -387,6 +410,8 @@ int calcmodes(int withNrvs)
     const uint8_t keptFinal = AppState.finalPass;
     const int32_t configs = configurationstocalculate();
     MassGuard masses;
+    // A pass asked for NRVS without a point buffer gets one for its own length.
+    const bool ownPoints = withNrvs && nrvsPoints == nullptr;
     for (int c = 0; c < configs; ++c) {
         m.currentIsoConfig = c;
         m.devSqSumByConfig[c] = 0.0;
@@ -407,6 +432,8 @@ int calcmodes(int withNrvs)
             // A conversion run fits the derivative matrix of the first configuration and ends.
             convertcartforces();
             m.currentIsoConfig = 0;
+            if (ownPoints)
+                freenrvspoints();
             return 0;
         }
         m.modeCount = 0;
@@ -423,12 +450,19 @@ int calcmodes(int withNrvs)
         std::memset(nrvsParams.modeFactorSum, 0, sizeof nrvsParams.modeFactorSum);
         if (!speciespasses(c)) {
             m.currentIsoConfig = 0;
+            if (ownPoints)
+                freenrvspoints();
             return 0;
+        }
+        if (withNrvs) {
+            calcnrvsspectrum();
+            nrvsdeviations();
         }
         masses.restore();
     }
     m.currentIsoConfig = 0;
-    (void)withNrvs; // the NRVS spectrum at the observed points comes with the NRVS routines
     AppState.finalPass = keptFinal;
-    return 1;
+    if (ownPoints)
+        freenrvspoints();
+    return withNrvs ? nrvsaverages() : 1;
 }

@@ -9,10 +9,11 @@
 
 #include <cstdint>
 
-// Runs one pass. withNrvs would ask for the NRVS spectrum and deviations after each
-// configuration; this build has no NRVS routines and ignores it. 1 when the pass is complete;
-// 0 when it was cancelled or a species failed (the scratch store is then closed), or a
-// conversion run was asked for. The atom types hold their own masses again on every return.
+// Runs one pass. withNrvs asks for the NRVS spectrum at the observed points and its deviations
+// after each configuration, and their averages at the end. 1 when the pass is complete; 0 when
+// it was cancelled or a species failed (the scratch store is then closed), a conversion run was
+// asked for, or (withNrvs) no observed NRVS value entered the deviations. The atom types hold
+// their own masses again on every return.
 int calcmodes(int withNrvs);
 
 // Forms F and G of the n rows u over n3 Cartesian coordinates from the packed lower-triangle

@@ -13,6 +13,7 @@
 #include "solve/fconlist.h"
 #include "solve/lsqcommon.h"
 #include "solve/lsqerrors.h"
+#include "solve/lsqnrvs.h"
 #include "solve/scratchstore.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
@@ -204,6 +205,19 @@ bool solutionsetup()
     return true;
 }
 
+// The pass after the error and correlation runs: the NRVS refinement's runs as a plain
+// calculation with the NRVS spectrum, so that every isotope configuration is solved.
+int closingpass()
+{
+    ModelDataBlock& m = ModelData;
+    if (m.refineMode != 3)
+        return lsqsolutionpass();
+    m.refineMode = 0;
+    const int done = solveSteps.calcmodes != nullptr ? solveSteps.calcmodes(1) : 0;
+    m.refineMode = 3;
+    return done;
+}
+
 // Step 15: the error and correlation runs and the closing pass; false when one failed.
 bool errorsandcorrelations(const double* increment, const double* e, double D)
 {
@@ -233,7 +247,7 @@ bool errorsandcorrelations(const double* increment, const double* e, double D)
         ok = lsqcorrelations(increment, e) != 0;
     }
     if (ok) {
-        ok = lsqsolutionpass() == 1;
+        ok = closingpass() == 1;
         if (m.listingFile != nullptr)
             std::fprintf(m.listingFile, "\n");
     }
@@ -263,8 +277,12 @@ bool refine(const double* increment, const double* e, double* D)
                      "frequency deviations: %7.2f\n\n",
                      std::fabs(*increment), m.fconChangeLimit, nrvsParams.nrvsDeviationFactor,
                      nrvsParams.freqDeviationFactor);
+    if (m.refineMode == 3)
+        writenrvsrefinelimits(m.listingFile);
     if (steps.listfcons != nullptr)
         steps.listfcons(0, 0);
+    if (m.refineMode == 3 && !nrvsrefinebuffer())
+        return false;
     return lsqcycles(1, increment, e, D) == 1;
 }
 
@@ -354,10 +372,8 @@ int lsqcycles(int list, const double* increment, const double* endCriterion, dou
 bool steplsqrefine()
 {
     ModelDataBlock& m = ModelData;
-    if (m.refineMode == 3) {
-        infomessage("NRVS least squares: this function is not available yet.");
+    if (m.refineMode == 3 && !nrvsrefineprepare())
         return false;
-    }
     if (m.fconInfo == nullptr || m.fconTotal < 1) {
         infomessage("Least squares: there are no force constants to refine.");
         return false;
@@ -368,10 +384,12 @@ bool steplsqrefine()
         return false;
     LsqStartState start;
     takelsqstart(start);
-    nrvsParams.pointSpacing = kDefaultPointSpacing;
+    if (m.refineMode != 3)
+        nrvsParams.pointSpacing = kDefaultPointSpacing;
     const double h = lsqincrement(m.fconIncrement);
     const double increment = m.lsqOrder == 1 ? -h : h;
-    const double e = lsqendcriterion(m.stepEndCriterion);
+    const double e =
+        lsqendcriterion(m.refineMode == 3 ? nrvsParams.endCriterion : m.stepEndCriterion);
     double D = 0.0;
     bool ok = refine(&increment, &e, &D);
     if (ok) {
@@ -380,6 +398,7 @@ bool steplsqrefine()
     }
     freemarks(m.notConvergentCopy);
     freemarks(m.notConvergent);
+    nrvsrefinerelease();
     if (!ok) {
         scratchclose();
         restorelsqstart(start);

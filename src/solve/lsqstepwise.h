@@ -1,8 +1,8 @@
 // Step-by-step least-squares refinement of force constants: one constant at a time is moved by
 // a fixed increment while the deviation of a full solution pass does not grow, until a cycle
 // over all refined constants improves the deviation by no more than the end criterion.
-// Refine mode 2 works on the observed frequencies; refine mode 3 (NRVS intensities) shares
-// the cycles and needs the NRVS routines.
+// Refine mode 2 works on the observed frequencies; refine mode 3 on the observed NRVS
+// intensities (with the frequencies when asked), its preparation in lsqnrvs.
 #pragma once
 
 // The deviation measure at the end of the previous cycle.

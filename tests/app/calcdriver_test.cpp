@@ -404,13 +404,15 @@ TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
     EXPECT_NE(text().find("Internal Coordinate Types"), std::string::npos);
 }
 
-TEST_F(CalcDriverTest, NrvsLeastSquaresSaysItIsNotAvailableYet)
+TEST_F(CalcDriverTest, NrvsLeastSquaresWithoutActiveAtomIsRefused)
 {
     crystal();
     ModelData.refineMode = 3;
     EXPECT_FALSE(run());
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
-    EXPECT_EQ(messages.log[0].text, "NRVS least squares: this function is not available yet.");
+    EXPECT_NE(messages.log[0].text.find("There is no NRVS-active atom (element "),
+              std::string::npos)
+        << messages.Texts();
 }
 
 } // namespace

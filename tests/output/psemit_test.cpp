@@ -2,6 +2,7 @@
 // and within one line's length whatever they hold.
 #include "output/psemit.h"
 
+#include "base/modeldata.h"
 #include "pscapture.h"
 #include "support/recorder.h"
 
@@ -71,7 +72,7 @@ TEST(PsString, SpecialAndUnprintableCharactersAreEscaped)
     }
 }
 
-TEST(PsString, LongTextsGoOnAcrossLinesWithinTheLimit)
+TEST(PsString, LongTextsStayOnOneWholeLine)
 {
     std::string text;
     for (int i = 0; i < 90; ++i)
@@ -81,13 +82,22 @@ TEST(PsString, LongTextsGoOnAcrossLinesWithinTheLimit)
     const std::string head = "1 -1 scale -90 rotate ", tail = " show 90 rotate 1 -1 scale ";
     psputstring(head.c_str(), text.c_str(), tail.c_str());
     const std::vector<std::string> lines = ps.lines();
-    ASSERT_GT(lines.size(), 4u);
-    for (const std::string& l : lines)
-        EXPECT_LE(l.size(), kPsLineLimit) << l;
-    const std::string all = joined(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& all = lines[0];
+    ASSERT_GT(all.size(), sizeof AppState.psLine);
     ASSERT_EQ(all.compare(0, head.size(), head), 0);
     ASSERT_EQ(all.compare(all.size() - tail.size(), tail.size(), tail), 0);
     EXPECT_EQ(unescape(all.substr(head.size(), all.size() - head.size() - tail.size())), text);
+}
+
+TEST(PsLines, FormattedLinesLongerThanTheBufferAreWrittenWhole)
+{
+    ScopedAppState state;
+    PsCapture ps;
+    const std::string word(300, 'x');
+    psputformatted("%s %d", word.c_str(), 7);
+    psputformatted("%5d %5d lab", 1, 2);
+    EXPECT_EQ(ps.lines(), (std::vector<std::string>{word + " 7", "    1     2 lab"}));
 }
 
 TEST(PsMapping, PlotPointsTurnWithTheOrientation)
@@ -141,6 +151,70 @@ TEST(PsLines, EachEmitterWritesItsOneLine)
     psmoveto(-3, 12345);
     EXPECT_EQ(ps.lines(), (std::vector<std::string>{"n", "c", "v", "f", "r", "s", "  3.0 w",
                                                     " 1.000 0.500 0.000 q", "   -3 12345 m"}));
+}
+
+TEST(PsColour, PackedColourScalesEachComponent)
+{
+    ScopedAppState state;
+    AppState.psColourWord = 255 + 256 * 51 + 65536 * 0;
+    setrgbfrompacked(0.5);
+    EXPECT_DOUBLE_EQ(AppState.currentRgb[0], 0.5);
+    EXPECT_DOUBLE_EQ(AppState.currentRgb[1], 0.1);
+    EXPECT_DOUBLE_EQ(AppState.currentRgb[2], 0.0);
+}
+
+TEST(PsProlog, OrientationChangesOnlyTheBoxAndLabelLines)
+{
+    for (int portrait : {1, 0}) {
+        SCOPED_TRACE(portrait);
+        ScopedAppState state;
+        AppState.psPortrait = portrait;
+        PsCapture ps;
+        psprolog();
+        const std::vector<std::string> lines = ps.lines();
+        ASSERT_EQ(lines.size(), 39u);
+        EXPECT_EQ(lines[0], "/atdict 20 dict def");
+        EXPECT_EQ(lines[15], "0 0 1 4 index 4 index arc ");
+        EXPECT_EQ(lines[30], "/q {setrgbcolor} bind def");
+        EXPECT_EQ(lines[31], "/blab {2 index stringwidth pop 2 div newpath");
+        EXPECT_EQ(lines[32], portrait ? "1 index 1 index add 3 index 6 index sub m"
+                                      : "2 index 5 index add 2 index 2 index sub m");
+        EXPECT_EQ(lines[35], portrait ? "1 index 1 index add 3 index 6 index add l"
+                                      : "2 index 5 index add 2 index 2 index add l");
+        EXPECT_EQ(lines[36], "closepath fill pop pop pop pop pop} bind def");
+        EXPECT_EQ(lines[38],
+                  portrait ? "sub exch moveto 1 -1 scale show 1 -1 scale} bind def"
+                           : "sub moveto 1 -1 scale -90 rotate show 90 rotate 1 -1 scale} bind def");
+    }
+}
+
+TEST(PsFrame, ClipsToTheFrameAndFillsTheBackgroundOnlyInColour)
+{
+    const std::vector<std::string> clip = {"1 setlinecap 1 setlinejoin", "n", "    0     0 m",
+                                           " 1200     0 l", " 1200  1200 l", "    0  1200 l",
+                                           "    0     0 l", "clip", "n"};
+    struct Case {
+        int monochrome;
+        bool background;
+        bool filled;
+    } cases[] = {{0, true, true}, {0, false, false}, {1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.monochrome * 10 + c.background);
+        ScopedAppState state;
+        AppState.psMonochrome = c.monochrome;
+        ModelData.backgroundColour[0] = 255;
+        ModelData.backgroundColour[1] = 0;
+        ModelData.backgroundColour[2] = 51;
+        const double h = 1199.6, w = 1200.4;
+        PsCapture ps;
+        psbeginframe(&h, &w, c.background);
+        std::vector<std::string> want = clip;
+        if (c.filled)
+            want.insert(want.end(), {"n", " clippath", " 1.000 0.000 0.200 q", "f"});
+        EXPECT_EQ(ps.lines(), want);
+        for (int32_t& k : ModelData.backgroundColour)
+            k = 0;
+    }
 }
 
 } // namespace

@@ -436,15 +436,25 @@ TEST_F(AtomsPlot, NoAtomDrawsOnlyTheBackground)
     EXPECT_EQ(ops, (std::vector<std::string>{"fore 46260 46260 46260", "paintrect 0 0 300 400"}));
 }
 
-TEST_F(AtomsPlot, SpectraAreaIsErasedToWhite)
+TEST_F(AtomsPlot, SpectraAreaIsErasedToWhiteThenDrawn)
 {
     RecordingPort port;
     DrawPort* old = SetCurrentDrawPort(&port);
+    AppState.outputDpi = 72.0;
+    AppState.drawOriginX = 200.0;
+    AppState.drawOriginY = 150.0;
     drawqdplot(1, {0, 0, 10, 10}, {5, 6, 100, 200}, 1);
+    const size_t spectra = port.ops.size();
     drawqdplot(7, {0, 0, 10, 10}, {5, 6, 100, 200}, 1);
     SetCurrentDrawPort(old);
-    EXPECT_EQ(port.ops,
-              (std::vector<std::string>{"back 65535 65535 65535", "eraserect 5 6 100 200"}));
+    ASSERT_GT(spectra, 2u);
+    EXPECT_EQ(port.ops.size(), spectra); // other plots draw nothing
+    EXPECT_EQ(port.ops[0], "back 65535 65535 65535");
+    EXPECT_EQ(port.ops[1], "eraserect 5 6 100 200");
+    // The spectra plot in 400 x 300 at 72 dpi: its axes start at the left edge of 32 dots.
+    EXPECT_GE(std::count_if(port.ops.begin(), port.ops.end(),
+                            [](const std::string& op) { return op.rfind("move 32 ", 0) == 0; }),
+              2);
 }
 
 } // namespace

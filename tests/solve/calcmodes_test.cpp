@@ -4,6 +4,7 @@
 // the direct triple sums.
 #include "solve/calcmodes.h"
 
+#include "solve/nrvsspectrum.h"
 #include "solve/scratchstore.h"
 #include "solve_fixture.h"
 
@@ -181,6 +182,61 @@ TEST_F(SpeciesLoop, FinalPassWritesTheDisplacementHeader)
     EXPECT_EQ(counts[2], 6) << "room for 3 x primary atoms positions";
     std::fclose(f);
     AppState.scratchFile = nullptr;
+}
+
+// A pass asked for NRVS: the spectrum of the stored NRVS factor at the observed points and
+// the averaged weighted deviations; without observed values the run stops with its message and
+// listing line.
+TEST_F(SpeciesLoop, NrvsPassAveragesTheDeviationsAtTheObservedPoints)
+{
+    ModelDataBlock& m = ModelData;
+    m.nrvsEnabled = 1;
+    m.nrvsActiveAtomCount = 1;
+    nrvsParams.activeType = 8;
+    nrvsParams.lineShape = 1;
+    nrvsParams.lineWidth = 20.0;
+    nrvsParams.lineNorm = 0.01;
+    nrvsParams.highFreqLimit = 5000.0;
+    nrvsParams.pointSpacing = 2.0;
+    nrvsParams.nrvsDeviationFactor = 3.0;
+    nrvsParams.normalization = 2;
+    nrvsOrientations[0][0].fixedScale = 0.5;
+    genat[0].type = 8;
+    genat[1].type = 6;
+    const double x[3] = {2000.0, 2100.0, 2200.0}, y[3] = {0.2, 0.4, 0.1};
+    block(m.obsSpecX[0][2], 3); // the teardown frees the observed arrays
+    block(m.obsSpecY[0][2][0], 3);
+    std::copy(x, x + 3, m.obsSpecX[0][2]);
+    std::copy(y, y + 3, m.obsSpecY[0][2][0]);
+    m.obsSpecXCount[0][2] = 3;
+    m.obsSpecYCount[0][2][0] = 3;
+    ASSERT_EQ(calcmodes(1), 1) << messages.Texts();
+    const double f = m.modeFreq[0][0];
+    const double a = 0.01 * m.modeNrvsFactor[0][0];
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double calc = a / (1.0 + std::pow((x[i] - f) / 20.0, 2));
+        sum += 3.0 * std::pow(2.0 * (calc - 0.5 * y[i]), 2);
+    }
+    EXPECT_EQ(nrvsParams.obsCount, 3);
+    EXPECT_NEAR(nrvsParams.avgSqDev, sum / 3, 1e-12 * sum);
+    EXPECT_NEAR(nrvsParams.avgSqDevBySpectrum[0][0], sum / 3, 1e-12 * sum);
+    EXPECT_EQ(nrvsPoints, nullptr) << "the pass releases the buffer it made";
+
+    m.obsSpecYCount[0][2][0] = 0;
+    scratchclose();
+    ASSERT_TRUE(scratchopen());
+    const double r = std::sqrt(0.5);
+    const double stretch[6] = {-r, 0, 0, r, 0, 0};
+    ASSERT_TRUE(scratchwrite(1, stretch, 6));
+    ASSERT_TRUE(scratchwrite(0, nullptr, 6));
+    EXPECT_EQ(calcmodes(1), 0);
+    EXPECT_TRUE(messages.Saw("No observed NRVS values found for the selected configuration - "
+                             "aborting the calculation."))
+        << messages.Texts();
+    EXPECT_NE(listing().find("\n*** Calculation aborted - no observed NRVS values found for the "
+                             "selected configuration\n\n"),
+              std::string::npos);
 }
 
 // The blocks against the sums as written out: F[j][k] = sum over c, c' of U[k][c] Fx[c][c']

@@ -1,0 +1,222 @@
+// Refinement on NRVS intensities: an observed spectrum made by numpy (tools/nrvs_observed.py)
+// from a known force field, the constants started 10% away and refined back within one
+// increment, on the average and by orientations, with and without the frequency term; the
+// refusals without observed points or values.
+#include "nrvs_fixture.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct RefineCase {
+    const char* name;
+    int orientations;
+    int useFrequencies;
+};
+
+class NrvsRefine : public NrvsCalcTest {
+protected:
+    static constexpr double kFirst = 100.0, kStep = 10.0;
+    static constexpr int kCount = 550; // to 5590 cm-1: the stretches stay inside
+
+    NrvsRefine()
+    {
+        for (int k = 0; k < kListingFlagCount; ++k)
+            ModelData.listingFlags[k] = 1;
+        nrvsParams.lineShape = 2;
+        nrvsParams.lineWidth = 40.0;
+        nrvsParams.voigtFraction = 0.5;
+        nrvsParams.lowFreqLimit = 0.0;
+        nrvsParams.highFreqLimit = 6000.0;
+        nrvsParams.normalization = 2;
+        nrvsParams.nrvsDeviationFactor = 10000.0;
+        nrvsParams.freqDeviationFactor = 1.0;
+        nrvsParams.endCriterion = 1e-6;
+        nrvsParams.activeType = 1; // both hydrogens
+        for (int j = 0; j < kSpecComponents; ++j) {
+            nrvsOrientations[0][j].fixedScale = 1.0;
+            nrvsOrientations[0][j].lsq = 1;
+        }
+        ModelData.isoConfigCount = 1;
+    }
+    static void setobserved(int j, const std::vector<double>& y)
+    {
+        ModelDataBlock& m = ModelData;
+        std::free(m.obsSpecY[0][2][j]);
+        m.obsSpecY[0][2][j] = static_cast<double*>(std::malloc(y.size() * sizeof(double)));
+        std::copy(y.begin(), y.end(), m.obsSpecY[0][2][j]);
+        m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] = static_cast<int32_t>(y.size());
+    }
+    static void setpoints(const std::vector<double>& x)
+    {
+        ModelDataBlock& m = ModelData;
+        std::free(m.obsSpecX[0][2]);
+        m.obsSpecX[0][2] = static_cast<double*>(std::malloc((x.size() + 1) * sizeof(double)));
+        std::copy(x.begin(), x.end(), m.obsSpecX[0][2]);
+        m.obsSpecXCount[0][2] = m.obsSpecXCapacity[0][2] = static_cast<int32_t>(x.size());
+    }
+    // A plain run at the true field, then the numpy spectrum of that field as observed, and
+    // the numpy frequencies as the observed frequencies. False when numpy is missing.
+    bool observe()
+    {
+        ModelDataBlock& m = ModelData;
+        m.refineMode = 0;
+        prepnrvsorientations();
+        EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
+        const std::string in = dir.file("field.nrvs"), out = dir.file("field.obs");
+        writenrvsinput(in, false);
+        {
+            std::ofstream f(in, std::ios::app);
+            f << "shape " << nrvsParams.lineShape << " " << nrvsParams.lineWidth << " "
+              << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " " << kCount
+              << "\n";
+        }
+        const int code = runtool("nrvs_observed.py", "'" + in + "' '" + out + "'");
+        if (code == 77)
+            return false;
+        EXPECT_EQ(code, 0);
+        std::vector<double> x, y[4], freqs;
+        std::ifstream f(out);
+        for (std::string line; std::getline(f, line);) {
+            std::istringstream s(line);
+            if (line.rfind("freq", 0) == 0) {
+                std::string word;
+                double v;
+                s >> word >> v;
+                freqs.push_back(v);
+                continue;
+            }
+            double v[5];
+            for (double& e : v)
+                s >> e;
+            x.push_back(v[0]);
+            for (int j = 0; j < 4; ++j)
+                y[j].push_back(v[1 + j]);
+        }
+        EXPECT_EQ(x.size(), static_cast<size_t>(kCount));
+        setpoints(x);
+        for (int j = 0; j < 4; ++j)
+            setobserved(j, y[j]);
+        m.obsFreqCount = 0;
+        for (SpeciesRecord& s : m.species) {
+            if (s.fobs[0] == nullptr || s.modeCount < 1)
+                continue;
+            s.obsCount[0] = s.modeCount;
+            for (int32_t k = 0; k < s.modeCount; ++k) {
+                ObservedFreq& o = s.fobs[0][k];
+                const double calc = m.modeFreq[0][o.modeIndex];
+                double best = freqs.empty() ? calc : freqs[0];
+                for (double v : freqs)
+                    if (std::fabs(v - calc) < std::fabs(best - calc))
+                        best = v;
+                EXPECT_NEAR(best, calc, 1e-6 * calc) << "the program and numpy disagree";
+                o.observed = best;
+                o.lsq = 1;
+                ++m.obsFreqCount;
+            }
+        }
+        return true;
+    }
+    static std::vector<double*> refined() { return {&autoBonds[0].force, &autoAngles[0].force}; }
+    std::string text() const { return readfile(listing); }
+};
+
+class NrvsRecovery : public NrvsRefine, public ::testing::WithParamInterface<RefineCase> {};
+
+TEST_P(NrvsRecovery, ReturnsToTheKnownFieldWithinOneIncrement)
+{
+    const RefineCase& c = GetParam();
+    triatomic();
+    if (!observe())
+        GTEST_SKIP() << "python3-numpy is missing";
+    std::vector<double> truth;
+    for (double* p : refined()) {
+        truth.push_back(*p);
+        *p *= 1.1;
+    }
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 3;
+    m.nrvsRefineOrientations = c.orientations;
+    nrvsParams.useFrequencies = c.useFrequencies;
+    m.fconIncrement = 0.01;
+    m.fconChangeLimit = 1.5;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    for (size_t i = 0; i < truth.size(); ++i)
+        EXPECT_NEAR(*refined()[i], truth[i], 0.01) << "constant " << i << "\n" << text();
+    const std::string t = text();
+    EXPECT_NE(t.find(" NRVS frequency limits (cm-1) - low:      0.0;   high:   6000.0;\n\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find(" Using orientations:   Average  x  y  z\n\n") != std::string::npos,
+              c.orientations == 1);
+    EXPECT_EQ(t.find(" --- Cycle   0 - NRVS Intensities - Av Sq Dev: ") != std::string::npos, true);
+    EXPECT_EQ(t.find("  Total - Av Sq Dev: ") != std::string::npos, c.useFrequencies == 1);
+    EXPECT_EQ(t.find(" --- Cycle   0 - Frequencies - Av Sq Dev: ") != std::string::npos,
+              c.useFrequencies == 1);
+    EXPECT_NEAR(nrvsParams.pointSpacing, (kCount - 2) * kStep / (kCount - 1), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, NrvsRecovery,
+                         ::testing::Values(RefineCase{"Average", 0, 0},
+                                           RefineCase{"AverageWithFrequencies", 0, 1},
+                                           RefineCase{"Orientations", 1, 0},
+                                           RefineCase{"OrientationsWithFrequencies", 1, 1}),
+                         [](const ::testing::TestParamInfo<RefineCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// At the known field the program's spectrum equals the numpy one at every observed point, in
+// all four components, for the three line shapes: the first deviation of the run is nil.
+class NrvsKnownField : public NrvsRefine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NrvsKnownField, SpectrumEqualsNumpyAtEveryPoint)
+{
+    nrvsParams.lineShape = GetParam();
+    triatomic();
+    if (!observe())
+        GTEST_SKIP() << "python3-numpy is missing";
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 3;
+    m.nrvsRefineOrientations = 1;
+    m.fconIncrement = 0.01;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
+    const std::string t = text();
+    const std::string head = " --- Cycle   0 - NRVS Intensities - Av Sq Dev: ";
+    const size_t at = t.find(head);
+    ASSERT_NE(at, std::string::npos) << t;
+    EXPECT_LT(std::atof(t.c_str() + at + head.size()), 1e-12) << t.substr(at, 80);
+    EXPECT_EQ(nrvsParams.obsCount, 4 * kCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NrvsKnownField, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& i) {
+        return std::string(i.param == 0 ? "Gaussian" : i.param == 1 ? "Lorentzian" : "Voigt");
+    });
+
+TEST_F(NrvsRefine, RefusedWithoutObservedPointsOrValues)
+{
+    triatomic();
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 3;
+    m.fconIncrement = 0.01;
+    EXPECT_FALSE(runcalculation(listing));
+    EXPECT_TRUE(messages.Saw("No observed frequencies for average or orientations"))
+        << messages.Texts();
+    EXPECT_EQ(autoBonds[0].force, 8.4);
+
+    messages.log.clear();
+    setpoints({100.0, 110.0, 120.0});
+    EXPECT_FALSE(runcalculation(listing));
+    EXPECT_TRUE(messages.Saw("No observed NRVS values found for the selected configuration - "
+                             "aborting the calculation."))
+        << messages.Texts();
+    EXPECT_NE(text().find("\n*** Calculation aborted - no observed NRVS values found for the "
+                          "selected configuration\n\n"),
+              std::string::npos)
+        << text();
+    EXPECT_EQ(autoBonds[0].force, 8.4);
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+// The spectra plot on the devices: one IR mode drawn on the recording port with hand-derived
+// sticks, ticks, labels and legend; the same plot in PostScript giving the same segments; the
+// PostScript font line, the landscape turn and an escaped title; a memory bitmap viewed as a
+// screenshot.
+#include "plots/spectraplot.h"
+
+#include "output/psemit.h"
+#include "output/pscapture.h"
+#include "platform/recordport.h"
+#include "plots/plotprimitives.h"
+#include "plots/plottext.h"
+#include "solve/spectrum_fixture.h"
+#include "solve/spectralayout.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Segment {
+    int x1, y1, x2, y2;
+    bool operator==(const Segment& o) const
+    {
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
+    }
+};
+
+// Lines of the recording port: every "move" followed by a "line".
+std::vector<Segment> portsegments(const std::vector<std::string>& ops)
+{
+    std::vector<Segment> out;
+    for (size_t i = 0; i + 1 < ops.size(); ++i) {
+        int a, b, c, d;
+        if (std::sscanf(ops[i].c_str(), "move %d %d", &a, &b) == 2 &&
+            std::sscanf(ops[i + 1].c_str(), "line %d %d", &c, &d) == 2)
+            out.push_back({a, b, c, d});
+    }
+    return out;
+}
+
+// Lines of PostScript: every "X Y m" followed by "X Y l".
+std::vector<Segment> pssegments(const std::vector<std::string>& lines)
+{
+    std::vector<Segment> out;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        int a, b, c, d;
+        char m = 0, l = 0;
+        if (std::sscanf(lines[i].c_str(), "%d %d %c", &a, &b, &m) == 3 && m == 'm' &&
+            std::sscanf(lines[i + 1].c_str(), "%d %d %c", &c, &d, &l) == 3 && l == 'l')
+            out.push_back({a, b, c, d});
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& s)
+{
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class SpectraPlot : public SpectrumDataSet {
+protected:
+    int32_t savedPrintMode = specPrintMode;
+    SpectraPlot()
+    {
+        specPrintMode = 1;
+        // 72 dpi, size 10: font 10, line 15, half 7, label band 17, half font 5, gap 14,
+        // tick 7, left 32. One band (IR, resonance up): top 7 + 7 + 14 + 15 (legend) = 43,
+        // bottom 300 - 17 - 10 - 5 - 14 = 254, slot 211, IR base 43 + round(189.9) = 233,
+        // band height 189.9; 0-200 cm-1 over 400 - 64 dots: 1.68 dots per cm-1.
+        setmodes({{100.0, {0, 0, 0, 0}}});
+        ir = {2.0};
+        ModelData.specChoices[4] = 1;
+        ModelData.specHighLimit = 200.0;
+        ModelData.specFont.size = 10;
+        ModelData.specPrintSpecies = 1;
+        ModelData.irResonanceUp = 1;
+        AppState.outputDpi = 72.0;
+        AppState.psPortrait = 1;
+    }
+    ~SpectraPlot() override { specPrintMode = savedPrintMode; }
+
+    std::vector<std::string> portdrawing(int width, int height)
+    {
+        RecordingPort port;
+        DrawPort* old = SetCurrentDrawPort(&port);
+        drawspectraplot(kDevicePort, width, height, 0, 72.0, 0);
+        SetCurrentDrawPort(old);
+        return port.ops;
+    }
+    std::vector<std::string> psdrawing(int width, int height, double dpi)
+    {
+        PsCapture ps;
+        drawspectraplot(kDevicePostScript, width, height, 1, dpi, 0);
+        return ps.lines();
+    }
+};
+
+const char* const kIrLegend =
+    "IR: Species: AV.  Component: AV.  Width:  30.0 Max-int: 2.0000e+00 Min-trans:  0.990";
+
+TEST_F(SpectraPlot, OneInfraredModeOnThePort)
+{
+    const std::vector<std::string> ops = portdrawing(400, 300);
+    ASSERT_GE(ops.size(), 4u);
+    EXPECT_EQ(ops[0], "fore 0 0 0");
+    EXPECT_EQ(ops[1], "pen 1 1");
+    EXPECT_EQ(ops[3], "size 10");
+    const std::vector<Segment> segs = portsegments(ops);
+    auto has = [&segs](Segment s) { return std::find(segs.begin(), segs.end(), s) != segs.end(); };
+    EXPECT_TRUE(has({200, 233, 200, 43})); // the stick at 100 cm-1, full band height
+    EXPECT_TRUE(has({32, 233, 32, 233}));  // the first sample joins itself
+    // The curve's top at 100 cm-1 (sample 100), reached from sample 99.
+    EXPECT_TRUE(has({198, 43, 200, 43}));
+    for (int x : {32, 200, 368}) {
+        EXPECT_TRUE(has({x, 29, x, 36})) << x;
+        EXPECT_TRUE(has({x, 268, x, 261})) << x;
+    }
+    EXPECT_TRUE(has({32, 29, 369, 29}));
+    EXPECT_TRUE(has({32, 268, 369, 268}));
+    // Labels centred by their width (6 a character) at 300 - 17 - 5.
+    for (const char* want : {"move 29 278", "move 191 278", "move 359 278"})
+        EXPECT_TRUE(contains(ops, want)) << want;
+    const auto legend = std::find(ops.begin(), ops.end(), std::string("text ") + kIrLegend);
+    ASSERT_NE(legend, ops.end());
+    EXPECT_EQ(*(legend - 1), "move 32 37"); // 7 + 15 + 15 on the port
+    EXPECT_EQ(specPlotLeft, 32);
+}
+
+TEST_F(SpectraPlot, TransmissionAtTheFixedMaximumReachesTheBandHeight)
+{
+    // Resonance down: IR base at the top (43); the intensity equal to the fixed maximum gives
+    // (1 - 10^log10(T0)) / (1 - T0) = 1 of the band height, round(189.9) = 190 dots down.
+    ModelData.irResonanceUp = 0;
+    ModelData.specMaxIntIr = 2.0;
+    const std::vector<Segment> segs = portsegments(portdrawing(400, 300));
+    auto has = [&segs](Segment s) { return std::find(segs.begin(), segs.end(), s) != segs.end(); };
+    EXPECT_TRUE(has({198, 233, 200, 233}));
+    EXPECT_TRUE(has({200, 43, 200, 233})); // the stick, linear
+}
+
+TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
+{
+    const std::vector<Segment> port = portsegments(portdrawing(400, 300));
+    const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
+    EXPECT_EQ(pssegments(ps), port);
+    EXPECT_EQ(ps[0], "/Times-Roman findfont 10.000000 scalefont setfont");
+    EXPECT_TRUE(contains(ps, "(100) 283 200 lab"));
+    // The legend one half line lower than the top margin: 7 + 15 + 7.
+    const auto legend = std::find(ps.begin(), ps.end(),
+                                  std::string("1 -1 scale (") + kIrLegend + ") show 1 -1 scale ");
+    ASSERT_NE(legend, ps.end());
+    EXPECT_EQ(*(legend - 1), "   32    29 m");
+}
+
+TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
+{
+    const std::vector<Segment> upright = pssegments(psdrawing(400, 300, 72.0));
+    AppState.psPortrait = 0;
+    const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
+    const std::vector<Segment> turned = pssegments(ps);
+    ASSERT_EQ(turned.size(), upright.size());
+    for (size_t i = 0; i < upright.size(); ++i) {
+        const Segment& u = upright[i];
+        EXPECT_EQ(turned[i], (Segment{300 - u.y1, u.x1, 300 - u.y2, u.x2}));
+    }
+    EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
+    const auto legend =
+        std::find(ps.begin(), ps.end(),
+                  std::string("1 -1 scale -90 rotate (") + kIrLegend + ") show 90 rotate 1 -1 scale ");
+    ASSERT_NE(legend, ps.end());
+    EXPECT_EQ(*(legend - 1), "  271    32 m");
+}
+
+TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
+{
+    std::string title = "A\\B (c) ";
+    while (title.size() < 80)
+        title += "(x)\\";
+    title.resize(80);
+    std::strcpy(ModelData.title, title.c_str());
+    ModelData.specPrintTitle = 1;
+    const std::vector<std::string> ps = psdrawing(1200, 900, 300.0);
+    EXPECT_EQ(ps[0], "/Times-Roman findfont 41.666668 scalefont setfont");
+    std::string escaped;
+    for (char c : title) {
+        if (c == '\\' || c == '(' || c == ')')
+            escaped += '\\';
+        escaped += c;
+    }
+    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") show 1 -1 scale "));
+}
+
+TEST_F(SpectraPlot, PostScriptFrameThenTheChosenPlot)
+{
+    // Atoms: the frame, then the origin taken the PostScript way round.
+    AppState.psPortrait = 0;
+    AppState.outputPortrait = 1;
+    std::vector<std::string> ps;
+    {
+        PsCapture capture;
+        drawpsplot(0, 5.0, 7.0, 1200.0, 900.4);
+        ps = capture.lines();
+    }
+    ASSERT_GE(ps.size(), 9u);
+    EXPECT_EQ(ps[0], "1 setlinecap 1 setlinejoin");
+    EXPECT_EQ(ps[3], " 1200     0 l");
+    EXPECT_EQ(ps[4], " 1200   900 l");
+    EXPECT_EQ(AppState.outputPortrait, 0);
+    EXPECT_DOUBLE_EQ(AppState.drawOriginX, 450.2);
+    EXPECT_DOUBLE_EQ(AppState.drawOriginY, 600.0);
+    EXPECT_EQ(ModelData.plotHeight, 900);
+    EXPECT_EQ(specPlotHeight, 900);
+
+    // Spectra in landscape: drawn 400 wide and 300 high, then turned on the page.
+    AppState.psDpi = 72.0;
+    {
+        PsCapture capture;
+        drawpsplot(1, 0.0, 0.0, 300.0, 400.0);
+        ps = capture.lines();
+    }
+    EXPECT_EQ(specPlotHeight, 300);
+    EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
+}
+
+TEST_F(SpectraPlot, NoPedForceConstantsSaySoInThePedBand)
+{
+    ModelData.pedCurvesOn = 1;
+    const std::vector<std::string> ops = portdrawing(400, 300);
+    EXPECT_TRUE(contains(ops, "text No FCONs selected - set in Parameters dialog"));
+    EXPECT_EQ(ModelData.pedCurvesStale, 1);
+}
+
+// A device-0 drawing with all its parts, kept as a screenshot when KELNARO_SCREENSHOTS names
+// a folder.
+TEST_F(SpectraPlot, MemoryBitmapDrawingOfEveryBand)
+{
+    setmodes({{150.0, {0.3, 0.1, 0.1, 0.1}},
+              {420.0, {0.8, 0.3, 0.3, 0.2}},
+              {610.0, {0.2, 0.1, 0.0, 0.1}},
+              {880.0, {0.5, 0.2, 0.2, 0.1}}});
+    ir = {1.0, 0.2, 0.6, 0.9};
+    raman = {0.3, 1.0, 0.4, 0.2};
+    ped = {0.9, 0.1, 0.0, 0.0, 0.2, 0.7, 0.1, 0.0, 0.5, 0.2, 0.3, 0.0, 0.1, 0.1, 0.4, 0.4};
+    std::vector<double> depolRatio = {0.75, 0.1, 0.5, 0.3};
+    ModelData.modeDepolRatio[0] = depolRatio.data();
+    ModelData.specHighLimit = 1000.0;
+    ModelData.specChoices[5] = 1;
+    ModelData.specChoices[8] = 1;
+    ModelData.irResonanceUp = 0;
+    ModelData.specPrintTitle = 1;
+    std::strcpy(ModelData.title, "Four modes: IR, Raman, NRVS, observed and PED");
+    ModelData.pedCurvesOn = 1;
+    ModelData.specKind = 0;
+    ModelData.pedLineWidth = 25;
+    const int colours[3][3] = {{0, 0, 255}, {0, 160, 0}, {200, 0, 200}};
+    for (int k = 0; k < 3; ++k) {
+        ModelData.pedCurveCount[k] = 1;
+        ModelData.pedCurveFcons[k][0] = k + 1;
+        for (int i = 0; i < 3; ++i)
+            ModelData.pedCurveColour[k][i] = colours[k][i];
+    }
+    std::vector<double> x, y;
+    for (double v = 100.0; v <= 950.0; v += 5.0) {
+        x.push_back(v);
+        y.push_back(std::exp(-std::pow((v - 430.0) / 30.0, 2)) + 0.5 * std::exp(-std::pow((v - 870.0) / 25.0, 2)));
+    }
+    setobserved(x, {y});
+    nrvsParams.normalization = 2;
+    nrvsOrientations[0][0].fixedScale = 0.02;
+
+    wxBitmap bitmap(800, 600, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        AppState.drawPort = &dc;
+        drawspectraplot(kDeviceDc, 800, 600, 0, 72.0, 0);
+        AppState.drawPort = nullptr;
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int red = 0, black = 0, blue = 0;
+    for (int py = 0; py < image.GetHeight(); ++py)
+        for (int px = 0; px < image.GetWidth(); ++px) {
+            const int r = image.GetRed(px, py), g = image.GetGreen(px, py), b = image.GetBlue(px, py);
+            red += r > 200 && g < 60 && b < 60;
+            black += r < 60 && g < 60 && b < 60;
+            blue += r < 60 && g < 60 && b > 200;
+        }
+    EXPECT_GT(red, 100);   // the observed NRVS curve
+    EXPECT_GT(black, 1000); // curves, sticks, axes, text
+    EXPECT_GT(blue, 50);    // PED curve 1
+    if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        image.SaveFile(std::string(dir) + "/spectraplot_all.png", wxBITMAP_TYPE_PNG);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A whole page (prolog, frame and the landscape plot with a title holding "(", ")" and "\")
+// rendered by Ghostscript: no error, and the title comes back as text.
+TEST_F(SpectraPlot, GhostscriptRendersAPageAndGivesTheTitleBack)
+{
+    if (std::system("gs -v > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Ghostscript is not installed";
+    std::string title = "Title (one) \\ two ";
+    while (title.size() < 80)
+        title += "x";
+    std::strcpy(ModelData.title, title.c_str());
+    ModelData.specPrintTitle = 1;
+    AppState.psDpi = 300.0;
+    AppState.psPortrait = 0;
+    AppState.outputPortrait = 0;
+    AppState.psBackgroundCheck = 1;
+    ModelData.backgroundColour[0] = ModelData.backgroundColour[1] = ModelData.backgroundColour[2] = 255;
+
+    char dir[] = "/tmp/spectrapsXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string ps = std::string(dir) + "/page.ps", txt = std::string(dir) + "/page.txt";
+    FILE* f = std::fopen(ps.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    FILE* previous = AppState.psFile;
+    AppState.psFile = f;
+    std::fputs("%!PS-Adobe-3.0\n", f);
+    psprolog();
+    // Letter page, dots at 300 dpi, y down from the top-left corner of a 10 x 7.5 in. frame.
+    std::fputs("36 756 translate 0.24 -0.24 scale\n", f);
+    drawpsplot(1, 0.0, 0.0, 2250.0, 3000.0);
+    std::fputs("end showpage\n", f);
+    AppState.psFile = previous;
+    std::fclose(f);
+
+    const std::string run = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=" + txt +
+                            " " + ps + " > " + std::string(dir) + "/gs.log 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0);
+    std::ifstream in(txt);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::ifstream logIn(std::string(dir) + "/gs.log");
+    std::stringstream log;
+    log << logIn.rdbuf();
+    EXPECT_EQ(log.str().find("Error"), std::string::npos) << log.str();
+    std::string flat;
+    for (char c : text.str())
+        if (c != '\n' && c != '\r')
+            flat += c;
+    EXPECT_NE(flat.find("Title (one) \\ two"), std::string::npos) << text.str();
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+} // namespace
