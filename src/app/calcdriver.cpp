@@ -23,6 +23,7 @@
 #include "solve/calcmodes.h"
 #include "solve/fconlist.h"
 #include "solve/listfreq.h"
+#include "solve/meansquares.h"
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
 
@@ -285,6 +286,7 @@ bool runcalculation(std::string& listingPath)
 
     if (m.modePositions != nullptr) {
         AppState.resultsPresent = 1;
+        modeSettings = {m.displacementKind, m.dispScale, m.energyNormalization};
         if (m.modesLoaded) {
             const int32_t modes = m.configModeCount[m.currentIsoConfig];
             if (!writedisplacementheader(modes)) {

@@ -15,7 +15,6 @@ struct CommandDialogs {
     DialogRunner manTau;
     DialogRunner manPsi;
     DialogRunner cartesianForces;  // "Use Cartesian Forces"
-    DialogRunner convertCartesian; // conversion of Cartesian to internal forces
     DialogRunner mode;
     DialogRunner basic;
     DialogRunner listing;

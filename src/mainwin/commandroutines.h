@@ -9,6 +9,8 @@ void removesymmetrycommand(MainFrame& frame);
 void writeforcefilecommand(MainFrame& frame);
 void readforcefilecommand(MainFrame& frame);
 void writecartesiancommand(MainFrame& frame);
+// Converts the Cartesian force file into internal force constants and shows the listing.
+void convertcartesiancommand(MainFrame& frame);
 void nrvsparamscommand(MainFrame& frame);
 void readdefaultscommand(MainFrame& frame);
 void savedefaultscommand(MainFrame& frame);

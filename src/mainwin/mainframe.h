@@ -156,6 +156,8 @@ public:
     // ---- Calculation and the model-editing commands ----
     void OnCalculate(wxCommandEvent& event);
     void OnMeanSquares(wxCommandEvent& event);
+    // Asks for the mean-square parameters, writes MNSQ.KND and shows it.
+    void RunMeanSquares();
     // Each runs its entry of the command table (mainframe_commands.cpp); the general ones
     // serve the commands without a handler of their own.
     void OnInputMenu(wxCommandEvent& event);

@@ -2,7 +2,7 @@
 // buttons, in one table: each command's dialog slot or routine, the dialog's parent, whether
 // it marks the data set modified, and for the force commands the count and question. Then
 // Calculate, which runs the calculation with its progress window and shows the listing, and
-// Mean-Squares, which is not available yet.
+// Mean-Squares.
 #include "mainwin/mainframe.h"
 
 #include "app/calcdriver.h"
@@ -108,8 +108,8 @@ const MainCommand kCommands[] = {
      Marks::Yes, nullptr, nullptr, refreshcartesianlabel},
     {kMenuWriteCartesian, "Write Cartesian File", nullptr, writecartesiancommand, Parent::None,
      Marks::No},
-    {kMenuConvertCartesian, "Convert Cartesian to Internal", &C.convertCartesian, nullptr,
-     Parent::Frame, Marks::ByRoutine},
+    {kMenuConvertCartesian, "Convert Cartesian to Internal", nullptr, convertcartesiancommand,
+     Parent::None, Marks::ByRoutine},
     {kPanelForceList, "Force List", &C.forceList, nullptr, Parent::Frame, Marks::Yes},
     // Settings
     {kMenuMode, "Mode", &C.mode, nullptr, Parent::Frame, Marks::Yes},
@@ -419,5 +419,5 @@ void MainFrame::OnCalculate(wxCommandEvent&)
 
 void MainFrame::OnMeanSquares(wxCommandEvent&)
 {
-    notavailable("Mean-Squares");
+    RunMeanSquares();
 }

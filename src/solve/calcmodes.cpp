@@ -12,6 +12,7 @@
 #include "model/calcprogress.h"
 #include "model/cartfmatrix.h"
 #include "platform/msgservice.h"
+#include "solve/cartconvert.h"
 #include "solve/modeanalysis.h"
 #include "solve/scratchstore.h"
 #include "solve/solvespecies.h"
@@ -403,8 +404,8 @@ int calcmodes(int withNrvs)
         if (m.cartForceMode == 0)
             buildcartfmatrix();
         if (m.derivativeMode > 0) {
-            // The conversion of Cartesian to internal force constants is not part of this
-            // build; a conversion run ends here.
+            // A conversion run fits the derivative matrix of the first configuration and ends.
+            convertcartforces();
             m.currentIsoConfig = 0;
             return 0;
         }

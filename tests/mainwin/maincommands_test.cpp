@@ -71,8 +71,6 @@ const CommandCase kCases[] = {
     {"Read Observed Spectra", kMenuReadObserved, Source::Menu, &C.readObserved, true, false},
     {"Force List", kPanelForceList, Source::Button, &C.forceList, true, true},
     {"Use Cartesian Forces", kMenuUseCartesian, Source::Menu, &C.cartesianForces, true, true},
-    {"Convert Cartesian to Internal", kMenuConvertCartesian, Source::Menu, &C.convertCartesian,
-     true, false},
     {"Bonds", kMenuBonds, Source::Menu, &D.bonds, true, true, &M.autoBondCount,
      "There are no bonds present - do you want to add some? "},
     {"Angles", kMenuAngles, Source::Menu, &D.angles, true, true, &M.autoAngleCount,
@@ -184,8 +182,8 @@ TEST_F(MainCommands, TheTableCoversEveryCommandOnce)
     for (const CommandCase& c : kCases)
         tested.insert(c.id);
     for (int id : {kMenuRemoveSymmetry, kMenuWriteForceFile, kMenuReadForceFile,
-                   kMenuWriteCartesian, kMenuNrvsParams, kMenuReadDefaults, kMenuSaveDefaults,
-                   kMenuReadArchive, kMenuSaveArchive})
+                   kMenuWriteCartesian, kMenuConvertCartesian, kMenuNrvsParams, kMenuReadDefaults,
+                   kMenuSaveDefaults, kMenuReadArchive, kMenuSaveArchive})
         tested.insert(id);
     EXPECT_EQ(table, tested);
 }

@@ -335,8 +335,7 @@ TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
     const int commands[] = {kMenuSpectraParams, kMenuTau, kMenuInterManual};
     for (int id : commands)
         menu(id);
-    click(kPanelMeanSquares);
-    ASSERT_EQ(messages.log.size(), 4u) << messages.Texts();
+    ASSERT_EQ(messages.log.size(), 3u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");

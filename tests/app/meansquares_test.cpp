@@ -1,0 +1,123 @@
+// Mean-square amplitudes after a whole calculation: a diatomic molecule against the closed
+// form (hc nu / f)(1/2 + n) with the program's constants, the thermal factor of a known mode,
+// the grouping of neighbours and the listing MNSQ.KND.
+#include "solve/meansquares.h"
+
+#include "app/calcdriver.h"
+#include "model/calc_fixture.h"
+#include "model/forcefield_records.h"
+#include "model/species.h"
+#include "solve/solvespecies.h"
+
+#include <cmath>
+
+namespace {
+
+class MeanSquares : public CalcDataSetTest {
+protected:
+    std::string listing, mnsq;
+
+    MeanSquares()
+    {
+        ModelData.sqrt3 = 1.7320508075688772;
+        ModelData.energyNormalization = 1;
+        ModelData.dispScale = 1.0;
+        ModelData.displacementKind = 0;
+        AppState.twoPi = 2 * 3.1415927;
+        meanSquareParams = MeanSquareParams{300.0, 5.0, 5.0, 1, 0.0};
+    }
+    ~MeanSquares() override { modeSettings = ModeSettings{}; }
+
+    void diatomic(double force)
+    {
+        spacegroup("P 1");
+        molecule();
+        ModelData.symOption = 2;
+        setpointgroupnames();
+        addtype(17, 34.969);
+        addtype(1, 1.008);
+        addatom("Cl", 17, 0, 0, 0);
+        addatom("H", 1, 0.3, 0.5, 1.2);
+        ModelDataBlock& m = ModelData;
+        ManBondSpec& s = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+        setitems(s.pairs, s.count, s.capacity, {{1, 2}});
+        s.force = force, s.d0 = 1.5;
+    }
+    // The one stretching frequency of the run.
+    static double stretch()
+    {
+        double best = 0;
+        for (int32_t i = 0; i < ModelData.configModeCount[0]; ++i)
+            best = std::max(best, ModelData.modeFreq[0][i]);
+        return best;
+    }
+};
+
+TEST_F(MeanSquares, DiatomicChangeIsTheClosedFormAtTwoTemperatures)
+{
+    const double force = 5.16;
+    diatomic(force);
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+    const double nu = stretch();
+    ASSERT_GT(nu, 1000.0);
+    for (double t : {300.0, 3000.0}) {
+        SCOPED_TRACE(t);
+        meanSquareParams.temperature = t;
+        ASSERT_TRUE(writemeansquares(mnsq)) << messages.Texts();
+        ASSERT_EQ(ampGroupCount, 1);
+        const double n = 1.0 / (std::exp(0.228997 * AppState.twoPi * nu / t) - 1.0);
+        const double expected = kEnergyPerWavenumber * nu / force * (0.5 + n);
+        EXPECT_NEAR(ampGroups[0].totalMeanSquare / expected, 1.0, 1e-6);
+    }
+    const std::string text = readfile(mnsq);
+    EXPECT_EQ(mnsq, dir.file("MNSQ.KND"));
+    EXPECT_NE(text.find("\nFile: " + std::string(AppState.dataFilePath) + "\n"), std::string::npos);
+    EXPECT_NE(text.find(" Mean-square distance changes per atom by group at  3000.0 K\n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" Group   1  Label: H  Type:   1  Input:   2   Distance:  1.33417  No. "
+                        "Atoms:   1\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    Totals:                  "), std::string::npos);
+    EXPECT_NE(text.find("      1.000\n\n"), std::string::npos) << "fractions add up to 1";
+}
+
+TEST_F(MeanSquares, ThermalFactorOfTheWorkedModeAndZeroPoint)
+{
+    AppState.twoPi = 2 * 3.1415927;
+    EXPECT_NEAR(thermalscale(208.5, 300.0), 0.736, 5e-4);
+    EXPECT_DOUBLE_EQ(thermalscale(208.5, 0.0), 0.5);
+    EXPECT_DOUBLE_EQ(thermalscale(208.5, -4.0), 0.5);
+}
+
+TEST_F(MeanSquares, RequestsGrowWithTheDistance)
+{
+    EXPECT_EQ(ampatomrequest(5.0), 124);
+    EXPECT_EQ(ampgrouprequest(2.0, 7), 7);
+}
+
+TEST_F(MeanSquares, RefusesWithoutModesOrWithOtherSettings)
+{
+    ModelData.modesLoaded = 0;
+    EXPECT_FALSE(writemeansquares(mnsq));
+    EXPECT_TRUE(messages.Saw("No modes file - you must calculate"));
+    diatomic(5.0);
+    ModelData.dispScale = 2.0;
+    ASSERT_TRUE(runcalculation(listing));
+    ModelData.dispScale = 1.0;
+    EXPECT_FALSE(writemeansquares(mnsq));
+    EXPECT_TRUE(messages.Saw("run Calculate again"));
+    EXPECT_TRUE(mnsq.empty());
+}
+
+TEST_F(MeanSquares, CentreMissingNamesTheInputAtom)
+{
+    diatomic(5.0);
+    ASSERT_TRUE(runcalculation(listing));
+    meanSquareParams.atom = 9;
+    EXPECT_FALSE(writemeansquares(mnsq));
+    EXPECT_TRUE(messages.Saw("input atom 9")) << messages.Texts();
+}
+
+} // namespace
