@@ -66,7 +66,7 @@ wxString modelistrow(int32_t mode, bool currentLine)
     return row;
 }
 
-bool readmodevectors(int32_t mode)
+bool loadmodevectors(int32_t mode)
 {
     const ModelDataBlock& m = ModelData;
     FILE* f = AppState.scratchFile;
@@ -194,7 +194,7 @@ void Cmodes::OnSelectMode(wxCommandEvent&)
         if (row == wxNOT_FOUND)
             return;
         const int32_t mode = row + 1;
-        if (readmodevectors(mode))
+        if (loadmodevectors(mode))
             ModelData.selectedMode = mode;
         else
             errormessage("Mode selection failed");

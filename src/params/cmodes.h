@@ -27,7 +27,7 @@ wxString modelistrow(int32_t mode, bool currentLine);
 // secondary atoms copying their primary atom. The record is read whole into a buffer first:
 // false (nothing changed) when the file cannot be positioned there, the position lies outside
 // the file or the record is short.
-bool readmodevectors(int32_t mode);
+bool loadmodevectors(int32_t mode);
 
 class Cmodes : public Validialog {
 public:
