@@ -43,13 +43,26 @@ std::vector<Vec> centringvectors(int lattice)
     std::vector<Vec> v = {{0, 0, 0}};
     const Vec a = {0, 0.5, 0.5}, b = {0.5, 0, 0.5}, c = {0.5, 0.5, 0};
     switch (lattice) {
-    case 2: v.push_back(a); break;
-    case 3: v.push_back(b); break;
-    case 4: v.push_back(c); break;
-    case 5: v.insert(v.end(), {a, b, c}); break;
-    case 6: v.push_back({0.5, 0.5, 0.5}); break;
-    case 7: v.insert(v.end(), {Vec{1.0 / 3, 2.0 / 3, 2.0 / 3}, Vec{2.0 / 3, 1.0 / 3, 1.0 / 3}}); break;
-    default: break;
+    case 2:
+        v.push_back(a);
+        break;
+    case 3:
+        v.push_back(b);
+        break;
+    case 4:
+        v.push_back(c);
+        break;
+    case 5:
+        v.insert(v.end(), {a, b, c});
+        break;
+    case 6:
+        v.push_back({0.5, 0.5, 0.5});
+        break;
+    case 7:
+        v.insert(v.end(), {Vec{1.0 / 3, 2.0 / 3, 2.0 / 3}, Vec{2.0 / 3, 1.0 / 3, 1.0 / 3}});
+        break;
+    default:
+        break;
     }
     return v;
 }
@@ -216,8 +229,8 @@ void centralsection(FILE* f, const Search& s, int c, int weight, Lists& lists)
                             }
             }
     }
-    std::fprintf(f, "\n Central:%5d %-6s - Type: %3d - Fr. Co.: %f %f %f \n", c, ac.label,
-                 ac.type, ac.x, ac.y, ac.z);
+    std::fprintf(f, "\n Central:%5d %-6s - Type: %3d - Fr. Co.: %f %f %f \n", c, ac.label, ac.type,
+                 ac.x, ac.y, ac.z);
     std::fprintf(f, "  No.  Input Type Label     Distance         Fractional Coordinates\n");
     const int n = coordSphere.count;
     for (int i = 0; i < n; ++i) {
@@ -327,7 +340,8 @@ bool writebondlist(int centralAtom, std::string& path)
         return true;
     });
     if (!saved.ok()) {
-        reportsavefailure(saved, "BONDS.KND could not be created", "BONDS.KND could not be written");
+        reportsavefailure(saved, "BONDS.KND could not be created",
+                          "BONDS.KND could not be written");
         return false;
     }
     path = target;

@@ -17,8 +17,8 @@ struct CoordBondEntry {
 struct CoordAngleEntry {
     int32_t typeCentral, typeLow, typeHigh; // central type; ligand types, the smaller first
     int32_t count;
-    double ligandDistance; // Angstrom between the two ligands
-    double angle;          // degrees at the central atom
+    double ligandDistance;  // Angstrom between the two ligands
+    double angle;           // degrees at the central atom
     double legLow, legHigh; // Angstrom: distance of the lower-type ligand, then of the other
 };
 

@@ -16,8 +16,8 @@ struct SavedRunSettings {
 SavedRunSettings saverunsettings()
 {
     const ModelDataBlock& m = ModelData;
-    return {m.motionFileOn, m.spectrumFileOn, m.atomsPlotOn, m.spectraPlotOn,
-            m.refineMode,      m.symmetryOnly,      m.cartForceMode};
+    return {m.motionFileOn, m.spectrumFileOn, m.atomsPlotOn,  m.spectraPlotOn,
+            m.refineMode,   m.symmetryOnly,   m.cartForceMode};
 }
 
 void restorerunsettings(const SavedRunSettings& s)

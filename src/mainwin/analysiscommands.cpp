@@ -25,8 +25,8 @@ void convertcartesiancommand(MainFrame& frame)
     if (frame.outputOpen && frame.outputFrame)
         frame.outputFrame->LoadFile(path);
     else
-        frame.outputFrame = new TextFrame(&m.outputWindowRect, &frame.outputOpen, path, &frame,
-                                          -1, "Kelnaro Output");
+        frame.outputFrame = new TextFrame(&m.outputWindowRect, &frame.outputOpen, path, &frame, -1,
+                                          "Kelnaro Output");
 }
 
 void MainFrame::RunMeanSquares()
@@ -55,6 +55,6 @@ void MainFrame::RunMeanSquares()
     if (meanSquaresOpen && meanSquaresFrame)
         meanSquaresFrame->LoadFile(file);
     else
-        meanSquaresFrame = new TextFrame(&m.meanSquaresWindowRect, &meanSquaresOpen, file, this,
-                                         -1, "Mean-square Calculations (File: MNSQ.knd)");
+        meanSquaresFrame = new TextFrame(&m.meanSquaresWindowRect, &meanSquaresOpen, file, this, -1,
+                                         "Mean-square Calculations (File: MNSQ.knd)");
 }

@@ -14,7 +14,7 @@ struct CommandDialogs {
     DialogRunner manAngles;
     DialogRunner manTau;
     DialogRunner manPsi;
-    DialogRunner cartesianForces;  // "Use Cartesian Forces"
+    DialogRunner cartesianForces; // "Use Cartesian Forces"
     DialogRunner mode;
     DialogRunner basic;
     DialogRunner listing;

@@ -58,11 +58,9 @@ bool Cmeansquare::Run(wxWindow* parent)
     maxDistance = q.maxDistance;
     inputAtom = q.atom;
     BuildLayout();
-    SetDblValidator(kMeanSquareTemperatureId, &temperature, false, -kUntestedBound,
-                    kUntestedBound);
+    SetDblValidator(kMeanSquareTemperatureId, &temperature, false, -kUntestedBound, kUntestedBound);
     SetDblValidator(kMeanSquareDistanceId, &maxDistance, false, -kUntestedBound, kUntestedBound);
-    SetDblValidator(kMeanSquareFrequencyId, &minFrequency, false, -kUntestedBound,
-                    kUntestedBound);
+    SetDblValidator(kMeanSquareFrequencyId, &minFrequency, false, -kUntestedBound, kUntestedBound);
     SetIntValidator(kMeanSquareAtomId, &inputAtom, false, -kAtomBound, kAtomBound);
     if (RunModal() != kOkId)
         return false;

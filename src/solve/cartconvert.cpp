@@ -22,25 +22,50 @@ constexpr double kElementFloor = 0.0001;
 void storevalue(int cat, int32_t i, double v)
 {
     switch (cat) {
-    case 0: autoBonds[i].force = v; break;
-    case 1: manBonds[i].force = v; break;
-    case 2: autoAngles[i].force = v; break;
-    case 3: manAngles[i].force = v; break;
-    case 4: autoTaus[i].force = v; break;
-    case 5: manTaus[i].force = v; break;
-    case 6: autoPsis[i].force = v; break;
-    case 7: manPsis[i].force = v; break;
-    case 8: ubBonds[i].f = v; break;
-    case 9: ubBonds[i].fPrime = v; break;
+    case 0:
+        autoBonds[i].force = v;
+        break;
+    case 1:
+        manBonds[i].force = v;
+        break;
+    case 2:
+        autoAngles[i].force = v;
+        break;
+    case 3:
+        manAngles[i].force = v;
+        break;
+    case 4:
+        autoTaus[i].force = v;
+        break;
+    case 5:
+        manTaus[i].force = v;
+        break;
+    case 6:
+        autoPsis[i].force = v;
+        break;
+    case 7:
+        manPsis[i].force = v;
+        break;
+    case 8:
+        ubBonds[i].f = v;
+        break;
+    case 9:
+        ubBonds[i].fPrime = v;
+        break;
     case 10: {
         const int32_t slot = i < ModelData.ubPolyhedronCount ? ubPolyhedra[i].kappaSlot : 0;
         if (slot >= 1 && slot <= ModelData.ubPolyhedronCount)
             ubPolyhedra[slot - 1].kappa = v;
         break;
     }
-    case 11: autoInteractions[i].force = v; break;
-    case 12: manInteractions[i].force = v; break;
-    default: break;
+    case 11:
+        autoInteractions[i].force = v;
+        break;
+    case 12:
+        manInteractions[i].force = v;
+        break;
+    default:
+        break;
     }
 }
 

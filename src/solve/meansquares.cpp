@@ -96,8 +96,7 @@ void listgroups(FILE* out, int32_t centre)
             const AmpAtom& a = ampAtoms[k];
             if (a.group != g)
                 continue;
-            std::fprintf(out,
-                         " %3d  %3d  %3d  %6s  %3d  %9.4f      %3d       %8.4f %8.4f %8.4f\n",
+            std::fprintf(out, " %3d  %3d  %3d  %6s  %3d  %9.4f      %3d       %8.4f %8.4f %8.4f\n",
                          ++line, r + 1, k, a.label, a.type, a.distance, a.genatIndex + 1,
                          a.position[0], a.position[1], a.position[2]);
         }
@@ -245,8 +244,8 @@ bool findampgroups()
                         continue;
                     double p[3], d2 = 0;
                     for (int x = 0; x < 3; ++x) {
-                        p[x] = genat[i].pos[x] + ta * m.cellMatrix[0][x] +
-                               tb * m.cellMatrix[1][x] + tc * m.cellMatrix[2][x];
+                        p[x] = genat[i].pos[x] + ta * m.cellMatrix[0][x] + tb * m.cellMatrix[1][x] +
+                               tc * m.cellMatrix[2][x];
                         d2 += (p[x] - ampCentre[x]) * (p[x] - ampCentre[x]);
                     }
                     const double d = std::sqrt(d2);
@@ -327,8 +326,8 @@ void calcmeansquares()
                                  i + 1, f);
                     continue;
                 }
-                const double v = table[static_cast<size_t>(i) * ampGroupCount +
-                                       ampGroups[r].orderSlot];
+                const double v =
+                    table[static_cast<size_t>(i) * ampGroupCount + ampGroups[r].orderSlot];
                 const double fraction = total > 0 ? v / total : 0.0;
                 std::fprintf(out, "\n    Mode %3d    %6.1f       %12.8f      %8.3f", i + 1, f, v,
                              fraction);

@@ -11,24 +11,24 @@
 
 // One atom within the distance limit of the centre; record 0 is the centre itself.
 struct AmpAtom {
-    int32_t type;                // atom type (GeneratedAtom.type)
-    int32_t genatIndex;          // 0-based primary generated atom it is an image of
-    int32_t group;               // 0-based AmpGroup
-    double distance;             // Angstrom from the centre
-    double position[3];          // Cartesian, Angstrom
-    char label[kAtomLabelSize];  // GeneratedAtom.label
+    int32_t type;               // atom type (GeneratedAtom.type)
+    int32_t genatIndex;         // 0-based primary generated atom it is an image of
+    int32_t group;              // 0-based AmpGroup
+    double distance;            // Angstrom from the centre
+    double position[3];         // Cartesian, Angstrom
+    char label[kAtomLabelSize]; // GeneratedAtom.label
 };
 
 // The atoms of one input atom at one distance from the centre.
 struct AmpGroup {
-    double totalMeanSquare;      // Angstrom^2, sum over the analysed modes
-    double distance;             // Angstrom, of its first atom
-    double modeMeanSquare;       // Angstrom^2, weighted sum of the mode being analysed
-    int32_t inputAtom;           // 1-based
+    double totalMeanSquare; // Angstrom^2, sum over the analysed modes
+    double distance;        // Angstrom, of its first atom
+    double modeMeanSquare;  // Angstrom^2, weighted sum of the mode being analysed
+    int32_t inputAtom;      // 1-based
     int32_t atomCount;
     int32_t type;
-    int32_t orderSlot;           // record k: the group with the (k+1)-th smallest distance
-    char label[kAtomLabelSize];  // of its first atom
+    int32_t orderSlot;          // record k: the group with the (k+1)-th smallest distance
+    char label[kAtomLabelSize]; // of its first atom
 };
 
 // Displacement settings the mode records of the last calculation were made with; kind -1

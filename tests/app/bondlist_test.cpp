@@ -113,8 +113,7 @@ TEST_F(BondList, MoleculePairsAndAnglesWithinTheirLimits)
     addtype(1, 1.008);
     addatom("O", 8, 0, 0, 0);
     addatom("H1", 1, 0.9572, 0, 0);
-    addatom("H2", 1, 0.9572 * std::cos(104.5 * kPi / 180), 0.9572 * std::sin(104.5 * kPi / 180),
-            0);
+    addatom("H2", 1, 0.9572 * std::cos(104.5 * kPi / 180), 0.9572 * std::sin(104.5 * kPi / 180), 0);
     ASSERT_TRUE(writebondlist(1, path)) << messages.Texts();
     const std::string t = readfile(path);
     const auto rows = bondrows();

@@ -7,6 +7,7 @@
 #include "model/calc_fixture.h"
 #include "model/forcefield_records.h"
 #include "model/species.h"
+#include "field_export.h"
 
 #include <sys/wait.h>
 
@@ -97,55 +98,6 @@ protected:
             manbond({{k + 1, k + 2}}, 4.0 + 0.25 * k);
     }
 
-    static int32_t primaryof(int32_t n)
-    {
-        const ModelDataBlock& m = ModelData;
-        return n <= m.primaryAtomCount ? n : m.iprim[n - m.primaryAtomCount - 1];
-    }
-    static void writeatom(FILE* f, int32_t n)
-    {
-        const double* p = genat[n - 1].pos;
-        std::fprintf(f, " %d %.17g %.17g %.17g", primaryof(n) - 1, p[0], p[1], p[2]);
-    }
-    static double interactionforce(int32_t number)
-    {
-        return number > 10000 ? manInteractions[number - 10001].force
-                              : autoInteractions[number - 1].force;
-    }
-    // The located coordinates of an ordinary run with the field's true values, for numpy.
-    void exportfield(const std::string& path)
-    {
-        const ModelDataBlock& m = ModelData;
-        FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
-        for (int32_t a = 0; a < m.primaryAtomCount; ++a)
-            std::fprintf(f, "1\n");
-        for (int32_t k = 1; k <= m.totcoCount; ++k) {
-            const InternalCoord& c = totco[k - 1];
-            const double force = fcons[c.fcon - 1].value;
-            if (k <= m.bondCoordCount) {
-                std::fprintf(f, "coord bond %.17g %.17g", c.scale, force);
-                writeatom(f, c.atoms[0]);
-                writeatom(f, c.atoms[2]);
-            } else if (k >= m.firstAngleCoord && k <= m.lastAngleCoord) {
-                std::fprintf(f, "coord angle %.17g %.17g", c.scale, force);
-                writeatom(f, c.atoms[0]);
-                writeatom(f, c.atoms[3]);
-                writeatom(f, c.images[0]);
-            } else {
-                const bool isTau = k >= m.firstTauCoord && k <= m.lastTauCoord;
-                std::fprintf(f, "coord %s %.17g %.17g", isTau ? "tau" : "psi", c.scale, force);
-                for (int a = 0; a < 4; ++a)
-                    writeatom(f, c.images[a]);
-            }
-            std::fprintf(f, "\n");
-        }
-        for (int32_t p = 0; p < m.kintCount; ++p)
-            std::fprintf(f, "pair %d %d %.17g\n", kint[p].coordA - 1, kint[p].coordB - 1,
-                         interactionforce(kint[p].interaction));
-        std::fclose(f);
-    }
     // Runs the field once, has numpy write its Cartesian force file and names it in the data
     // set; false (after skipping) when numpy is missing.
     bool makecartfile()
@@ -153,7 +105,7 @@ protected:
         std::string first;
         EXPECT_TRUE(runcalculation(first)) << messages.Texts();
         const std::string field = dir.file("field.txt"), cart = dir.file("field.cart");
-        exportfield(field);
+        exportfield(field, false);
         const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
                                     "/tools/make_cartforces.py '" + field + "' '" + cart + "'";
         const int status = std::system(command.c_str());
@@ -197,10 +149,9 @@ TEST_F(CartConversion, RecoversTheValenceFieldAndHalvesInteractions)
     spoilfield();
     messages.AnswerTo("Copy derived values to force constants?", MsgAnswer::Yes);
     ASSERT_TRUE(cartesiantointernal(listing)) << messages.Texts();
-    const double expected[][2] = {{manBonds[0].force, 4.8},  {manBonds[1].force, 4.5},
-                                  {manAngles[0].force, 0.6}, {manTaus[0].force, 0.1},
-                                  {manInteractions[0].force, 0.3},
-                                  {manInteractions[1].force, 0.15},
+    const double expected[][2] = {{manBonds[0].force, 4.8},        {manBonds[1].force, 4.5},
+                                  {manAngles[0].force, 0.6},       {manTaus[0].force, 0.1},
+                                  {manInteractions[0].force, 0.3}, {manInteractions[1].force, 0.15},
                                   {manInteractions[2].force, 0.05}};
     for (size_t k = 0; k < sizeof expected / sizeof expected[0]; ++k)
         EXPECT_NEAR(expected[k][0], expected[k][1], 1e-6) << "row " << k + 1;
@@ -232,9 +183,8 @@ TEST_F(CartConversion, SevenBondsWrapAfterSixValues)
     for (int k = 0; k < 7; ++k)
         EXPECT_NEAR(manBonds[k].force, 4.0 + 0.25 * k, 1e-6) << "bond " << k + 1;
     const std::string t = readfile(listing);
-    const std::string lines = "Bonds (Manual):          " +
-                              row({4.0, 4.25, 4.5, 4.75, 5.0, 5.25}) + "\n" +
-                              std::string(25, ' ') + row({5.5}) + "\n";
+    const std::string lines = "Bonds (Manual):          " + row({4.0, 4.25, 4.5, 4.75, 5.0, 5.25}) +
+                              "\n" + std::string(25, ' ') + row({5.5}) + "\n";
     EXPECT_NE(t.find(lines), std::string::npos) << t;
 }
 

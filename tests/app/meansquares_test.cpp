@@ -7,9 +7,17 @@
 #include "model/calc_fixture.h"
 #include "model/forcefield_records.h"
 #include "model/species.h"
+#include "field_export.h"
 #include "solve/solvespecies.h"
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -81,6 +89,80 @@ TEST_F(MeanSquares, DiatomicChangeIsTheClosedFormAtTwoTemperatures)
         << text;
     EXPECT_NE(text.find("    Totals:                  "), std::string::npos);
     EXPECT_NE(text.find("      1.000\n\n"), std::string::npos) << "fractions add up to 1";
+}
+
+// A bent triatomic: every mode's mean-square change of the O-H distance in the listing equals
+// numpy's finite displacement of its own normal modes (tools/check_meansquares.py), for the
+// one sign or the other of the mode vector.
+TEST_F(MeanSquares, TriatomicModesMatchNumpy)
+{
+    spacegroup("P m m 2");
+    molecule();
+    ModelData.symOption = 2;
+    setpointgroupnames();
+    addtype(8, 15.995);
+    addtype(1, 1.008);
+    addatom("O", 8, 0, 0, 0.1173);
+    addatom("H", 1, 0.7572, 0, -0.4692);
+    ModelDataBlock& m = ModelData;
+    AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+    setitems(b.pairs, b.count, b.capacity, {{8, 1}});
+    b.dMax = 1.2, b.force = 8.4, b.d0 = 1.5;
+    AutoAngleSpec& a = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
+    setitems(a.triples, a.count, a.capacity, {{8, 1, 1}});
+    a.dMax1 = a.dMax2 = 1.2, a.force = 0.76;
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+    ASSERT_TRUE(writemeansquares(mnsq)) << messages.Texts();
+    ASSERT_EQ(ampGroupCount, 1);
+    const std::string field = dir.file("water.field");
+    exportfield(field, true);
+    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
+                                "/tools/check_meansquares.py '" + field + "' 0 300"; // centre: O
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<std::array<double, 3>> reference;
+    double nu, plus, minus;
+    while (std::fscanf(p, "%lf %lf %lf", &nu, &plus, &minus) == 3)
+        reference.push_back({nu, plus, minus});
+    const int status = pclose(p);
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-numpy is missing";
+    ASSERT_EQ(reference.size(), 3u);
+    std::istringstream in(readfile(mnsq));
+    std::string line;
+    int compared = 0;
+    double largest = 0;
+    while (std::getline(in, line)) {
+        int mode;
+        double f, value, fraction;
+        if (std::sscanf(line.c_str(), " Mode %d %lf %lf %lf", &mode, &f, &value, &fraction) != 4)
+            continue;
+        const auto& r = *std::min_element(reference.begin(), reference.end(),
+                                          [&](const auto& x, const auto& y) {
+                                              return std::fabs(x[0] - f) < std::fabs(y[0] - f);
+                                          });
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(r[0], f, 0.06);
+        EXPECT_LT(std::min(std::fabs(value - r[1]), std::fabs(value - r[2])), 2e-8)
+            << "numpy: " << r[1] << " or " << r[2];
+        ++compared;
+        largest = std::max(largest, value);
+    }
+    EXPECT_EQ(compared, 3) << readfile(mnsq);
+    EXPECT_GT(largest, 1e-3) << "the stretches move the O-H distance by several hundredths";
+}
+
+TEST_F(MeanSquares, AModeBelowTheMinimumIsListedAndAddsNothing)
+{
+    diatomic(5.16);
+    ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+    meanSquareParams.minFrequency = stretch() + 1.0;
+    ASSERT_TRUE(writemeansquares(mnsq)) << messages.Texts();
+    EXPECT_EQ(ampGroups[0].totalMeanSquare, 0.0);
+    char line[96];
+    std::snprintf(line, sizeof line, "\n    Mode %3d    %6.1f    ** Less than minimum frequency", 1,
+                  stretch());
+    EXPECT_NE(readfile(mnsq).find(line), std::string::npos) << readfile(mnsq);
 }
 
 TEST_F(MeanSquares, ThermalFactorOfTheWorkedModeAndZeroPoint)

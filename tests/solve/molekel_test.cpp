@@ -46,8 +46,8 @@ protected:
         std::string file;
         appendmdsheader(file, "test", 1, 0, kModes, nullptr, nullptr, 0);
         for (int k = 0; k < kModes; ++k) {
-            freq[k] = 100.0 * (k + 1);     // mode k + 1
-            order[k] = kModes - k;         // descending frequency
+            freq[k] = 100.0 * (k + 1); // mode k + 1
+            order[k] = kModes - k;     // descending frequency
             std::snprintf(labels[k], sizeof labels[k], "%s", k == 0 ? "A1 g" : "Bu");
             positions[k] = static_cast<int64_t>(file.size());
             MdsModeHead head;
