@@ -64,19 +64,19 @@ void Ccoord::BuildLayout()
     auto* first = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     const wxString choices[] = {"All atoms", "Selected atom only:"};
-    left->Add(new wxRadioBox(this, kCoordWhichId, "Which atoms", wxDefaultPosition,
-                             wxDefaultSize, 2, choices, 1, wxRA_SPECIFY_COLS),
+    left->Add(new wxRadioBox(this, kCoordWhichId, "Which atoms", wxDefaultPosition, wxDefaultSize,
+                             2, choices, 1, wxRA_SPECIFY_COLS),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, kItemBorder);
-    left->Add(new wxStaticText(this, kCoordAtomTextId, atomtext(atomNumber)), 0,
-              wxEXPAND | wxALL, kItemBorder);
+    left->Add(new wxStaticText(this, kCoordAtomTextId, atomtext(atomNumber)), 0, wxEXPAND | wxALL,
+              kItemBorder);
     first->Add(left, 0, wxALL, kColumnBorder);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL,
                  border);
     buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0,
                  wxALIGN_CENTER_HORIZONTAL | wxALL, border);
-    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0,
-                 wxALIGN_CENTER_HORIZONTAL | wxALL, border);
+    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL,
+                 border);
     first->Add(buttons, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     top->Add(first, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, border);
 
@@ -93,16 +93,15 @@ void Ccoord::BuildLayout()
     }
     top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kColumnBorder);
 
-    top->Add(leftrow(new wxCheckBox(this, kCoordDoAnglesId,
-                                    "Do angles and ligand-ligand distances")),
+    top->Add(leftrow(
+                 new wxCheckBox(this, kCoordDoAnglesId, "Do angles and ligand-ligand distances")),
              0, wxALL, kColumnBorder);
-    top->Add(leftrow(new wxCheckBox(this, kCoordUseRadiiId, "Use radii to screen sorted lists")),
-             0, wxALL, kColumnBorder);
+    top->Add(leftrow(new wxCheckBox(this, kCoordUseRadiiId, "Use radii to screen sorted lists")), 0,
+             wxALL, kColumnBorder);
     auto* factor = new wxBoxSizer(wxHORIZONTAL);
     factor->Add(limitlabel(this, "Factor for sum of radii:"), 0, wxALIGN_CENTER | wxALL,
                 kItemBorder);
-    factor->Add(field(this, kCoordFactorId, kFactorWidth), 0, wxALIGN_CENTER | wxALL,
-                kItemBorder);
+    factor->Add(field(this, kCoordFactorId, kFactorWidth), 0, wxALIGN_CENTER | wxALL, kItemBorder);
     top->Add(factor, 0, wxALL, kColumnBorder);
     SetSizerAndFit(top);
 }

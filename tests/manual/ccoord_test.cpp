@@ -59,8 +59,8 @@ protected:
     ~CoordinationTest() override
     {
         // The coordination windows go before the data set they show.
-        for (wxWindow* w : std::vector<wxWindow*>(wxTopLevelWindows.begin(),
-                                                  wxTopLevelWindows.end()))
+        for (wxWindow* w :
+             std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()))
             if (auto* t = wxDynamicCast(w, TextFrame); t && t->GetTitle() == kWindowTitle)
                 delete t;
         if (topFrame) {
