@@ -25,6 +25,7 @@
 #include "import/ui/cimpgen.h"
 #include "dialogs/filechooser.h"
 #include "mainwin/colourpicker.h"
+#include "mainwin/coordwindow.h"
 #include "mainwin/fontservices.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
@@ -34,6 +35,7 @@
 #include "model/ui/structurehooks.h"
 #include "model/ui/xatoms.h"
 #include "model/ui/xtypes.h"
+#include "manual/ccoord.h"
 #include "base/teardown.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
@@ -207,7 +209,9 @@ DataSetDialogs dataSetDialogs = {
 const bool structureHooksInstalled = (structureInputHooks.pickColour = GetColor,
                                       structureInputHooks.paintSwatch = ShowColourSwatch,
                                       structureInputHooks.notAvailable = notavailable,
-                                      structureInputHooks.readAtomsFile = runcatfile, true);
+                                      structureInputHooks.readAtomsFile = runcatfile,
+                                      structureInputHooks.coordination = runcoordination,
+                                      showcoordlisting = showcoordwindow, true);
 
 void installfilechooser()
 {
