@@ -116,6 +116,7 @@ protected:
         AppState.epsilon = 2e-7;
         AppState.degToRad = M_PI / 180.0;
         AppState.sqrt2 = std::sqrt(2.0);
+        identity3(AppState.viewRotation); // as at program start
         atomsWindowSlots.generatedAtom = [](int32_t i, wxWindow*) { slotLog.picks.push_back({i}); };
         atomsWindowSlots.atomsAtCursor = [](int32_t n, const int32_t* list, wxWindow*) {
             slotLog.picks.emplace_back(list, list + n);
@@ -578,7 +579,9 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     // Mode and Params. redraw whatever their dialogs answer; Params. marks the data set.
     AppState.dataModified = 0;
     long renders = atomsRenderCount;
+    const std::vector<Vec3> start = positions();
     button(kDblModeId);
+    expectpositions(start, 0.0);
     settle();
     EXPECT_EQ(slotLog.modes, 1);
     EXPECT_GT(atomsRenderCount, renders);
