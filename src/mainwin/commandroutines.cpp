@@ -10,6 +10,7 @@
 #include "base/modeldata.h"
 #include "mainwin/chelpdialog.h"
 #include "mainwin/commanddialogs.h"
+#include "mainwin/fontservices.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "manual/cbiglist.h"
@@ -20,8 +21,14 @@
 #include "model/cartesianfile.h"
 #include "model/removesymmetry.h"
 #include "model/ui/crotations.h"
+#include "model/ui/structurehooks.h"
+#include "params/catmparam.h"
 #include "params/cbasic.h"
+#include "params/ccartforce.h"
 #include "params/cfobs2.h"
+#include "params/cisotope.h"
+#include "params/clisting.h"
+#include "params/cmodes.h"
 #include "params/cspecies.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
@@ -57,6 +64,15 @@ CommandDialogs commandDialogs = [] {
     d.manAngles = runmanualangles;
     d.manTau = runmanualtau;
     d.manPsi = runmanualpsi;
+    // Settings dialogs of the atoms plot and the calculation; the isotope dialog also
+    // answers the atom types' "Isotopes...".
+    d.mode = runmodes;
+    d.listing = [](wxWindow* parent) { return runlisting(parent, mainFrame != nullptr); };
+    d.atomPlot = [](wxWindow* parent) { return runatomplotparams(parent, mainFrame != nullptr); };
+    d.cartesianForces = runcartforce;
+    d.isotopes = runisotopes;
+    structureInputHooks.isotopes = runisotopes;
+    atomPlotFontChooser = RunFontDialog;
     return d;
 }();
 

@@ -4,6 +4,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "mainwin/commanddialogs.h"
 #include "mainwin/mainpanel.h"
 #include "platform/msgservice.h"
 
@@ -48,7 +49,10 @@ void MainFrame::OnNrvsParamsButton(wxCommandEvent&)
 
 void MainFrame::OnSetCartesianFile(wxCommandEvent&)
 {
-    notavailable("Cartesian forces");
+    if (commandDialogs.cartesianForces)
+        commandDialogs.cartesianForces(this);
+    else
+        notavailable("Cartesian forces");
     panel->SetCartesianLabel();
     AppState.dataModified = 1;
 }

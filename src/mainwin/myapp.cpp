@@ -15,6 +15,7 @@
 #include "dialogs/appimages.h"
 #include "mainwin/textframe.h"
 #include "base/teardown.h"
+#include "plots/fillpatterns.h"
 #include "platform/msgservice.h"
 #include "platform/ui/wxmsgservice.h"
 
@@ -223,6 +224,7 @@ bool MyApp::OnInit()
 int MyApp::OnExit()
 {
     int result = ShutdownProgram();
+    freefillpatterns();
     InstallMessageService(nullptr);
     return result;
 }

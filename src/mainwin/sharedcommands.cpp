@@ -34,6 +34,11 @@ void SettingsMenuCommand(int n)
         commandDialogs.basic(nullptr);
         return;
     }
+    DialogRunner later[] = {nullptr, commandDialogs.listing, commandDialogs.atomPlot, nullptr};
+    if (later[n]) {
+        later[n](nullptr);
+        return;
+    }
     notavailable(kStartupSettingsItems[n].dialogName);
 }
 

@@ -332,18 +332,16 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuIsotopes, kMenuTau,           kMenuInterManual,
-                            kMenuListing,  kMenuSpectraParams, kMenuMode};
+    const int commands[] = {kMenuSpectraParams, kMenuTau, kMenuInterManual};
     for (int id : commands)
         menu(id);
-    for (int id : {kPanelMeanSquares, kPanelIsotopes, kPanelListings})
-        click(id);
-    ASSERT_EQ(messages.log.size(), 9u) << messages.Texts();
+    click(kPanelMeanSquares);
+    ASSERT_EQ(messages.log.size(), 4u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");
     }
-    EXPECT_EQ(messages.log[0].text, "Isotopes: this function is not available yet.");
+    EXPECT_EQ(messages.log[0].text, "Spectra Parameters: this function is not available yet.");
     EXPECT_EQ(AppState.dataModified, 0);
 }
 

@@ -306,7 +306,7 @@ TEST_F(ProgramRun, HelpButtonAndMenuShowTheFirstPage)
 TEST_F(ProgramRun, SettingsMenuRunsOnlyItsFourEntries)
 {
     InitFrame* frame = Start();
-    // The first entry opens its dialog; the others are not there yet.
+    // The first three entries open their dialogs; the last is not there yet.
     wxTEST_DIALOG(command(frame, wxEVT_MENU, kSettingsFirstId),
                   wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
                       EXPECT_EQ(dlg.GetTitle(), "Basic Operating Parameters");
@@ -314,7 +314,7 @@ TEST_F(ProgramRun, SettingsMenuRunsOnlyItsFourEntries)
                   }));
     const char* const names[] = {"Basic Operating Parameters", "Listing Options",
                                  "Atom Plot Parameters", "Spectra Plotting Parameters"};
-    for (int n = 1; n < 4; ++n) {
+    for (int n = 3; n < 4; ++n) {
         messages.log.clear();
         command(frame, wxEVT_MENU, kSettingsFirstId + n);
         ASSERT_EQ(messages.log.size(), 1u);

@@ -1,0 +1,147 @@
+// The Cartesian force options dialog. The mode and the factor wait for OK; a file chosen with
+// "Browse" is stored at once. A path longer than the stored field holds is refused, never cut.
+#include "params/ccartforce.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "dialogs/dialoglayout.h"
+#include "platform/filechooserhook.h"
+#include "platform/msgservice.h"
+
+#include <wx/button.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+wxBEGIN_EVENT_TABLE(Ccartforce, Validialog)
+    EVT_BUTTON(kCartBrowseId, Ccartforce::OnBrowse)
+    EVT_BUTTON(kOkId, Ccartforce::OnOk)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int kBorder = 4;
+constexpr int kStaticId = 9005;
+constexpr int kFactorLabelId = 8710;
+constexpr int kFileWidth = 225;  // pixels
+constexpr int kFactorWidth = 80; // pixels
+constexpr int kBrowseWidth = 59; // pixels
+// The factor takes any number; these bounds are not tested.
+constexpr double kUntestedBound = 1e10;
+// AppState.cartesianForceFile holds this many bytes and its terminator.
+constexpr size_t kPathLimit = sizeof AppState.cartesianForceFile - 1;
+
+// True when the path fits the stored field; otherwise says so.
+bool fitspath(const wxString& path)
+{
+    if (std::strlen(path.utf8_str().data()) <= kPathLimit)
+        return true;
+    errormessage("The Cartesian force file name is longer than %d characters",
+                 static_cast<int>(kPathLimit));
+    return false;
+}
+
+void storepath(const wxString& path)
+{
+    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
+                  path.utf8_str().data());
+}
+
+} // namespace
+
+Ccartforce::~Ccartforce() = default;
+
+bool Ccartforce::Run(wxWindow* parent)
+{
+    fileName = wxString::FromUTF8(AppState.cartesianForceFile,
+                                  strnlen(AppState.cartesianForceFile, kPathLimit + 1));
+    mode = ModelData.cartForceMode;
+    factor = ModelData.cartForceFactor;
+    if (!Create(parent, "Cartesian Atomic Forces from File", "HIDD_CARTFORCE"))
+        return false;
+    BuildLayout();
+    SetTextValidator(kCartFileId, &fileName);
+    SetDblValidator(kCartFactorId, &factor, false, -kUntestedBound, kUntestedBound);
+    SetRadioValidator(kCartModeId, &mode);
+    if (RunModal() != kOkId)
+        return false;
+    storepath(fileName);
+    ModelData.cartForceMode = mode;
+    ModelData.cartForceFactor = factor;
+    return true;
+}
+
+void Ccartforce::BuildLayout()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    const wxString choices[] = {"Do not use Cartesian forces",
+                                "Use Cartesian forces, calculate bonds",
+                                "Use Cartesian forces, no bonds"};
+    row1->Add(new wxRadioBox(this, kCartModeId, "Choice", wxDefaultPosition, wxDefaultSize, 3,
+                             choices, 1, wxRA_SPECIFY_COLS),
+              0, wxALL, kBorder);
+    row1->AddSpacer(20);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kBorder);
+    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kBorder);
+    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kBorder);
+    row1->Add(buttons);
+    top->Add(row1);
+
+    const int centred = wxALIGN_CENTER_VERTICAL | wxALL;
+    auto* row2 = new wxBoxSizer(wxHORIZONTAL);
+    row2->Add(new wxStaticText(this, kStaticId, "File:"), 0, centred, kBorder);
+    row2->Add(new wxTextCtrl(this, kCartFileId, "", wxDefaultPosition, wxSize(kFileWidth, -1)), 0,
+              centred, kBorder);
+    row2->AddSpacer(10);
+    row2->Add(makebutton(this, kCartBrowseId, "Browse",
+                         wxSize(kBrowseWidth, AppState.controlHeight)),
+              0, centred, kBorder);
+    top->Add(row2);
+
+    auto* row3 = new wxBoxSizer(wxHORIZONTAL);
+    row3->Add(new wxStaticText(this, kFactorLabelId, "Factor to apply:   "), 0, centred, kBorder);
+    row3->Add(new wxTextCtrl(this, kCartFactorId, "", wxDefaultPosition, wxSize(kFactorWidth, -1)),
+              0, centred, kBorder);
+    top->Add(row3);
+    SetSizer(top);
+    top->SetSizeHints(this);
+}
+
+void Ccartforce::OnBrowse(wxCommandEvent&)
+{
+    // What the user set before "Browse" stays on the screen (unless a field does not read).
+    TransferDataFromWindow();
+    std::string path;
+    if (!choosefile(ChooseMode::Open, "Specify a Cartesian Force File", "car",
+                    "Cartesian Force Files", path))
+        return;
+    const wxString chosen = wxString::FromUTF8(path.c_str());
+    if (!fitspath(chosen))
+        return;
+    storepath(chosen);
+    fileName = chosen;
+    TransferDataToWindow();
+    Refresh();
+}
+
+void Ccartforce::OnOk(wxCommandEvent&)
+{
+    if (!Validate() || !TransferDataFromWindow())
+        return;
+    if (!fitspath(fileName))
+        return;
+    EndModal(kOkId);
+}
+
+bool runcartforce(wxWindow* parent)
+{
+    Ccartforce dialog;
+    return dialog.Run(parent);
+}
