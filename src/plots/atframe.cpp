@@ -8,6 +8,8 @@
 #include "dialogs/validators.h"
 #include "model/applyrotation.h"
 #include "model/plotorder.h"
+#include "params/catmparam.h"
+#include "params/cmodes.h"
 #include "platform/msgservice.h"
 #include "plots/atomsplot.h"
 #include "plots/dblpanel.h"
@@ -33,7 +35,6 @@ int pickMarkerShown = 0;
 bool stepRotationMade = false;
 long atomsRenderCount = 0;
 PickMarkerBackground pickMarkerBackground;
-AtomsWindowSlots atomsWindowSlots;
 void (*atomsWindowGone)() = nullptr;
 
 namespace {
@@ -55,9 +56,30 @@ void notyet(const char* name)
     infomessage("%s: this function is not available yet.", name);
 }
 
+void runmodeselection(wxWindow* parent)
+{
+    Cmodes dialog;
+    dialog.Run(parent);
+}
+
+void runatomplotparameters(wxWindow* parent)
+{
+    Catmparam dialog;
+    dialog.Run(parent);
+}
+
+AtomsWindowSlots installedslots()
+{
+    AtomsWindowSlots slots;
+    slots.modeSelection = runmodeselection;
+    slots.atomPlotParameters = runatomplotparameters;
+    return slots;
+}
+
 } // namespace
 
 SecondsClock atomsAnimationClock = wallclockseconds;
+AtomsWindowSlots atomsWindowSlots = installedslots();
 
 wxBEGIN_EVENT_TABLE(AtFrame, wxFrame)
     EVT_MENU(kAtMenuClose, AtFrame::OnClose)

@@ -14,6 +14,8 @@
 #include "plots/crotdialogs.h"
 #include "plots/dblpanel.h"
 #include "plots/myevthandler.h"
+#include "dialogs/validialog.h"
+#include "mainwin/mainframe.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
 #include "dialogs/helppage.h"
@@ -617,6 +619,51 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     menu(kAtMenuMolekel);
     EXPECT_TRUE(messages.Saw("Molekel File: this function is not available yet."));
     shot("atframe_vectors");
+}
+
+TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
+{
+    calculate();
+    atomsWindowSlots = keptSlots;
+    open();
+    AppState.dataModified = 0;
+    long renders = atomsRenderCount;
+    wxTEST_DIALOG(button(kDblModeId),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Select Mode for Atoms Display");
+                      d.Press(kCancelId);
+                  }));
+    settle();
+    EXPECT_GT(atomsRenderCount, renders);
+    renders = atomsRenderCount;
+    wxTEST_DIALOG(button(kDblParamsId),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Atom Plot Parameters");
+                      d.Press(kCancelId);
+                  }));
+    settle();
+    EXPECT_GT(atomsRenderCount, renders);
+    EXPECT_EQ(AppState.dataModified, 1);
+}
+
+TEST_F(AtomsWindow, TheMainWindowsMakerOpensItAndClosingForgetsIt)
+{
+    calculate();
+    wxFrame* made = atomsWindowMaker(parent, "Kelnaro Atoms Window", wxPoint(0, 20),
+                                     wxSize(400, 300));
+    ASSERT_NE(dynamic_cast<AtFrame*>(made), nullptr);
+    atFrame = made;
+    made->Show();
+    settle();
+    EXPECT_EQ(made->GetTitle(), "Kelnaro Atoms Window");
+    EXPECT_GT(atomsRenderCount, 0);
+    const wxRect where = made->GetRect();
+    wxCommandEvent close(wxEVT_MENU, kAtMenuClose);
+    made->ProcessWindowEvent(close);
+    pumpevents(30);
+    EXPECT_EQ(atFrame, nullptr);
+    EXPECT_EQ(ModelData.atomsWindowRect.width, where.width);
+    EXPECT_EQ(ModelData.atomsWindowRect.height, where.height);
 }
 
 TEST_F(AtomsWindow, HelpPagesOfTheWindowAndItsBar)
