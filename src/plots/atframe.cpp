@@ -7,6 +7,8 @@
 #include "dialogs/helppage.h"
 #include "dialogs/validators.h"
 #include "model/applyrotation.h"
+#include "manual/catcurs.h"
+#include "manual/cgenat.h"
 #include "model/plotorder.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
@@ -68,9 +70,23 @@ void runatomplotparameters(wxWindow* parent)
     dialog.Run(parent);
 }
 
+void rungeneratedatom(int32_t index, wxWindow* parent)
+{
+    Cgenat dialog;
+    dialog.Run(index, parent);
+}
+
+void runatomsatcursor(int32_t count, const int32_t* indices, wxWindow* parent)
+{
+    Catcurs dialog;
+    dialog.Run(count, indices, parent);
+}
+
 AtomsWindowSlots installedslots()
 {
     AtomsWindowSlots slots;
+    slots.generatedAtom = rungeneratedatom;
+    slots.atomsAtCursor = runatomsatcursor;
     slots.modeSelection = runmodeselection;
     slots.atomPlotParameters = runatomplotparameters;
     return slots;

@@ -646,6 +646,29 @@ TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
     EXPECT_EQ(AppState.dataModified, 1);
 }
 
+TEST_F(AtomsWindow, PicksOpenTheGeneratedAtomAndAtomsAtCursorDialogs)
+{
+    calculate();
+    atomsWindowSlots = keptSlots;
+    ModelData.primaryAtomCount = 3, ModelData.secondaryAtomCount = 0;
+    ModelData.atomRadius = 0.2;
+    place({{0, -0.5, 0.0}, {1, 0.5, 0.25}, {0, 0.5, 0.25}});
+    open();
+    frame->Replot();
+    settle();
+    wxTEST_DIALOG(mouse(wxEVT_LEFT_DOWN, pixel(-0.5, 0.0)),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Generated Atom Data");
+                      d.Press(kOkId);
+                  }));
+    wxTEST_DIALOG(mouse(wxEVT_LEFT_DOWN, pixel(0.5, 0.25)),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Atoms at Cursor");
+                      d.Press(kOkId);
+                  }));
+    EXPECT_EQ(ModelData.lastPickedAtoms[0], 0);
+}
+
 TEST_F(AtomsWindow, TheMainWindowsMakerOpensItAndClosingForgetsIt)
 {
     calculate();
