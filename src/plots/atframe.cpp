@@ -53,11 +53,6 @@ constexpr double kDefaultVectorScale = 50.0;
 // Edge bands: this fraction of the half width of the plot.
 constexpr double kDragBandFraction = 0.2;
 
-void notyet(const char* name)
-{
-    infomessage("%s: this function is not available yet.", name);
-}
-
 void runmodeselection(wxWindow* parent)
 {
     Cmodes dialog;
@@ -96,6 +91,11 @@ AtomsWindowSlots installedslots()
 
 SecondsClock atomsAnimationClock = wallclockseconds;
 AtomsWindowSlots atomsWindowSlots = installedslots();
+
+void atomswindownotyet(const char* name)
+{
+    infomessage("%s: this function is not available yet.", name);
+}
 
 wxBEGIN_EVENT_TABLE(AtFrame, wxFrame)
     EVT_MENU(kAtMenuClose, AtFrame::OnClose)
@@ -347,27 +347,27 @@ void AtFrame::OnCloseWindow(wxCloseEvent& event)
 void AtFrame::OnPrint(wxCommandEvent& event)
 {
     AppState.printSource = 0;
-    notyet("Print");
+    atomswindownotyet("Print");
 }
 
 void AtFrame::OnRasterFile(wxCommandEvent& event)
 {
-    notyet("Raster File");
+    atomswindownotyet("Raster File");
 }
 
 void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
 {
-    notyet("PostScript Output");
+    atomswindownotyet("PostScript Output");
 }
 
 void AtFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    notyet("PICT-Clipboard");
+    atomswindownotyet("PICT-Clipboard");
 }
 
 void AtFrame::OnSaveScreen(wxCommandEvent& event)
 {
-    notyet("Save Screen");
+    atomswindownotyet("Save Screen");
 }
 
 void AtFrame::OnMolekelFile(wxCommandEvent& event)
@@ -375,7 +375,7 @@ void AtFrame::OnMolekelFile(wxCommandEvent& event)
     if (atomsWindowSlots.molekelFile)
         atomsWindowSlots.molekelFile(this);
     else
-        notyet("Molekel File");
+        atomswindownotyet("Molekel File");
 }
 
 void AtFrame::OnReplot(wxCommandEvent& event)
@@ -401,7 +401,7 @@ void AtFrame::OnModeButton(wxCommandEvent& event)
     if (atomsWindowSlots.modeSelection)
         atomsWindowSlots.modeSelection(this);
     else
-        notyet("Mode");
+        atomswindownotyet("Mode");
     OnReplot(event);
 }
 
@@ -410,7 +410,7 @@ void AtFrame::OnParamsButton(wxCommandEvent& event)
     if (atomsWindowSlots.atomPlotParameters)
         atomsWindowSlots.atomPlotParameters(this);
     else
-        notyet("Atom Plot Parameters");
+        atomswindownotyet("Atom Plot Parameters");
     AppState.dataModified = 1;
     OnReplot(event);
 }

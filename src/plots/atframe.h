@@ -83,6 +83,8 @@ struct AtomsWindowSlots {
     void (*molekelFile)(wxWindow* parent) = nullptr;        // writes the Molekel file
 };
 extern AtomsWindowSlots atomsWindowSlots;
+// Says "<name>: this function is not available yet.".
+void atomswindownotyet(const char* name);
 
 // The mapping of the last paint: plot-area pixel = (ox + s y, oy - s z) for a model point.
 struct AtomsPlotMapping {

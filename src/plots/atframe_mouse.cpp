@@ -22,9 +22,10 @@ constexpr double kSmallestPickRadius = 0.1;
 constexpr int kMarkerMargin = 6;
 constexpr int kMarkerPenWidth = 2;
 
-void notyet(const char* name)
+// Angstrom; every atom is picked within the same radius.
+double pickradius()
 {
-    infomessage("%s: this function is not available yet.", name);
+    return ModelData.atomRadius <= kTinyAtomRadius ? kSmallestPickRadius : ModelData.atomRadius;
 }
 
 bool inbands(int x, int y)
@@ -79,8 +80,7 @@ void AtFrame::HandleMouseDown(int x, int y)
             CaptureMouse();
         return;
     }
-    const double r = ModelData.atomRadius <= kTinyAtomRadius ? kSmallestPickRadius
-                                                              : ModelData.atomRadius;
+    const double r = pickradius();
     const std::vector<int32_t> hits = AtomsAt(x, y);
     MarkAtoms(hits, r);
     if (hits.empty())
@@ -89,11 +89,11 @@ void AtFrame::HandleMouseDown(int x, int y)
         if (atomsWindowSlots.generatedAtom)
             atomsWindowSlots.generatedAtom(hits[0], this);
         else
-            notyet("Generated Atom Data");
+            atomswindownotyet("Generated Atom Data");
     } else if (atomsWindowSlots.atomsAtCursor) {
         atomsWindowSlots.atomsAtCursor(static_cast<int32_t>(hits.size()), hits.data(), this);
     } else {
-        notyet("Atoms at Cursor");
+        atomswindownotyet("Atoms at Cursor");
     }
 }
 
@@ -105,8 +105,7 @@ std::vector<int32_t> AtFrame::AtomsAt(int x, int y) const
     const double s = mapping.scale;
     const double u = ((x - atomsBarWidth) - mapping.ox) / s;
     const double v = -(y - mapping.oy) / s;
-    const double r = ModelData.atomRadius <= kTinyAtomRadius ? kSmallestPickRadius
-                                                              : ModelData.atomRadius;
+    const double r = pickradius();
     const ModelDataBlock& m = ModelData;
     const int32_t count = std::min(m.primaryAtomCount + m.secondaryAtomCount, m.genatCapacity);
     for (int32_t i = 0; i < count; ++i) {

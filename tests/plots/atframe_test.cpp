@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ std::vector<Vec3> numpyturn(const std::vector<Vec3>& points,
         script += "P=P@R.T\n";
     }
     script += "for p in P: print('%.17g %.17g %.17g' % tuple(p))\n";
-    const std::string path = testing::TempDir() + "atframe_turn.py";
+    // One script per test process: ctest runs the tests side by side.
+    const std::string path =
+        testing::TempDir() + "atframe_turn_" + std::to_string(getpid()) + ".py";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(script.c_str(), f);
     std::fclose(f);
@@ -86,6 +89,7 @@ std::vector<Vec3> numpyturn(const std::vector<Vec3>& points,
     while (std::fscanf(pipe, "%lf %lf %lf", &p[0], &p[1], &p[2]) == 3)
         out.push_back(p);
     pclose(pipe);
+    std::remove(path.c_str());
     return out;
 }
 
