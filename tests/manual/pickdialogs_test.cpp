@@ -191,7 +191,7 @@ std::function<void(Validialog&, DialogDriver&)> cancelbondeditor()
 {
     return [](Validialog& dlg, DialogDriver& d) {
         EXPECT_EQ(dlg.GetTitle(), "Manual Bond Specifications");
-        EXPECT_EQ(listline(d, kSpecList, 0).substr(0, 3), "  1"); // opens on the first
+        EXPECT_EQ(d.Selection(kSpecList), 0); // opens on the first specification
         d.Press(wxID_CANCEL);
     };
 }
@@ -356,6 +356,22 @@ TEST_F(PickDialogs, AtomsAtCursorListsAndViewsRows)
     EXPECT_FALSE(ok);
     EXPECT_EQ(ModelData.lastPickedAtoms[0], 0);
     EXPECT_EQ(ModelData.lastPickedAtoms[1], 2);
+}
+
+TEST_F(PickDialogs, AtomsAtCursorOkChangesNothing)
+{
+    layout({{0, 0, 0}, {1.5, 0, 0}});
+    const int32_t under[2] = {1, 0};
+    Catcurs dialog;
+    bool ok = false;
+    wxTEST_DIALOG(ok = dialog.Run(2, under, nullptr),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      EXPECT_EQ(d.Selection(kAtCursorList), 0);
+                      EXPECT_TRUE(d.Press(wxID_OK));
+                  }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ModelData.lastPickedAtoms[0], -1); // nothing viewed, nothing picked
+    EXPECT_EQ(ModelData.manBondCount, 0);
 }
 
 TEST_F(PickDialogs, AtomOutsideTheGeneratedAtomsIsRefused)
