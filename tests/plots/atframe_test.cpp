@@ -570,6 +570,11 @@ TEST_F(AtomsWindow, MenuCommandYesStopsAndClosingMidRotationIsClean)
 
 TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
 {
+    // The program's own dialogs fill their slots.
+    EXPECT_NE(keptSlots.generatedAtom, nullptr);
+    EXPECT_NE(keptSlots.atomsAtCursor, nullptr);
+    EXPECT_NE(keptSlots.modeSelection, nullptr);
+    EXPECT_NE(keptSlots.atomPlotParameters, nullptr);
     calculate();
     open();
     menu(kAtMenuMode);
