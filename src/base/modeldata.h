@@ -623,6 +623,8 @@ struct ModelDataBlock {
     int32_t labelBackground = 0;
     int32_t plotHeight = 0;           // device units of the last page drawing
     int32_t plotTitleEnabled = 0;
+    int32_t pickMarkerColour = 0xFFFFFF; // packed colour of the atoms window's pick markers,
+                                         // red in the low byte; white
     int32_t autoRotateAxis = 0;       // 0 x, 1 y, 2 z
     double autoRotateIncrement = 0;   // degrees
     double rotateAngle = 0;           // degrees

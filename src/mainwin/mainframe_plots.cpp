@@ -3,10 +3,24 @@
 #include "mainwin/mainframe.h"
 
 #include "platform/msgservice.h"
+#include "plots/atframe.h"
 
 wxFrame* atFrame = nullptr;
 wxFrame* specFrame = nullptr;
-PlotWindowMaker atomsWindowMaker = nullptr;
+
+namespace {
+
+// The atoms window tells the main window when it goes, however it is closed.
+wxFrame* openatomswindow(wxWindow* parent, const wxString& title, const wxPoint& position,
+                         const wxSize& size)
+{
+    atomsWindowGone = [] { atFrame = nullptr; };
+    return makeatomswindow(parent, title, position, size);
+}
+
+} // namespace
+
+PlotWindowMaker atomsWindowMaker = openatomswindow;
 PlotWindowMaker spectraWindowMaker = nullptr;
 
 namespace {

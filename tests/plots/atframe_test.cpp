@@ -1,0 +1,721 @@
+// The atoms plot window after a real calculation of a bent triatomic: its bar and menus, the
+// paint through the off-screen bitmap, picks with their markers and dialogs, step, drag and
+// Revert rotations checked against numpy, the continuous rotation on a test clock with its
+// abort questions, and the commands handed to the main window or to other parts.
+#include "plots/atframe.h"
+
+#include "app/calcdriver.h"
+#include "base/matrix.h"
+#include "model/calc_fixture.h"
+#include "model/forcefield_records.h"
+#include "model/plotsettings.h"
+#include "model/species.h"
+#include "dialogs/appimages.h"
+#include "plots/crotdialogs.h"
+#include "plots/dblpanel.h"
+#include "plots/myevthandler.h"
+#include "dialogs/validialog.h"
+#include "mainwin/mainframe.h"
+#include "support/ui/dialogdriver.h"
+#include "support/ui/screenshot.h"
+#include "dialogs/helppage.h"
+
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+
+#include <wx/textctrl.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vec3 = std::array<double, 3>;
+
+long fakeseconds = 1000;
+long fakeclock()
+{
+    return fakeseconds;
+}
+
+// Records the slots the window called.
+struct SlotLog {
+    std::vector<std::vector<int32_t>> picks; // each dialog's atoms, 0-based
+    int modes = 0, params = 0, molekel = 0;
+};
+SlotLog slotLog;
+
+// Positions turned by numpy: right-handed turns of `degrees` about the axes, applied in order.
+std::vector<Vec3> numpyturn(const std::vector<Vec3>& points,
+                            const std::vector<std::pair<int, double>>& turns)
+{
+    std::string script = "import numpy as np\nP=np.array([";
+    char buffer[128];
+    for (const Vec3& p : points) {
+        std::snprintf(buffer, sizeof buffer, "[%.17g,%.17g,%.17g],", p[0], p[1], p[2]);
+        script += buffer;
+    }
+    script += "])\n";
+    for (const auto& t : turns) {
+        std::snprintf(buffer, sizeof buffer, "a=np.radians(%.17g); c,s=np.cos(a),np.sin(a)\n",
+                      t.second);
+        script += buffer;
+        const int i = (t.first + 1) % 3, j = (t.first + 2) % 3;
+        std::snprintf(buffer, sizeof buffer,
+                      "R=np.eye(3); R[%d,%d]=c; R[%d,%d]=-s; R[%d,%d]=s; R[%d,%d]=c\n", i, i, i,
+                      j, j, i, j, j);
+        script += buffer;
+        script += "P=P@R.T\n";
+    }
+    script += "for p in P: print('%.17g %.17g %.17g' % tuple(p))\n";
+    // One script per test process: ctest runs the tests side by side.
+    const std::string path =
+        testing::TempDir() + "atframe_turn_" + std::to_string(getpid()) + ".py";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+    std::vector<Vec3> out;
+    FILE* pipe = popen(("/usr/bin/python3 " + path + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return out;
+    Vec3 p;
+    while (std::fscanf(pipe, "%lf %lf %lf", &p[0], &p[1], &p[2]) == 3)
+        out.push_back(p);
+    pclose(pipe);
+    std::remove(path.c_str());
+    return out;
+}
+
+bool numpypresent()
+{
+    return std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0;
+}
+
+class AtomsWindow : public CalcDataSetTest {
+protected:
+    wxFrame* parent = nullptr;
+    AtFrame* frame = nullptr;
+    AtomsWindowSlots keptSlots = atomsWindowSlots;
+    int32_t keptMode = atomsMouseMode;
+    std::vector<int> parentCommands;
+    bool spectraOpen = false;
+
+    AtomsWindow()
+    {
+        plotsettings();
+        CreateAppCursors();
+        slotLog = SlotLog{};
+        atomsAnimationClock = fakeclock;
+        atomsMouseMode = 0;
+        rightDrag = 0;
+        ModelData.initialRotation = 30.0;
+        ModelData.atomPlotScale = 50.0;
+        ModelData.sqrt3 = 1.7320508075688772;
+        ModelData.energyNormalization = 1;
+        AppState.epsilon = 2e-7;
+        AppState.degToRad = M_PI / 180.0;
+        AppState.sqrt2 = std::sqrt(2.0);
+        identity3(AppState.viewRotation); // as at program start
+        atomsWindowSlots.generatedAtom = [](int32_t i, wxWindow*) { slotLog.picks.push_back({i}); };
+        atomsWindowSlots.atomsAtCursor = [](int32_t n, const int32_t* list, wxWindow*) {
+            slotLog.picks.emplace_back(list, list + n);
+        };
+        atomsWindowSlots.modeSelection = [](wxWindow*) { ++slotLog.modes; };
+        atomsWindowSlots.atomPlotParameters = [](wxWindow*) { ++slotLog.params; };
+        atomsWindowSlots.molekelFile = [](wxWindow*) { ++slotLog.molekel; };
+        // A stand-in main window that records the commands handed to it.
+        parent = new wxFrame(nullptr, wxID_ANY, "main");
+        parent->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { parentCommands.push_back(e.GetId()); });
+        parent->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            if (e.GetId() == kAtMenuSpectraWindow)
+                e.Enable(spectraOpen);
+        });
+    }
+    ~AtomsWindow() override
+    {
+        if (frame)
+            frame->Destroy();
+        parent->Destroy();
+        pumpevents(10);
+        DeleteAppCursors();
+        atomsWindowSlots = keptSlots;
+        atomsMouseMode = keptMode;
+        atomsAnimationClock = nullptr;
+        atomsAnimationAbort = false;
+    }
+
+    // Water in mm2, bonds and the angle found automatically; then the calculation.
+    void calculate()
+    {
+        spacegroup("P m m 2");
+        molecule();
+        ModelData.symOption = 2;
+        setpointgroupnames();
+        addtype(8, 15.995);
+        addtype(1, 1.008);
+        addatom("O", 8, 0, 0, 0.1173);
+        addatom("H", 1, 0.7572, 0, -0.4692);
+        ModelDataBlock& m = ModelData;
+        AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+        setitems(b.pairs, b.count, b.capacity, {{8, 1}});
+        b.dMax = 1.2, b.force = 8.4;
+        AutoAngleSpec& a = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
+        setitems(a.triples, a.count, a.capacity, {{8, 1, 1}});
+        a.dMax1 = a.dMax2 = 1.2, a.force = 0.76;
+        std::string listing;
+        ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+        ASSERT_EQ(ModelData.totalAtomCount, 3);
+        ASSERT_EQ(AppState.dataState, 2);
+        messages.log.clear();
+    }
+    void open(wxSize size = wxSize(500, 560))
+    {
+        frame = new AtFrame(parent, "Kelnaro Atoms Window", wxPoint(20, 20), size);
+        frame->Show();
+        settle();
+    }
+    static void settle() { pumpevents(60); }
+    static std::vector<Vec3> positions()
+    {
+        std::vector<Vec3> p;
+        for (int32_t n = 0; n < ModelData.totalAtomCount; ++n)
+            p.push_back({genat[n].pos[0], genat[n].pos[1], genat[n].pos[2]});
+        return p;
+    }
+    static void place(const std::vector<Vec3>& atoms)
+    {
+        for (size_t n = 0; n < atoms.size(); ++n)
+            for (int k = 0; k < 3; ++k)
+                genat[n].pos[k] = atoms[n][k];
+    }
+    // Client pixel of model (y, z) by the window's last paint.
+    wxPoint pixel(double y, double z) const
+    {
+        const AtomsPlotMapping& m = frame->mapping;
+        return wxPoint(static_cast<int>(std::lround(atomsBarWidth + m.ox + m.scale * y)),
+                       static_cast<int>(std::lround(m.oy - m.scale * z)));
+    }
+    void button(int id)
+    {
+        wxWindow* b = frame->dialogBar->FindWindow(id);
+        ASSERT_NE(b, nullptr) << id;
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(b);
+        b->ProcessWindowEvent(e);
+    }
+    void menu(int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+    }
+    void mouse(wxEventType type, wxPoint at, bool alt = false)
+    {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.SetEventObject(frame);
+        e.m_altDown = alt;
+        frame->ProcessWindowEvent(e);
+    }
+    void setfield(wxTextCtrl* field, const char* text) { field->ChangeValue(text); }
+    static void expectpositions(const std::vector<Vec3>& want, double tolerance)
+    {
+        const std::vector<Vec3> got = positions();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t n = 0; n < got.size(); ++n)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[n][k], want[n][k], tolerance) << "atom " << n << " axis " << k;
+    }
+    static bool identity(const double m[3][3], double tolerance)
+    {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (std::fabs(m[i][j] - (i == j ? 1.0 : 0.0)) > tolerance)
+                    return false;
+        return true;
+    }
+    void shot(const char* name)
+    {
+        if (const char* folder = std::getenv("KELNARO_SCREENSHOT_DIR"))
+            savewindowscreenshot(frame, std::string(folder) + "/" + name + ".png");
+    }
+};
+
+TEST_F(AtomsWindow, BarMenusAndABlankPlotBeforeACalculation)
+{
+    AppState.dataState = 1;
+    const long renders = atomsRenderCount;
+    open(wxSize(420, 600));
+    const wxSize client = frame->GetClientSize();
+    EXPECT_EQ(frame->dialogBar->GetRect(), wxRect(0, 0, 84, client.y));
+    const char* titles[] = {"&File", "&Rotate", "&Settings", "&Window", "&Help"};
+    ASSERT_EQ(frame->menuBar->GetMenuCount(), 5u);
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(frame->menuBar->GetMenuLabel(k), titles[k]);
+    EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 10u);
+    EXPECT_EQ(frame->rotateMenu->GetMenuItemCount(), 6u);
+    EXPECT_EQ(frame->windowMenu->GetMenuItemCount(), 6u);
+    EXPECT_EQ(frame->menuBar->FindItem(kAtMenuHelpTopics)->GetItemLabel(),
+              "&KELNARO Help Topics...\tCtrl+H");
+    frame->Replot();
+    settle();
+    EXPECT_EQ(atomsRenderCount, renders);
+    frame->SetSize(wxSize(600, 500));
+    settle();
+    EXPECT_EQ(frame->dialogBar->GetSize(), wxSize(84, frame->GetClientSize().y));
+}
+
+TEST_F(AtomsWindow, ScaleFieldResizeAndRepaintsFromTheBitmap)
+{
+    calculate();
+    open();
+    const struct {
+        const char* text;
+        double stored;
+    } cases[] = {{"-2", 50.0}, {"abc", 0.0}, {"0", 0.0}, {"12.5xyz", 12.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setfield(frame->dialogBar->scaleField, c.text);
+        frame->Replot();
+        settle();
+        EXPECT_EQ(ModelData.atomPlotScale, c.stored);
+        EXPECT_EQ(frame->dialogBar->scaleField->GetValue(), c.text);
+    }
+    const double scale = frame->mapping.scale;
+    long renders = atomsRenderCount;
+    frame->SetSize(wxSize(700, 700));
+    settle();
+    EXPECT_GT(atomsRenderCount, renders);
+    EXPECT_NE(frame->mapping.scale, scale);
+    EXPECT_EQ(frame->dialogBar->GetSize().x, 84);
+    // An expose without a redraw request copies the bitmap.
+    renders = atomsRenderCount;
+    frame->Refresh();
+    frame->Update();
+    settle();
+    EXPECT_EQ(atomsRenderCount, renders);
+    EXPECT_GT(frame->mapping.scale, 0.0);
+}
+
+TEST_F(AtomsWindow, PicksListFrontMostFirstAndMarkTheBitmap)
+{
+    calculate();
+    ModelData.primaryAtomCount = 3, ModelData.secondaryAtomCount = 0;
+    ModelData.atomRadius = 0.2;
+    // All three on the line of sight through (y, z) = (0.5, 0.25); atom 1 in front, 0 and 2
+    // at equal depth.
+    place({{0, 0.5, 0.25}, {1, 0.5, 0.25}, {0, 0.5, 0.25}});
+    open();
+    frame->Replot();
+    settle();
+    const wxImage plain = atomsBitmap->ConvertToImage();
+    mouse(wxEVT_LEFT_DOWN, pixel(0.5, 0.25));
+    ASSERT_EQ(slotLog.picks.size(), 1u);
+    EXPECT_EQ(slotLog.picks[0], (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_EQ(pickMarkerShown, 1);
+    ASSERT_NE(pickMarkerBackground.bitmap, nullptr);
+    const wxRect first(pickMarkerBackground.left, pickMarkerBackground.top,
+                       pickMarkerBackground.width, pickMarkerBackground.height);
+    // The markers (white, over the grey background) are in the bitmap, inside the rectangle.
+    auto differs = [](const wxImage& a, const wxImage& b, const wxRect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.GetBottom() + 1; ++y)
+            for (int x = r.x; x < r.GetRight() + 1; ++x)
+                n += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y);
+        return n;
+    };
+    const wxImage marked = atomsBitmap->ConvertToImage();
+    EXPECT_GT(differs(plain, marked, first), 0);
+    EXPECT_EQ(differs(plain, marked, wxRect(plain.GetSize())), differs(plain, marked, first));
+    shot("atframe_pick");
+
+    // An isolated atom: the single dialog; the first markers are gone first.
+    place({{0, -0.9, -0.9}, {1, 0.5, 0.25}, {0, 1.0, 1.0}});
+    mouse(wxEVT_LEFT_DOWN, pixel(-0.9, -0.9));
+    ASSERT_EQ(slotLog.picks.size(), 2u);
+    EXPECT_EQ(slotLog.picks[1], (std::vector<int32_t>{0}));
+    EXPECT_EQ(differs(plain, atomsBitmap->ConvertToImage(), first), 0);
+
+    // Empty space.
+    mouse(wxEVT_LEFT_DOWN, pixel(-0.9, 0.9));
+    EXPECT_EQ(slotLog.picks.size(), 2u);
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "No atoms at cursor");
+    EXPECT_EQ(messages.log[0].caption, "Warning");
+    EXPECT_EQ(pickMarkerShown, 0);
+}
+
+TEST_F(AtomsWindow, PickRadiusAndTheStrictEdge)
+{
+    calculate();
+    ModelData.primaryAtomCount = 1, ModelData.secondaryAtomCount = 0;
+    open();
+    // A mapping of 8 pixels per Angstrom makes the click's model point exact.
+    frame->mapping = {100.0, 100.0, 8.0};
+    const wxPoint click(atomsBarWidth + 100 + 8, 100); // model (1, 0)
+    const struct {
+        double radius, offset;
+        bool hit;
+    } cases[] = {
+        {0.04, 0.09, true}, {0.04, 0.11, false}, {0.0, 0.09, true},  {-1.0, 0.09, true},
+        {0.05, 0.04, true}, {0.05, 0.06, false}, {0.5, 0.5, false},  {0.5, 0.375, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.offset);
+        ModelData.atomRadius = c.radius;
+        place({{0.3, 1.0 + c.offset, 0.0}});
+        EXPECT_EQ(frame->AtomsAt(click.x, click.y).size(), c.hit ? 1u : 0u);
+    }
+}
+
+TEST_F(AtomsWindow, MouseModesDecideBetweenPickAndDrag)
+{
+    calculate();
+    ModelData.primaryAtomCount = 3, ModelData.secondaryAtomCount = 0;
+    open();
+    frame->Replot();
+    settle();
+    const std::vector<Vec3> before = positions();
+    const wxPoint at = pixel(genat[0].pos[1], genat[0].pos[2]);
+    // A right press in AtomID mode drags; the release ends it.
+    mouse(wxEVT_RIGHT_DOWN, at);
+    EXPECT_TRUE(dragging);
+    EXPECT_TRUE(slotLog.picks.empty());
+    mouse(wxEVT_RIGHT_UP, at);
+    EXPECT_FALSE(dragging);
+    EXPECT_FALSE(frame->HasCapture());
+    // Alt with the left button drags too.
+    mouse(wxEVT_LEFT_DOWN, at, true);
+    EXPECT_TRUE(dragging);
+    mouse(wxEVT_LEFT_UP, at, true);
+    EXPECT_FALSE(dragging);
+    // Rotate mode never picks.
+    atomsMouseMode = 1;
+    mouse(wxEVT_LEFT_DOWN, at);
+    EXPECT_TRUE(dragging);
+    EXPECT_TRUE(slotLog.picks.empty());
+    mouse(wxEVT_LEFT_UP, at);
+    EXPECT_FALSE(dragging);
+    expectpositions(before, 0.0);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    // "Cursor" is the box's title, not a choice: the box holds the two modes only.
+    EXPECT_EQ(atomsMouseMode, 1);
+}
+
+TEST_F(AtomsWindow, StepRotationsTurnTheModelAsNumpyDoes)
+{
+    if (!numpypresent())
+        GTEST_SKIP() << "python3-numpy is missing";
+    calculate();
+    open();
+    const std::vector<Vec3> start = positions();
+    const struct {
+        const char* field;
+        int button;
+        int axis;
+        double degrees;
+    } cases[] = {
+        {"30", kDblRotate1MinusId, 0, -30.0}, {"30", kDblRotate3PlusId, 2, 30.0},
+        {"0", kDblRotate2PlusId, 1, 90.0},    {"-30", kDblRotate1PlusId, 0, 90.0},
+        {"abc", kDblRotate2MinusId, 1, -90.0}, {"15xyz", kDblRotate3MinusId, 2, -15.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.button);
+        const std::vector<Vec3> before = positions();
+        setfield(frame->dialogBar->stepField, c.field);
+        button(c.button);
+        expectpositions(numpyturn(before, {{c.axis, c.degrees}}), 1e-9);
+        EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
+    }
+    EXPECT_TRUE(stepRotationMade);
+    shot("atframe_rotation");
+    // Revert, twice; Remove Rotations with Cancel changes nothing.
+    button(kDblRevertId);
+    expectpositions(start, 1e-9);
+    EXPECT_TRUE(identity(AppState.modelRotation, 1e-12));
+    button(kDblRevertId);
+    expectpositions(start, 1e-9);
+    button(kDblRotate1PlusId);
+    const std::vector<Vec3> turned = positions();
+    messages.AnswerTo("Return to standard orientation (after PreCalculation Rotations)?",
+                      MsgAnswer::Cancel);
+    menu(kAtMenuRemoveRotations);
+    expectpositions(turned, 0.0);
+    messages.AnswerTo("Return to standard orientation", MsgAnswer::Ok);
+    menu(kAtMenuRemoveRotations);
+    expectpositions(start, 1e-9);
+    ASSERT_GE(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log.back().caption, "");
+}
+
+TEST_F(AtomsWindow, DragsTurnByATenthOfADegreePerPixel)
+{
+    if (!numpypresent())
+        GTEST_SKIP() << "python3-numpy is missing";
+    calculate();
+    open(wxSize(584, 560));
+    atomsMouseMode = 1;
+    const std::vector<Vec3> start = positions();
+    const wxPoint middle(atomsBarWidth + atomsPlotWidth / 2, atomsPlotHeight / 2);
+    mouse(wxEVT_LEFT_DOWN, middle);
+    mouse(wxEVT_MOTION, middle + wxPoint(1, 0));
+    expectpositions(start, 0.0);
+    mouse(wxEVT_MOTION, middle + wxPoint(2, 0));
+    expectpositions(numpyturn(start, {{2, 0.2}}), 1e-9);
+    mouse(wxEVT_LEFT_UP, middle + wxPoint(2, 0));
+    EXPECT_FALSE(frame->HasCapture());
+
+    // Down the left band: about x only; sideways within the band: nothing.
+    const std::vector<Vec3> before = positions();
+    const wxPoint band(atomsBarWidth + 2, atomsPlotHeight / 2);
+    ASSERT_GT(dragBand, 4);
+    mouse(wxEVT_LEFT_DOWN, band);
+    mouse(wxEVT_MOTION, band + wxPoint(0, 5));
+    mouse(wxEVT_MOTION, band + wxPoint(0, 10));
+    expectpositions(numpyturn(before, {{0, 1.0}}), 1e-9);
+    const std::vector<Vec3> spun = positions();
+    mouse(wxEVT_MOTION, band + wxPoint(2, 10));
+    expectpositions(spun, 0.0);
+    // A lost capture ends the drag too.
+    wxMouseCaptureLostEvent lost(frame->GetId());
+    frame->ProcessWindowEvent(lost);
+    EXPECT_FALSE(dragging);
+    if (frame->HasCapture())
+        frame->ReleaseMouse();
+}
+
+TEST_F(AtomsWindow, ContinuousRotationRunsOnTheTestClockUntilAborted)
+{
+    if (!numpypresent())
+        GTEST_SKIP() << "python3-numpy is missing";
+    calculate();
+    open();
+    ModelData.autoRotateAxis = 1;
+    ModelData.autoRotateIncrement = 5.0;
+    ModelData.timeVisible = 2;
+    const std::vector<Vec3> start = positions();
+    frame->RunContinuousRotation();
+    EXPECT_TRUE(atomsAnimating);
+    frame->AnimationTick();
+    expectpositions(numpyturn(start, {{1, 5.0}}), 1e-9);
+    EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
+    // The frame stays until two seconds have passed.
+    fakeseconds += 1;
+    frame->AnimationTick();
+    expectpositions(numpyturn(start, {{1, 5.0}}), 1e-9);
+    fakeseconds += 1;
+    frame->AnimationTick();
+    expectpositions(numpyturn(start, {{1, 10.0}}), 1e-9);
+    shot("atframe_spin");
+
+    // The bar's Print asks and prints nothing; No goes on.
+    messages.AnswerTo("Rotation/animation halted by mouse button/keypress -  Abort now? - YES "
+                      "to abort, NO to continue, ",
+                      MsgAnswer::No);
+    button(kDblPrintId);
+    EXPECT_FALSE(messages.Saw("not available"));
+    EXPECT_EQ(messages.log.back().caption, "");
+    fakeseconds += 2;
+    frame->AnimationTick();
+    expectpositions(numpyturn(start, {{1, 15.0}}), 1e-9);
+    // A press in the plot asks its own question; Yes stops at the next tick.
+    messages.AnswerTo("Rotation halted by mouse button -  Abort now? - YES to abort, NO to "
+                      "continue, ",
+                      MsgAnswer::Yes);
+    mouse(wxEVT_LEFT_DOWN, wxPoint(atomsBarWidth + 10, 10));
+    EXPECT_TRUE(atomsAnimationAbort);
+    EXPECT_TRUE(slotLog.picks.empty());
+    frame->AnimationTick();
+    EXPECT_FALSE(atomsAnimating);
+    fakeseconds += 5;
+    frame->AnimationTick();
+    expectpositions(numpyturn(start, {{1, 15.0}}), 1e-9);
+    EXPECT_EQ(frame->GetEventHandler(), frame);
+    // Commands work again.
+    button(kDblPrintId);
+    EXPECT_TRUE(messages.Saw("Print: this function is not available yet."));
+}
+
+TEST_F(AtomsWindow, MenuCommandYesStopsAndClosingMidRotationIsClean)
+{
+    calculate();
+    open();
+    ModelData.autoRotateAxis = 2;
+    ModelData.autoRotateIncrement = 1.0;
+    ModelData.timeVisible = 1;
+    frame->RunContinuousRotation();
+    frame->AnimationTick();
+    messages.AnswerTo("Rotation/animation halted", MsgAnswer::Yes);
+    menu(kAtMenuMolekel);
+    EXPECT_EQ(slotLog.molekel, 0);
+    EXPECT_TRUE(atomsAnimationAbort);
+    frame->AnimationTick();
+    EXPECT_FALSE(atomsAnimating);
+
+    frame->RunContinuousRotation();
+    frame->AnimationTick();
+    frame->Close(true);
+    frame = nullptr;
+    pumpevents(30);
+    EXPECT_FALSE(atomsAnimating);
+    EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
+}
+
+TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
+{
+    // The program's own dialogs fill their slots.
+    EXPECT_NE(keptSlots.generatedAtom, nullptr);
+    EXPECT_NE(keptSlots.atomsAtCursor, nullptr);
+    EXPECT_NE(keptSlots.modeSelection, nullptr);
+    EXPECT_NE(keptSlots.atomPlotParameters, nullptr);
+    calculate();
+    open();
+    menu(kAtMenuMode);
+    menu(kAtMenuControlWindow);
+    EXPECT_EQ(parentCommands, (std::vector<int>{kAtMenuMode, kAtMenuControlWindow}));
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    frame->DoMenuUpdates();
+    EXPECT_FALSE(frame->menuBar->IsEnabled(kAtMenuSpectraWindow));
+    spectraOpen = true;
+    frame->DoMenuUpdates();
+    EXPECT_TRUE(frame->menuBar->IsEnabled(kAtMenuSpectraWindow));
+
+    // Mode and Params. redraw whatever their dialogs answer; Params. marks the data set.
+    AppState.dataModified = 0;
+    long renders = atomsRenderCount;
+    const std::vector<Vec3> start = positions();
+    button(kDblModeId);
+    expectpositions(start, 0.0);
+    settle();
+    EXPECT_EQ(slotLog.modes, 1);
+    EXPECT_GT(atomsRenderCount, renders);
+    EXPECT_EQ(AppState.dataModified, 0);
+    renders = atomsRenderCount;
+    button(kDblParamsId);
+    settle();
+    EXPECT_EQ(slotLog.params, 1);
+    EXPECT_EQ(AppState.dataModified, 1);
+    EXPECT_GT(atomsRenderCount, renders);
+    menu(kAtMenuMolekel);
+    EXPECT_EQ(slotLog.molekel, 1);
+
+    const struct {
+        int id;
+        const char* text;
+    } unavailable[] = {
+        {kAtMenuPrint, "Print: this function is not available yet."},
+        {kAtMenuRaster, "Raster File: this function is not available yet."},
+        {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
+        {kAtMenuPostScript, "PostScript Output: this function is not available yet."},
+        {kAtMenuSaveScreen, "Save Screen: this function is not available yet."},
+    };
+    for (const auto& c : unavailable) {
+        messages.log.clear();
+        menu(c.id);
+        ASSERT_EQ(messages.log.size(), 1u) << c.text;
+        EXPECT_EQ(messages.log[0].text, c.text);
+    }
+    // The empty slots say so too.
+    atomsWindowSlots = AtomsWindowSlots{};
+    messages.log.clear();
+    menu(kAtMenuMolekel);
+    EXPECT_TRUE(messages.Saw("Molekel File: this function is not available yet."));
+    shot("atframe_vectors");
+}
+
+TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
+{
+    calculate();
+    atomsWindowSlots = keptSlots;
+    open();
+    AppState.dataModified = 0;
+    long renders = atomsRenderCount;
+    wxTEST_DIALOG(button(kDblModeId),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Select Mode for Atoms Display");
+                      d.Press(kCancelId);
+                  }));
+    settle();
+    EXPECT_GT(atomsRenderCount, renders);
+    renders = atomsRenderCount;
+    wxTEST_DIALOG(button(kDblParamsId),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Atom Plot Parameters");
+                      d.Press(kCancelId);
+                  }));
+    settle();
+    EXPECT_GT(atomsRenderCount, renders);
+    EXPECT_EQ(AppState.dataModified, 1);
+}
+
+TEST_F(AtomsWindow, PicksOpenTheGeneratedAtomAndAtomsAtCursorDialogs)
+{
+    calculate();
+    atomsWindowSlots = keptSlots;
+    ModelData.primaryAtomCount = 3, ModelData.secondaryAtomCount = 0;
+    ModelData.atomRadius = 0.2;
+    place({{0, -0.5, 0.0}, {1, 0.5, 0.25}, {0, 0.5, 0.25}});
+    open();
+    frame->Replot();
+    settle();
+    wxTEST_DIALOG(mouse(wxEVT_LEFT_DOWN, pixel(-0.5, 0.0)),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Generated Atom Data");
+                      d.Press(kOkId);
+                  }));
+    wxTEST_DIALOG(mouse(wxEVT_LEFT_DOWN, pixel(0.5, 0.25)),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Atoms at Cursor");
+                      d.Press(kOkId);
+                  }));
+    EXPECT_EQ(ModelData.lastPickedAtoms[0], 0);
+}
+
+TEST_F(AtomsWindow, TheMainWindowsMakerOpensItAndClosingForgetsIt)
+{
+    calculate();
+    wxFrame* made = atomsWindowMaker(parent, "Kelnaro Atoms Window", wxPoint(0, 20),
+                                     wxSize(400, 300));
+    ASSERT_NE(dynamic_cast<AtFrame*>(made), nullptr);
+    atFrame = made;
+    made->Show();
+    settle();
+    EXPECT_EQ(made->GetTitle(), "Kelnaro Atoms Window");
+    EXPECT_GT(atomsRenderCount, 0);
+    const wxRect where = made->GetRect();
+    wxCommandEvent close(wxEVT_MENU, kAtMenuClose);
+    made->ProcessWindowEvent(close);
+    pumpevents(30);
+    EXPECT_EQ(atFrame, nullptr);
+    EXPECT_EQ(ModelData.atomsWindowRect.width, where.width);
+    EXPECT_EQ(ModelData.atomsWindowRect.height, where.height);
+}
+
+TEST_F(AtomsWindow, HelpPagesOfTheWindowAndItsBar)
+{
+    calculate();
+    wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
+    AppState.startDirectory = KELNARO_DATA_DIR;
+    ASSERT_TRUE(controller.AddBook(wxFileName(HelpPagePath("Kelnaro.hhp")), false));
+    SetHelpController(&controller);
+    open();
+    menu(kAtMenuHelpTopics);
+    ASSERT_NE(controller.GetHelpWindow(), nullptr);
+    EXPECT_TRUE(controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+        "/hidd_formvw.htm"));
+    button(kDblHelpId);
+    EXPECT_TRUE(controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+        "/hidd_dlgbar1.htm"));
+    SetHelpController(nullptr);
+    controller.Quit();
+    settle();
+}
+
+} // namespace
