@@ -16,6 +16,7 @@
 #include "plots/atomsplot.h"
 #include "plots/dblpanel.h"
 #include "plots/myevthandler.h"
+#include "solve/molekel.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -84,6 +85,7 @@ AtomsWindowSlots installedslots()
     slots.atomsAtCursor = runatomsatcursor;
     slots.modeSelection = runmodeselection;
     slots.atomPlotParameters = runatomplotparameters;
+    slots.molekelFile = [](wxWindow*) { writemolekelfile(); };
     return slots;
 }
 

@@ -575,6 +575,7 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     EXPECT_NE(keptSlots.atomsAtCursor, nullptr);
     EXPECT_NE(keptSlots.modeSelection, nullptr);
     EXPECT_NE(keptSlots.atomPlotParameters, nullptr);
+    EXPECT_NE(keptSlots.molekelFile, nullptr);
     calculate();
     open();
     menu(kAtMenuMode);
