@@ -37,20 +37,6 @@ constexpr StopText kStopTexts[] = {
 
 } // namespace
 
-double lsqrowvalue(int32_t r)
-{
-    const ModelDataBlock& m = ModelData;
-    if (r >= 1 && r <= m.fconCount)
-        return fcons[r - 1].value;
-    const int32_t a = r - m.fconCount;
-    if (a >= 1 && a <= m.autoInteractionCount)
-        return autoInteractions[a - 1].force;
-    const int32_t b = a - m.autoInteractionCount;
-    if (b >= 1 && b <= m.manInteractionCount)
-        return manInteractions[b - 1].force;
-    return 0.0;
-}
-
 void setlsqrow(int32_t r, double value)
 {
     const ModelDataBlock& m = ModelData;

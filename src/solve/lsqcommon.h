@@ -7,6 +7,8 @@
 // (FconEntry.value of the row), then the automatic and the manual interactions (their force).
 #pragma once
 
+#include "solve/fconlist.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +17,7 @@
 // its end criterion after this many is not going to.
 constexpr int kLsqCycleCap = 100;
 
-// Value of row r and its replacement (rows outside 1..fconTotal are ignored).
-double lsqrowvalue(int32_t r);
+// Replaces the value of row r (rows outside 1..fconTotal are ignored); fconrowvalue reads it.
 void setlsqrow(int32_t r, double value);
 
 // One solution pass of a refinement through the installed species loop: NRVS argument 1 in

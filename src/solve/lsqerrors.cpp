@@ -100,7 +100,7 @@ int lsqerrors(double deviation)
                 std::fprintf(out, " FCON %3d   is not convergent\n", r);
             continue;
         }
-        const double initial = lsqrowvalue(r);
+        const double initial = fconrowvalue(r);
         double errors[2] = {0.0, 0.0};
         int steps[2] = {kErrorSteps, kErrorSteps};
         for (int dir = 0; dir < 2; ++dir)
@@ -128,11 +128,11 @@ int lsqcorrelations(const double* increment, const double* endCriterion)
     for (int32_t p = 1; p <= m.fconTotal; ++p) {
         if (entry[p - 1] != 0)
             continue;
-        const double outerInitial = lsqrowvalue(p);
+        const double outerInitial = fconrowvalue(p);
         for (int32_t q = 1; q <= m.fconTotal; ++q) {
             if (q == p || entry[q - 1] != 0 || marked(q))
                 continue;
-            const double innerInitial = lsqrowvalue(q);
+            const double innerInitial = fconrowvalue(q);
             for (int32_t r = 0; r < m.fconTotal; ++r)
                 m.fconInfo[r].lsq = 0;
             m.fconInfo[q - 1].lsq = 1;
@@ -143,10 +143,10 @@ int lsqcorrelations(const double* increment, const double* endCriterion)
                 if (!ok)
                     scratchclose();
                 if (ok && k > 0)
-                    setlsqrow(p, lsqrowvalue(p) + t);
-                outer[k] = lsqrowvalue(p);
+                    setlsqrow(p, fconrowvalue(p) + t);
+                outer[k] = fconrowvalue(p);
                 ok = ok && lsqcycles(0, increment, endCriterion, &dev[k]) == 1;
-                inner[k] = lsqrowvalue(q);
+                inner[k] = fconrowvalue(q);
                 setlsqrow(q, innerInitial);
                 if (!ok) {
                     setlsqrow(p, outerInitial);

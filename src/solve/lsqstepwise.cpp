@@ -123,9 +123,9 @@ Search searchrow(int cycle, int32_t r, double h, double& best, double& now)
     ModelDataBlock& m = ModelData;
     const double L = m.fconChangeLimit;
     const double start = best;
-    const double initial = lsqrowvalue(r);
+    const double initial = fconrowvalue(r);
     for (int dir = 0; dir < 2; ++dir) {
-        double last = lsqrowvalue(r), a = 0.0;
+        double last = fconrowvalue(r), a = 0.0;
         bool refused = false;
         while (h + L > std::fabs(a)) {
             if (checkabort()) {
@@ -133,7 +133,7 @@ Search searchrow(int cycle, int32_t r, double h, double& best, double& now)
                 return Search::Failed;
             }
             a += h;
-            setlsqrow(r, lsqrowvalue(r) + (dir == 0 ? h : -h));
+            setlsqrow(r, fconrowvalue(r) + (dir == 0 ? h : -h));
             if (lsqsolutionpass() != 1 || !passdeviation(now))
                 return Search::Failed;
             if (now - best > kRiseTolerance) {
@@ -143,7 +143,7 @@ Search searchrow(int cycle, int32_t r, double h, double& best, double& now)
                 break;
             }
             best = now;
-            last = lsqrowvalue(r);
+            last = fconrowvalue(r);
         }
         if (!refused) {
             const bool more = (dir == 0) == (m.lsqOrder == 0);

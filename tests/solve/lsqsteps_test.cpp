@@ -28,7 +28,7 @@ int scriptedpass(int)
     const ModelDataBlock& m = ModelData;
     std::vector<double> v;
     for (int32_t r = 1; r <= m.fconTotal; ++r)
-        v.push_back(lsqrowvalue(r));
+        v.push_back(fconrowvalue(r));
     script.passes.push_back(v);
     ModelData.devCount = 1;
     ModelData.devSqSum = script.deviation(v);
