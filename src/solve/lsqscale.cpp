@@ -49,17 +49,9 @@ void statistics(const char* heading)
 
 bool setup()
 {
-    ModelDataBlock& m = ModelData;
-    m.maxSpeciesCoordCount = 1;
-    m.modeCount = 0;
-    m.parityPass = 0;
-    copyfield(m.paritySuffix, sizeof m.paritySuffix,
-              m.acentric || m.symOption == 3 ? "    " : "gggg");
-    if (!scratchopen()) {
-        errormessage("Scratch file open failed");
+    if (!beginsymmetryanalysis())
         return false;
-    }
-    if (!writesymcoords() || !allocsolvearrays()) {
+    if (!allocsolvearrays()) {
         scratchclose();
         return false;
     }

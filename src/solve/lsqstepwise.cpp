@@ -189,16 +189,9 @@ bool solutionsetup()
     if (listingon(kListRepresentations) && m.listingFile != nullptr)
         std::fprintf(m.listingFile,
                      "\n------------------------------------\n\n Symmetry Analysis\n");
-    m.maxSpeciesCoordCount = 1;
-    m.modeCount = 0;
-    m.parityPass = 0;
-    copyfield(m.paritySuffix, sizeof m.paritySuffix,
-              m.acentric || m.symOption == 3 ? "    " : "gggg");
-    if (!scratchopen()) {
-        errormessage("Scratch file open failed");
+    if (!beginsymmetryanalysis())
         return false;
-    }
-    if (!writesymcoords() || !allocsolvearrays()) {
+    if (!allocsolvearrays()) {
         scratchclose();
         return false;
     }

@@ -125,6 +125,26 @@ bool runpasses()
 
 } // namespace
 
+bool beginsymmetryanalysis()
+{
+    ModelDataBlock& m = ModelData;
+    m.maxSpeciesCoordCount = 1;
+    m.modeCount = 0;
+    m.parityPass = 0;
+    setsuffix(m.acentric || m.symOption == 3 ? "    " : "gggg");
+    if (m.derivativeMode)
+        return true;
+    if (!scratchopen()) {
+        errormessage("Scratch file open failed");
+        return false;
+    }
+    if (!writesymcoords()) {
+        scratchclose();
+        return false;
+    }
+    return true;
+}
+
 bool allocsolvearrays()
 {
     ModelDataBlock& m = ModelData;
@@ -205,20 +225,8 @@ bool solvemodes()
             std::fprintf(m.listingFile,
                          "\n------------------------------------\n\n Symmetry Analysis\n");
     }
-    m.maxSpeciesCoordCount = 1;
-    m.modeCount = 0;
-    m.parityPass = 0;
-    setsuffix(m.acentric || m.symOption == 3 ? "    " : "gggg");
-    if (!m.derivativeMode) {
-        if (!scratchopen()) {
-            errormessage("Scratch file open failed");
-            return false;
-        }
-        if (!writesymcoords()) {
-            scratchclose();
-            return false;
-        }
-    }
+    if (!beginsymmetryanalysis())
+        return false;
     if (m.symmetryOnly && !m.derivativeMode) {
         scratchclose();
         return true;

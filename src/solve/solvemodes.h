@@ -14,6 +14,11 @@ bool solvemodes();
 // could not be stored (after the message).
 bool writesymcoords();
 
+// Starts the symmetry analysis of a series of passes: species counters and parity suffix
+// reset, then, outside derivative mode, the scratch store opened and the symmetry coordinates
+// written into it. False after the message, the store closed again.
+bool beginsymmetryanalysis();
+
 // The F and G blocks and eigenvalues of one species, sized by ModelData.maxSpeciesCoordCount,
 // and the mode positions unless only symmetry or frequencies are asked for; false after the
 // message when they cannot be had.
