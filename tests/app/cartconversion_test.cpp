@@ -30,44 +30,6 @@ protected:
             ModelData.listingFlags[k] = 1;
     }
 
-    void pointmolecule()
-    {
-        spacegroup("P 1");
-        molecule();
-        ModelData.symOption = 2;
-        setpointgroupnames();
-    }
-    static void manbond(std::initializer_list<std::initializer_list<int32_t>> pairs, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManBondSpec& s = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
-        setitems(s.pairs, s.count, s.capacity, pairs);
-        s.force = k, s.d0 = 1.5;
-    }
-    static void manangle(std::initializer_list<std::initializer_list<int32_t>> triples, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManAngleSpec& s = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
-        setitems(s.triples, s.count, s.capacity, triples);
-        s.force = k;
-    }
-    static void mantau(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManTauSpec& s = addrecord(manTaus, m.manTauCount, m.manTauCapacity);
-        setitems(s.quads, s.count, s.capacity, quads);
-        s.force = k;
-    }
-    static void maninteraction(int32_t a, int32_t b, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManInteractionSpec& s = addrecord(manInteractions, m.manInteractionCount,
-                                          m.manInteractionCapacity);
-        s.pairs[0][0] = a;
-        s.pairs[0][1] = b;
-        s.count = 1;
-        s.force = k;
-    }
     // H-C-C-H with two bond constants, one angle constant, a torsion and three interactions.
     void chain()
     {
@@ -78,13 +40,13 @@ protected:
         addatom("C1", 6, 0, 0, 0);
         addatom("C2", 6, 1.5, 0, 0);
         addatom("H2", 1, 2.0, 0.3, 0.85);
-        manbond({{1, 2}, {3, 4}}, 4.8);
-        manbond({{2, 3}}, 4.5);
-        manangle({{2, 1, 3}, {3, 2, 4}}, 0.6);
-        mantau({{1, 2, 3, 4}}, 0.1);
-        maninteraction(1, 3, 0.3);
-        maninteraction(3, 4, 0.15);
-        maninteraction(4, 6, 0.05);
+        addmanbonds({{1, 2}, {3, 4}}, 4.8);
+        addmanbonds({{2, 3}}, 4.5);
+        addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
+        addmantaus({{1, 2, 3, 4}}, 0.1);
+        addmaninteraction(1, 3, 0.3);
+        addmaninteraction(3, 4, 0.15);
+        addmaninteraction(4, 6, 0.05);
     }
     // A planar zigzag of eight atoms: seven bonds, each its own constant.
     void zigzag()
@@ -95,7 +57,7 @@ protected:
             addatom(("C" + std::to_string(k + 1)).c_str(), 6, 1.3 * k, k % 2 ? 0.75 : 0.0,
                     0.05 * k);
         for (int k = 0; k < 7; ++k)
-            manbond({{k + 1, k + 2}}, 4.0 + 0.25 * k);
+            addmanbonds({{k + 1, k + 2}}, 4.0 + 0.25 * k);
     }
 
     // Runs the field once, has numpy write its Cartesian force file and names it in the data

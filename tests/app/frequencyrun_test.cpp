@@ -35,65 +35,6 @@ protected:
     }
     ~FrequencyRun() override { secularPath = SecularPath::Symmetric; }
 
-    void pointmolecule(const char* spaceGroup)
-    {
-        spacegroup(spaceGroup);
-        molecule();
-        ModelData.symOption = 2;
-        setpointgroupnames();
-    }
-    static void autobond(int32_t t1, int32_t t2, double dMax, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        AutoBondSpec& s = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-        setitems(s.pairs, s.count, s.capacity, {{t1, t2}});
-        s.dMax = dMax, s.force = k, s.d0 = 1.5;
-    }
-    static void autoangle(int32_t centre, int32_t l1, int32_t l2, double dMax, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        AutoAngleSpec& s = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
-        setitems(s.triples, s.count, s.capacity, {{centre, l1, l2}});
-        s.dMax1 = s.dMax2 = dMax, s.force = k;
-    }
-    static void manbonds(std::initializer_list<std::initializer_list<int32_t>> pairs, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManBondSpec& s = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
-        setitems(s.pairs, s.count, s.capacity, pairs);
-        s.force = k, s.d0 = 1.5;
-    }
-    static void manangles(std::initializer_list<std::initializer_list<int32_t>> triples, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManAngleSpec& s = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
-        setitems(s.triples, s.count, s.capacity, triples);
-        s.force = k;
-    }
-    static void mantaus(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManTauSpec& s = addrecord(manTaus, m.manTauCount, m.manTauCapacity);
-        setitems(s.quads, s.count, s.capacity, quads);
-        s.force = k;
-    }
-    static void manpsis(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManPsiSpec& s = addrecord(manPsis, m.manPsiCount, m.manPsiCapacity);
-        setitems(s.quads, s.count, s.capacity, quads);
-        s.force = k;
-    }
-    static void maninteraction(int32_t a, int32_t b, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        ManInteractionSpec& s = addrecord(manInteractions, m.manInteractionCount,
-                                          m.manInteractionCapacity);
-        s.pairs[0][0] = a;
-        s.pairs[0][1] = b;
-        s.count = 1;
-        s.force = k;
-    }
 
     void run()
     {
@@ -162,8 +103,8 @@ protected:
         addtype(1, 1.008);
         addatom("O", 8, 0, 0, 0.1173);
         addatom("H", 1, 0.7572, 0, -0.4692);
-        autobond(8, 1, 1.2, 8.4);
-        autoangle(8, 1, 1, 1.2, 0.76);
+        addautobond(8, 1, 1.2, 8.4);
+        addautoangle(8, 1, 1, 1.2, 0.76);
     }
 };
 
@@ -192,8 +133,8 @@ TEST_F(FrequencyRun, MethaneInTdMatchesWilsonGF)
     addtype(1, 1.008);
     addatom("C", 6, 0, 0, 0);
     addatom("H", 1, 0.629, 0.629, 0.629);
-    autobond(6, 1, 1.2, 5.0);
-    autoangle(6, 1, 1, 1.2, 0.45);
+    addautobond(6, 1, 1.2, 5.0);
+    addautoangle(6, 1, 1, 1.2, 0.45);
     run();
     EXPECT_EQ(frequencies().size(), 4u) << "A1, E, 2 x T2: " << readfile(listing);
     numpycheck("methane");
@@ -209,13 +150,13 @@ TEST_F(FrequencyRun, FourAtomChainWithTorsionAndInteractionsMatchesWilsonGF)
     addatom("C1", 6, 0, 0, 0);
     addatom("C2", 6, 1.5, 0, 0);
     addatom("H2", 1, 2.0, 0.3, 0.85);
-    manbonds({{1, 2}, {3, 4}}, 4.8);
-    manbonds({{2, 3}}, 4.5);
-    manangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
-    mantaus({{1, 2, 3, 4}}, 0.1);
-    maninteraction(1, 3, 0.3);  // bond C1-H1 with bond C1-C2
-    maninteraction(3, 4, 0.15); // bond C1-C2 with angle H1-C1-C2
-    maninteraction(4, 6, 0.05); // angle with the torsion
+    addmanbonds({{1, 2}, {3, 4}}, 4.8);
+    addmanbonds({{2, 3}}, 4.5);
+    addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
+    addmantaus({{1, 2, 3, 4}}, 0.1);
+    addmaninteraction(1, 3, 0.3);  // bond C1-H1 with bond C1-C2
+    addmaninteraction(3, 4, 0.15); // bond C1-C2 with angle H1-C1-C2
+    addmaninteraction(4, 6, 0.05); // angle with the torsion
     run();
     EXPECT_EQ(ModelData.kintCount, 3);
     EXPECT_EQ(frequencies().size(), 6u) << readfile(listing);
@@ -237,9 +178,9 @@ TEST_P(PsiRun, PlanarMoleculeWithBondPlaneAnglesMatchesWilsonGF)
         const double a = k * 2.0943951023931957 + 0.1;
         addatom(("F" + std::to_string(k + 1)).c_str(), 9, r * std::cos(a), r * std::sin(a), 0);
     }
-    manbonds({{1, 2}, {1, 3}, {1, 4}}, 4.9);
-    manangles({{1, 2, 3}, {1, 3, 4}}, 0.55);
-    manpsis({{2, 1, 3, 4}, {3, 1, 4, 2}, {4, 1, 2, 3}}, 0.35);
+    addmanbonds({{1, 2}, {1, 3}, {1, 4}}, 4.9);
+    addmanangles({{1, 2, 3}, {1, 3, 4}}, 0.55);
+    addmanpsis({{2, 1, 3, 4}, {3, 1, 4, 2}, {4, 1, 2, 3}}, 0.35);
     run();
     EXPECT_EQ(frequencies().size(), 6u) << readfile(listing);
     numpycheck(GetParam() ? "psi_mdA_per" : "psi_mdA");
@@ -263,7 +204,7 @@ TEST_F(FrequencyRun, CaesiumChlorideCrystalHasItsClosedFormUMode)
     addtype(17, 35.453);
     addatom("Cs", 55, 0, 0, 0);
     addatom("Cl", 17, 0.5, 0.5, 0.5);
-    autobond(55, 17, 3.7, 0.55);
+    addautobond(55, 17, 3.7, 0.55);
     run();
     const std::vector<double> f = frequencies();
     ASSERT_EQ(f.size(), 1u) << readfile(listing);

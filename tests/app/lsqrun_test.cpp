@@ -32,34 +32,21 @@ public:
             ModelData.listingFlags[k] = 1;
     }
 
-    void pointmolecule(const char* spaceGroup)
-    {
-        spacegroup(spaceGroup);
-        molecule();
-        ModelData.symOption = 2;
-        setpointgroupnames();
-    }
     // Bent XY2 in C2v: bond 8.4, angle 0.76, the two bonds coupled by 0.3 (held fixed).
     void triatomic()
     {
-        ModelDataBlock& m = ModelData;
         pointmolecule("P m m 2");
         addtype(8, 15.995);
         addtype(1, 1.008);
         addatom("O", 8, 0, 0, 0.1173);
         addatom("H", 1, 0.7572, 0, -0.4692);
-        AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-        setitems(b.pairs, b.count, b.capacity, {{8, 1}});
-        b.dMax = 1.2, b.force = 8.4, b.d0 = 1.5;
-        AutoAngleSpec& a = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
-        setitems(a.triples, a.count, a.capacity, {{8, 1, 1}});
-        a.dMax1 = a.dMax2 = 1.2, a.force = 0.76;
+        addautobond(8, 1, 1.2, 8.4);
+        addautoangle(8, 1, 1, 1.2, 0.76);
         interaction(1, 2, 0.3);
     }
     // H-C-C-H in P1: bonds 4.8 and 4.5, angles 0.6, torsion 0.1; one interaction held.
     void chain()
     {
-        ModelDataBlock& m = ModelData;
         pointmolecule("P 1");
         addtype(6, 12.011);
         addtype(1, 1.008);
@@ -67,30 +54,15 @@ public:
         addatom("C1", 6, 0, 0, 0);
         addatom("C2", 6, 1.5, 0, 0);
         addatom("H2", 1, 2.0, 0.3, 0.85);
-        ManBondSpec& ch = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
-        setitems(ch.pairs, ch.count, ch.capacity, {{1, 2}, {3, 4}});
-        ch.force = 4.8, ch.d0 = 1.5;
-        ManBondSpec& cc = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
-        setitems(cc.pairs, cc.count, cc.capacity, {{2, 3}});
-        cc.force = 4.5, cc.d0 = 1.5;
-        ManAngleSpec& a = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
-        setitems(a.triples, a.count, a.capacity, {{2, 1, 3}, {3, 2, 4}});
-        a.force = 0.6;
-        ManTauSpec& t = addrecord(manTaus, m.manTauCount, m.manTauCapacity);
-        setitems(t.quads, t.count, t.capacity, {{1, 2, 3, 4}});
-        t.force = 0.1;
+        addmanbonds({{1, 2}, {3, 4}}, 4.8);
+        addmanbonds({{2, 3}}, 4.5);
+        addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
+        addmantaus({{1, 2, 3, 4}}, 0.1);
         interaction(1, 3, 0.3);
     }
     static void interaction(int32_t a, int32_t b, double k)
     {
-        ModelDataBlock& m = ModelData;
-        ManInteractionSpec& s = addrecord(manInteractions, m.manInteractionCount,
-                                          m.manInteractionCapacity);
-        s.pairs[0][0] = a;
-        s.pairs[0][1] = b;
-        s.count = 1;
-        s.force = k;
-        s.lsq = 1; // held at its true value
+        addmaninteraction(a, b, k).lsq = 1; // held at its true value
     }
 
     // The refined constants of the fixtures (all primary specifications).

@@ -35,27 +35,6 @@ protected:
             nrvsOrientations[0][j].phi = angles[j][1];
         }
     }
-    void pointmolecule(const char* group)
-    {
-        spacegroup(group);
-        molecule();
-        ModelData.symOption = 2;
-        setpointgroupnames();
-    }
-    static void bond(int32_t t1, int32_t t2, double dMax, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        AutoBondSpec& s = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-        setitems(s.pairs, s.count, s.capacity, {{t1, t2}});
-        s.dMax = dMax, s.force = k, s.d0 = 1.5;
-    }
-    static void angle(int32_t centre, int32_t l1, int32_t l2, double dMax, double k)
-    {
-        ModelDataBlock& m = ModelData;
-        AutoAngleSpec& s = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
-        setitems(s.triples, s.count, s.capacity, {{centre, l1, l2}});
-        s.dMax1 = s.dMax2 = dMax, s.force = k;
-    }
 
     // Masses, active flags, the Cartesian force matrix and the orientations of the last run,
     // and the program's modes when withModes is set, for the numpy scripts.
@@ -103,7 +82,7 @@ protected:
         addtype(1, 1.008);
         addatom("O", 8, 0, 0, 0.1173);
         addatom("H", 1, 0.7572, 0, -0.4692);
-        bond(8, 1, 1.2, 8.4);
-        angle(8, 1, 1, 1.2, 0.76);
+        addautobond(8, 1, 1.2, 8.4);
+        addautoangle(8, 1, 1, 1.2, 0.76);
     }
 };

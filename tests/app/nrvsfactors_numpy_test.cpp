@@ -49,8 +49,8 @@ TEST_F(NrvsFactorsNumpy, SquarePlanarPairsOfModes)
     addtype(9, 18.998);
     addatom("Xe", 54, 0, 0, 0);
     addatom("F", 9, 1.95, 0, 0);
-    bond(54, 9, 2.1, 3.0);
-    bond(9, 9, 2.8, 0.3); // the cis F-F pairs part A1g from B1g
+    addautobond(54, 9, 2.1, 3.0);
+    addautobond(9, 9, 2.8, 0.3); // the cis F-F pairs part A1g from B1g
     // Bonds only: a linear F-Xe-F angle has no defined bending plane.
     nrvsParams.activeType = 9;
     runandcheck("square");
@@ -67,7 +67,7 @@ TEST_F(NrvsFactorsNumpy, CaesiumChlorideCrystal)
     addtype(17, 35.453);
     addatom("Cs", 55, 0, 0, 0);
     addatom("Cl", 17, 0.5, 0.5, 0.5);
-    bond(55, 17, 3.7, 0.55);
+    addautobond(55, 17, 3.7, 0.55);
     nrvsParams.activeType = 55;
     runandcheck("cscl");
 }

@@ -27,14 +27,6 @@ protected:
         ModelData.listingFlags[4] = 1; // representations of species off
         ModelData.listingFlags[5] = 1; // symmetry coordinates off
     }
-    // A molecule in the point group of a space group's class, Cartesian Angstrom.
-    void pointmolecule(const char* spaceGroup)
-    {
-        spacegroup(spaceGroup);
-        molecule();
-        ModelData.symOption = 2;
-        setpointgroupnames();
-    }
     std::string run()
     {
         EXPECT_TRUE(runcalculation(listing)) << messages.Texts();

@@ -10,6 +10,7 @@
 #include "cryst/symops.h"
 #include "model/calcprogress.h"
 #include "model/generate.h"
+#include "model/species.h"
 #include "support/dataset.h"
 #include "support/recorder.h"
 
@@ -105,6 +106,14 @@ protected:
         ASSERT_EQ(spacegroupfromsymbol(text, kSymbolHermannMauguin, 0), 0)
             << symbol << ": " << lastsgerror();
         ModelData.symOption = 1;
+    }
+    // A molecule with the point group of the space-group symbol's operations.
+    void pointmolecule(const char* group = "P 1")
+    {
+        spacegroup(group);
+        molecule();
+        ModelData.symOption = 2;
+        setpointgroupnames();
     }
     // Operator texts of the data set, as typed.
     static void operators(const std::vector<std::string>& texts, int acentric)

@@ -74,3 +74,68 @@ inline std::string writtensection()
     std::free(buffer);
     return text;
 }
+
+// Specification records of a test force field, appended with the given items and constant
+// (d0 1.5 for bonds); each returns its record for further settings.
+inline AutoBondSpec& addautobond(int32_t t1, int32_t t2, double dMax, double k)
+{
+    ModelDataBlock& m = ModelData;
+    AutoBondSpec& s = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
+    setitems(s.pairs, s.count, s.capacity, {{t1, t2}});
+    s.dMax = dMax, s.force = k, s.d0 = 1.5;
+    return s;
+}
+inline AutoAngleSpec& addautoangle(int32_t centre, int32_t l1, int32_t l2, double dMax, double k)
+{
+    ModelDataBlock& m = ModelData;
+    AutoAngleSpec& s = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
+    setitems(s.triples, s.count, s.capacity, {{centre, l1, l2}});
+    s.dMax1 = s.dMax2 = dMax, s.force = k;
+    return s;
+}
+inline ManBondSpec& addmanbonds(std::initializer_list<std::initializer_list<int32_t>> pairs,
+                                double k)
+{
+    ModelDataBlock& m = ModelData;
+    ManBondSpec& s = addrecord(manBonds, m.manBondCount, m.manBondCapacity);
+    setitems(s.pairs, s.count, s.capacity, pairs);
+    s.force = k, s.d0 = 1.5;
+    return s;
+}
+inline ManAngleSpec& addmanangles(std::initializer_list<std::initializer_list<int32_t>> triples,
+                                  double k)
+{
+    ModelDataBlock& m = ModelData;
+    ManAngleSpec& s = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
+    setitems(s.triples, s.count, s.capacity, triples);
+    s.force = k;
+    return s;
+}
+inline ManTauSpec& addmantaus(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
+{
+    ModelDataBlock& m = ModelData;
+    ManTauSpec& s = addrecord(manTaus, m.manTauCount, m.manTauCapacity);
+    setitems(s.quads, s.count, s.capacity, quads);
+    s.force = k;
+    return s;
+}
+inline ManPsiSpec& addmanpsis(std::initializer_list<std::initializer_list<int32_t>> quads, double k)
+{
+    ModelDataBlock& m = ModelData;
+    ManPsiSpec& s = addrecord(manPsis, m.manPsiCount, m.manPsiCapacity);
+    setitems(s.quads, s.count, s.capacity, quads);
+    s.force = k;
+    return s;
+}
+// A manual interaction of one pair of located coordinates a and b.
+inline ManInteractionSpec& addmaninteraction(int32_t a, int32_t b, double k)
+{
+    ModelDataBlock& m = ModelData;
+    ManInteractionSpec& s =
+        addrecord(manInteractions, m.manInteractionCount, m.manInteractionCapacity);
+    s.pairs[0][0] = a;
+    s.pairs[0][1] = b;
+    s.count = 1;
+    s.force = k;
+    return s;
+}
