@@ -308,9 +308,8 @@ bool speciespasses(int c)
             if (!onespecies())
                 return false;
         }
-        // The count of the displacement file's mode records: until the detailed analysis
-        // writes records there are none, and the file's header must not promise any.
-        m.configModeCount[c] = modeanalysisready() ? m.modeCount : 0;
+        // The count of the displacement file's mode records.
+        m.configModeCount[c] = m.modeCount;
         if (m.acentric == 1 || m.parityPass == 1)
             return true;
         if (m.symOption != 3)

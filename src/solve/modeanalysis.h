@@ -49,9 +49,6 @@ void writemodesfilelines(int32_t K);
 // THE MODE ANALYSIS AS THE PER-SPECIES SOLVER CALLS IT
 // ---------------------------------------------------------------------------
 
-// True: the routines below carry out the detailed analysis.
-bool modeanalysisready();
-
 // Before the mode is numbered: displacements of mode position m (1-based in the species, its
 // frequency already in ModelData.speciesEigenValues[m-1]) with energy quantum q (mdyn A),
 // dipole and NRVS sums, bond terms and, without a Cartesian force file, the energy

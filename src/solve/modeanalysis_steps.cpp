@@ -53,11 +53,6 @@ bool inputsready()
 
 } // namespace
 
-bool modeanalysisready()
-{
-    return true;
-}
-
 void analysemode(int32_t m, int32_t K, double q)
 {
     ModelDataBlock& md = ModelData;

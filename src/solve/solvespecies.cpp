@@ -134,11 +134,9 @@ double frequencyof(double lambda)
 bool modeisanalysed()
 {
     const ModelDataBlock& md = ModelData;
-    bool analysed = !md.frequenciesOnly &&
-                    !(md.refineMode == 2 && !AppState.finalPass && lsqConverged != 1);
     if (md.refineMode == 3)
-        analysed = true;
-    return analysed && modeanalysisready();
+        return true;
+    return !md.frequenciesOnly && !(md.refineMode == 2 && !AppState.finalPass && lsqConverged != 1);
 }
 
 // Step 18 for a mode without the detailed analysis.
