@@ -59,12 +59,22 @@ double intensityfactor()
     return h;
 }
 
+// T, Th, Td, O and Oh: the point groups whose pairs of modes have no unique axis.
+bool cubicgroup()
+{
+    return ModelData.symOption != 3 && ModelData.pointGroupNumber >= 28 &&
+           ModelData.pointGroupNumber <= 32;
+}
+
 // Symmetrised axis fractions of a degenerate species.
 void symmetrisedaxes(const ModeSpectroscopy& w, double o[3])
 {
     const double* a = w.nrvsAxis;
     double x = a[0], y = a[1], z = a[2];
-    if (ModelData.speciesDegeneracy == 2) {
+    if (ModelData.speciesDegeneracy == 2 && cubicgroup()) {
+        // No unique axis: the pair's energy spreads equally over x, y and z.
+        x = y = z = 2.0 * (a[0] + a[1] + a[2]) / 3.0;
+    } else if (ModelData.speciesDegeneracy == 2) {
         x = a[0] + a[1];
         y = a[1] + a[0];
         z = 2.0 * a[2];

@@ -1,7 +1,8 @@
 // NRVS factors of whole calculations against numpy (tools/check_nrvs_factors.py), which finds
 // its own eigenvectors of the program's Cartesian force matrix: a bent triatomic with two
-// active atoms, a square-planar molecule with its pairs of modes, the caesium-chloride crystal's
-// triply degenerate u mode, and a non-standard orientation.
+// active atoms, a square-planar molecule with its pairs of modes, an octahedral molecule whose
+// pairs of modes spread evenly over the three axes, the caesium-chloride crystal's triply
+// degenerate u mode, and a non-standard orientation.
 #include "nrvs_fixture.h"
 
 namespace {
@@ -55,6 +56,22 @@ TEST_F(NrvsFactorsNumpy, SquarePlanarPairsOfModes)
     nrvsParams.activeType = 9;
     runandcheck("square");
     EXPECT_EQ(ModelData.nrvsActiveAtomCount, 4);
+}
+
+TEST_F(NrvsFactorsNumpy, OctahedralPairsSpreadOverAllThreeAxes)
+{
+    // In a cubic group a pair of modes has no unique axis: the e modes of the fluorines share
+    // their energy equally among x, y and z, whichever partner the solver returns.
+    pointmolecule("P m -3 m");
+    addtype(16, 32.06);
+    addtype(9, 18.998);
+    addatom("S", 16, 0, 0, 0);
+    addatom("F", 9, 1.56, 0, 0);
+    addautobond(16, 9, 1.7, 4.0);
+    addautobond(9, 9, 2.3, 0.3); // cis F-F pairs only
+    nrvsParams.activeType = 9;
+    runandcheck("octahedral");
+    EXPECT_EQ(ModelData.nrvsActiveAtomCount, 6);
 }
 
 TEST_F(NrvsFactorsNumpy, CaesiumChlorideCrystal)

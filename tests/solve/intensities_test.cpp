@@ -182,6 +182,7 @@ TEST_F(ModeIntensities, StillModeStoresThePlainValues)
 struct NrvsCase {
     const char* name;
     int degeneracy;
+    int pointGroup; // 32 is Oh
     double x, y, z; // expected orientation factors
 };
 
@@ -193,6 +194,7 @@ TEST_P(NrvsSymmetrisation, AxisFactorsFollowTheDegeneracy)
     const NrvsCase& c = GetParam();
     ModelData.nrvsEnabled = 1;
     ModelData.speciesDegeneracy = c.degeneracy;
+    ModelData.pointGroupNumber = c.pointGroup;
     // Atom 2 (active, 56 amu) carries m d^2 = 0.056 (0.1, 0.2, 0.3) / 0.056; atom 3 (1 amu)
     // carries 0.44 more along z, so that T = 1.
     const double s = std::sqrt(1.0 / 560.0);
@@ -214,9 +216,10 @@ TEST_P(NrvsSymmetrisation, AxisFactorsFollowTheDegeneracy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NrvsSymmetrisation,
-                         ::testing::Values(NrvsCase{"Plain", 1, 0.1, 0.2, 0.3},
-                                           NrvsCase{"Double", 2, 0.3, 0.3, 0.6},
-                                           NrvsCase{"Triple", 3, 0.6, 0.6, 0.6}),
+                         ::testing::Values(NrvsCase{"Plain", 1, 1, 0.1, 0.2, 0.3},
+                                           NrvsCase{"Double", 2, 22, 0.3, 0.3, 0.6},
+                                           NrvsCase{"DoubleCubic", 2, 32, 0.4, 0.4, 0.4},
+                                           NrvsCase{"Triple", 3, 32, 0.6, 0.6, 0.6}),
                          [](const ::testing::TestParamInfo<NrvsCase>& c) {
                              return std::string(c.param.name);
                          });
