@@ -11,6 +11,7 @@
 #include "mainwin/windowrect.h"
 #include "mainwin/fontservices.h"
 #include "model/ui/textwindowhook.h"
+#include "output/printdialogs.h"
 #include "dialogs/helppage.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
@@ -279,7 +280,7 @@ void TextFrame::OnPrint(wxCommandEvent&)
 
 void TextFrame::OnPageSetup(wxCommandEvent&)
 {
-    RunPageSetup();
+    pagesetup();
 }
 
 void TextFrame::OnPageMargins(wxCommandEvent&)
