@@ -2,7 +2,7 @@
 // print system (scripted here) takes the file when the printer accepts the type.
 #include "output/printdialogs.h"
 
-#include "printexpect.h"
+#include "support/ui/printexpect.h"
 #include "support/recorder.h"
 #include "support/scriptedprintsystem.h"
 

@@ -1,6 +1,6 @@
 // The print-dialog expectations and the GTK file printer of the print tests. GTK is reached
 // through the symbols the toolkit has already loaded, so the tests need no GTK headers.
-#include "printexpect.h"
+#include "support/ui/printexpect.h"
 
 #include <wx/gtk/print.h>
 
