@@ -5,6 +5,7 @@
 #include "plots/specframe.h"
 
 #include "cryst/activities.h"
+#include "dialogs/helppage.h"
 #include "mainwin/mainframe_fixture.h"
 #include "plots/spectraplot.h"
 #include "platform/recordport.h"
@@ -14,6 +15,10 @@
 #include "support/ui/screenshot.h"
 
 #include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -520,6 +525,25 @@ TEST_F(SpectraWindow, MenusAndCommandsOfTheMainWindow)
     EXPECT_FALSE(frame->menuBar->IsEnabled(kSpecMenuSpectraWindow));
     EXPECT_NE(std::find(parentUpdates.begin(), parentUpdates.end(), kSpecMenuOutputWindow),
               parentUpdates.end());
+}
+
+TEST_F(SpectraWindow, HelpPagesOfTheWindowAndItsBar)
+{
+    wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
+    AppState.startDirectory = KELNARO_DATA_DIR;
+    ASSERT_TRUE(controller.AddBook(wxFileName(HelpPagePath("Kelnaro.hhp")), false));
+    SetHelpController(&controller);
+    open();
+    menu(kSpecMenuHelpTopics);
+    ASSERT_NE(controller.GetHelpWindow(), nullptr);
+    EXPECT_TRUE(
+        controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("/hidd_formvw.htm"));
+    click(kSpecHelpId);
+    EXPECT_TRUE(
+        controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("/hidd_dlgbar2.htm"));
+    SetHelpController(nullptr);
+    controller.Quit();
+    settle();
 }
 
 TEST_F(SpectraWindow, CloseStoresTheGeometry)
