@@ -54,7 +54,6 @@ constexpr int32_t kCoarsePatternOffset = 32;
 constexpr int32_t kUnitsInches = 2;
 constexpr int32_t kUnitsCentimetres = 3;
 
-const char* const kHelpKey = "HIDD_PRINTGRAPH";
 
 } // namespace
 
@@ -181,7 +180,7 @@ bool Cgprint::Run(wxWindow* parent)
     printMode = AppState.printDirectPs ? 1 : (AppState.printBitmapMode ? 2 : 0);
     const char* title = AppState.printSource == 0 ? "Print Structure Image"
                                                   : "Print Vibrational Spectra";
-    if (!Create(parent, title, kHelpKey))
+    if (!Create(parent, title, "HIDD_PRINTGRAPH"))
         return false;
     BuildLayout(this, true);
     SetDblValidator(kOffsetAcrossId, &offsetAcross, false, -kFrameBound, kFrameBound);

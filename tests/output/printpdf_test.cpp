@@ -8,6 +8,7 @@
 #include "base/appstate.h"
 #include "dialogs/validialog.h"
 #include "platform/drawport.h"
+#include "plots/drawqdpage.h"
 #include "support/recorder.h"
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
@@ -251,6 +252,26 @@ TEST_F(PrintToPdf, EmptyTextPrintsOnePageWithItsFooter)
     const std::vector<std::string> texts = pagetexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Page 1"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintToPdf, EachPlotPrintsOnePage)
+{
+    AppState.printOutputType = 0;
+    for (int source : {0, 3}) {
+        SCOPED_TRACE(source);
+        std::filesystem::remove(pdf());
+        AppState.printSource = source;
+        wxTEST_DIALOG(printgraphics(drawqdpage), okdialog(), ExpectPageSetup(),
+                      ExpectPrintDialog(ExpectPrintDialog::Print, true));
+        clearpageformat();
+        ASSERT_TRUE(printed()) << messages.Texts();
+        EXPECT_EQ(pages(), 1);
+        EXPECT_EQ(AppState.outputDevice, 1);
+    }
 }
 
 } // namespace
