@@ -30,12 +30,12 @@ int dialogstatus(int answer)
     return kPrintFailed;
 }
 
-void reportfailure(const std::string& reason)
+} // namespace
+
+void reportprintfailure(const std::string& reason)
 {
     errormessage("Printing failed: %s", reason.c_str());
 }
-
-} // namespace
 
 void clearpageformat()
 {
@@ -107,7 +107,7 @@ int runprintjob(wxPrintout& printout, PrintSettings& settings)
     // here rather than left to wait for a printer that never comes.
     const std::string printer(settings.data.GetPrintData().GetPrinterName().utf8_str());
     if (!settings.askUser && !printsystem().IsPrinter(printer)) {
-        reportfailure(printer.empty() ? "there is no default printer; choose one in the print "
+        reportprintfailure(printer.empty() ? "there is no default printer; choose one in the print "
                                         "dialog"
                                       : "there is no printer \"" + printer + "\"");
         return kPrintFailed;
@@ -119,7 +119,7 @@ int runprintjob(wxPrintout& printout, PrintSettings& settings)
     }
     if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED)
         return kPrintCancelled;
-    reportfailure("the printing system did not take the pages");
+    reportprintfailure("the printing system did not take the pages");
     return kPrintFailed;
 }
 
@@ -142,7 +142,7 @@ int printfilebymime(const std::string& path, const std::string& mimeType, PageFo
     std::string reason;
     int status = system.DocumentFormats(printer, formats, reason);
     if (status != kPrintDone) {
-        reportfailure(reason);
+        reportprintfailure(reason);
         return status;
     }
     if (std::find(formats.begin(), formats.end(), mimeType) == formats.end()) {
@@ -151,6 +151,6 @@ int printfilebymime(const std::string& path, const std::string& mimeType, PageFo
     }
     status = system.PrintFile(printer, path, mimeType, AppState.appName, reason);
     if (status != kPrintDone)
-        reportfailure(reason);
+        reportprintfailure(reason);
     return status;
 }

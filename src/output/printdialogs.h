@@ -35,6 +35,9 @@ struct PrintSettings {
 using PrintDefaultsHook = void (*)(wxPrintData& data);
 extern PrintDefaultsHook printDefaultsHook;
 
+// Reports an error of the printing system with its reason ("Printing failed: ...").
+void reportprintfailure(const std::string& reason);
+
 // Forgets the stored page format; the next page setup or print starts from the printer's
 // defaults. The start-up window and the main window call it when they are created.
 void clearpageformat();

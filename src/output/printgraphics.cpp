@@ -122,6 +122,9 @@ int printgraphics(PlotPageDrawer draw)
         if (!dialog.Run(nullptr))
             return 0;
     }
+    // The printer could not be asked: the settings are kept, nothing is printed.
+    if (status != kPrintDone)
+        reportprintfailure(reason);
     if (!pageFormat && status == kPrintDone)
         status = pagesetupdialog(pageFormat);
     PrintSettings settings;

@@ -38,5 +38,7 @@ int graphicspagecount(const PageRectPoints& page);
 void printpage(wxDC& dc, const PageRectPoints& page, PlotPageDrawer draw);
 // Prints the plot named by AppState.printSource (0 atoms, 3 spectra) after the print-graphics
 // dialog, the page setup (when no page format is stored) and the print dialog (when
-// AppState.showPrintDialog is set); returns 0. Cancel anywhere prints nothing.
+// AppState.showPrintDialog is set); returns 0. Cancel anywhere prints nothing; when the
+// printer's resolutions cannot be read the dialog still runs, then the error is reported and
+// nothing is printed.
 int printgraphics(PlotPageDrawer draw);

@@ -179,6 +179,22 @@ TEST_F(PrintToPdf, CancelInTheDialogsPrintsNothing)
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
+TEST_F(PrintToPdf, PrinterThatCannotBeAskedKeepsTheSettingsAndSaysWhy)
+{
+    system.resolutionStatus = 1005;
+    system.failureReason = "the printer does not answer";
+    wxTEST_DIALOG(printgraphics(paintblack),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      d.Select(18469, 0); // full page
+                      d.Press(kOkId);
+                  }));
+    EXPECT_EQ(AppState.printOutputType, 0);
+    EXPECT_FALSE(printed());
+    EXPECT_FALSE(pageFormat);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text, "Printing failed: the printer does not answer");
+}
+
 TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
 {
     AppState.showPrintDialog = 0;
