@@ -13,10 +13,7 @@
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -25,41 +22,6 @@ std::string pdfFolder;
 void topdf(wxPrintData& data)
 {
     printtopdf(data, pdfFolder, "print");
-}
-
-// The output of a command, or "" when it fails.
-std::string commandoutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// A grey image read from a binary PGM file.
-struct GreyImage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    bool dark(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] < 128; }
-};
-
-GreyImage readpgm(const std::string& path)
-{
-    GreyImage image;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    EXPECT_EQ(magic, "P5");
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    in.read(reinterpret_cast<char*>(image.pixels.data()), image.pixels.size());
-    return image;
 }
 
 // Paints black far beyond any frame: what shows on paper is what the clip lets through.
@@ -106,25 +68,8 @@ protected:
 
     std::string pdf() const { return dir.file("print.pdf"); }
     bool printed() const { return std::filesystem::exists(pdf()); }
-    int pages() const
-    {
-        const std::string info = commandoutput("pdfinfo '" + pdf() + "'");
-        const size_t at = info.find("Pages:");
-        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-    }
-    // The text of each page.
-    std::vector<std::string> pagetexts() const
-    {
-        const std::string all = commandoutput("pdftotext -layout '" + pdf() + "' -");
-        std::vector<std::string> out;
-        std::stringstream in(all);
-        std::string page;
-        while (std::getline(in, page, '\f'))
-            out.push_back(page);
-        if (!out.empty() && out.back().find_first_not_of(" \n") == std::string::npos)
-            out.pop_back();
-        return out;
-    }
+    int pages() const { return pdfpagecount(pdf()); }
+    std::vector<std::string> pagetexts() const { return pdfpagetexts(pdf()); }
 
     ScopedAppState state;
     ScopedRecorder messages;
@@ -144,9 +89,7 @@ TEST_F(PrintToPdf, FramedPlotLiesInItsSquareOnOnePage)
     EXPECT_EQ(pages(), 1);
     EXPECT_EQ(AppState.deviceDpi, 300.0);
     // At 36 dpi the 4-inch square 1 in across and 2 in down covers (36, 72)-(180, 216).
-    const std::string image = dir.file("page");
-    commandoutput("pdftoppm -r 36 -gray -singlefile '" + pdf() + "' '" + image + "'");
-    const GreyImage page = readpgm(image + ".pgm");
+    const GreyImage page = renderpdfpage(pdf(), 36, dir.file("page"));
     ASSERT_GT(page.width, 230);
     ASSERT_GT(page.height, 230);
     struct Probe {

@@ -6,6 +6,10 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 // GTK's answer of the print dialog's Print button.
@@ -109,4 +113,54 @@ int ExpectPrintDialog::OnInvoked(wxPrintDialogBase* dlg) const
         return drivemodal(dlg, [](DialogDriver&) { pressprint(); });
     }
     return wxID_CANCEL;
+}
+
+std::string commandoutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+int pdfpagecount(const std::string& pdf)
+{
+    const std::string info = commandoutput("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+std::vector<std::string> pdfpagetexts(const std::string& pdf)
+{
+    const std::string all = commandoutput("pdftotext -layout '" + pdf + "' -");
+    std::vector<std::string> out;
+    std::stringstream in(all);
+    std::string page;
+    while (std::getline(in, page, '\f'))
+        out.push_back(page);
+    if (!out.empty() && out.back().find_first_not_of(" \n") == std::string::npos)
+        out.pop_back();
+    return out;
+}
+
+GreyImage renderpdfpage(const std::string& pdf, int dpi, const std::string& stem)
+{
+    commandoutput("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile -f 1 -l 1 '" + pdf +
+                  "' '" + stem + "'");
+    GreyImage image;
+    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P5") << "no page image of " << pdf;
+    image.pixels.resize(static_cast<size_t>(std::max(image.width, 0)) * std::max(image.height, 0));
+    in.read(reinterpret_cast<char*>(image.pixels.data()),
+            static_cast<std::streamsize>(image.pixels.size()));
+    return image;
 }

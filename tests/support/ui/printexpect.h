@@ -1,5 +1,6 @@
-// Print tests: expectations for the system page setup and print dialogs, and a GTK print run
-// that goes to a PDF file through the toolkit's "Print to File" printer.
+// Print tests: expectations for the system page setup and print dialogs, a GTK print run that
+// goes to a PDF file through the toolkit's "Print to File" printer, and poppler's readings of
+// that file.
 //
 // On GTK the print dialog and the print are one toolkit operation whose dialog passes the
 // modal hook even when it is not shown, so every print meets one of these expectations.
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Makes GTK list only its file printer (no waiting for a CUPS server that is not there).
 // Call before the first print dialog of the program.
@@ -57,3 +59,19 @@ private:
     bool shown_;
     std::string printer_;
 };
+
+// The output of a shell command line of the test (poppler's tools), "" when it fails.
+std::string commandoutput(const std::string& command);
+// Pages of a PDF file by pdfinfo; -1 when it cannot be read.
+int pdfpagecount(const std::string& pdf);
+// The text of each page of a PDF file by pdftotext (layout kept).
+std::vector<std::string> pdfpagetexts(const std::string& pdf);
+
+// A grey image of a printed page.
+struct GreyImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    bool dark(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] < 128; }
+};
+// The first page of a PDF rendered in grey at dpi by pdftoppm (through the file stem.pgm).
+GreyImage renderpdfpage(const std::string& pdf, int dpi, const std::string& stem);
