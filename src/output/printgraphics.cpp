@@ -108,6 +108,18 @@ void printpage(wxDC& dc, const PageRectPoints& page, PlotPageDrawer draw)
         draw(g.x, g.y, g.w, g.h, g.X, g.Y, g.W, g.H);
 }
 
+int printpages(PrintSettings& settings, PlotPageDrawer draw)
+{
+    PagePrintout printout(
+        wxString::FromUTF8(AppState.appName), [] { return printresolution(); },
+        [](const PageRectPoints& page) { return graphicspagecount(page); },
+        [draw](wxDC& dc, int, const PageRectPoints& page) {
+            printpage(dc, page, draw);
+            return false;
+        });
+    return runprintjob(printout, settings);
+}
+
 int printgraphics(PlotPageDrawer draw)
 {
     // The printer of the stored page format, or the default one.
@@ -138,15 +150,7 @@ int printgraphics(PlotPageDrawer draw)
         settings.data.GetPrintData().SetQuality(dpi);
         pageFormat->GetPrintData().SetQuality(dpi);
     }
-    if (status == kPrintDone) {
-        PagePrintout printout(
-            wxString::FromUTF8(AppState.appName), [] { return printresolution(); },
-            [](const PageRectPoints& page) { return graphicspagecount(page); },
-            [draw](wxDC& dc, int, const PageRectPoints& page) {
-                printpage(dc, page, draw);
-                return false;
-            });
-        runprintjob(printout, settings);
-    }
+    if (status == kPrintDone)
+        printpages(settings, draw);
     return 0;
 }

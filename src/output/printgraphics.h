@@ -3,6 +3,7 @@
 // on the full printable page or in a frame placed on it.
 #pragma once
 
+#include "output/printdialogs.h"
 #include "output/printout.h"
 #include "platform/printsystem.h"
 
@@ -36,6 +37,8 @@ GraphicsPage graphicspagegeometry(const PageRectPoints& page);
 int graphicspagecount(const PageRectPoints& page);
 // Draws the page on the context (one unit one dot): frame origin and clip, then the plot.
 void printpage(wxDC& dc, const PageRectPoints& page, PlotPageDrawer draw);
+// The page loop of one graphics print: the one page on the printer of the settings.
+int printpages(PrintSettings& settings, PlotPageDrawer draw);
 // Prints the plot named by AppState.printSource (0 atoms, 3 spectra) after the print-graphics
 // dialog, the page setup (when no page format is stored) and the print dialog (when
 // AppState.showPrintDialog is set); returns 0. Cancel anywhere prints nothing; when the

@@ -158,6 +158,12 @@ int printtextfile(const wxString& text)
     createprintsettings(pageFormat, settings);
     if (printdialog(settings) != kPrintDone)
         return 0;
+    printtextpages(settings, lines);
+    return 0;
+}
+
+int printtextpages(PrintSettings& settings, const std::vector<std::string>& lines)
+{
     bool tooSmall = false;
     PagePrintout printout(
         wxString::FromUTF8(AppState.appName), [] { return kPointsPerInch; },
@@ -172,8 +178,8 @@ int printtextfile(const wxString& text)
             return tooSmall ? 0 : textpagecount();
         },
         [&](wxDC& dc, int n, const PageRectPoints&) { return printtextpage(dc, n, lines); });
-    runprintjob(printout, settings);
+    const int status = runprintjob(printout, settings);
     if (tooSmall)
         errormessage("The page has no room for one line of text: nothing was printed.");
-    return 0;
+    return status;
 }

@@ -37,6 +37,11 @@ int textfooterbaseline(int lineHeight);
 // Draws page n of the lines on the context (one unit one point); false when the text has
 // ended on this page.
 bool printtextpage(wxDC& dc, int n, const std::vector<std::string>& lines);
+struct PrintSettings;
+// The page loop of one text print: the pages of the lines on the printer of the settings,
+// laid out on the printer's page when printing starts. A page too small for one line says so
+// and prints nothing.
+int printtextpages(PrintSettings& settings, const std::vector<std::string>& lines);
 // The lines of a text as a text window holds it (a final line end starts no line).
 std::vector<std::string> textlines(const wxString& text);
 // Prints the text after the page setup (when no page format is stored) and the print dialog
