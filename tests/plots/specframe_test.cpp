@@ -15,6 +15,9 @@
 #include "solve/spectrum_fixture.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
+#include "output/printdialogs.h"
+#include "support/scriptedprintsystem.h"
+#include "support/ui/printexpect.h"
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>
@@ -757,6 +760,52 @@ TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
     ASSERT_NE(frame->dialogBar->nrvsChoice, nullptr);
     EXPECT_EQ(frame->dialogBar->nrvsChoice->GetSelection(), 0);
     pumpevents(60);
+}
+
+} // namespace
+
+namespace {
+
+std::string spectraPdfFolder;
+
+void spectratopdf(wxPrintData& data)
+{
+    printtopdf(data, spectraPdfFolder, "spectra");
+}
+
+// File > Print puts the spectra plot on one page, full page, and its lines reach the page.
+TEST_F(SpectraWindow, PrintPutsThePlotOnOnePage)
+{
+    open();
+    usefileprintbackendonly();
+    ScriptedPrintSystem printers; // no resolutions: the page is drawn at 72 dpi
+    TempDir out;
+    spectraPdfFolder = out.path();
+    printDefaultsHook = spectratopdf;
+    clearpageformat();
+    AppState.showPrintDialog = 1;
+    AppState.printOutputType = 0;
+    AppState.printColour = 1;
+    AppState.frameUnits = 2;
+    AppState.cmPerInch = 2.54;
+    AppState.maxMemoryKB = 4000;
+    wxTEST_DIALOG(menu(kSpecMenuPrint),
+                  wxExpectModal<Validialog>([](Validialog& d, DialogDriver& drive) {
+                      EXPECT_EQ(d.GetTitle(), "Print Vibrational Spectra");
+                      EXPECT_TRUE(drive.Press(kOkId));
+                  }),
+                  ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    printDefaultsHook = nullptr;
+    clearpageformat();
+    const std::string pdf = out.file("spectra.pdf");
+    ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();
+    EXPECT_EQ(AppState.deviceDpi, 72.0);
+    EXPECT_EQ(AppState.printSource, 3);
+    const GreyImage page = renderpdfpage(pdf, 36, out.file("spectra"));
+    int dark = 0;
+    for (size_t i = 0; i < page.pixels.size(); ++i)
+        dark += page.pixels[i] < 128 ? 1 : 0;
+    EXPECT_GT(dark, 100);
 }
 
 } // namespace
