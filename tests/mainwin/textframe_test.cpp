@@ -10,6 +10,9 @@
 #include "mainwin/cmacfntdlg.h"
 #include "dialogs/helppage.h"
 #include "mainwin/textframe.h"
+#include "output/printdialogs.h"
+#include "support/scriptedprintsystem.h"
+#include "support/ui/printexpect.h"
 #include "support/recorder.h"
 #include "support/ui/screenshot.h"
 
@@ -352,8 +355,14 @@ TEST_F(TextWindow, PrintTakesThisWindowsFile)
     TextFrame* first = Open(a);
     Open(b);
     EXPECT_EQ(lastTextFilePath, b);
-    menucommand(first, kTextPrintId);
+    // With no page format stored the page setup comes first; its Cancel still leads to the
+    // print dialog, whose Cancel prints nothing.
+    clearpageformat();
+    AppState.showPrintDialog = 0;
+    wxTEST_DIALOG(menucommand(first, kTextPrintId), ExpectPageSetup(wxID_CANCEL),
+                  ExpectPrintDialog(ExpectPrintDialog::Cancel, true));
     EXPECT_EQ(lastTextFilePath, a);
+    EXPECT_EQ(AppState.showPrintDialog, 0);
 }
 
 TEST_F(TextWindow, TextFontSizeIsMadePositive)
@@ -503,3 +512,43 @@ TEST_F(TextWindow, HelpTopicsAndAbout)
     controller.Quit();
     settle();
 }
+
+namespace {
+
+std::string textPdfFolder;
+
+void texttopdf(wxPrintData& data)
+{
+    printtopdf(data, textPdfFolder, "text");
+}
+
+// Print prints the text as this window shows it, unsaved edits included, not the file last
+// loaded into some window.
+TEST_F(TextWindow, PrintPrintsThisWindowsTextWithItsEdits)
+{
+    const std::string a = dir.write("a.knd", "first file on disk\n");
+    TextFrame* first = Open(a);
+    Open(dir.write("b.knd", "second file on disk\n"));
+    typeinto(first, "an edit not saved\n");
+    usefileprintbackendonly();
+    ScriptedPrintSystem printers;
+    textPdfFolder = dir.path();
+    printDefaultsHook = texttopdf;
+    clearpageformat();
+    wxTEST_DIALOG(menucommand(first, kTextPrintId), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    printDefaultsHook = nullptr;
+    clearpageformat();
+    const std::vector<std::string> pages = pdfpagetexts(dir.file("text.pdf"));
+    ASSERT_EQ(pages.size(), 1u) << messages.Texts();
+    EXPECT_NE(pages[0].find("an edit not saved"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("first file on disk"), std::string::npos) << pages[0];
+    EXPECT_EQ(pages[0].find("second file"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Page 1"), std::string::npos) << pages[0];
+    // The window keeps its edit for the save question.
+    EXPECT_TRUE(first->text->IsModified());
+    messages.AnswerTo("", MsgAnswer::No);
+    CloseWindow(first);
+}
+
+} // namespace

@@ -18,6 +18,9 @@
 #include "mainwin/mainframe.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
+#include "output/printdialogs.h"
+#include "support/scriptedprintsystem.h"
+#include "support/ui/printexpect.h"
 #include "dialogs/helppage.h"
 
 #include <wx/filename.h>
@@ -538,9 +541,11 @@ TEST_F(AtomsWindow, ContinuousRotationRunsOnTheTestClockUntilAborted)
     frame->AnimationTick();
     expectpositions(numpyturn(start, {{1, 15.0}}), 1e-9);
     EXPECT_EQ(frame->GetEventHandler(), frame);
-    // Commands work again.
-    button(kDblPrintId);
-    EXPECT_TRUE(messages.Saw("Print: this function is not available yet."));
+    // Commands work again: Print opens its dialog (cancelled here).
+    wxTEST_DIALOG(button(kDblPrintId), wxExpectModal<Validialog>([](Validialog& d, DialogDriver& drive) {
+                      EXPECT_EQ(d.GetTitle(), "Print Structure Image");
+                      drive.Press(kCancelId);
+                  }));
 }
 
 TEST_F(AtomsWindow, MenuCommandYesStopsAndClosingMidRotationIsClean)
@@ -611,7 +616,6 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
         int id;
         const char* text;
     } unavailable[] = {
-        {kAtMenuPrint, "Print: this function is not available yet."},
         {kAtMenuRaster, "Raster File: this function is not available yet."},
         {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
         {kAtMenuPostScript, "PostScript Output: this function is not available yet."},
@@ -717,6 +721,63 @@ TEST_F(AtomsWindow, HelpPagesOfTheWindowAndItsBar)
     SetHelpController(nullptr);
     controller.Quit();
     settle();
+}
+
+} // namespace
+
+namespace {
+
+std::string atomsPdfFolder;
+
+void atomstopdf(wxPrintData& data)
+{
+    printtopdf(data, atomsPdfFolder, "atoms");
+}
+
+// Print, with the frame setting, puts the structure on one page inside its 4-inch square
+// 1 in across and 2 in down from the printable corner.
+TEST_F(AtomsWindow, PrintPutsTheStructureInItsFrameOnOnePage)
+{
+    calculate();
+    open();
+    usefileprintbackendonly();
+    ScriptedPrintSystem printers;
+    printers.resolutions = {{300, 300}};
+    atomsPdfFolder = dir.path();
+    printDefaultsHook = atomstopdf;
+    clearpageformat();
+    AppState.showPrintDialog = 1;
+    AppState.printOutputType = 1;
+    const double frameInches[4] = {1.0, 2.0, 4.0, 4.0}; // x offset, y offset, width, height
+    std::copy(frameInches, frameInches + 4, AppState.printFrame);
+    AppState.frameUnits = 2;
+    AppState.cmPerInch = 2.54;
+    AppState.maxMemoryKB = 4000;
+    AppState.printColour = 1;
+    AppState.printDirectPs = 0;
+    wxTEST_DIALOG(button(kDblPrintId),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      EXPECT_TRUE(d.Press(kOkId));
+                  }),
+                  ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    printDefaultsHook = nullptr;
+    clearpageformat();
+    const std::string pdf = dir.file("atoms.pdf");
+    ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();
+    // At 36 dpi the square is (36, 72)-(180, 216): the drawing lies in it and reaches
+    // nowhere else.
+    const GreyImage page = renderpdfpage(pdf, 36, dir.file("atoms"));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            if (!page.dark(x, y))
+                continue;
+            (x >= 36 && x < 180 && y >= 72 && y < 216 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(AppState.outputDevice, 1);
+    EXPECT_EQ(AppState.deviceDpi, 300.0);
 }
 
 } // namespace
