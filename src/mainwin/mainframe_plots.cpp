@@ -2,8 +2,10 @@
 // their makers, and closing them.
 #include "mainwin/mainframe.h"
 
+#include "output/epswriter.h"
 #include "platform/msgservice.h"
 #include "plots/atframe.h"
+#include "plots/spectraplot.h"
 
 wxFrame* atFrame = nullptr;
 wxFrame* specFrame = nullptr;
@@ -22,6 +24,9 @@ wxFrame* openatomswindow(wxWindow* parent, const wxString& title, const wxPoint&
 
 PlotWindowMaker atomsWindowMaker = openatomswindow;
 PlotWindowMaker spectraWindowMaker = nullptr;
+
+// The EPS writer draws both plots through the renderers' PostScript entry.
+const bool epsDrawerInstalled = (epsPlotDrawer = drawpsplot, true);
 
 namespace {
 
