@@ -155,8 +155,10 @@ void Cpostsc::PrepareWindow()
     for (int id : {kPsMemoryLabelId, kPsNoteId, kPsMemoryId})
         if (wxWindow* w = FindWindow(id))
             w->Hide();
+    // The dialog shrinks to the rows still shown.
+    SetMinSize(wxDefaultSize);
+    GetSizer()->SetSizeHints(this);
     Layout();
-    GetSizer()->Fit(this);
 }
 
 void Cpostsc::ConvertFrameUnits()
