@@ -135,6 +135,26 @@ void expectinside(const double drawn[4], const int declared[4])
     EXPECT_LE(drawn[3], declared[3] + kSlack);
 }
 
+// Cropped to its box by Ghostscript at 72 dpi, the page is a picture of width x width pixels
+// with more than minDark dark ones.
+void expectdarkpicture(const std::string& eps, const std::string& png, int width, int minDark)
+{
+    const std::string run = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m "
+                            "-sOutputFile='" + png + "' '" + eps + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetWidth(), width);
+    EXPECT_EQ(image.GetHeight(), width);
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            dark += image.GetRed(x, y) < 128 ? 1 : 0;
+    EXPECT_GT(dark, minDark);
+}
+
 // Swaps the installed plot drawer and printer for one test.
 struct ScopedEpsHooks {
     EpsPlotDrawer drawer = epsPlotDrawer;
@@ -257,22 +277,7 @@ TEST_F(SpectraEps, GhostscriptFindsTheDrawingInsideTheDeclaredBox)
         EXPECT_GT(drawn[2] - drawn[0], 100); // most of the four inches (288 points) is drawn
         EXPECT_GT(drawn[3] - drawn[1], 100);
 
-        // Cropped to its box the page is a picture with something dark on it.
-        const std::string png = folder.file(std::string(c.name) + ".png");
-        const std::string run = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m "
-                                "-sOutputFile='" + png + "' '" + path + "' > /dev/null 2>&1";
-        ASSERT_EQ(std::system(run.c_str()), 0);
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-        wxImage image;
-        ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
-        EXPECT_EQ(image.GetWidth(), 288);
-        EXPECT_EQ(image.GetHeight(), 288);
-        int dark = 0;
-        for (int y = 0; y < image.GetHeight(); ++y)
-            for (int x = 0; x < image.GetWidth(); ++x)
-                dark += image.GetRed(x, y) < 128 ? 1 : 0;
-        EXPECT_GT(dark, 200);
+        expectdarkpicture(path, folder.file(std::string(c.name) + ".png"), 288, 200);
     }
 }
 
@@ -493,6 +498,7 @@ TEST_F(AtomsEps, FourInchFrameInBothOrientations)
         const int portraitBox[4] = {18, 468, 306, 756}, landscapeBox[4] = {306, 468, 594, 756};
         expectinside(drawn, c.portrait ? portraitBox : landscapeBox);
         EXPECT_GT(drawn[2] - drawn[0], 20);
+        expectdarkpicture(path, folder.file(std::string(c.name) + ".png"), 288, 200);
     }
 }
 
