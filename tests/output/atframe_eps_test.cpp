@@ -7,6 +7,7 @@
 #include "platform/filechooserhook.h"
 #include "plots/atframe.h"
 #include "plots/spectraplot.h"
+#include "pssettings.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 
@@ -37,21 +38,7 @@ protected:
         types({{255, 0, 0, 3}, {0, 0, 255, 12}});
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N 2"}});
         bond(1, 2);
-        AppState.buttonSize = {60, 20};
-        AppState.sizerBorder = 2;
-        AppState.psDpi = 300.0;
-        AppState.psFrame[0] = AppState.psFrame[1] = 4.0;
-        AppState.psFrame[2] = AppState.psFrame[3] = 0.0;
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.paperWidth = 8.5;
-        AppState.paperHeight = 11.0;
-        AppState.paperMarginX = 0.25;
-        AppState.paperMarginY = 0.5;
-        AppState.psDestination = 1;
-        AppState.psOutputType = 1;
-        AppState.psPortrait = 1;
-        AppState.beepEnabled = 0;
+        pssettingsdefaults();
         fileChooserHook = choosechosen;
     }
     ~AtomsWindowEps() override

@@ -7,12 +7,12 @@
 #include "base/appstate.h"
 #include "output/cpsset.h"
 #include "output/ctransfer.h"
+#include "pssettings.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 
 #include <wx/radiobox.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,28 +45,8 @@ protected:
     {
         writerCalls.clear();
         epsRequestWriter = recordwriter;
-        AppState.buttonSize = {60, 20};
-        AppState.wideButtonSize = {-1, 20};
-        AppState.sizerBorder = 2;
-        // The start-up settings of PostScript output.
-        AppState.psDpi = 300.0;
-        const double frame[4] = {4.0, 4.0, 0.0, 0.0};
-        std::copy(frame, frame + 4, AppState.psFrame);
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.paperWidth = 8.5;
-        AppState.paperHeight = 11.0;
-        AppState.paperMarginX = 0.25;
-        AppState.paperMarginY = 0.5;
-        AppState.psDestination = 1;
-        AppState.psOutputType = 1;
-        AppState.psPortrait = 1;
-        AppState.psMonochrome = 0;
-        AppState.psNoBackground = 0;
-        AppState.maxMemoryKB = 4000;
+        pssettingsdefaults();
         AppState.psFactor = 0.75;
-        AppState.greyCorrection = 0;
-        AppState.settingsUnitFactor = 1.0;
         for (int k = 0; k < 11; ++k)
             AppState.greyTable[k] = k / 10.0;
         psScreenPreview = 0;

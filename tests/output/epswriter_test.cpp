@@ -9,6 +9,7 @@
 #include "output/psemit.h"
 #include "platform/filechooserhook.h"
 #include "plots/spectraplot.h"
+#include "pssettings.h"
 #include "solve/spectralayout.h"
 #include "solve/spectrum_fixture.h"
 #include "support/recorder.h"
@@ -86,16 +87,8 @@ private:
 // The page of the examples: letter paper, margins 0.25 and 0.5 in., 300 dpi.
 void letterpage(bool portrait)
 {
-    AppState.psDpi = 300.0;
-    AppState.paperWidth = 8.5;
-    AppState.paperHeight = 11.0;
-    AppState.paperMarginX = 0.25;
-    AppState.paperMarginY = 0.5;
+    pssettingsdefaults();
     AppState.psPortrait = portrait ? 1 : 0;
-    AppState.psMonochrome = 0;
-    AppState.psBackgroundCheck = 0;
-    AppState.greyCorrection = 0;
-    AppState.beepEnabled = 0;
     AppState.versionTitle = "KELNARO V2.3 ";
     AppState.buildDate = "(08/29/11)";
     std::memset(AppState.epsTitle, 0, sizeof AppState.epsTitle);
