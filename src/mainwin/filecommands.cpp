@@ -12,6 +12,7 @@
 #include "mainwin/myapp.h"
 #include "mainwin/cbutimport.h"
 #include "mainwin/mainpanel.h"
+#include "output/printdialogs.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
 
@@ -198,7 +199,7 @@ void MainFrame::OnImportFile(wxCommandEvent&)
 
 void MainFrame::OnPageSetup(wxCommandEvent&)
 {
-    RunPageSetup();
+    pagesetup();
 }
 
 void MainFrame::OnPageMargins(wxCommandEvent&)

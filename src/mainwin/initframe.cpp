@@ -13,6 +13,7 @@
 #include "mainwin/cmacmarg.h"
 #include "dialogs/helppage.h"
 #include "mainwin/textframe.h"
+#include "output/printdialogs.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
 
@@ -71,7 +72,7 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     : wxFrame(parent, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
       helpController(wxHF_DEFAULT_STYLE, nullptr)
 {
-    // No stored page format exists on this platform, so there is nothing to forget here.
+    clearpageformat();
     setproxyfile(this, AppState.appId.c_str());
     shownRect = {pos.x, pos.y, size.x, size.y, 0};
     BuildMenus();
@@ -198,7 +199,7 @@ void InitFrame::OnUpdateRecentMenu(wxUpdateUIEvent& event)
 
 void InitFrame::OnPageSetup(wxCommandEvent&)
 {
-    RunPageSetup();
+    pagesetup();
 }
 
 void InitFrame::OnPageMargins(wxCommandEvent& event)

@@ -8,6 +8,7 @@
 #include "mainwin/myapp.h"
 #include "mainwin/windowmenu.h"
 #include "mainwin/mainpanel.h"
+#include "output/printdialogs.h"
 #include "platform/ui/proxyfile.h"
 
 #include <wx/filehistory.h>
@@ -220,7 +221,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     // waiting for deletion takes no part in the layout.
     SetSizer(new wxBoxSizer(wxVERTICAL));
     ReplacePanel(kPanelSize);
-    // The application-menu About item and the stored page format are Mac matters.
+    // The application-menu About item is a Mac matter; the stored page format is forgotten.
+    clearpageformat();
     setproxyfile(this, AppState.dataFilePath);
     BuildMenus();
     installfilechooser();

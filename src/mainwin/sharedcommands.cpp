@@ -58,11 +58,6 @@ bool hasrecentfiles()
     return AppState.fileHistory && AppState.fileHistory->GetCount() > 0;
 }
 
-void RunPageSetup()
-{
-    notavailable("Page Setup");
-}
-
 void RunPageMargins(wxWindow* parent)
 {
     Cmacmarg dialog;

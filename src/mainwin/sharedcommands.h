@@ -1,5 +1,5 @@
 // Commands the start-up window and the main window share: the Settings menu, Import with a
-// format, the About box, page set-up and page margins.
+// format, the About box and page margins.
 #pragma once
 
 class wxWindow;
@@ -22,7 +22,5 @@ void ShowAboutBox();
 // True when the recent-file list has an entry (its submenu is disabled otherwise: GTK shows an
 // empty submenu as a tall blank box).
 bool hasrecentfiles();
-// The printer's page set-up.
-void RunPageSetup();
 // The "Print Page Margins" dialog over the window.
 void RunPageMargins(wxWindow* parent);

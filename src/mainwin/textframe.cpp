@@ -11,6 +11,8 @@
 #include "mainwin/windowrect.h"
 #include "mainwin/fontservices.h"
 #include "model/ui/textwindowhook.h"
+#include "output/printdialogs.h"
+#include "output/printtext.h"
 #include "dialogs/helppage.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
@@ -274,12 +276,16 @@ void TextFrame::OnSaveAs(wxCommandEvent&)
 void TextFrame::OnPrint(wxCommandEvent&)
 {
     lastTextFilePath = std::string(filePath.utf8_str());
-    notavailable("Printing");
+    // The system print dialog always comes up for text, where the user picks the pages.
+    const int32_t kept = AppState.showPrintDialog;
+    AppState.showPrintDialog = 1;
+    printtextfile(text->GetValue());
+    AppState.showPrintDialog = kept;
 }
 
 void TextFrame::OnPageSetup(wxCommandEvent&)
 {
-    RunPageSetup();
+    pagesetup();
 }
 
 void TextFrame::OnPageMargins(wxCommandEvent&)

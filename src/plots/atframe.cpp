@@ -11,11 +11,13 @@
 #include "manual/cgenat.h"
 #include "model/plotorder.h"
 #include "output/cpostsc.h"
+#include "output/printgraphics.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
 #include "platform/msgservice.h"
 #include "plots/atomsplot.h"
 #include "plots/dblpanel.h"
+#include "plots/drawqdpage.h"
 #include "plots/myevthandler.h"
 #include "solve/molekel.h"
 
@@ -350,7 +352,7 @@ void AtFrame::OnCloseWindow(wxCloseEvent& event)
 void AtFrame::OnPrint(wxCommandEvent& event)
 {
     AppState.printSource = 0;
-    atomswindownotyet("Print");
+    printgraphics(drawqdpage);
 }
 
 void AtFrame::OnRasterFile(wxCommandEvent& event)

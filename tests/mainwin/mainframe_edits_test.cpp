@@ -219,7 +219,6 @@ TEST_F(MainWindowTest, NotAvailableMessagesShareOneWording)
     const std::regex wording("^[A-Z][^:]*: this function is not available yet\\.$");
     const std::function<void()> commands[] = {
         [] { SettingsMenuCommand(3); },
-        [] { RunPageSetup(); },
         [] { notavailable("Calculate"); },
     };
     for (const auto& run : commands) {

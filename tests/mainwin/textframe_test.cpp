@@ -10,6 +10,8 @@
 #include "mainwin/cmacfntdlg.h"
 #include "dialogs/helppage.h"
 #include "mainwin/textframe.h"
+#include "output/printdialogs.h"
+#include "support/ui/printexpect.h"
 #include "support/recorder.h"
 #include "support/ui/screenshot.h"
 
@@ -352,8 +354,14 @@ TEST_F(TextWindow, PrintTakesThisWindowsFile)
     TextFrame* first = Open(a);
     Open(b);
     EXPECT_EQ(lastTextFilePath, b);
-    menucommand(first, kTextPrintId);
+    // With no page format stored the page setup comes first; its Cancel still leads to the
+    // print dialog, whose Cancel prints nothing.
+    clearpageformat();
+    AppState.showPrintDialog = 0;
+    wxTEST_DIALOG(menucommand(first, kTextPrintId), ExpectPageSetup(wxID_CANCEL),
+                  ExpectPrintDialog(ExpectPrintDialog::Cancel, true));
     EXPECT_EQ(lastTextFilePath, a);
+    EXPECT_EQ(AppState.showPrintDialog, 0);
 }
 
 TEST_F(TextWindow, TextFontSizeIsMadePositive)

@@ -538,9 +538,11 @@ TEST_F(AtomsWindow, ContinuousRotationRunsOnTheTestClockUntilAborted)
     frame->AnimationTick();
     expectpositions(numpyturn(start, {{1, 15.0}}), 1e-9);
     EXPECT_EQ(frame->GetEventHandler(), frame);
-    // Commands work again.
-    button(kDblPrintId);
-    EXPECT_TRUE(messages.Saw("Print: this function is not available yet."));
+    // Commands work again: Print opens its dialog (cancelled here).
+    wxTEST_DIALOG(button(kDblPrintId), wxExpectModal<Validialog>([](Validialog& d, DialogDriver& drive) {
+                      EXPECT_EQ(d.GetTitle(), "Print Structure Image");
+                      drive.Press(kCancelId);
+                  }));
 }
 
 TEST_F(AtomsWindow, MenuCommandYesStopsAndClosingMidRotationIsClean)
@@ -611,7 +613,6 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
         int id;
         const char* text;
     } unavailable[] = {
-        {kAtMenuPrint, "Print: this function is not available yet."},
         {kAtMenuRaster, "Raster File: this function is not available yet."},
         {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
         {kAtMenuSaveScreen, "Save Screen: this function is not available yet."},

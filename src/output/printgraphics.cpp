@@ -1,0 +1,149 @@
+// Graphics printing: the printer's resolution table, the print-graphics dialog, the page
+// format and print settings, and the one page with the plot placed by the frame settings.
+#include "output/printgraphics.h"
+
+#include "base/appstate.h"
+#include "base/roundtoint.h"
+#include "output/cgprint.h"
+#include "output/printdialogs.h"
+#include "platform/ui/cupsprintsystem.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Resolutions the program takes from a printer, dpi; others are printed at kFallbackDpi.
+constexpr int kLowestDpi = 72;
+constexpr int kHighestDpi = 1200;
+constexpr int kFallbackDpi = 300;
+// The resolution of a printer that reports none (the printing system's points).
+constexpr double kPointDpi = 72.0;
+constexpr double kPointsPerInch = 72.0;
+
+int tabledpi(double reported)
+{
+    const int dpi = static_cast<int>(reported);
+    return dpi >= kLowestDpi && dpi <= kHighestDpi ? dpi : kFallbackDpi;
+}
+
+// The index of the chosen entry, brought into the table.
+int chosenentry()
+{
+    const int i = AppState.printerResIndex;
+    return i >= 0 && i < AppState.printerResCount ? i : 0;
+}
+
+} // namespace
+
+void fillresolutiontable(const std::vector<PrintResolution>& found)
+{
+    const int count = std::min<int>(static_cast<int>(found.size()), kPrinterResLimit);
+    for (int i = 0; i < count; ++i) {
+        AppState.printerResX[i] = tabledpi(found[i].x);
+        AppState.printerResY[i] = tabledpi(found[i].y);
+    }
+    AppState.printerResCount = count;
+}
+
+double printresolution()
+{
+    return AppState.printerResCount > 0 ? AppState.printerResX[chosenentry()] : kPointDpi;
+}
+
+GraphicsPage graphicspagegeometry(const PageRectPoints& page)
+{
+    AppState.printPortrait = 1;
+    AppState.outputMonochrome = AppState.printColour ? 0 : 1;
+    AppState.deviceDpi = printresolution();
+    const double dpi = AppState.deviceDpi;
+    int width = static_cast<int>(page.right - page.left);
+    int height = static_cast<int>(page.bottom - page.top);
+    width = static_cast<int>(dpi / kPointsPerInch * width);
+    height = static_cast<int>(dpi / kPointsPerInch * height);
+    AppState.psFactor = 1.0;
+    AppState.outputDpi = dpi;
+    AppState.outputDevice = 1;
+    AppState.outputPortrait = AppState.printPortrait;
+
+    GraphicsPage g;
+    if (AppState.printOutputType) {
+        const double* f = AppState.printFrame; // x offset, y offset, width, height, inches
+        g.w = static_cast<float>(dpi * f[2]);
+        g.h = static_cast<float>(dpi * f[3]);
+        g.x = static_cast<float>(dpi * f[0]);
+        g.y = static_cast<float>(dpi * f[1]);
+        g.frame = true;
+        g.clip = AppState.printDirectPs == 0;
+    } else {
+        g.w = static_cast<float>(width);
+        g.h = static_cast<float>(height);
+    }
+    g.X = roundtoint(g.x);
+    g.Y = roundtoint(g.y);
+    g.W = roundtoint(g.w);
+    g.H = roundtoint(g.h);
+    return g;
+}
+
+int graphicspagecount(const PageRectPoints&)
+{
+    return 1;
+}
+
+void printpage(wxDC& dc, const PageRectPoints& page, PlotPageDrawer draw)
+{
+    const GraphicsPage g = graphicspagegeometry(page);
+    if (g.frame) {
+        double sx = 1, sy = 1;
+        dc.GetUserScale(&sx, &sy);
+        dc.SetDeviceOrigin(static_cast<wxCoord>(std::lround(g.X * sx)),
+                           static_cast<wxCoord>(std::lround(g.Y * sy)));
+        if (g.clip)
+            dc.SetClippingRegion(0, 0, g.W, g.H);
+    }
+    if (draw)
+        draw(g.x, g.y, g.w, g.h, g.X, g.Y, g.W, g.H);
+}
+
+int printgraphics(PlotPageDrawer draw)
+{
+    // The printer of the stored page format, or the default one.
+    const std::string printer =
+        pageFormat ? std::string(pageFormat->GetPrintData().GetPrinterName().utf8_str()) : "";
+    std::vector<PrintResolution> found;
+    std::string reason;
+    int status = printsystem().Resolutions(printer, found, reason);
+    fillresolutiontable(status == kPrintDone ? found : std::vector<PrintResolution>());
+    {
+        Cgprint dialog;
+        if (!dialog.Run(nullptr))
+            return 0;
+    }
+    if (!pageFormat && status == kPrintDone)
+        status = pagesetupdialog(pageFormat);
+    PrintSettings settings;
+    createprintsettings(pageFormat, settings);
+    settings.data.SetFromPage(1);
+    settings.data.SetToPage(1);
+    if (status == kPrintDone)
+        status = printdialog(settings);
+    if (status == kPrintDone && AppState.printerResCount != 0) {
+        const int dpi = AppState.printerResX[chosenentry()];
+        settings.data.GetPrintData().SetQuality(dpi);
+        pageFormat->GetPrintData().SetQuality(dpi);
+    }
+    if (status == kPrintDone) {
+        PagePrintout printout(
+            wxString::FromUTF8(AppState.appName), [] { return printresolution(); },
+            [](const PageRectPoints& page) { return graphicspagecount(page); },
+            [draw](wxDC& dc, int, const PageRectPoints& page) {
+                printpage(dc, page, draw);
+                return false;
+            });
+        runprintjob(printout, settings);
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The plot of a printed page on drawing device 1.
+#include "plots/drawqdpage.h"
+
+#include "base/appstate.h"
+#include "base/modeldata.h"
+#include "base/roundtoint.h"
+#include "model/plotorder.h"
+#include "platform/drawport.h"
+#include "plots/atomsplot.h"
+#include "plots/plotprimitives.h"
+#include "plots/spectraplot.h"
+
+void drawqdpage(double, double, double w, double h, int, int, int W, int H)
+{
+    AppState.drawOriginX = W / 2;
+    AppState.drawOriginY = H / 2;
+    if (AppState.printSource == 0) {
+        fitplotscale(w / 2, h / 2, &AppState.outputScale);
+        ModelData.plotHeight = H;
+        drawatomsplot(0, kDevicePort);
+    } else if (AppState.printSource == 3) {
+        if (DrawPort* port = CurrentDrawPort()) {
+            port->SetBackColour(portcolour(255, 255, 255));
+            port->EraseRect({0, 0, H, W});
+        }
+        drawspectraplot(kDevicePort, W, H, 1, AppState.outputDpi, 0);
+    }
+}

@@ -1,0 +1,112 @@
+// The print-dialog expectations and the GTK file printer of the print tests. GTK is reached
+// through the symbols the toolkit has already loaded, so the tests need no GTK headers.
+#include "support/ui/printexpect.h"
+
+#include <wx/gtk/print.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+// GTK's answer of the print dialog's Print button.
+constexpr int kGtkResponseOk = -5;
+// Bound of the event rounds waiting for the dialog to select its printer.
+constexpr int kPrinterWaitRounds = 400;
+
+struct GListNode {
+    void* data;
+    GListNode* next;
+    GListNode* prev;
+};
+
+template <class F>
+F gtk(const char* name)
+{
+    void* f = dlsym(RTLD_DEFAULT, name);
+    if (!f)
+        ADD_FAILURE() << "GTK function " << name << " not found";
+    return reinterpret_cast<F>(f);
+}
+
+// The GTK print dialog on the screen, or null.
+void* gtkprintdialog()
+{
+    auto toplevels = gtk<GListNode* (*)()>("gtk_window_list_toplevels");
+    auto typeName = gtk<const char* (*)(void*)>("g_type_name_from_instance");
+    if (!toplevels || !typeName)
+        return nullptr;
+    void* found = nullptr;
+    for (GListNode* n = toplevels(); n; n = n->next) {
+        const char* name = typeName(n->data);
+        if (name && std::string(name) == "GtkPrintUnixDialog")
+            found = n->data;
+    }
+    return found;
+}
+
+// Presses Print in the GTK dialog once it has selected the printer of its settings.
+void pressprint()
+{
+    auto selected = gtk<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer");
+    auto respond = gtk<void (*)(void*, int)>("gtk_dialog_response");
+    void* dialog = nullptr;
+    for (int round = 0; round < kPrinterWaitRounds; ++round) {
+        dialog = gtkprintdialog();
+        if (dialog && selected && selected(dialog))
+            break;
+        pumpevents(10);
+    }
+    ASSERT_TRUE(dialog) << "the GTK print dialog did not come up";
+    ASSERT_TRUE(selected && selected(dialog)) << "the GTK print dialog selected no printer";
+    respond(dialog, kGtkResponseOk);
+}
+
+} // namespace
+
+void usefileprintbackendonly()
+{
+    auto settings = gtk<void* (*)()>("gtk_settings_get_default");
+    auto set = gtk<void (*)(void*, const char*, ...)>("g_object_set");
+    if (settings && set)
+        set(settings(), "gtk-print-backends", "file", static_cast<char*>(nullptr));
+}
+
+void printtopdf(wxPrintData& data, const std::string& dir, const std::string& basename)
+{
+    data.SetPrinterName("Print to File");
+    data.ConvertToNative();
+    auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    auto set = gtk<void (*)(void*, const char*, const char*)>("gtk_print_settings_set");
+    if (!native || !set)
+        return;
+    set(native->GetPrintConfig(), "output-file-format", "pdf");
+    set(native->GetPrintConfig(), "output-dir", dir.c_str());
+    set(native->GetPrintConfig(), "output-basename", basename.c_str());
+}
+
+int ExpectPageSetup::OnInvoked(wxPageSetupDialogBase* dlg) const
+{
+    if (check_)
+        check_(dlg->GetPageSetupDialogData());
+    if (answer_ == wxID_OK && change_)
+        change_(dlg->GetPageSetupDialogData());
+    return answer_;
+}
+
+int ExpectPrintDialog::OnInvoked(wxPrintDialogBase* dlg) const
+{
+    auto* gtkDialog = dynamic_cast<wxGtkPrintDialog*>(dlg);
+    if (gtkDialog) {
+        EXPECT_EQ(gtkDialog->GetShowDialog(), shown_) << "print dialog shown or not";
+    }
+    switch (action_) {
+    case Cancel:
+        return wxID_CANCEL;
+    case PickPrinter:
+        dlg->GetPrintDialogData().GetPrintData().SetPrinterName(printer_);
+        return wxID_OK;
+    case Print:
+        return drivemodal(dlg, [](DialogDriver&) { pressprint(); });
+    }
+    return wxID_CANCEL;
+}
