@@ -6,6 +6,7 @@
 #include "base/roundtoint.h"
 #include "base/services.h"
 #include "base/strutil.h"
+#include "output/printdialogs.h"
 #include "output/psemit.h"
 #include "platform/filechooserhook.h"
 #include "platform/filetype.h"
@@ -19,10 +20,14 @@
 #include <cstring>
 #include <vector>
 
-EpsPlotDrawer epsPlotDrawer = nullptr;
-EpsFilePrinter epsFilePrinter = nullptr;
-
 namespace {
+
+// The file goes to the printer the user picks, on a page format made for this print alone.
+int printbymime(const std::string& path, const char* mimeType)
+{
+    PageFormat format;
+    return printfilebymime(path, mimeType, format);
+}
 
 constexpr double kPointsPerInch = 72.0;
 constexpr double kDefaultDpi = 300.0;
@@ -113,6 +118,9 @@ void reportopenfailure(int error)
 }
 
 } // namespace
+
+EpsPlotDrawer epsPlotDrawer = nullptr;
+EpsFilePrinter epsFilePrinter = printbymime;
 
 void repairepspage()
 {

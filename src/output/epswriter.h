@@ -14,9 +14,10 @@
 using EpsPlotDrawer = void (*)(int which, double x, double y, double width, double height);
 extern EpsPlotDrawer epsPlotDrawer;
 
-// Prints a finished file of the MIME type on the current printer; returns the print
+// Prints a finished file of the MIME type on the printer the user picks; returns the print
 // system's status (0 done or cancelled by the user, anything else an error it reported).
-// While none is installed the printer destination says it is not available.
+// printfilebymime unless a test replaces it; while none is installed the printer destination
+// says it is not available.
 using EpsFilePrinter = int (*)(const std::string& path, const char* mimeType);
 extern EpsFilePrinter epsFilePrinter;
 

@@ -13,6 +13,8 @@
 #include "solve/spectralayout.h"
 #include "solve/spectrum_fixture.h"
 #include "support/recorder.h"
+#include "support/scriptedprintsystem.h"
+#include "support/ui/printexpect.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -426,6 +428,47 @@ TEST_F(SpectraEps, PrinterGetsAPrivateFileWithoutTheCommentsThatIsGoneAfterwards
     EXPECT_EQ(printed.path.find("$"), std::string::npos);
     EXPECT_FALSE(exists(printed.path));
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(SpectraEps, PrintSystemPrintsThePageAndCancelPrintsNothing)
+{
+    ScriptedPrintSystem system;
+    system.printers = {"", "Office"};
+    AppState.psDestination = 0;
+    // The private file goes to the system's temporary folder, here one of the test's own.
+    const char* keptTmp = std::getenv("TMPDIR");
+    const std::string kept = keptTmp != nullptr ? keptTmp : "";
+    setenv("TMPDIR", folder.path().c_str(), 1);
+    const std::vector<std::string> plot = plotlines(1, 1200.0, 1200.0);
+    bool ok = false;
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1),
+                  ExpectPrintDialog(ExpectPrintDialog::PickPrinter, true, "Office"));
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
+    const ScriptedPrintSystem::Job& job = system.jobs[0];
+    EXPECT_EQ(job.printer, "Office");
+    EXPECT_EQ(job.mimeType, "application/postscript");
+    EXPECT_EQ(job.contents.compare(0, 24, "%!PS-Adobe-3.0 EPSF-3.0\n"), 0);
+    EXPECT_EQ(job.contents.find("\n%%"), std::string::npos);
+    const std::string tail = "\nend showpage\n";
+    ASSERT_GT(job.contents.size(), tail.size());
+    EXPECT_EQ(job.contents.substr(job.contents.size() - tail.size()), tail);
+    EXPECT_NE(job.contents.find("\n" + plot.back() + "\n"), std::string::npos);
+    EXPECT_FALSE(exists(job.path));
+    EXPECT_EQ(job.path.compare(0, folder.path().size() + 1, folder.path() + "/"), 0) << job.path;
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+
+    system.jobs.clear();
+    wxTEST_DIALOG(writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1),
+                  ExpectPrintDialog(ExpectPrintDialog::Cancel, true));
+    EXPECT_TRUE(system.jobs.empty());
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    if (keptTmp != nullptr)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder.path() + "')\"").c_str()), 0)
+        << "a temporary file was left behind";
 }
 
 TEST_F(SpectraEps, PrinterDestinationWithoutAPrinterSaysSoAndLeavesNoFile)
