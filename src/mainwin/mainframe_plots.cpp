@@ -5,6 +5,7 @@
 #include "output/epswriter.h"
 #include "platform/msgservice.h"
 #include "plots/atframe.h"
+#include "plots/specframe.h"
 #include "plots/spectraplot.h"
 
 wxFrame* atFrame = nullptr;
@@ -20,10 +21,17 @@ wxFrame* openatomswindow(wxWindow* parent, const wxString& title, const wxPoint&
     return makeatomswindow(parent, title, position, size);
 }
 
+wxFrame* openspectrawindow(wxWindow* parent, const wxString& title, const wxPoint& position,
+                           const wxSize& size)
+{
+    spectraWindowGone = [] { specFrame = nullptr; };
+    return makespectrawindow(parent, title, position, size);
+}
+
 } // namespace
 
 PlotWindowMaker atomsWindowMaker = openatomswindow;
-PlotWindowMaker spectraWindowMaker = nullptr;
+PlotWindowMaker spectraWindowMaker = openspectrawindow;
 
 // The EPS writer draws both plots through the renderers' PostScript entry.
 const bool epsDrawerInstalled = (epsPlotDrawer = drawpsplot, true);
