@@ -35,15 +35,6 @@
 
 namespace {
 
-std::vector<std::string> filelines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 std::string filetext(const std::string& path)
 {
     std::ifstream in(path);

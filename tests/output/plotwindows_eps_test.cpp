@@ -25,15 +25,6 @@
 
 namespace {
 
-std::vector<std::string> readlines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::string chosen;
 bool choosechosen(ChooseMode, const char*, const char*, const char*, std::string& path)
 {
@@ -86,7 +77,7 @@ TEST_F(AtomsWindowEps, PostScriptOutputWritesTheStructure)
             EXPECT_EQ(dlg.GetTitle(), "EPS File Output - Atoms Window");
             EXPECT_TRUE(d.Press(kOkId));
         }));
-    std::vector<std::string> lines = readlines(chosen);
+    std::vector<std::string> lines = filelines(chosen);
     ASSERT_GT(lines.size(), 10u) << messages.Texts();
     EXPECT_EQ(lines[1], "%%BoundingBox: 18 468 306 756");
     int circles = 0;
@@ -165,7 +156,7 @@ TEST_F(SpectraWindowEps, OutputChoiceAndMenuOpenTheDialogNamedAfterTheWindow)
         },
         expectdialog(true));
     EXPECT_EQ(output->GetSelection(), 0);
-    const std::vector<std::string> lines = readlines(chosen);
+    const std::vector<std::string> lines = filelines(chosen);
     ASSERT_GT(lines.size(), 10u) << messages.Texts();
     EXPECT_EQ(lines[1], "%%BoundingBox: 18 468 306 756");
     EXPECT_EQ(lines.back(), "end showpage");
@@ -183,7 +174,7 @@ TEST_F(SpectraWindowEps, OutputChoiceAndMenuOpenTheDialogNamedAfterTheWindow)
             frame->ProcessWindowEvent(e);
         },
         expectdialog(false));
-    EXPECT_TRUE(readlines(chosen).empty());
+    EXPECT_TRUE(filelines(chosen).empty());
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 

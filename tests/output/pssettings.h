@@ -1,9 +1,23 @@
-// The start-up settings of PostScript output that the EPS and dialog tests start from:
-// letter paper with margins 0.25 and 0.5 in., 300 dpi, a 4 x 4 in. frame at 0, 0 shown in
-// inches, portrait, colour, to a file, no beeps.
+// What the EPS and PostScript dialog tests share: the start-up settings of PostScript output
+// (letter paper with margins 0.25 and 0.5 in., 300 dpi, a 4 x 4 in. frame at 0, 0 shown in
+// inches, portrait, colour, to a file, no beeps) and the lines of a written file.
 #pragma once
 
 #include "base/appstate.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The lines of a text file, without their newlines; none when it cannot be read.
+inline std::vector<std::string> filelines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
 
 inline void pssettingsdefaults()
 {
