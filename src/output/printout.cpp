@@ -63,7 +63,7 @@ void PagePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* p
     *minPage = 1;
     *maxPage = prepared_ ? pageCount_ : kOfferedPages;
     *pageFrom = 1;
-    *pageTo = prepared_ ? pageCount_ : 1;
+    *pageTo = prepared_ ? pageCount_ : kOfferedPages;
 }
 
 bool PagePrintout::OnPrintPage(int page)

@@ -79,6 +79,16 @@ int textpagecount()
     return textPrintState.pageCount;
 }
 
+int textlinelimit(int lineHeight)
+{
+    return textPrintState.topMargin + textPrintState.textHeight - 3 * lineHeight;
+}
+
+int textfooterbaseline(int lineHeight)
+{
+    return (textPrintState.topMargin + textPrintState.textHeight) - 4 * lineHeight / 3;
+}
+
 bool printtextpage(wxDC& dc, int n, const std::vector<std::string>& lines)
 {
     TextPrintState& s = textPrintState;
@@ -87,10 +97,10 @@ bool printtextpage(wxDC& dc, int n, const std::vector<std::string>& lines)
     int w = 0, h = 0;
     qdtextsize(footer.utf8_str(), &w, &h);
     dc.SetTextForeground(*wxBLACK);
-    drawatbaseline(dc, footer, (s.pageWidth - w) / 2, (s.topMargin + s.textHeight) - 4 * h / 3);
+    drawatbaseline(dc, footer, (s.pageWidth - w) / 2, textfooterbaseline(h));
 
     int y = s.topMargin;
-    const int limit = s.topMargin + s.textHeight - 3 * h;
+    const int limit = textlinelimit(h);
     bool end = false;
     if (s.atFirstLine && n != 1) {
         // A print that starts after page 1 passes over the lines of the pages before it.

@@ -30,6 +30,10 @@ extern TextPrintState textPrintState;
 // for one line (no page count then).
 bool layouttextpages(int lineHeight, int lines);
 int textpagecount();
+// The lowest top of a further line on a page (a line is taken while y <= the limit and its
+// baseline then lies at y + lineHeight), and the baseline of the footer.
+int textlinelimit(int lineHeight);
+int textfooterbaseline(int lineHeight);
 // Draws page n of the lines on the context (one unit one point); false when the text has
 // ended on this page.
 bool printtextpage(wxDC& dc, int n, const std::vector<std::string>& lines);

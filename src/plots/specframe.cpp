@@ -8,8 +8,10 @@
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
 #include "output/cpostsc.h"
+#include "output/printgraphics.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
+#include "plots/drawqdpage.h"
 #include "plots/spectraplot.h"
 
 #include <wx/checkbox.h>
@@ -355,7 +357,7 @@ void SpecFrame::OnDialogBarHelp(wxCommandEvent& event)
 void SpecFrame::OnPrint(wxCommandEvent& event)
 {
     AppState.printSource = 3;
-    spectrawindownotyet("Print");
+    printgraphics(drawqdpage);
 }
 
 void SpecFrame::OnPrintCurrent(wxCommandEvent& event)

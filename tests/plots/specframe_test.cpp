@@ -7,6 +7,7 @@
 #include "app/datafile.h"
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
+#include "dialogs/validialog.h"
 #include "mainwin/mainframe_fixture.h"
 #include "plots/spectraplot.h"
 #include "platform/recordport.h"
@@ -332,15 +333,27 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
     } cases[] = {
         {1, "Raster File: this function is not available yet.", 1},
         {2, "PICT-Clipboard: this function is not available yet.", 1},
-        {5, "Print: this function is not available yet.", 6},
-        {4, "Print: this function is not available yet.", 1},
+        {5, nullptr, 6}, // Print All and Print Current open the print dialog
+        {4, nullptr, 1},
+    };
+    // The print-graphics dialog of the spectra window, cancelled.
+    const auto cancelprint = [] {
+        return wxExpectModal<Validialog>([](Validialog& d, DialogDriver& drive) {
+            EXPECT_EQ(d.GetTitle(), "Print Vibrational Spectra");
+            drive.Press(kCancelId);
+        });
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.index);
         messages.log.clear();
         AppState.printSource = 0;
-        choose(bar()->outputChoice, k.index);
-        EXPECT_EQ(lastmessage(), k.message);
+        if (k.message) {
+            choose(bar()->outputChoice, k.index);
+            EXPECT_EQ(lastmessage(), k.message);
+        } else {
+            wxTEST_DIALOG(choose(bar()->outputChoice, k.index), cancelprint());
+            EXPECT_TRUE(messages.log.empty());
+        }
         EXPECT_EQ(specPrintMode, k.printMode);
         EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
         if (k.index >= 4)
@@ -351,7 +364,7 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
     specPrintMode = 6;
     choose(bar()->outputChoice, 0);
     EXPECT_TRUE(messages.log.empty());
-    menu(kSpecMenuPrint);
+    wxTEST_DIALOG(menu(kSpecMenuPrint), cancelprint());
     EXPECT_EQ(specPrintMode, 6);
     // Print All stays in force for the screen: a resize draws in mode 6.
     frame->SetSize(wxSize(700, 480));

@@ -1,0 +1,256 @@
+// Printing for real under the test display: GTK's file printer writes the pages to a PDF,
+// which poppler's tools read back (page count, text, pixels). The dialogs are answered by the
+// test driver; the print system is scripted.
+#include "output/printdialogs.h"
+#include "output/printgraphics.h"
+#include "output/printtext.h"
+
+#include "base/appstate.h"
+#include "dialogs/validialog.h"
+#include "platform/drawport.h"
+#include "support/recorder.h"
+#include "support/scriptedprintsystem.h"
+#include "support/ui/printexpect.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string pdfFolder;
+
+void topdf(wxPrintData& data)
+{
+    printtopdf(data, pdfFolder, "print");
+}
+
+// The output of a command, or "" when it fails.
+std::string commandoutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// A grey image read from a binary PGM file.
+struct GreyImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    bool dark(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] < 128; }
+};
+
+GreyImage readpgm(const std::string& path)
+{
+    GreyImage image;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P5");
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    in.read(reinterpret_cast<char*>(image.pixels.data()), image.pixels.size());
+    return image;
+}
+
+// Paints black far beyond any frame: what shows on paper is what the clip lets through.
+void paintblack(double, double, double, double, int, int, int, int)
+{
+    if (DrawPort* port = CurrentDrawPort()) {
+        port->SetForeColour(portcolour(0, 0, 0));
+        port->PaintRect({-100000, -100000, 100000, 100000});
+    }
+}
+
+class PrintToPdf : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        usefileprintbackendonly();
+        pdfFolder = dir.path();
+        printDefaultsHook = topdf;
+        clearpageformat();
+        AppState.showPrintDialog = 1;
+        AppState.printSource = 0;
+        AppState.printOutputType = 1;
+        AppState.printFrame[0] = 1.0; // x offset, inches
+        AppState.printFrame[1] = 2.0; // y offset
+        AppState.printFrame[2] = 4.0; // width
+        AppState.printFrame[3] = 4.0; // height
+        AppState.printColour = 1;
+        AppState.printDirectPs = 0;
+        AppState.printerResIndex = 0;
+        AppState.frameUnits = 2;
+        AppState.cmPerInch = 2.54;
+        AppState.maxMemoryKB = 4000;
+        AppState.marginTop = 0.5;
+        AppState.marginBottom = 0.5;
+        AppState.marginLeft = 0.5;
+        AppState.textFont.size = 10;
+        system.resolutions = {{300, 300}};
+    }
+    void TearDown() override
+    {
+        printDefaultsHook = nullptr;
+        clearpageformat();
+    }
+
+    std::string pdf() const { return dir.file("print.pdf"); }
+    bool printed() const { return std::filesystem::exists(pdf()); }
+    int pages() const
+    {
+        const std::string info = commandoutput("pdfinfo '" + pdf() + "'");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    }
+    // The text of each page.
+    std::vector<std::string> pagetexts() const
+    {
+        const std::string all = commandoutput("pdftotext -layout '" + pdf() + "' -");
+        std::vector<std::string> out;
+        std::stringstream in(all);
+        std::string page;
+        while (std::getline(in, page, '\f'))
+            out.push_back(page);
+        if (!out.empty() && out.back().find_first_not_of(" \n") == std::string::npos)
+            out.pop_back();
+        return out;
+    }
+
+    ScopedAppState state;
+    ScopedRecorder messages;
+    ScriptedPrintSystem system;
+    TempDir dir;
+};
+
+auto okdialog = [] {
+    return wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) { d.Press(kOkId); });
+};
+
+TEST_F(PrintToPdf, FramedPlotLiesInItsSquareOnOnePage)
+{
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog(), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    ASSERT_TRUE(printed()) << messages.Texts();
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(AppState.deviceDpi, 300.0);
+    // At 36 dpi the 4-inch square 1 in across and 2 in down covers (36, 72)-(180, 216).
+    const std::string image = dir.file("page");
+    commandoutput("pdftoppm -r 36 -gray -singlefile '" + pdf() + "' '" + image + "'");
+    const GreyImage page = readpgm(image + ".pgm");
+    ASSERT_GT(page.width, 230);
+    ASSERT_GT(page.height, 230);
+    struct Probe {
+        int x, y;
+        bool dark;
+    } probes[] = {{38, 74, true},   {178, 214, true}, {108, 144, true}, {33, 144, false},
+                  {183, 144, false}, {108, 69, false}, {108, 219, false}, {5, 5, false}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(page.dark(p.x, p.y), p.dark) << p.x << ", " << p.y;
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(PrintToPdf, CancelInTheDialogsPrintsNothing)
+{
+    wxTEST_DIALOG(printgraphics(paintblack),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      d.Press(kCancelId);
+                  }));
+    EXPECT_FALSE(printed());
+    EXPECT_FALSE(pageFormat) << "no page setup after a cancelled print dialog";
+
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog(), ExpectPageSetup(wxID_CANCEL));
+    EXPECT_FALSE(printed());
+
+    // The cancelled page setup left the default page format, so the next print goes on to
+    // the print dialog.
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
+                  ExpectPrintDialog(ExpectPrintDialog::Cancel, true));
+    EXPECT_FALSE(printed());
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
+{
+    AppState.showPrintDialog = 0;
+    printDefaultsHook = nullptr;
+    system.printers = {""};
+    // The page setup has been chosen; the print goes to the printer without a dialog (the
+    // toolkit's run of it is stopped here, as nothing could take the pages).
+    pageFormat = std::make_unique<wxPageSetupDialogData>();
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
+                  ExpectPrintDialog(ExpectPrintDialog::Cancel, false));
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    // Without a printer of the printing system there is nothing to print on.
+    system.printers.clear();
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog());
+    EXPECT_TRUE(messages.Saw("Printing failed: there is no default printer")) << messages.Texts();
+}
+
+TEST_F(PrintToPdf, PageSetupKeepsItsChoicesUntilTheFormatIsForgotten)
+{
+    wxTEST_DIALOG(pagesetup(), ExpectPageSetup(wxID_OK, {}, [](wxPageSetupDialogData& data) {
+                      data.GetPrintData().SetOrientation(wxLANDSCAPE);
+                      data.SetMarginTopLeft(wxPoint(17, 23));
+                  }));
+    wxTEST_DIALOG(pagesetup(), ExpectPageSetup(wxID_CANCEL, [](wxPageSetupDialogData& data) {
+                      EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+                      EXPECT_EQ(data.GetMarginTopLeft(), wxPoint(17, 23));
+                  }));
+    // As after a new main window: the next print asks for the page setup again.
+    clearpageformat();
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
+                  ExpectPageSetup(wxID_CANCEL, [](wxPageSetupDialogData& data) {
+                      EXPECT_EQ(data.GetPrintData().GetOrientation(), wxPORTRAIT);
+                  }));
+}
+
+TEST_F(PrintToPdf, HundredLinesFillTwoPagesInOrderWithTheirFooters)
+{
+    wxString text;
+    for (int i = 1; i <= 100; ++i)
+        text += wxString::Format("line %03d of the listing\n", i);
+    wxTEST_DIALOG(printtextfile(text), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    ASSERT_TRUE(printed()) << messages.Texts();
+    const std::vector<std::string> texts = pagetexts();
+    ASSERT_EQ(texts.size(), size_t(textpagecount()));
+    ASSERT_GE(texts.size(), 2u);
+    int next = 1;
+    for (size_t p = 0; p < texts.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_NE(texts[p].find("Page " + std::to_string(p + 1)), std::string::npos);
+        // The lines in order; a full page holds one more line than the layout counts.
+        int onPage = 0;
+        for (size_t at = texts[p].find("line "); at != std::string::npos;
+             at = texts[p].find("line ", at + 1)) {
+            EXPECT_EQ(std::atoi(texts[p].c_str() + at + 5), next);
+            ++next;
+            ++onPage;
+        }
+        if (p + 1 < texts.size()) {
+            EXPECT_EQ(onPage, textPrintState.linesPerPage + 1);
+        }
+    }
+    EXPECT_EQ(next, 101);
+}
+
+TEST_F(PrintToPdf, EmptyTextPrintsOnePageWithItsFooter)
+{
+    wxTEST_DIALOG(printtextfile(""), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    ASSERT_TRUE(printed()) << messages.Texts();
+    const std::vector<std::string> texts = pagetexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Page 1"), std::string::npos);
+}
+
+} // namespace
