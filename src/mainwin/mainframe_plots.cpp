@@ -2,9 +2,11 @@
 // their makers, and closing them.
 #include "mainwin/mainframe.h"
 
+#include "output/epswriter.h"
 #include "platform/msgservice.h"
 #include "plots/atframe.h"
 #include "plots/specframe.h"
+#include "plots/spectraplot.h"
 
 wxFrame* atFrame = nullptr;
 wxFrame* specFrame = nullptr;
@@ -30,6 +32,9 @@ wxFrame* openspectrawindow(wxWindow* parent, const wxString& title, const wxPoin
 
 PlotWindowMaker atomsWindowMaker = openatomswindow;
 PlotWindowMaker spectraWindowMaker = openspectrawindow;
+
+// The EPS writer draws both plots through the renderers' PostScript entry.
+const bool epsDrawerInstalled = (epsPlotDrawer = drawpsplot, true);
 
 namespace {
 

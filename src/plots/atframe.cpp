@@ -10,6 +10,7 @@
 #include "manual/catcurs.h"
 #include "manual/cgenat.h"
 #include "model/plotorder.h"
+#include "output/cpostsc.h"
 #include "output/printgraphics.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
@@ -361,7 +362,8 @@ void AtFrame::OnRasterFile(wxCommandEvent& event)
 
 void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
 {
-    atomswindownotyet("PostScript Output");
+    Cpostsc dialog;
+    dialog.Run(0, this, "Atoms Window");
 }
 
 void AtFrame::OnPictClipboard(wxCommandEvent& event)

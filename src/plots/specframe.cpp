@@ -7,6 +7,7 @@
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
+#include "output/cpostsc.h"
 #include "output/printgraphics.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
@@ -383,7 +384,8 @@ void SpecFrame::OnPictClipboard(wxCommandEvent& event)
 
 void SpecFrame::OnPostScriptOutput(wxCommandEvent& event)
 {
-    spectrawindownotyet("PostScript Output");
+    Cpostsc dialog;
+    dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnSaveScreen(wxCommandEvent& event)

@@ -618,7 +618,6 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     } unavailable[] = {
         {kAtMenuRaster, "Raster File: this function is not available yet."},
         {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
-        {kAtMenuPostScript, "PostScript Output: this function is not available yet."},
         {kAtMenuSaveScreen, "Save Screen: this function is not available yet."},
     };
     for (const auto& c : unavailable) {

@@ -336,7 +336,6 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
     } cases[] = {
         {1, "Raster File: this function is not available yet.", 1},
         {2, "PICT-Clipboard: this function is not available yet.", 1},
-        {3, "PostScript Output: this function is not available yet.", 1},
         {5, nullptr, 6}, // Print All and Print Current open the print dialog
         {4, nullptr, 1},
     };
@@ -374,7 +373,7 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
     frame->SetSize(wxSize(700, 480));
     settle();
     EXPECT_EQ(specPrintMode, 6);
-    for (int id : {kSpecMenuSaveScreen, kSpecMenuRaster, kSpecMenuPict, kSpecMenuPostScript}) {
+    for (int id : {kSpecMenuSaveScreen, kSpecMenuRaster, kSpecMenuPict}) {
         messages.log.clear();
         menu(id);
         EXPECT_NE(lastmessage().find("this function is not available yet."), std::string::npos)

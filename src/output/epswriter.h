@@ -1,0 +1,49 @@
+// Encapsulated PostScript of one plot: to a file chosen by the user (written beside it and
+// renamed when complete) or to the printer through a private temporary file.
+//
+// The frame is given in dots at AppState.psDpi, x and y from the top-left corner of the
+// margins; which is 0 for the atoms plot and 1 for the spectra plot. In landscape the caller
+// passes the frame already turned (across and down exchanged).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Draws the page content of plot which after the page transformation (the plot windows
+// install the renderer's PostScript entry; while none is installed the page stays empty).
+using EpsPlotDrawer = void (*)(int which, double x, double y, double width, double height);
+extern EpsPlotDrawer epsPlotDrawer;
+
+// Prints a finished file of the MIME type on the printer the user picks; returns the print
+// system's status (0 done or cancelled by the user, anything else an error it reported).
+// printfilebymime unless a test replaces it; while none is installed the printer destination
+// says it is not available.
+using EpsFilePrinter = int (*)(const std::string& path, const char* mimeType);
+extern EpsFilePrinter epsFilePrinter;
+
+// The MIME type the printer is handed.
+constexpr const char* kPostScriptMime = "application/postscript";
+
+// By AppState.psDestination: 1 asks for a file ("Write an EPS File") and writes it, 0 sends
+// the page to the printer. Repairs the page settings first (resolution below 30 dpi to 300,
+// paper narrower than an inch to 8.5, shorter to 11). False when nothing was written or
+// printed (a message said why, or the user cancelled).
+bool writeepsfile(double x, double y, double width, double height, int which);
+
+// The file destination without the chooser: writes the EPS file at path through a temporary
+// file beside it; an old file stays unless the new one is complete.
+bool writeepsfileto(const std::string& path, double x, double y, double width, double height,
+                    int which);
+
+// The printer destination: the page without the four header comments goes to a private
+// temporary file in the system's temporary folder, is handed to epsFilePrinter and removed.
+bool printepspage(double x, double y, double width, double height, int which);
+
+// The whole PostScript text of one page into an open stream; the header comments (bounding
+// box, creator, creation date, title) only when withComments is set. Expects repaired page
+// settings. False when the stream reports a write error.
+bool writeepstext(std::FILE* file, bool withComments, double x, double y, double width,
+                  double height, int which);
+
+// The page settings an EPS request repairs before it divides by them.
+void repairepspage();
