@@ -10,6 +10,8 @@
 #include "manual/catcurs.h"
 #include "manual/cgenat.h"
 #include "model/plotorder.h"
+#include "output/craster.h"
+#include "output/rasterbands.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
 #include "platform/msgservice.h"
@@ -354,7 +356,9 @@ void AtFrame::OnPrint(wxCommandEvent& event)
 
 void AtFrame::OnRasterFile(wxCommandEvent& event)
 {
-    atomswindownotyet("Raster File");
+    bandPlotDrawer = drawqdplot;
+    Craster dialog;
+    dialog.Run(0, this, "Atoms Window");
 }
 
 void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
