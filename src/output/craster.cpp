@@ -193,6 +193,10 @@ void Craster::PrepareWindow()
     if (auto* sizes = wxDynamicCast(FindWindow(kRasterPixelSizeId), wxRadioBox)) {
         sizes->Show(kRaster16BitItem, false);
         sizes->Show(kRaster8BitItem, screenDepth == kIndexedScreenDepth);
+        // The box and the dialog close up over the hidden items.
+        sizes->InvalidateBestSize();
+        if (wxSizer* sizer = GetSizer())
+            sizer->SetSizeHints(this);
     }
 }
 
