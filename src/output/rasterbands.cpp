@@ -2,6 +2,7 @@
 #include "output/rasterbands.h"
 
 #include "base/appstate.h"
+#include "platform/msgservice.h"
 #include "platform/ui/dcport.h"
 
 #include <wx/bitmap.h>
@@ -9,10 +10,15 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <algorithm>
+
 BandPlotDrawer bandPlotDrawer = nullptr;
 
 namespace {
 constexpr int kBandBitmapDepth = 24;
+// The toolkit draws into bitmaps through cairo, whose image surfaces are at most this many
+// pixels in each direction: wider images are refused, taller bands are cut to it.
+constexpr int kMaxBandSide = 32767;
 } // namespace
 
 BandRaster::BandRaster() = default;
@@ -34,6 +40,12 @@ bool BandRaster::Allocate(double width, double height, int depth)
     Release();
     if (!planbands(width, height, depth, AppState.maxMemoryKB, plan_))
         return false;
+    if (plan_.width > kMaxBandSide) {
+        errormessage("The image is %d pixels wide - at most %d can be drawn", plan_.width,
+                     kMaxBandSide);
+        return false;
+    }
+    plan_.firstRows = std::min(plan_.firstRows, kMaxBandSide);
     const bool made = allocateband(plan_, [this](int w, int rows) {
         bitmap_ = std::make_unique<wxBitmap>(w, rows, kBandBitmapDepth);
         if (bitmap_->IsOk())

@@ -186,6 +186,7 @@ TEST_F(PngWriter, ImpossibleRequestsAreRefusedBeforeAnyFile)
         {"no resolution", 288, 288, 0, 24, "Dots per unit must be more than 0"},
         {"negative resolution", 288, 288, -96, 24, "Dots per unit must be more than 0"},
         {"unknown depth", 288, 288, 96, 4, "cannot be written"},
+        {"wider than a bitmap can be", 40000, 3, 96, 24, "40000 pixels wide - at most 32767"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
