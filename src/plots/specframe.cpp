@@ -7,8 +7,11 @@
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
+#include "output/craster.h"
+#include "output/rasterbands.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
+#include "plots/atomsplot.h"
 #include "plots/spectraplot.h"
 
 #include <wx/checkbox.h>
@@ -371,7 +374,9 @@ void SpecFrame::OnPrintAll(wxCommandEvent& event)
 
 void SpecFrame::OnRasterFile(wxCommandEvent& event)
 {
-    spectrawindownotyet("Raster File");
+    bandPlotDrawer = drawqdplot;
+    Craster dialog;
+    dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnPictClipboard(wxCommandEvent& event)
