@@ -373,14 +373,7 @@ TEST_F(SpectraWindow, RasterWritesThePlotAsAPngFile)
     open();
     TempDir folder;
     const std::string path = folder.file("spectra.png");
-    AppState.bitmapDepth = 24;
-    AppState.frameUnits = 2;
-    AppState.rasterFrameWidth = AppState.rasterFrameHeight = 3.0;
-    AppState.rasterDotsPerUnit = 96.0;
-    AppState.cmPerInch = 2.54;
-    AppState.maxMemoryKB = 4000;
-    AppState.lastDirectory = folder.path();
-    AppState.versionTitle = "KELNARO V2.3 ";
+    startrastersettings(folder.path());
     wxTEST_DIALOG(menu(kSpecMenuRaster),
                   wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
                       EXPECT_EQ(dlg.GetTitle(), "PNG Raster (Bitmap) File - Spectra Window");
