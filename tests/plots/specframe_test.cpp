@@ -379,6 +379,8 @@ TEST_F(SpectraWindow, RasterWritesThePlotAsAPngFile)
                       EXPECT_EQ(dlg.GetTitle(), "PNG Raster (Bitmap) File - Spectra Window");
                       d.Press(kCancelId);
                   }));
+    choose(bar()->irChoice, 1);
+    choose(bar()->ramanChoice, 1);
     wxTEST_DIALOG(choose(bar()->outputChoice, kSpecOutputRaster),
                   wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
                       d.Press(kOkId);
@@ -390,7 +392,7 @@ TEST_F(SpectraWindow, RasterWritesThePlotAsAPngFile)
     EXPECT_EQ(png["ihdr"], "288 288 8 2 0");
     EXPECT_EQ(png["phys"], "3780 3780 1");
     EXPECT_EQ(png["text Software"], "KELNARO V2.3 ");
-    EXPECT_GT(std::stol(png["black"]), 100); // axes, ticks and the spectrum lines
+    EXPECT_GT(std::stol(png["black"]), 1800); // axes, ticks and the two spectra
     EXPECT_GT(std::stol(png["white"]), 288 * 288 / 2);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
