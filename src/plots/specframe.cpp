@@ -8,9 +8,12 @@
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
 #include "output/cpostsc.h"
+#include "output/craster.h"
 #include "output/printgraphics.h"
+#include "output/rasterbands.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
+#include "plots/atomsplot.h"
 #include "plots/drawqdpage.h"
 #include "plots/spectraplot.h"
 
@@ -374,7 +377,9 @@ void SpecFrame::OnPrintAll(wxCommandEvent& event)
 
 void SpecFrame::OnRasterFile(wxCommandEvent& event)
 {
-    spectrawindownotyet("Raster File");
+    bandPlotDrawer = drawqdplot;
+    Craster dialog;
+    dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnPictClipboard(wxCommandEvent& event)

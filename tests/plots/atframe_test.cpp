@@ -4,6 +4,9 @@
 // abort questions, and the commands handed to the main window or to other parts.
 #include "plots/atframe.h"
 
+#include "output/craster.h"
+#include "output/pngread.h"
+
 #include "app/calcdriver.h"
 #include "base/matrix.h"
 #include "model/calc_fixture.h"
@@ -616,7 +619,6 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
         int id;
         const char* text;
     } unavailable[] = {
-        {kAtMenuRaster, "Raster File: this function is not available yet."},
         {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
         {kAtMenuSaveScreen, "Save Screen: this function is not available yet."},
     };
@@ -657,6 +659,32 @@ TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
     settle();
     EXPECT_GT(atomsRenderCount, renders);
     EXPECT_EQ(AppState.dataModified, 1);
+}
+
+TEST_F(AtomsWindow, RasterWritesThePlotAsAPngFile)
+{
+    calculate();
+    open();
+    const std::string path = dir.file("water.png");
+    startrastersettings(dir.path());
+    wxTEST_DIALOG(menu(kAtMenuRaster),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "PNG Raster (Bitmap) File - Atoms Window");
+                      d.Press(kCancelId);
+                  }));
+    wxTEST_DIALOG(button(kDblRasterId),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      d.Select(kRasterPixelSizeId, kRasterMonoItem);
+                      d.Press(kOkId);
+                  }),
+                  ExpectFileDialog(path));
+    EXPECT_TRUE(pngcheckpasses(path));
+    auto png = readpng(path);
+    EXPECT_EQ(png["ihdr"], "288 288 1 0 0");
+    EXPECT_EQ(png["phys"], "3780 3780 1");
+    EXPECT_GT(std::stol(png["black"]), 100); // the bonds and atom rims
+    EXPECT_GT(std::stol(png["white"]), 288 * 288 / 2);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(AtomsWindow, PicksOpenTheGeneratedAtomAndAtomsAtCursorDialogs)
