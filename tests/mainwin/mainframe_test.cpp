@@ -332,16 +332,15 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuSpectraParams, kMenuReadObserved};
+    const int commands[] = {kMenuReadObserved};
     for (int id : commands)
         menu(id);
-    click(kPanelSpectraParams);
-    ASSERT_EQ(messages.log.size(), 3u) << messages.Texts();
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");
     }
-    EXPECT_EQ(messages.log[0].text, "Spectra Parameters: this function is not available yet.");
+    EXPECT_EQ(messages.log[0].text, "Read Observed Spectra: this function is not available yet.");
     EXPECT_EQ(AppState.dataModified, 0);
 }
 
