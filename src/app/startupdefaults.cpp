@@ -273,6 +273,7 @@ void setcalculationandplotdefaults() // step 11
     N.carriedFlag = 0;
     N.lineShape = 0;
     N.inputUnits = 0;
+    N.readOrientation = 1;
     N.lineWidth = 6.0; // the last of the two widths the defaults once set (8.0, then 6.0)
     N.carriedValues = {1.0, 0.01, 2};
     N.voigtFraction = 1.0;

@@ -35,7 +35,10 @@
 // transRotFlags -> transRot; NrvsParams.activeElement -> activeType, gaussFraction/
 // voigtGaussFraction -> voigtFraction, freqDevFactor -> freqDeviationFactor,
 // intensityDevFactor -> nrvsDeviationFactor, scaleMode/normMode -> normalization;
-// MeanSquareParams.inputAtom -> atom; NrvsOrientation.use -> lsq.
+// MeanSquareParams.inputAtom -> atom; NrvsOrientation.use -> lsq, fixedScale (the fixed
+// factor) -> scale, and the factor the NRVS code computes -> computedScale; the NRVS dialog's
+// fixed factor -> NrvsParams.averageScale, its NRPR flag -> inputUnits, nonStandardAxes ->
+// nonStandardOrientation.
 #pragma once
 
 #include <cstdint>
@@ -417,6 +420,7 @@ struct NrvsCarried {
 };
 
 struct NrvsParams {
+    int32_t readOrientation;      // component an oriented observed read fills: 0 avg, 1 x, 2 y, 3 z
     int32_t carriedFlag;          // FLG1 11, carried only
     int32_t lineShape;            // 0 Gaussian, 1 Lorentzian, 2 Voigt
     int32_t inputUnits;           // observed NRVS files: 0 eV, 1 cm-1
@@ -454,8 +458,8 @@ struct NrvsParams {
 
 // Orientation of one observed NRVS spectrum ([c][j] in nrvsOrientations).
 struct NrvsOrientation {
-    double fixedScale; // computed by the NRVS code
-    double scale;
+    double computedScale; // normalisations 0 and 1: set by the NRVS spectrum code
+    double scale;         // fixed normalisation (2): the NRVD value, "Scale" in the NRVS dialog
     double theta;      // degrees
     double phi;        // degrees
     double sin2Theta, cos2Theta, sin2Phi, cos2Phi; // derived squares
