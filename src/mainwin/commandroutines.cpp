@@ -29,6 +29,8 @@
 #include "params/cisotope.h"
 #include "params/clisting.h"
 #include "params/cmodes.h"
+#include "params/cnrvs.h"
+#include "params/creadobs.h"
 #include "params/cspecies.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
@@ -71,6 +73,8 @@ CommandDialogs commandDialogs = [] {
     d.atomPlot = [](wxWindow* parent) { return runatomplotparams(parent, mainFrame != nullptr); };
     d.cartesianForces = runcartforce;
     d.isotopes = runisotopes;
+    d.nrvsParams = runnrvsparams;
+    d.readObserved = runreadobs;
     structureInputHooks.isotopes = runisotopes;
     atomPlotFontChooser = RunFontDialog;
     return d;

@@ -332,11 +332,9 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
 TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
 {
     show();
-    const int commands[] = {kMenuSpectraParams, kMenuReadObserved};
-    for (int id : commands)
-        menu(id);
+    menu(kMenuSpectraParams);
     click(kPanelSpectraParams);
-    ASSERT_EQ(messages.log.size(), 3u) << messages.Texts();
+    ASSERT_EQ(messages.log.size(), 2u) << messages.Texts();
     for (const RecordedMessage& m : messages.log) {
         EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
         EXPECT_EQ(m.caption, "Message");
