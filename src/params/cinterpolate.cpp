@@ -30,7 +30,14 @@ int Cinterpolate::Run(wxWindow* parent, const wxString& message)
     if (!Create(parent, "Values Must Be Interpolated", "STR_INTERPOLATE"))
         return kInterpolateAbort;
     BuildLayout(this, true);
-    SetControlLabel(kInterpolateMessageId, message);
+    // The message wraps at the text's width; the prompt grows where the toolkit's font needs
+    // more than the height given.
+    if (auto* text = wxDynamicCast(FindWindow(kInterpolateMessageId), wxStaticText)) {
+        text->SetLabel(message);
+        text->Wrap(kMessageSize.x);
+        text->SetMinSize(atleastbest(kMessageSize, text->GetBestSize()));
+        GetSizer()->SetSizeHints(this);
+    }
     const int code = RunModal();
     // The close box and Escape end with the cancel code: they stop the reading.
     return code == kInterpolateUseNew || code == kInterpolateUseOld ? code : kInterpolateAbort;
@@ -39,9 +46,9 @@ int Cinterpolate::Run(wxWindow* parent, const wxString& message)
 void Cinterpolate::BuildLayout(wxWindow* parent, bool fit)
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(parent, kInterpolateMessageId, "text", wxDefaultPosition,
-                              kMessageSize),
-             0, wxALL, kBorder);
+    auto* text = new wxStaticText(parent, kInterpolateMessageId, "text");
+    text->SetMinSize(kMessageSize);
+    top->Add(text, 0, wxALL, kBorder);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const wxSize size(kButtonWidth, AppState.controlHeight);
     buttons->Add(makebutton(parent, kInterpolateUseOldId, "Use Old Frequencies", size), 0,

@@ -34,10 +34,22 @@ constexpr int kValueWidth = 60;  // pixels
 constexpr int kGap = 20;         // pixels
 constexpr double kUntestedBound = 1e10; // the baseline value takes any number
 constexpr int kKinds = 3;
+// The frequency is column 1; a line holds at most six numbers.
+constexpr int kFirstValueColumn = 2;
+constexpr int kLastValueColumn = 6;
 
 void notyetreading(int, int)
 {
     infomessage("Read Observed Spectra: this function is not available yet.");
+}
+
+// A spin control at least 40 pixels wide, wider where the toolkit needs room for its arrows.
+wxSpinCtrl* spincontrol(wxWindow* parent, int id, int low, int high)
+{
+    auto* spin = new wxSpinCtrl(parent, id, wxString::Format("%d", low), wxDefaultPosition,
+                                wxDefaultSize, wxSP_ARROW_KEYS, low, high, low);
+    spin->SetInitialSize(atleastbest(wxSize(kSpinWidth, -1), spin->GetBestSize()));
+    return spin;
 }
 
 const char* kindname(int kind)
@@ -105,9 +117,7 @@ void Creadobs::BuildLayout(wxWindow* parent, bool fit)
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     row1->Add(new wxStaticText(parent, kLabelId, "Isotope Configuration: "), 0, centred,
               kBorder);
-    row1->Add(new wxSpinCtrl(parent, kReadObsConfigId, "1", wxDefaultPosition,
-                             wxSize(kSpinWidth, -1), wxSP_ARROW_KEYS, 1, kIsoConfigs, 1),
-              0, centred, kBorder);
+    row1->Add(spincontrol(parent, kReadObsConfigId, 1, kIsoConfigs), 0, centred, kBorder);
     row1->Add(makehelpcancelokrow(parent, kBorder), 0, centred, 0);
     top->Add(row1, 0, wxALIGN_RIGHT);
 
@@ -119,9 +129,8 @@ void Creadobs::BuildLayout(wxWindow* parent, bool fit)
               0, centred, kBorder);
     row2->AddSpacer(kGap);
     row2->Add(new wxStaticText(parent, kLabelId, "Data in column:"), 0, centred, kBorder);
-    row2->Add(new wxSpinCtrl(parent, kReadObsColumnId, "2", wxDefaultPosition,
-                             wxSize(kSpinWidth, -1), wxSP_ARROW_KEYS, 2, 6, 2),
-              0, centred, kBorder);
+    row2->Add(spincontrol(parent, kReadObsColumnId, kFirstValueColumn, kLastValueColumn), 0,
+              centred, kBorder);
     top->Add(row2);
 
     top->Add(makestandardbutton(parent, kReadObsDeleteId, "Delete"), 0, wxALL, kBorder);

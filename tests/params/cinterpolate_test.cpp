@@ -39,8 +39,15 @@ TEST(InterpolatePrompt, ShowsTheMessageWithItsLineBreaksAndHasNoOkOrCancel)
     ScopedAppState keep;
     AppState.controlHeight = 20;
     EXPECT_EQ(run([](DialogDriver& d) {
-                  EXPECT_EQ(d.Control<wxStaticText>(kInterpolateMessageId)->GetLabel(),
-                            wxString(kMessage));
+                  // The text wraps at its width (a blank becomes a line break); the
+                  // message's own blank lines stay.
+                  wxString shown = d.Control<wxStaticText>(kInterpolateMessageId)->GetLabel();
+                  EXPECT_NE(shown.Find("cm-1.\n\nOld interval"), wxNOT_FOUND) << shown;
+                  EXPECT_NE(shown.Find("cm-1\n\nSpectra values"), wxNOT_FOUND) << shown;
+                  wxString message(kMessage);
+                  shown.Replace("\n", " ");
+                  message.Replace("\n", " ");
+                  EXPECT_EQ(shown, message);
                   EXPECT_EQ(d.Dialog()->FindWindow(kOkId), nullptr);
                   EXPECT_EQ(d.Dialog()->FindWindow(kCancelId), nullptr);
                   EXPECT_EQ(d.Dialog()->FindWindow(kHelpId), nullptr);
