@@ -273,7 +273,6 @@ void setcalculationandplotdefaults() // step 11
     N.carriedFlag = 0;
     N.lineShape = 0;
     N.inputUnits = 0;
-    N.readOrientation = 1;
     N.lineWidth = 6.0; // the last of the two widths the defaults once set (8.0, then 6.0)
     N.carriedValues = {1.0, 0.01, 2};
     N.voigtFraction = 1.0;
@@ -288,6 +287,7 @@ void setcalculationandplotdefaults() // step 11
     N.orieValues[0] = 0.0;
     N.orieValues[1] = 0.0;
     N.exportOption = 0;
+    N.readOrientation = 1;
     M.selectedMode = 1;
     M.modesLoaded = 0;
     copyfield(AppState.cartesianForceFile, "Untitled");

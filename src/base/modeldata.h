@@ -420,7 +420,6 @@ struct NrvsCarried {
 };
 
 struct NrvsParams {
-    int32_t readOrientation;      // component an oriented observed read fills: 0 avg, 1 x, 2 y, 3 z
     int32_t carriedFlag;          // FLG1 11, carried only
     int32_t lineShape;            // 0 Gaussian, 1 Lorentzian, 2 Voigt
     int32_t inputUnits;           // observed NRVS files: 0 eV, 1 cm-1
@@ -439,6 +438,7 @@ struct NrvsParams {
     double orieValues[2];         // carried by the ORIE line
     int32_t exportOption;         // spectral-data export: divide by the normalisation
     int32_t nrprFlag;             // seventh NRPR field as read
+    int32_t readOrientation;      // component (0 average, 1 x, 2 y, 3 z) an oriented read fills
     // Calculation values (not saved).
     double lineNorm;              // line-shape normalisation
     double endCriterion;

@@ -78,7 +78,7 @@ void Cinterpolate::OnAbort(wxCommandEvent&)
     EndModal(kInterpolateAbort);
 }
 
-int askinterpolation(const std::string& message)
+int runinterpolation(const std::string& message)
 {
     Cinterpolate prompt;
     return prompt.Run(nullptr, wxString::FromUTF8(message.c_str()));

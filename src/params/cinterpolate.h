@@ -33,4 +33,4 @@ private:
 
 // The prompt over no parent window: the form the observed-spectrum reader's question hook
 // takes.
-int askinterpolation(const std::string& message);
+int runinterpolation(const std::string& message);

@@ -22,7 +22,7 @@ const char* const kMessage =
 int run(const std::function<void(DialogDriver&)>& script)
 {
     int code = -1;
-    wxTEST_DIALOG(code = askinterpolation(kMessage),
+    wxTEST_DIALOG(code = runinterpolation(kMessage),
                   wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
                       EXPECT_EQ(dlg.GetTitle(), "Values Must Be Interpolated");
                       EXPECT_EQ(dlg.HelpPage(), "hidd_interpolate.htm");
