@@ -39,7 +39,10 @@
 // exportNormalise -> exportOption, gaussFraction/
 // voigtGaussFraction -> voigtFraction, freqDevFactor -> freqDeviationFactor,
 // intensityDevFactor -> nrvsDeviationFactor, scaleMode/normMode -> normalization;
-// MeanSquareParams.inputAtom -> atom; NrvsOrientation.use -> lsq.
+// MeanSquareParams.inputAtom -> atom; NrvsOrientation.use -> lsq, fixedScale (the fixed
+// factor) -> scale, and the factor the NRVS code computes -> computedScale; the NRVS dialog's
+// fixed factor -> NrvsParams.averageScale, its NRPR flag -> inputUnits, nonStandardAxes ->
+// nonStandardOrientation.
 #pragma once
 
 #include <cstdint>
@@ -439,6 +442,7 @@ struct NrvsParams {
     double orieValues[2];         // carried by the ORIE line
     int32_t exportOption;         // spectral-data export: divide by the normalisation
     int32_t nrprFlag;             // seventh NRPR field as read
+    int32_t readOrientation;      // component (0 average, 1 x, 2 y, 3 z) an oriented read fills
     // Calculation values (not saved).
     double lineNorm;              // line-shape normalisation
     double endCriterion;
@@ -457,8 +461,8 @@ struct NrvsParams {
 
 // Orientation of one observed NRVS spectrum ([c][j] in nrvsOrientations).
 struct NrvsOrientation {
-    double fixedScale; // computed by the NRVS code
-    double scale;
+    double computedScale; // normalisations 0 and 1: set by the NRVS spectrum code
+    double scale;         // fixed normalisation (2): the NRVD value, "Scale" in the NRVS dialog
     double theta;      // degrees
     double phi;        // degrees
     double sin2Theta, cos2Theta, sin2Phi, cos2Phi; // derived squares

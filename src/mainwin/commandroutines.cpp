@@ -29,6 +29,8 @@
 #include "params/cisotope.h"
 #include "params/clisting.h"
 #include "params/cmodes.h"
+#include "params/cnrvs.h"
+#include "params/creadobs.h"
 #include "params/cspecies.h"
 #include "params/cspecvars.h"
 #include "platform/filechooserhook.h"
@@ -75,6 +77,8 @@ CommandDialogs commandDialogs = [] {
     };
     d.cartesianForces = runcartforce;
     d.isotopes = runisotopes;
+    d.nrvsParams = runnrvsparams;
+    d.readObserved = runreadobs;
     structureInputHooks.isotopes = runisotopes;
     atomPlotFontChooser = RunFontDialog;
     spectraFontChooser = RunFontDialog;

@@ -9,6 +9,8 @@
 #include "dialogs/validators.h"
 #include "model/pedcurvetext.h"
 #include "model/ui/structurehooks.h"
+#include "params/cnrvs.h"
+#include "params/creadobs.h"
 #include "params/fontdescription.h"
 #include "platform/msgservice.h"
 
@@ -24,8 +26,6 @@
 #include <cstring>
 
 void (*spectraFontChooser)(const wxString& title, FontRecord& record, wxWindow* parent) = nullptr;
-bool (*specvarsNrvsDialog)(wxWindow* parent) = nullptr;
-bool (*specvarsReadObservedDialog)(wxWindow* parent) = nullptr;
 
 wxBEGIN_EVENT_TABLE(Cspecvars, Validialog)
     EVT_BUTTON(kOkId, Cspecvars::OnOK)
@@ -294,12 +294,12 @@ void Cspecvars::OnNrvsParams(wxCommandEvent&)
         warningmessage("To change NRVS parameters, check the NRVS box in the Control Window");
         return;
     }
-    runstructureslot(specvarsNrvsDialog, "NRVS Parameters", this);
+    runnrvsparams(this);
 }
 
 void Cspecvars::OnReadObserved(wxCommandEvent&)
 {
-    runstructureslot(specvarsReadObservedDialog, "Read Observed Spectra", this);
+    runreadobs(this);
 }
 
 bool runspectraparams(wxWindow* parent, bool dataSetLoaded)

@@ -85,8 +85,3 @@ private:
 
 // Runs the dialog; marks the data set only when dataSetLoaded. True after OK.
 bool runspectraparams(wxWindow* parent, bool dataSetLoaded);
-
-// Slots of the two dialogs the "NRVS Parameters" and "Read Observed" buttons open over this
-// one (their parent); an empty slot gives the not-available notice.
-extern bool (*specvarsNrvsDialog)(wxWindow* parent);
-extern bool (*specvarsReadObservedDialog)(wxWindow* parent);

@@ -28,12 +28,6 @@ protected:
         ParamsDataFileTest::SetUp();
         setvalues();
     }
-    void TearDown() override
-    {
-        specvarsNrvsDialog = savedNrvs;
-        specvarsReadObservedDialog = savedReadObserved;
-        ParamsDataFileTest::TearDown();
-    }
     // Distinct values in every field the dialog edits, the data set unmodified.
     static void setvalues()
     {
@@ -88,9 +82,6 @@ protected:
         const ModelDataBlock& m = ModelData;
         return std::vector<int32_t>(m.pedCurveFcons[k], m.pedCurveFcons[k] + m.pedCurveCount[k]);
     }
-
-    bool (*savedNrvs)(wxWindow*) = specvarsNrvsDialog;
-    bool (*savedReadObserved)(wxWindow*) = specvarsReadObservedDialog;
 };
 
 wxString itemshown(DialogDriver& d, int id)
@@ -366,50 +357,37 @@ TEST_F(SpectraParamsDialog, FontChosenStaysAfterCancelAndMarksTheDataSet)
     EXPECT_EQ(AppState.dataModified, 0);
 }
 
-namespace {
-
-wxWindow* openedParent = nullptr;
-int openedCount = 0;
-bool recordopening(wxWindow* parent)
-{
-    openedParent = parent;
-    ++openedCount;
-    return true;
-}
-
-} // namespace
-
 TEST_F(SpectraParamsDialog, ItsButtonsOpenTheNrvsAndObservedDialogsOverIt)
 {
-    specvarsNrvsDialog = recordopening;
-    specvarsReadObservedDialog = recordopening;
     const struct {
         const char* name;
         int button;
         int nrvsEnabled;
-        int opened;
+        const char* opened; // title of the dialog opened over it; empty: none
         const char* message;
     } cases[] = {
-        {"NRVS on", kSpecNrvsParamsId, 1, 1, ""},
-        {"NRVS off", kSpecNrvsParamsId, 0, 0,
+        {"NRVS on", kSpecNrvsParamsId, 1, "NRVS Parameters", ""},
+        {"NRVS off", kSpecNrvsParamsId, 0, "",
          "To change NRVS parameters, check the NRVS box in the Control Window"},
-        {"observed, NRVS off", kSpecReadObservedId, 0, 1, ""},
+        {"observed, NRVS off", kSpecReadObservedId, 0, "Read Observed Spectra Data", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rec.log.clear();
-        openedCount = 0;
-        openedParent = nullptr;
         ModelData.nrvsEnabled = c.nrvsEnabled;
-        wxWindow* dialog = nullptr;
         run([&](DialogDriver& d) {
-            dialog = d.Dialog();
-            d.Press(c.button);
+            if (*c.opened) {
+                wxTEST_DIALOG(d.Press(c.button),
+                              wxExpectModal<Validialog>([&](Validialog& over, DialogDriver& o) {
+                                  EXPECT_EQ(over.GetTitle(), c.opened);
+                                  EXPECT_EQ(over.GetParent(), d.Dialog());
+                                  EXPECT_TRUE(o.Press(kCancelId));
+                              }));
+            } else {
+                d.Press(c.button);
+            }
             EXPECT_TRUE(d.Press(kCancelId));
         });
-        EXPECT_EQ(openedCount, c.opened);
-        if (c.opened)
-            EXPECT_EQ(openedParent, dialog);
         if (*c.message) {
             ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
             EXPECT_EQ(rec.log[0].text, c.message);

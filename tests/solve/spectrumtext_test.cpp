@@ -94,7 +94,7 @@ protected:
 TEST_F(SpectrumText, NrvsCurveRowsAtTheIntervalWithObservedInterpolated)
 {
     setobserved({20.0, 60.0, 100.0}, {{1.0, 3.0, 2.0}});
-    nrvsOrientations[0][0].scale = 2.0;
+    nrvsOrientations[0][0].computedScale = 2.0;
     writespectrumtext(2);
     ASSERT_EQ(chooserCalls, 1);
     const std::string text = readtext(file);
