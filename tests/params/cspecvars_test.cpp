@@ -134,21 +134,15 @@ TEST_F(SpectraParamsDialog, ShowsEveryValueAndOkKeepsEachInItsOwnField)
         EXPECT_TRUE(d.Press(kOkId));
     }));
     const ModelDataBlock& m = ModelData;
-    EXPECT_EQ(m.specMinTransIr, opening.specMinTransIr);
-    EXPECT_EQ(m.dispScale, opening.dispScale);
-    EXPECT_EQ(m.specHScale, opening.specHScale);
-    EXPECT_EQ(m.specDrawLineWidth, opening.specDrawLineWidth);
-    EXPECT_EQ(m.ramanFactorA, opening.ramanFactorA);
-    EXPECT_EQ(m.ramanFactorB, opening.ramanFactorB);
-    EXPECT_EQ(m.specMaxIntIr, opening.specMaxIntIr);
-    EXPECT_EQ(m.specMaxIntRaman, opening.specMaxIntRaman);
+    using M = ModelDataBlock;
+    for (double M::*field :
+         {&M::specMinTransIr, &M::dispScale, &M::specHScale, &M::specDrawLineWidth,
+          &M::ramanFactorA, &M::ramanFactorB, &M::specMaxIntIr, &M::specMaxIntRaman,
+          &M::specLineWidthIr, &M::specLineWidthRaman, &M::specLowLimit, &M::specHighLimit})
+        EXPECT_EQ(m.*field, opening.*field);
     EXPECT_EQ(m.irResonanceUp, 1);
     EXPECT_EQ(m.specPrintTitle, 1);
     EXPECT_EQ(m.specPrintSpecies, 0);
-    EXPECT_EQ(m.specLineWidthIr, opening.specLineWidthIr);
-    EXPECT_EQ(m.specLineWidthRaman, opening.specLineWidthRaman);
-    EXPECT_EQ(m.specLowLimit, opening.specLowLimit);
-    EXPECT_EQ(m.specHighLimit, opening.specHighLimit);
     EXPECT_EQ(m.pedLineWidth, 6);
     EXPECT_EQ(m.specKind, 2);
     EXPECT_EQ(std::memcmp(m.pedCurveColour, opening.pedCurveColour, sizeof m.pedCurveColour), 0);
