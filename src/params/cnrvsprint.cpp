@@ -214,3 +214,9 @@ void Cnrvsprint::OnOK(wxCommandEvent&)
         return;
     EndModal(kOkId);
 }
+
+bool runspectraltextfile(wxWindow* parent)
+{
+    Cnrvsprint dialog;
+    return dialog.Run(parent);
+}

@@ -56,3 +56,7 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Runs the dialog over the window (the spectra window's "Spectral Data Text File..."); true
+// after OK.
+bool runspectraltextfile(wxWindow* parent);

@@ -103,8 +103,7 @@ protected:
     static bool run(const std::function<void(DialogDriver&)>& script)
     {
         bool ok = false;
-        Cnrvsprint dialog;
-        wxTEST_DIALOG(ok = dialog.Run(nullptr),
+        wxTEST_DIALOG(ok = runspectraltextfile(nullptr),
                       wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
                           EXPECT_EQ(dlg.GetTitle(), "Text File with Spectral Data");
                           EXPECT_EQ(dlg.HelpPage(), "nrvsprint.htm");
