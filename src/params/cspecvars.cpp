@@ -232,8 +232,7 @@ bool Cspecvars::CheckPositive() const
     const struct {
         double value;
         const char* name;
-    } fields[] = {{hScale, "Horiz. scale factor (100/cm/in.): "},
-                  {lineWidthIr, "Line widths - Infrared: "},
+    } fields[] = {{lineWidthIr, "Line widths - Infrared: "},
                   {lineWidthRaman, "Line widths - Raman: "}};
     for (const auto& f : fields)
         if (!(f.value > 0.0)) {

@@ -73,7 +73,7 @@ public:
 
 private:
     void ShowFont();
-    // The limits in force beyond the validators': line widths and scale above 0. False after
+    // The limits in force beyond the validators': the two line widths above 0. False after
     // the refusal message.
     bool CheckPositive() const;
     void Store();

@@ -286,6 +286,15 @@ TEST_F(SpectraParamsDialog, AFaultyCurveKeepsTheDialogOpenWithWhatCameBeforeItSt
     EXPECT_EQ(list(3), std::vector<int32_t>{12});
 }
 
+TEST_F(SpectraParamsDialog, AStartUpScaleOfZeroPassesUntouched)
+{
+    // A new data set starts with no horizontal scale; the drawing sets its own.
+    ModelData.specHScale = 0.0;
+    EXPECT_TRUE(run([](DialogDriver& d) { EXPECT_TRUE(d.Press(kOkId)); }));
+    EXPECT_EQ(ModelData.specHScale, 0.0);
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+}
+
 TEST_F(SpectraParamsDialog, ValuesTheDrawingCannotUseAreRefusedAndNothingIsStored)
 {
     const struct {
@@ -295,7 +304,6 @@ TEST_F(SpectraParamsDialog, ValuesTheDrawingCannotUseAreRefusedAndNothingIsStore
     } cases[] = {
         {kSpecWidthRamanId, "0", "Line widths - Raman: Value of 0 must be above 0"},
         {kSpecWidthIrId, "-1", "Line widths - Infrared: Value of -1 must be above 0"},
-        {kSpecHScaleId, "0", "Horiz. scale factor (100/cm/in.): Value of 0 must be above 0"},
         {kSpecPedWidthId, "0", "Value of 0 is lower than limit of 1"},
         {kSpecCurveColourIds[2][0], "256", "Value of 256 is higher than limit of 255"},
         {kSpecLowId, "abc", ""},
