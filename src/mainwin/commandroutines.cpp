@@ -19,6 +19,7 @@
 #include "manual/xpsi_byat.h"
 #include "manual/xtau_byat.h"
 #include "model/cartesianfile.h"
+#include "model/readobs.h"
 #include "model/removesymmetry.h"
 #include "model/ui/crotations.h"
 #include "model/ui/structurehooks.h"
@@ -28,12 +29,14 @@
 #include "params/cfobs2.h"
 #include "params/cisotope.h"
 #include "params/clisting.h"
+#include "params/cinterpolate.h"
 #include "params/cmodes.h"
 #include "params/cnrvs.h"
 #include "params/creadobs.h"
 #include "params/cspecies.h"
 #include "params/cspecvars.h"
 #include "platform/filechooserhook.h"
+#include "platform/interpolationhook.h"
 #include "platform/msgservice.h"
 
 #include <string>
@@ -79,6 +82,9 @@ CommandDialogs commandDialogs = [] {
     d.isotopes = runisotopes;
     d.nrvsParams = runnrvsparams;
     d.readObserved = runreadobs;
+    // The observed-spectrum reader behind both dialogs, and its prompt.
+    readObservedSlot = readobsspectrum;
+    interpolationHook = runinterpolation;
     structureInputHooks.isotopes = runisotopes;
     atomPlotFontChooser = RunFontDialog;
     spectraFontChooser = RunFontDialog;

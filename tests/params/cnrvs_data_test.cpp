@@ -6,7 +6,9 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "model/readobs.h"
 #include "nrvs_fixture.h"
+#include "platform/filechooserhook.h"
 
 #include <string>
 
@@ -193,4 +195,41 @@ TEST_F(NrvsDialogTest, DeleteButtonsAskTwiceAndFreeTheFrequenciesWithTheLastComp
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
     EXPECT_EQ(rec.log[0].text, "There are no data for this configuration");
     EXPECT_EQ(rec.log[0].caption, "Warning");
+}
+
+TEST_F(NrvsDialogTest, ReadAvgReadsAnElectronVoltFileWithDExponents)
+{
+    const FileChooserHook savedChooser = fileChooserHook;
+    readObservedSlot = readobsspectrum;
+    fileChooserHook = [](ChooseMode mode, const char* title, const char* extension, const char*,
+                         std::string& path) {
+        EXPECT_EQ(mode, ChooseMode::Open);
+        EXPECT_STREQ(title, "Read an NRVS Data File");
+        EXPECT_STREQ(extension, "dos");
+        path = std::string(KELNARO_TEST_DATA_DIR) + "/params/fe_ev.dos";
+        return true;
+    };
+    ModelData.cmPerEv = 8064.544;
+    ModelData.meVFactor = 8.064544;
+    ModelData.obsBaseline = 0;
+    rec.AnswerTo("read oriented NRVS data for the averaged orientation", MsgAnswer::Ok);
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        d.Select(kNrvsUnitsId, 0);
+        d.Press(kNrvsReadOrientId);
+        EXPECT_EQ(label(d, kNrvsOrientSourceId), "fe_ev.dos");
+        EXPECT_EQ(label(d, kNrvsOrientCountId), "   4");
+        EXPECT_EQ(label(d, kNrvsConfigSourceId), "fe_ev.dos");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
+    fileChooserHook = savedChooser;
+    const ModelDataBlock& m = ModelData;
+    ASSERT_EQ(m.obsSpecXCount[0][2], 4);
+    // meV times 8.064544 cm-1 per meV; per eV divided by 8064.544 cm-1 per eV.
+    const double x[4] = {0.0, 8.064544, 16.129088, 24.193632};
+    const double y[4] = {1.0e-3, 2.5e-3, 4.0e-3, 1.5e-3};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(m.obsSpecX[0][2][i], x[i], 1e-9);
+        EXPECT_NEAR(m.obsSpecY[0][2][0][i], y[i] / 8064.544, 1e-15);
+    }
 }

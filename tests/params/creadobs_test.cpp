@@ -8,6 +8,10 @@
 #include "app/startupdefaults.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "mainwin/commanddialogs.h"
+#include "model/readobs.h"
+#include "params/cinterpolate.h"
+#include "platform/interpolationhook.h"
 #include "obsreader_fixture.h"
 #include "params_fixture.h"
 #include "support/recorder.h"
@@ -210,11 +214,10 @@ TEST_F(ReadObsDialog, OkStoresTheOptionsReadsIntoTheChosenConfigurationAndCounts
     EXPECT_EQ(m.isoConfigCount, 3);
 }
 
-TEST(ReadObsSlot, UntilTheReaderIsInstalledTheSlotSaysSo)
+TEST(ReadObsSlot, TheProgramReadsThroughTheObservedSpectrumReader)
 {
-    ScopedRecorder rec;
-    readObservedSlot(2, 0);
-    ASSERT_EQ(rec.log.size(), 1u);
-    EXPECT_EQ(rec.log[0].text, "Read Observed Spectra: this function is not available yet.");
-    EXPECT_EQ(rec.log[0].caption, "Message");
+    // The main window's command table fills the slots as the program starts.
+    EXPECT_EQ(commandDialogs.readObserved, &runreadobs);
+    EXPECT_EQ(readObservedSlot, &readobsspectrum);
+    EXPECT_EQ(interpolationHook, &runinterpolation);
 }
