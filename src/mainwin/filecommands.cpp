@@ -106,6 +106,7 @@ bool MainFrame::SaveDataFileAs()
 
 void MainFrame::OnNew(wxCommandEvent&)
 {
+    EndAtomsRotation();
     // A New left in its input-atoms step has put the previous data set back: its windows
     // stay. Otherwise the control window shows the model and no plot window stays.
     if (!DoNewDataSet() || mainFrame != this)
@@ -117,6 +118,7 @@ void MainFrame::OnNew(wxCommandEvent&)
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
+    EndAtomsRotation();
     DoOpenDataFile();
     if (mainFrame == this && panel)
         panel->SetCartesianLabel();
@@ -134,6 +136,7 @@ void MainFrame::OnSaveAs(wxCommandEvent&)
 
 void MainFrame::OnCloseFile(wxCommandEvent&)
 {
+    EndAtomsRotation();
     if (panel && !panel->StoreToModel())
         return;
     if (!SaveChangesQuestion())
@@ -147,6 +150,7 @@ void MainFrame::OnCloseFile(wxCommandEvent&)
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    EndAtomsRotation();
     if (!saveQuestionAnswered && !SaveChangesQuestion() && event.CanVeto()) {
         event.Veto();
         return;
@@ -166,6 +170,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
 
 void MainFrame::OnQuit(wxCommandEvent&)
 {
+    EndAtomsRotation();
     // Quitting takes the main window with it without its close question, so unsaved
     // changes are offered for saving first.
     if (!SaveChangesQuestion())
@@ -185,11 +190,13 @@ void MainFrame::OnQuit(wxCommandEvent&)
 
 void MainFrame::OnRecentFile(wxCommandEvent& event)
 {
+    EndAtomsRotation();
     DoOpenRecentFile(event);
 }
 
 void MainFrame::OnImportFile(wxCommandEvent&)
 {
+    EndAtomsRotation();
     Cbutimport dialog;
     const int code = dialog.Run(this);
     if (code >= 0)
