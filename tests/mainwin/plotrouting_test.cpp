@@ -44,8 +44,7 @@ public:
         }
         return WxMessageService().PollEscape();
     }
-    MsgAnswer Show(const std::string& text, const std::string& caption,
-                   MsgButtons buttons) override
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
     {
         rotatingAtQuestions.push_back(atomsAnimating);
         return ScopedRecorder::Show(text, caption, buttons);
@@ -176,7 +175,10 @@ TEST_F(PlotWindowsOfTheMainWindow, CommandsThatEndThePlotWindowsStopARotationFir
         const char* name;
         int id;
     } commands[] = {
-        {"Close", kMenuClose}, {"New", kMenuNew}, {"Open", kMenuOpen}, {"Quit", kMenuQuit},
+        {"Close", kMenuClose},
+        {"New", kMenuNew},
+        {"Open", kMenuOpen},
+        {"Quit", kMenuQuit},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);

@@ -578,8 +578,8 @@ const char* const kGuardQuestion =
 
 // Records the commands of every kind that rise to the stand-in main window.
 const wxEventTypeTag<wxCommandEvent> kCommandKinds[] = {
-    wxEVT_MENU,        wxEVT_BUTTON,      wxEVT_CHECKBOX, wxEVT_CHOICE,
-    wxEVT_RADIOBOX,    wxEVT_RADIOBUTTON, wxEVT_TEXT,     wxEVT_TEXT_ENTER,
+    wxEVT_MENU,     wxEVT_BUTTON,      wxEVT_CHECKBOX, wxEVT_CHOICE,
+    wxEVT_RADIOBOX, wxEVT_RADIOBUTTON, wxEVT_TEXT,     wxEVT_TEXT_ENTER,
 };
 
 TEST_F(AtomsWindow, DuringARotationEveryCommandAsksOnceAndIsDropped)
@@ -718,27 +718,27 @@ TEST_F(AtomsWindow, ClosingMidRotationStopsTheTimerAndPopsTheGuardFirst)
 
 // What the event of a table row does, seen from outside.
 enum class Effect {
-    Parent,    // the main window receives the command
-    Output,    // an output command: its dialog, or its "not available yet" message
-    Dialog,    // the dialog titled `text` comes up (cancelled)
-    Question,  // the question `text` is asked (cancelled)
-    Slot,      // the slot counter `counter` goes up
-    Turn,      // the model turns
-    Unturn,    // the model goes back to its orientation after the calculation
-    Render,    // the plot is drawn again
-    Help,      // the help page `text` is asked for
-    Message,   // the message `text` is shown
-    Drag,      // a drag starts
-    EndDrag,   // a drag in progress ends
-    DragTurn,  // a motion during a drag turns the model
-    Nothing,   // nothing happens
-    Closes,    // the window closes
+    Parent,   // the main window receives the command
+    Output,   // an output command: its dialog, or its "not available yet" message
+    Dialog,   // the dialog titled `text` comes up (cancelled)
+    Question, // the question `text` is asked (cancelled)
+    Slot,     // the slot counter `counter` goes up
+    Turn,     // the model turns
+    Unturn,   // the model goes back to its orientation after the calculation
+    Render,   // the plot is drawn again
+    Help,     // the help page `text` is asked for
+    Message,  // the message `text` is shown
+    Drag,     // a drag starts
+    EndDrag,  // a drag in progress ends
+    DragTurn, // a motion during a drag turns the model
+    Nothing,  // nothing happens
+    Closes,   // the window closes
 };
 
 struct AtRow {
     int row;
     wxEventType type;
-    int id;         // -1: any
+    int id;            // -1: any
     const char* label; // the menu entry's label (menu rows with an entry)
     Effect effect;
     const char* text;
@@ -770,54 +770,55 @@ TEST_F(AtomsWindow, EveryRowOfTheTableReachesItsHandler)
     frame->Replot();
     settle();
     const AtRow rows[] = {
-        {1, wxEVT_MENU, kAtMenuClose, "&Close\tCtrl+W", Effect::Closes},
-        {2, wxEVT_MENU, kAtMenuPrint, "&Print\tCtrl+P", Effect::Output, "Print"},
-        {3, wxEVT_MENU, kAtMenuPageSetup, "&Page Set&up...", Effect::Parent},
-        {4, wxEVT_MENU, kAtMenuPageMargins, nullptr, Effect::Parent},
-        {5, wxEVT_MENU, kAtMenuRaster, "&Raster File...", Effect::Output, "Raster File"},
+        {1, wxEVT_MENU, kAtMenuClose, "&Close\tCtrl+W", Effect::Closes, nullptr, nullptr},
+        {2, wxEVT_MENU, kAtMenuPrint, "&Print\tCtrl+P", Effect::Output, "Print", nullptr},
+        {3, wxEVT_MENU, kAtMenuPageSetup, "&Page Set&up...", Effect::Parent, nullptr, nullptr},
+        {4, wxEVT_MENU, kAtMenuPageMargins, nullptr, Effect::Parent, nullptr, nullptr},
+        {5, wxEVT_MENU, kAtMenuRaster, "&Raster File...", Effect::Output, "Raster File", nullptr},
         {6, wxEVT_MENU, kAtMenuPostScript, "&PostScript Output...", Effect::Output,
-         "PostScript Output"},
-        {7, wxEVT_MENU, kAtMenuPict, "PICT-Clipboard", Effect::Output, "PICT-Clipboard"},
-        {8, wxEVT_MENU, kAtMenuSaveScreen, "&Save Screen", Effect::Output, "Save Screen"},
+         "PostScript Output", nullptr},
+        {7, wxEVT_MENU, kAtMenuPict, "PICT-Clipboard", Effect::Output, "PICT-Clipboard", nullptr},
+        {8, wxEVT_MENU, kAtMenuSaveScreen, "&Save Screen", Effect::Output, "Save Screen", nullptr},
         {9, wxEVT_MENU, kAtMenuMolekel, "&Molekel File", Effect::Slot, nullptr, &slotLog.molekel},
         {10, wxEVT_MENU, kAtMenuAlignFace, "&Align Face or Vector...", Effect::Dialog,
-         "Align Face or Vector"},
+         "Align Face or Vector", nullptr},
         {11, wxEVT_MENU, kAtMenuCartesianAxes, "&Cartesian Axes...", Effect::Dialog,
-         "Rotate on Cartesian Axis"},
+         "Rotate on Cartesian Axis", nullptr},
         {12, wxEVT_MENU, kAtMenuContinuousRotation, "C&ontinuous Rotation...", Effect::Dialog,
-         "Continuous Rotation"},
+         "Continuous Rotation", nullptr},
         {13, wxEVT_MENU, kAtMenuCurrentOrientation, "C&urrent Orientation...", Effect::Dialog,
-         "Current Orientation"},
+         "Current Orientation", nullptr},
         {14, wxEVT_MENU, kAtMenuRemoveRotations, "&Remove Rotations...", Effect::Question,
-         "Return to standard orientation (after PreCalculation Rotations)?"},
+         "Return to standard orientation (after PreCalculation Rotations)?", nullptr},
         {15, wxEVT_MENU, kAtMenuStructureVector, "Structure &Vector...", Effect::Dialog,
-         "Rotate on Structure Vector"},
-        {16, wxEVT_BUTTON, kDblRotate1PlusId, nullptr, Effect::Turn},
-        {17, wxEVT_BUTTON, kDblRotate1MinusId, nullptr, Effect::Turn},
-        {18, wxEVT_BUTTON, kDblRotate2PlusId, nullptr, Effect::Turn},
-        {19, wxEVT_BUTTON, kDblRotate2MinusId, nullptr, Effect::Turn},
-        {20, wxEVT_BUTTON, kDblRotate3PlusId, nullptr, Effect::Turn},
-        {21, wxEVT_BUTTON, kDblRotate3MinusId, nullptr, Effect::Turn},
-        {22, wxEVT_BUTTON, kDblReplotId, nullptr, Effect::Render},
-        {23, wxEVT_BUTTON, kDblRevertId, nullptr, Effect::Unturn},
-        {24, wxEVT_BUTTON, kDblHelpId, nullptr, Effect::Help, "hidd_dlgbar1.htm"},
+         "Rotate on Structure Vector", nullptr},
+        {16, wxEVT_BUTTON, kDblRotate1PlusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {17, wxEVT_BUTTON, kDblRotate1MinusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {18, wxEVT_BUTTON, kDblRotate2PlusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {19, wxEVT_BUTTON, kDblRotate2MinusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {20, wxEVT_BUTTON, kDblRotate3PlusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {21, wxEVT_BUTTON, kDblRotate3MinusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {22, wxEVT_BUTTON, kDblReplotId, nullptr, Effect::Render, nullptr, nullptr},
+        {23, wxEVT_BUTTON, kDblRevertId, nullptr, Effect::Unturn, nullptr, nullptr},
+        {24, wxEVT_BUTTON, kDblHelpId, nullptr, Effect::Help, "hidd_dlgbar1.htm", nullptr},
         {25, wxEVT_BUTTON, kDblModeId, nullptr, Effect::Slot, nullptr, &slotLog.modes},
         {26, wxEVT_BUTTON, kDblParamsId, nullptr, Effect::Slot, nullptr, &slotLog.params},
-        {27, wxEVT_BUTTON, kDblPrintId, nullptr, Effect::Output, "Print"},
-        {28, wxEVT_BUTTON, kDblRasterId, nullptr, Effect::Output, "Raster File"},
-        {29, wxEVT_BUTTON, kDblPictId, nullptr, Effect::Output, "PICT-Clipboard"},
-        {30, wxEVT_PAINT, -1, nullptr, Effect::Render},
-        {31, wxEVT_SIZE, -1, nullptr, Effect::Render},
-        {32, wxEVT_CLOSE_WINDOW, -1, nullptr, Effect::Closes},
-        {33, wxEVT_LEFT_DOWN, -1, nullptr, Effect::Message, "No atoms at cursor"},
-        {34, wxEVT_LEFT_UP, -1, nullptr, Effect::EndDrag},
-        {35, wxEVT_RIGHT_DOWN, -1, nullptr, Effect::Drag},
-        {36, wxEVT_RIGHT_UP, -1, nullptr, Effect::EndDrag},
-        {37, wxEVT_MOTION, -1, nullptr, Effect::DragTurn},
-        {38, wxEVT_LEFT_DCLICK, -1, nullptr, Effect::Nothing},
+        {27, wxEVT_BUTTON, kDblPrintId, nullptr, Effect::Output, "Print", nullptr},
+        {28, wxEVT_BUTTON, kDblRasterId, nullptr, Effect::Output, "Raster File", nullptr},
+        {29, wxEVT_BUTTON, kDblPictId, nullptr, Effect::Output, "PICT-Clipboard", nullptr},
+        {30, wxEVT_PAINT, -1, nullptr, Effect::Render, nullptr, nullptr},
+        {31, wxEVT_SIZE, -1, nullptr, Effect::Render, nullptr, nullptr},
+        {32, wxEVT_CLOSE_WINDOW, -1, nullptr, Effect::Closes, nullptr, nullptr},
+        {33, wxEVT_LEFT_DOWN, -1, nullptr, Effect::Message, "No atoms at cursor", nullptr},
+        {34, wxEVT_LEFT_UP, -1, nullptr, Effect::EndDrag, nullptr, nullptr},
+        {35, wxEVT_RIGHT_DOWN, -1, nullptr, Effect::Drag, nullptr, nullptr},
+        {36, wxEVT_RIGHT_UP, -1, nullptr, Effect::EndDrag, nullptr, nullptr},
+        {37, wxEVT_MOTION, -1, nullptr, Effect::DragTurn, nullptr, nullptr},
+        {38, wxEVT_LEFT_DCLICK, -1, nullptr, Effect::Nothing, nullptr, nullptr},
         {39, wxEVT_MENU, kAtMenuHelpTopics, "&KELNARO Help Topics...\tCtrl+H", Effect::Help,
-         "hidd_formvw.htm"},
-        {40, wxEVT_MENU, kAtMenuAbout, "&About KELNARO...\tCtrl+A", Effect::Parent},
+         "hidd_formvw.htm", nullptr},
+        {40, wxEVT_MENU, kAtMenuAbout, "&About KELNARO...\tCtrl+A", Effect::Parent, nullptr,
+         nullptr},
     };
     ASSERT_EQ(std::size(rows), 40u);
     // A point of the plot far from the atoms, and one near the middle.

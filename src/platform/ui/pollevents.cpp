@@ -18,8 +18,13 @@ struct KeyNumber {
 };
 // The keys a user presses to stop something, in the program's key numbering.
 const KeyNumber kKeyNumbers[] = {
-    {XK_Escape, kEscapeKeyCode}, {XK_Return, 0x24}, {XK_KP_Enter, 0x4C}, {XK_Tab, 0x30},
-    {XK_space, 0x31},            {XK_BackSpace, 0x33}, {XK_Delete, 0x75},
+    {XK_Escape, kEscapeKeyCode},
+    {XK_Return, 0x24},
+    {XK_KP_Enter, 0x4C},
+    {XK_Tab, 0x30},
+    {XK_space, 0x31},
+    {XK_BackSpace, 0x33},
+    {XK_Delete, 0x75},
 };
 
 Display* toolkitdisplay()
@@ -55,8 +60,8 @@ Bool ispress(Display*, XEvent* event, XPointer opcode)
 void describekey(Display* display, unsigned keycode, unsigned state, uint8_t& charCode,
                  uint8_t& keyCode)
 {
-    const KeySym sym =
-        XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, (state & ShiftMask) ? 1 : 0);
+    const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0,
+                                          (state & ShiftMask) ? 1 : 0);
     keyCode = kUnnumberedKeyCode;
     for (const KeyNumber& k : kKeyNumbers)
         if (k.sym == sym)

@@ -14,7 +14,6 @@
 
 #include <X11/Xlib.h>
 
-
 namespace {
 
 // What the poll gave.
