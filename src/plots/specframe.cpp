@@ -104,14 +104,15 @@ wxBEGIN_EVENT_TABLE(SpecFrame, wxFrame)
     EVT_MENU(kSpecMenuPict, SpecFrame::OnPictClipboard)
     EVT_MENU(kSpecMenuTextFile, SpecFrame::OnSpectralDataTextFile)
     EVT_MENU(kSpecMenuPrint, SpecFrame::OnPrint)
+    EVT_MENU(kSpecMenuPageSetup, SpecFrame::OnMainWindowCommand)
+    EVT_MENU(kSpecMenuPageMargins, SpecFrame::OnMainWindowCommand)
     EVT_MENU(kSpecMenuSaveScreen, SpecFrame::OnSaveScreen)
     EVT_PAINT(SpecFrame::OnPaint)
     EVT_SIZE(SpecFrame::OnSize)
     EVT_CLOSE(SpecFrame::OnCloseWindow)
     EVT_MENU(kSpecMenuHelpTopics, SpecFrame::OnHelpTopics)
-    // The main window serves these; a frame's unhandled command would not reach it.
-    EVT_MENU(kSpecMenuPageSetup, SpecFrame::OnMainWindowCommand)
     EVT_MENU(kSpecMenuAbout, SpecFrame::OnMainWindowCommand)
+    // The Settings and Window entries are the main window's too: handed to it.
     EVT_MENU_RANGE(kSpecMenuSpectraParams, kSpecMenuReadObserved, SpecFrame::OnMainWindowCommand)
     EVT_MENU_RANGE(kSpecMenuOutputWindow, kSpecMenuControlWindow, SpecFrame::OnMainWindowCommand)
     EVT_UPDATE_UI_RANGE(kSpecMenuSpectraParams, kSpecMenuReadObserved,

@@ -1,14 +1,16 @@
 // The main window with the plot windows of a real calculation: an Escape pressed during
-// Calculate asks whether to stop, the atoms window's Settings and Window entries are served by
-// the main window, and the main window's commands that end the plot windows stop a running
-// rotation before anything else.
+// Calculate asks whether to stop, the Settings and Window entries of the atoms and spectra
+// windows are served by the main window, and the main window's commands that end the plot
+// windows stop a running rotation before anything else.
 #include "mainframe_fixture.h"
 
 #include "dialogs/validialog.h"
+#include "mainwin/commanddialogs.h"
 #include "mainwin/textframe.h"
 #include "platform/ui/wxmsgservice.h"
 #include "plots/atframe.h"
 #include "plots/myevthandler.h"
+#include "plots/specframe.h"
 
 #include <wx/uiaction.h>
 
@@ -19,8 +21,9 @@
 
 namespace {
 
-// The atoms window's maker as the program installs it (the fixture clears it after a test).
+// The plot windows' makers as the program installs them (the fixture clears them after a test).
 const PlotWindowMaker programAtomsMaker = atomsWindowMaker;
+const PlotWindowMaker programSpectraMaker = spectraWindowMaker;
 
 const char* const kHaltQuestion = "Calculation halted - OK to continue, CANCEL to abort";
 
@@ -61,8 +64,9 @@ protected:
         std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "mno2.knr");
         EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
         atomsWindowMaker = programAtomsMaker;
+        spectraWindowMaker = programSpectraMaker;
         ModelData.atomsPlotOn = 1;
-        ModelData.spectraPlotOn = 0;
+        ModelData.spectraPlotOn = 1;
         ModelData.listingDestination = 1;
         ModelData.timeVisible = 0;
         show();
@@ -71,7 +75,10 @@ protected:
                                         wxPoint(200, 200));
         pumpevents();
     }
+    ~PlotWindowsOfTheMainWindow() override { commandDialogs = savedCommands; }
+    CommandDialogs savedCommands = commandDialogs;
     AtFrame* atoms() const { return dynamic_cast<AtFrame*>(atFrame); }
+    SpecFrame* spectra() const { return dynamic_cast<SpecFrame*>(specFrame); }
     void calculate()
     {
         click(kPanelCalculate);
@@ -139,11 +146,34 @@ TEST_F(PlotWindowsOfTheMainWindow, AtomsWindowSettingsOpenTheMainWindowsDialogs)
     }
 }
 
-TEST_F(PlotWindowsOfTheMainWindow, TheMainWindowEnablesTheAtomsWindowsWindowEntries)
+int spectraParamsRuns = 0, readObservedRuns = 0;
+
+TEST_F(PlotWindowsOfTheMainWindow, SpectraWindowSettingsReachTheMainWindowsHandlers)
+{
+    commandDialogs.spectraParams = [](wxWindow*) { return ++spectraParamsRuns, false; };
+    commandDialogs.readObserved = [](wxWindow*) { return ++readObservedRuns, false; };
+    spectraParamsRuns = readObservedRuns = 0;
+    calculate();
+    ASSERT_NE(spectra(), nullptr) << messages.Texts();
+    ModelData.nrvsEnabled = 0;
+    for (int id : {kSpecMenuSpectraParams, kSpecMenuNrvsParams, kSpecMenuReadObserved}) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(specFrame);
+        specFrame->ProcessWindowEvent(event);
+    }
+    EXPECT_EQ(spectraParamsRuns, 1);
+    EXPECT_EQ(readObservedRuns, 1);
+    // The main window's NRVS command refuses while NRVS is off.
+    EXPECT_TRUE(messages.Saw("To change NRVS parameters, check the NRVS box")) << messages.Texts();
+}
+
+TEST_F(PlotWindowsOfTheMainWindow, TheMainWindowEnablesThePlotWindowsWindowEntries)
 {
     calculate();
     ASSERT_NE(atoms(), nullptr);
-    wxMenuBar* bar = atoms()->menuBar;
+    ASSERT_NE(spectra(), nullptr);
+    static_assert(kAtMenuOutputWindow == kSpecMenuOutputWindow &&
+                  kAtMenuInteractionsWindow == kSpecMenuInteractionsWindow);
     const struct {
         int id;
         std::function<bool()> open;
@@ -155,9 +185,12 @@ TEST_F(PlotWindowsOfTheMainWindow, TheMainWindowEnablesTheAtomsWindowsWindowEntr
         {kAtMenuInteractionsWindow, [] { return mainFrame->interactionsOpen; }},
     };
     for (int round = 0; round < 2; ++round) {
-        atoms()->DoMenuUpdates();
-        for (const auto& e : entries)
-            EXPECT_EQ(bar->IsEnabled(e.id), e.open()) << "round " << round << " id " << e.id;
+        for (wxFrame* window : {atFrame, specFrame}) {
+            window->DoMenuUpdates();
+            for (const auto& e : entries)
+                EXPECT_EQ(window->GetMenuBar()->IsEnabled(e.id), e.open())
+                    << "round " << round << " id " << e.id << " in " << window->GetTitle();
+        }
         // The output window goes: its entry is disabled at the next update.
         if (round == 0) {
             ASSERT_TRUE(mainFrame->outputOpen);

@@ -15,6 +15,7 @@
 #include "plots/crotdialogs.h"
 #include "plots/dblpanel.h"
 #include "plots/myevthandler.h"
+#include "plots/plotwindow_rows.h"
 #include "dialogs/validialog.h"
 #include "mainwin/mainframe.h"
 #include "support/ui/dialogdriver.h"
@@ -26,7 +27,6 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 
-#include <wx/modalhook.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -745,22 +745,6 @@ struct AtRow {
     int* counter;
 };
 
-// Takes every modal dialog the output commands may bring up and cancels it.
-class CancelDialogs : public wxModalDialogHook {
-public:
-    CancelDialogs() { Register(); }
-    ~CancelDialogs() override { Unregister(); }
-    std::vector<std::string> titles;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        titles.push_back(std::string(dialog->GetTitle().utf8_str()));
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 TEST_F(AtomsWindow, EveryRowOfTheTableReachesItsHandler)
 {
     calculate();
@@ -870,9 +854,7 @@ TEST_F(AtomsWindow, EveryRowOfTheTableReachesItsHandler)
         case Effect::Output: {
             CancelDialogs dialogs;
             raise(r, middle);
-            const bool said = messages.Saw(std::string(r.text) +
-                                           ": this function is not available yet.");
-            EXPECT_TRUE(said || !dialogs.titles.empty()) << messages.Texts();
+            EXPECT_TRUE(outputcommandran(messages, dialogs, r.text));
             break;
         }
         case Effect::Dialog: {
