@@ -70,10 +70,6 @@ protected:
         ModelData.listingDestination = 1;
         ModelData.timeVisible = 0;
         show();
-        // Keys typed under the pointer go to the window there.
-        wxUIActionSimulator().MouseMove(mainFrame->GetScreenRect().GetPosition() +
-                                        wxPoint(200, 200));
-        pumpevents();
     }
     ~PlotWindowsOfTheMainWindow() override { commandDialogs = savedCommands; }
     CommandDialogs savedCommands = commandDialogs;
@@ -86,7 +82,20 @@ protected:
     }
 };
 
-TEST_F(PlotWindowsOfTheMainWindow, EscapeDuringCalculateAsksAndCancelStopsTheRun)
+// Presses through the display's input devices, which the whole test display shares: these
+// tests run alone (their suite's name says so).
+class RealInputCalculate : public PlotWindowsOfTheMainWindow {
+protected:
+    RealInputCalculate()
+    {
+        // Keys typed under the pointer go to the window there.
+        wxUIActionSimulator().MouseMove(mainFrame->GetScreenRect().GetPosition() +
+                                        wxPoint(200, 200));
+        pumpevents();
+    }
+};
+
+TEST_F(RealInputCalculate, EscapeDuringCalculateAsksAndCancelStopsTheRun)
 {
     const struct {
         const char* name;
@@ -105,10 +114,11 @@ TEST_F(PlotWindowsOfTheMainWindow, EscapeDuringCalculateAsksAndCancelStopsTheRun
         EXPECT_EQ(probe.log.size(), 1u) << probe.Texts();
         EXPECT_TRUE(probe.Saw(kHaltQuestion));
         EXPECT_EQ(AppState.resultsPresent, c.results);
-        if (c.results)
+        if (c.results) {
             EXPECT_GT(probe.polls, 1) << "the run went on polling after OK";
-        else
+        } else {
             EXPECT_EQ(probe.polls, 1) << "the run stopped at the checkpoint that asked";
+        }
     }
     // Without a press the run asks nothing.
     EscapeProbe quiet;
@@ -172,8 +182,7 @@ TEST_F(PlotWindowsOfTheMainWindow, TheMainWindowEnablesThePlotWindowsWindowEntri
     calculate();
     ASSERT_NE(atoms(), nullptr);
     ASSERT_NE(spectra(), nullptr);
-    static_assert(kAtMenuOutputWindow == kSpecMenuOutputWindow &&
-                  kAtMenuInteractionsWindow == kSpecMenuInteractionsWindow);
+    // Both windows give their Window entries the main window's ids.
     const struct {
         int id;
         std::function<bool()> open;

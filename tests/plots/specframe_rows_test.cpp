@@ -273,8 +273,9 @@ TEST_F(SpectraWindowRows, EveryRowReachesItsHandler)
             EXPECT_TRUE(r.check());
             break;
         }
-        if (r.seen != Seen::Parent)
+        if (r.seen != Seen::Parent) {
             EXPECT_TRUE(risen.empty());
+        }
     }
 }
 

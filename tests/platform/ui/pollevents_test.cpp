@@ -46,7 +46,7 @@ void dispatchall()
 }
 
 // A frame with one button under the pointer, which counts its clicks.
-class PollTest : public testing::Test {
+class RealInputPoll : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -77,7 +77,7 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(PollTest, NothingPendingGivesFalseAndLeavesTheCodes)
+TEST_F(RealInputPoll, NothingPendingGivesFalseAndLeavesTheCodes)
 {
     const Poll p = poll();
     EXPECT_FALSE(p.taken);
@@ -86,7 +86,7 @@ TEST_F(PollTest, NothingPendingGivesFalseAndLeavesTheCodes)
     EXPECT_EQ(p.keyCode, kUntouched);
 }
 
-TEST_F(PollTest, EscapeGivesItsKeyCodeAndOnlyThePressIsTaken)
+TEST_F(RealInputPoll, EscapeGivesItsKeyCodeAndOnlyThePressIsTaken)
 {
     sim.Char(WXK_ESCAPE);
     syncdisplay();
@@ -98,7 +98,7 @@ TEST_F(PollTest, EscapeGivesItsKeyCodeAndOnlyThePressIsTaken)
     EXPECT_FALSE(poll().taken) << "the release is not a press";
 }
 
-TEST_F(PollTest, OtherKeysAreTakenWithAnotherCode)
+TEST_F(RealInputPoll, OtherKeysAreTakenWithAnotherCode)
 {
     sim.Char('q');
     syncdisplay();
@@ -109,14 +109,14 @@ TEST_F(PollTest, OtherKeysAreTakenWithAnotherCode)
     EXPECT_EQ(p.charCode, 'q');
 }
 
-TEST_F(PollTest, AClickReachesTheButtonWhenNobodyPolls)
+TEST_F(RealInputPoll, AClickReachesTheButtonWhenNobodyPolls)
 {
     sim.MouseClick();
     dispatchall();
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(PollTest, AClickTakenByThePollNeverReachesTheButton)
+TEST_F(RealInputPoll, AClickTakenByThePollNeverReachesTheButton)
 {
     sim.MouseClick();
     syncdisplay();
@@ -129,7 +129,7 @@ TEST_F(PollTest, AClickTakenByThePollNeverReachesTheButton)
     EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(PollTest, EscapeBehindAClickIsTakenByTheSecondPoll)
+TEST_F(RealInputPoll, EscapeBehindAClickIsTakenByTheSecondPoll)
 {
     sim.MouseClick();
     sim.Char(WXK_ESCAPE);
@@ -163,7 +163,7 @@ const AbortCase kAbortCases[] = {
     {"OK lets it go on", MsgAnswer::Ok, 0},
 };
 
-TEST_F(PollTest, EscapeMakesTheCheckpointAsk)
+TEST_F(RealInputPoll, EscapeMakesTheCheckpointAsk)
 {
     for (const AbortCase& c : kAbortCases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,7 @@ TEST_F(PollTest, EscapeMakesTheCheckpointAsk)
     }
 }
 
-TEST_F(PollTest, AClickAtACheckpointIsDroppedWithoutAQuestion)
+TEST_F(RealInputPoll, AClickAtACheckpointIsDroppedWithoutAQuestion)
 {
     PollingRecorder recorder;
     sim.MouseClick();
