@@ -38,12 +38,12 @@ public:
     bool TransferToWindow() override
     {
         if (index_) {
-            if (auto* choice = dynamic_cast<wxChoice*>(GetWindow())) {
+            if (auto* choice = wxDynamicCast(GetWindow(), wxChoice)) {
                 if (*index_ < 0 || *index_ >= static_cast<int>(choice->GetCount())) {
                     choice->SetSelection(wxNOT_FOUND);
                     return true;
                 }
-            } else if (auto* radio = dynamic_cast<wxRadioBox*>(GetWindow())) {
+            } else if (auto* radio = wxDynamicCast(GetWindow(), wxRadioBox)) {
                 if (*index_ < 0 || *index_ >= static_cast<int>(radio->GetCount()))
                     return true;
             }
