@@ -7,6 +7,8 @@
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
+#include "params/cnrvsprint.h"
+#include "params/cspecvars.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
 #include "plots/spectraplot.h"
@@ -26,7 +28,6 @@ int specRedraw = 0;
 wxBitmap* specBitmap = nullptr;
 const int specBarHeight = 64;
 long specRenderCount = 0;
-SpectraWindowSlots spectraWindowSlots;
 void (*spectraWindowGone)() = nullptr;
 
 namespace {
@@ -81,7 +82,17 @@ int selectionof(const wxChoice* choice)
     return s == wxNOT_FOUND ? 0 : s;
 }
 
+SpectraWindowSlots installedslots()
+{
+    SpectraWindowSlots slots;
+    slots.spectraParameters = [](wxWindow* parent) { return runspectraparams(parent, true); };
+    slots.spectralDataFile = runspectraltextfile;
+    return slots;
+}
+
 } // namespace
+
+SpectraWindowSlots spectraWindowSlots = installedslots();
 
 void spectrawindownotyet(const char* name)
 {

@@ -4,8 +4,10 @@
 // hands to the main window, and its geometry as the main window opens and closes it.
 #include "plots/specframe.h"
 
+#include "app/datafile.h"
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
+#include "dialogs/validialog.h"
 #include "mainwin/mainframe_fixture.h"
 #include "plots/spectraplot.h"
 #include "platform/recordport.h"
@@ -410,6 +412,28 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
     EXPECT_EQ(specRenderCount, renders + 2);
 }
 
+TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
+{
+    spectraWindowSlots = keptSlots; // the program's own dialogs
+    open();
+    const long renders = specRenderCount;
+    wxTEST_DIALOG(click(kSpecParametersId),
+                  wxExpectModal<Validialog>([this](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Spectra Plotting Parameters");
+                      EXPECT_EQ(dlg.GetParent(), frame);
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    settle();
+    EXPECT_EQ(specRenderCount, renders + 1); // redrawn after Cancel too
+    wxTEST_DIALOG(choose(bar()->outputChoice, kSpecOutputTextFile),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Text File with Spectral Data");
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+    EXPECT_EQ(ModelData.specChoices[5], 0);
+}
+
 TEST_F(SpectraWindow, FrequencyReadOut)
 {
     ModelData.specLowLimit = 100.0;
@@ -684,6 +708,65 @@ TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClose
     EXPECT_EQ(specFrame, nullptr);
     EXPECT_EQ(ModelData.spectraWindowRect.x, 20);
     EXPECT_EQ(ModelData.spectraWindowRect.width, 520);
+}
+
+TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
+{
+    ModelData.pointGroupNumber = 4;
+    ModelData.speciesCount = 2;
+    std::strcpy(ModelData.species[0].name, "A");
+    std::strcpy(ModelData.species[1].name, "B");
+    ModelData.nrvsEnabled = 1;
+    ModelData.spectraPlotOn = 1;
+    AppState.resultsPresent = 1;
+    show();
+    spectraWindowMaker = kSpectraMaker;
+    mainFrame->RebuildWindows(true);
+    auto* frame = dynamic_cast<SpecFrame*>(specFrame);
+    ASSERT_NE(frame, nullptr);
+    auto choose = [](wxChoice* c, int n) {
+        c->SetSelection(n);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetEventObject(c);
+        e.SetInt(n);
+        c->ProcessWindowEvent(e);
+    };
+    choose(frame->dialogBar->irChoice, 2); // A: z
+    choose(frame->dialogBar->nrvsChoice, 0);
+    const std::string path = dir.file("choices.knr");
+    ASSERT_EQ(writedatafile(path.c_str()), 1) << messages.Texts();
+    std::string text = readfile(path);
+    const size_t at = text.find("\nSPCV ");
+    ASSERT_NE(at, std::string::npos);
+    int32_t c[10] = {};
+    ASSERT_EQ(std::sscanf(text.c_str() + at + 6, "%d %d %d %d %d %d %d %d %d %d", &c[0], &c[2],
+                          &c[4], &c[1], &c[3], &c[5], &c[6], &c[7], &c[8], &c[9]),
+              10);
+    EXPECT_EQ(c[4], 2);
+    EXPECT_EQ(c[2], 1);
+    EXPECT_EQ(c[0], 3);
+    EXPECT_EQ(c[8], 0);
+    EXPECT_EQ(c[7], -1);
+
+    // A damaged selection in the file opens as None.
+    const size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, "SPCV 3 1 77 0 0 -5 0 -1 12 1");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    ClosePlotWindows();
+    ASSERT_EQ(readdatafile(path.c_str()), 1) << messages.Texts();
+    ModelData.spectraPlotOn = 1;
+    AppState.resultsPresent = 1;
+    mainFrame->RebuildWindows(true);
+    frame = dynamic_cast<SpecFrame*>(specFrame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->dialogBar->irChoice->GetSelection(), 0);
+    EXPECT_EQ(frame->dialogBar->ramanChoice->GetSelection(), 0);
+    ASSERT_NE(frame->dialogBar->nrvsChoice, nullptr);
+    EXPECT_EQ(frame->dialogBar->nrvsChoice->GetSelection(), 0);
+    pumpevents(60);
 }
 
 } // namespace
