@@ -14,6 +14,7 @@
 
 void convertcartesiancommand(MainFrame& frame)
 {
+    EndAtomsRotation();
     std::string listingPath;
     if (!cartesiantointernal(listingPath))
         return;

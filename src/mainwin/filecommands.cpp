@@ -107,6 +107,7 @@ bool MainFrame::SaveDataFileAs()
 
 void MainFrame::OnNew(wxCommandEvent&)
 {
+    EndAtomsRotation();
     // A New left in its input-atoms step has put the previous data set back: its windows
     // stay. Otherwise the control window shows the model and no plot window stays.
     if (!DoNewDataSet() || mainFrame != this)
@@ -118,6 +119,7 @@ void MainFrame::OnNew(wxCommandEvent&)
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
+    EndAtomsRotation();
     DoOpenDataFile();
     if (mainFrame == this && panel)
         panel->SetCartesianLabel();
@@ -135,6 +137,7 @@ void MainFrame::OnSaveAs(wxCommandEvent&)
 
 void MainFrame::OnCloseFile(wxCommandEvent&)
 {
+    EndAtomsRotation();
     if (panel && !panel->StoreToModel())
         return;
     if (!SaveChangesQuestion())
@@ -148,6 +151,7 @@ void MainFrame::OnCloseFile(wxCommandEvent&)
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    EndAtomsRotation();
     if (!saveQuestionAnswered && !SaveChangesQuestion() && event.CanVeto()) {
         event.Veto();
         return;
@@ -167,6 +171,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
 
 void MainFrame::OnQuit(wxCommandEvent&)
 {
+    EndAtomsRotation();
     // Quitting takes the main window with it without its close question, so unsaved
     // changes are offered for saving first.
     if (!SaveChangesQuestion())
@@ -186,11 +191,13 @@ void MainFrame::OnQuit(wxCommandEvent&)
 
 void MainFrame::OnRecentFile(wxCommandEvent& event)
 {
+    EndAtomsRotation();
     DoOpenRecentFile(event);
 }
 
 void MainFrame::OnImportFile(wxCommandEvent&)
 {
+    EndAtomsRotation();
     Cbutimport dialog;
     const int code = dialog.Run(this);
     if (code >= 0)

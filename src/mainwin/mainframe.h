@@ -213,6 +213,10 @@ extern PlotWindowMaker spectraWindowMaker;
 void ClosePlotWindows();
 // Closes the spectra window alone.
 void CloseSpectraWindow();
+// Stops a continuous rotation of the atoms window: the commands that end the plot windows (or
+// the data set under them) call it before anything else, so that no frame turns the model
+// while they ask their questions or work.
+void EndAtomsRotation();
 
 // Tells the user that a command's function is not part of the program yet: every such message
 // of the program has this one wording, "<command>: this function is not available yet.".

@@ -343,6 +343,7 @@ int32_t primaryforcecount()
 
 void MainFrame::OnCalculate(wxCommandEvent&)
 {
+    EndAtomsRotation();
     ModelDataBlock& m = ModelData;
     if (calcProgress != nullptr || !calculationallowed())
         return;

@@ -59,6 +59,12 @@ void CloseSpectraWindow()
     closeplotwindow(specFrame);
 }
 
+void EndAtomsRotation()
+{
+    if (auto* window = dynamic_cast<AtFrame*>(atFrame))
+        window->StopContinuousRotation();
+}
+
 void notavailable(const char* command)
 {
     infomessage("%s: this function is not available yet.", command);

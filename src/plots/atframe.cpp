@@ -104,9 +104,16 @@ void atomswindownotyet(const char* name)
     infomessage("%s: this function is not available yet.", name);
 }
 
+// The window's commands, its bar's buttons (their clicks rise from the bar), and its paint,
+// size, close and mouse events. Page Setup, the page margins (no menu item carries them) and
+// About are the main window's commands, handed to it. The Settings and Window entries have no
+// row: an unhandled command rises to the parent, the main window, which serves them and
+// enables the Window entries through its update rules.
 wxBEGIN_EVENT_TABLE(AtFrame, wxFrame)
     EVT_MENU(kAtMenuClose, AtFrame::OnClose)
     EVT_MENU(kAtMenuPrint, AtFrame::OnPrint)
+    EVT_MENU(kAtMenuPageSetup, AtFrame::OnMainWindowCommand)
+    EVT_MENU(kAtMenuPageMargins, AtFrame::OnMainWindowCommand)
     EVT_MENU(kAtMenuRaster, AtFrame::OnRasterFile)
     EVT_MENU(kAtMenuPostScript, AtFrame::OnPostScriptOutput)
     EVT_MENU(kAtMenuPict, AtFrame::OnPictClipboard)
@@ -141,15 +148,10 @@ wxBEGIN_EVENT_TABLE(AtFrame, wxFrame)
     EVT_RIGHT_UP(AtFrame::OnRightUp)
     EVT_MOTION(AtFrame::OnMotion)
     EVT_LEFT_DCLICK(AtFrame::OnLeftDClick)
-    EVT_MOUSE_CAPTURE_LOST(AtFrame::OnCaptureLost)
     EVT_MENU(kAtMenuHelpTopics, AtFrame::OnHelpTopics)
-    // The main window serves these; a frame's unhandled command would not reach it.
-    EVT_MENU(kAtMenuPageSetup, AtFrame::OnMainWindowCommand)
     EVT_MENU(kAtMenuAbout, AtFrame::OnMainWindowCommand)
-    EVT_MENU_RANGE(kAtMenuMode, kAtMenuAtomPlot, AtFrame::OnMainWindowCommand)
-    EVT_MENU_RANGE(kAtMenuOutputWindow, kAtMenuControlWindow, AtFrame::OnMainWindowCommand)
-    EVT_UPDATE_UI_RANGE(kAtMenuMode, kAtMenuAtomPlot, AtFrame::OnMainWindowUpdate)
-    EVT_UPDATE_UI_RANGE(kAtMenuOutputWindow, kAtMenuControlWindow, AtFrame::OnMainWindowUpdate)
+    // The toolkit takes the mouse back from a drag (a dialog opening, say): the drag ends.
+    EVT_MOUSE_CAPTURE_LOST(AtFrame::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 AtFrame::AtFrame(wxWindow* parent, const wxString& title, const wxPoint& position,
@@ -441,12 +443,6 @@ void AtFrame::OnPictButton(wxCommandEvent& event)
 }
 
 void AtFrame::OnMainWindowCommand(wxCommandEvent& event)
-{
-    if (wxWindow* main = GetParent())
-        main->GetEventHandler()->ProcessEvent(event);
-}
-
-void AtFrame::OnMainWindowUpdate(wxUpdateUIEvent& event)
 {
     if (wxWindow* main = GetParent())
         main->GetEventHandler()->ProcessEvent(event);

@@ -16,12 +16,13 @@ class MyEvtHandler;
 class wxMenu;
 class wxMenuBar;
 
-// Menu ids of the window (the Settings and Window entries and Page Setup and About are the main
-// window's own commands: the window hands them on).
+// Menu ids of the window (the Settings and Window entries, Page Setup, the page margins and
+// About are the main window's own commands: they reach it from here).
 enum AtFrameMenuId {
     kAtMenuClose = 18770,
     kAtMenuPrint = 18776,
     kAtMenuPageSetup = 18778,
+    kAtMenuPageMargins = 18779, // no menu item carries it
     kAtMenuPostScript = 18782,
     kAtMenuRaster = 18784,
     kAtMenuPict = 18785,
@@ -103,10 +104,15 @@ public:
 
     // Step rotation code 0..5: about x, y, z by +, - the bar's step angle.
     void RotateStep(int code);
+    // The continuous rotation: its timer starts with the guard pushed in front of the window;
+    // stopping it stops the timer and pops and deletes the guard (a closing window does so
+    // first, and so do the main window's commands that end the plot windows).
     void RunContinuousRotation();
     // One tick of the frame timer: the next frame once the shown one has stayed its time.
     void AnimationTick();
     void StopContinuousRotation();
+    // The rotation's timer runs or its guard is pushed.
+    bool RotationActive() const { return frameTimer.IsRunning() || guard != nullptr; }
     // A press at client (x, y): starts a drag or picks the atoms there.
     void HandleMouseDown(int x, int y);
     void PickAtomsAt(int x, int y) { HandleMouseDown(x, y); }
@@ -151,9 +157,8 @@ public:
     void OnLeftDClick(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
-    // The main window's commands of the Settings and Window menus, Page Setup and About.
+    // Page Setup, the page margins and About: the main window's commands, handed to it.
     void OnMainWindowCommand(wxCommandEvent& event);
-    void OnMainWindowUpdate(wxUpdateUIEvent& event);
 
     DBLPanel* dialogBar = nullptr;
     wxMenu* fileMenu = nullptr;

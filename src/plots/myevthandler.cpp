@@ -32,7 +32,7 @@ void askanimationabort(const char* question, wxTimer* frameTimer)
         frameTimer->Stop();
     if (showmessage(question, "", MsgButtons::YesNo) == MsgAnswer::Yes)
         atomsAnimationAbort = true;
-    if (held)
+    if (held && atomsAnimating)
         frameTimer->StartOnce(1);
 }
 

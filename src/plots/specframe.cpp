@@ -11,6 +11,8 @@
 #include "output/craster.h"
 #include "output/printgraphics.h"
 #include "output/rasterbands.h"
+#include "params/cnrvsprint.h"
+#include "params/cspecvars.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
 #include "plots/atomsplot.h"
@@ -32,7 +34,6 @@ int specRedraw = 0;
 wxBitmap* specBitmap = nullptr;
 const int specBarHeight = 64;
 long specRenderCount = 0;
-SpectraWindowSlots spectraWindowSlots;
 void (*spectraWindowGone)() = nullptr;
 
 namespace {
@@ -87,7 +88,17 @@ int selectionof(const wxChoice* choice)
     return s == wxNOT_FOUND ? 0 : s;
 }
 
+SpectraWindowSlots installedslots()
+{
+    SpectraWindowSlots slots;
+    slots.spectraParameters = [](wxWindow* parent) { return runspectraparams(parent, true); };
+    slots.spectralDataFile = runspectraltextfile;
+    return slots;
+}
+
 } // namespace
+
+SpectraWindowSlots spectraWindowSlots = installedslots();
 
 void spectrawindownotyet(const char* name)
 {
@@ -110,14 +121,15 @@ wxBEGIN_EVENT_TABLE(SpecFrame, wxFrame)
     EVT_MENU(kSpecMenuPict, SpecFrame::OnPictClipboard)
     EVT_MENU(kSpecMenuTextFile, SpecFrame::OnSpectralDataTextFile)
     EVT_MENU(kSpecMenuPrint, SpecFrame::OnPrint)
+    EVT_MENU(kSpecMenuPageSetup, SpecFrame::OnMainWindowCommand)
+    EVT_MENU(kSpecMenuPageMargins, SpecFrame::OnMainWindowCommand)
     EVT_MENU(kSpecMenuSaveScreen, SpecFrame::OnSaveScreen)
     EVT_PAINT(SpecFrame::OnPaint)
     EVT_SIZE(SpecFrame::OnSize)
     EVT_CLOSE(SpecFrame::OnCloseWindow)
     EVT_MENU(kSpecMenuHelpTopics, SpecFrame::OnHelpTopics)
-    // The main window serves these; a frame's unhandled command would not reach it.
-    EVT_MENU(kSpecMenuPageSetup, SpecFrame::OnMainWindowCommand)
     EVT_MENU(kSpecMenuAbout, SpecFrame::OnMainWindowCommand)
+    // The Settings and Window entries are the main window's too: handed to it.
     EVT_MENU_RANGE(kSpecMenuSpectraParams, kSpecMenuReadObserved, SpecFrame::OnMainWindowCommand)
     EVT_MENU_RANGE(kSpecMenuOutputWindow, kSpecMenuControlWindow, SpecFrame::OnMainWindowCommand)
     EVT_UPDATE_UI_RANGE(kSpecMenuSpectraParams, kSpecMenuReadObserved,

@@ -40,6 +40,7 @@ enum SpecFrameMenuId {
     kSpecMenuClose = 18770,
     kSpecMenuPrint = 18776,
     kSpecMenuPageSetup = 18778,
+    kSpecMenuPageMargins = 18779, // no menu item carries it
     kSpecMenuPostScript = 18782,
     kSpecMenuRaster = 18784,
     kSpecMenuPict = 18785,

@@ -1,7 +1,8 @@
 // The atoms plot window after a real calculation of a bent triatomic: its bar and menus, the
 // paint through the off-screen bitmap, picks with their markers and dialogs, step, drag and
 // Revert rotations checked against numpy, the continuous rotation on a test clock with its
-// abort questions, and the commands handed to the main window or to other parts.
+// guard and abort questions, every row of the window's and its bar's event tables, and the
+// commands handed to the main window or to other parts.
 #include "plots/atframe.h"
 
 #include "output/craster.h"
@@ -17,6 +18,7 @@
 #include "plots/crotdialogs.h"
 #include "plots/dblpanel.h"
 #include "plots/myevthandler.h"
+#include "plots/plotwindow_rows.h"
 #include "dialogs/validialog.h"
 #include "mainwin/mainframe.h"
 #include "support/ui/dialogdriver.h"
@@ -31,12 +33,14 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -574,6 +578,445 @@ TEST_F(AtomsWindow, MenuCommandYesStopsAndClosingMidRotationIsClean)
     pumpevents(30);
     EXPECT_FALSE(atomsAnimating);
     EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
+}
+
+const char* const kGuardQuestion =
+    "Rotation/animation halted by mouse button/keypress -  Abort now? - YES to abort, NO to "
+    "continue, ";
+
+// Records the commands of every kind that rise to the stand-in main window.
+const wxEventTypeTag<wxCommandEvent> kCommandKinds[] = {
+    wxEVT_MENU,     wxEVT_BUTTON,      wxEVT_CHECKBOX, wxEVT_CHOICE,
+    wxEVT_RADIOBOX, wxEVT_RADIOBUTTON, wxEVT_TEXT,     wxEVT_TEXT_ENTER,
+};
+
+TEST_F(AtomsWindow, DuringARotationEveryCommandAsksOnceAndIsDropped)
+{
+    calculate();
+    open();
+    std::vector<int> risen; // commands of any kind that reached the main window
+    for (const auto& kind : kCommandKinds)
+        parent->Bind(kind, [&risen](wxCommandEvent& e) { risen.push_back(e.GetId()); });
+    ModelData.autoRotateAxis = 2;
+    ModelData.autoRotateIncrement = 1.0;
+    ModelData.timeVisible = 0;
+    frame->RunContinuousRotation();
+    ASSERT_NE(frame->GetEventHandler(), frame) << "the guard is pushed when the timer starts";
+    EXPECT_TRUE(frame->RotationActive());
+    frame->AnimationTick();
+    wxTextCtrl* step = frame->dialogBar->stepField;
+    const wxString stepBefore = step->GetValue();
+
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+    } cases[] = {
+        {"a menu command of the window", [&] { menu(kAtMenuMolekel); }},
+        {"a Settings entry the main window serves", [&] { menu(kAtMenuMode); }},
+        {"a bar button", [&] { button(kDblModeId); }},
+        {"the bar's Help", [&] { button(kDblHelpId); }},
+        {"a change typed into the step field", [&] { step->SetValue("45"); }},
+        {"Enter in the scale field",
+         [&] {
+             wxCommandEvent e(wxEVT_TEXT_ENTER, kDblScaleFieldId);
+             e.SetEventObject(frame->dialogBar->scaleField);
+             frame->dialogBar->scaleField->ProcessWindowEvent(e);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.log.clear();
+        messages.AnswerTo(kGuardQuestion, MsgAnswer::No);
+        c.raise();
+        ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+        EXPECT_EQ(messages.log[0].text, kGuardQuestion);
+        EXPECT_EQ(messages.log[0].caption, "");
+        EXPECT_EQ(messages.log[0].buttons, MsgButtons::YesNo);
+        EXPECT_FALSE(atomsAnimationAbort);
+    }
+    EXPECT_EQ(slotLog.molekel, 0);
+    EXPECT_EQ(slotLog.modes, 0);
+    EXPECT_TRUE(risen.empty()) << risen.size() << " commands reached the main window";
+    EXPECT_EQ(step->GetValue(), "45") << "the typed change stays in the field";
+    EXPECT_NE(stepBefore, "45");
+
+    // The bar's own Cursor box is not a command of the window: it still switches the mode.
+    messages.log.clear();
+    frame->dialogBar->mouseModeBox->SetSelection(1);
+    wxCommandEvent pick(wxEVT_RADIOBOX, kDblMouseModeId);
+    pick.SetEventObject(frame->dialogBar->mouseModeBox);
+    pick.SetInt(1);
+    frame->dialogBar->mouseModeBox->ProcessWindowEvent(pick);
+    EXPECT_EQ(atomsMouseMode, 1);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+
+    // After No the frames go on; Yes stops at the next tick and pops the guard.
+    const std::vector<Vec3> before = positions();
+    frame->AnimationTick();
+    EXPECT_NE(positions()[1][1], before[1][1]);
+    messages.AnswerTo(kGuardQuestion, MsgAnswer::Yes);
+    menu(kAtMenuAlignFace);
+    EXPECT_TRUE(atomsAnimationAbort);
+    EXPECT_TRUE(atomsAnimating) << "the rotation ends at its next tick";
+    frame->AnimationTick();
+    EXPECT_FALSE(atomsAnimating);
+    EXPECT_FALSE(frame->RotationActive());
+    EXPECT_EQ(frame->GetEventHandler(), frame);
+    EXPECT_TRUE(risen.empty());
+}
+
+// The guard's own table: eight kinds of command, any id, each answered by the question.
+TEST_F(AtomsWindow, TheGuardTakesEachOfItsEightKindsForAnyId)
+{
+    calculate();
+    open();
+    std::vector<wxEventType> risen;
+    for (const auto& kind : kCommandKinds)
+        parent->Bind(kind, [&risen](wxCommandEvent& e) { risen.push_back(e.GetEventType()); });
+    frame->RunContinuousRotation();
+    int id = 30000;
+    for (const auto& kind : kCommandKinds) {
+        SCOPED_TRACE(id);
+        messages.log.clear();
+        messages.AnswerTo(kGuardQuestion, MsgAnswer::No);
+        wxCommandEvent e(kind, ++id);
+        e.SetEventObject(frame);
+        EXPECT_TRUE(frame->ProcessWindowEvent(e));
+        ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+        EXPECT_EQ(messages.log[0].text, kGuardQuestion);
+    }
+    EXPECT_TRUE(risen.empty());
+    frame->StopContinuousRotation();
+    // Without a rotation the same commands rise to the main window, unasked.
+    messages.log.clear();
+    for (const auto& kind : kCommandKinds) {
+        wxCommandEvent e(kind, ++id);
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+    }
+    EXPECT_EQ(risen.size(), std::size(kCommandKinds));
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(AtomsWindow, ClosingMidRotationStopsTheTimerAndPopsTheGuardFirst)
+{
+    calculate();
+    const struct {
+        const char* name;
+        std::function<void(AtFrame*)> close;
+    } ways[] = {
+        {"File Close", [](AtFrame* f) { f->Close(true); }},
+        {"the window's close box", [](AtFrame* f) { f->Close(false); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        open();
+        frame->RunContinuousRotation();
+        frame->AnimationTick();
+        ASSERT_TRUE(frame->RotationActive());
+        way.close(frame);
+        EXPECT_FALSE(frame->RotationActive());
+        EXPECT_EQ(frame->GetEventHandler(), frame);
+        EXPECT_FALSE(atomsAnimating);
+        EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
+        frame = nullptr;
+        pumpevents(30);
+    }
+}
+
+// What the event of a table row does, seen from outside.
+enum class Effect {
+    Parent,   // the main window receives the command
+    Output,   // an output command: its dialog, or its "not available yet" message
+    Dialog,   // the dialog titled `text` comes up (cancelled)
+    Question, // the question `text` is asked (cancelled)
+    Slot,     // the slot counter `counter` goes up
+    Turn,     // the model turns
+    Unturn,   // the model goes back to its orientation after the calculation
+    Render,   // the plot is drawn again
+    Help,     // the help page `text` is asked for
+    Message,  // the message `text` is shown
+    Drag,     // a drag starts
+    EndDrag,  // a drag in progress ends
+    DragTurn, // a motion during a drag turns the model
+    Nothing,  // nothing happens
+    Closes,   // the window closes
+};
+
+struct AtRow {
+    int row;
+    wxEventType type;
+    int id;            // -1: any
+    const char* label; // the menu entry's label (menu rows with an entry)
+    Effect effect;
+    const char* text;
+    int* counter;
+};
+
+TEST_F(AtomsWindow, EveryRowOfTheTableReachesItsHandler)
+{
+    calculate();
+    ModelData.primaryAtomCount = 3, ModelData.secondaryAtomCount = 0;
+    SetHelpController(nullptr);
+    open();
+    frame->Replot();
+    settle();
+    const AtRow rows[] = {
+        {1, wxEVT_MENU, kAtMenuClose, "&Close\tCtrl+W", Effect::Closes, nullptr, nullptr},
+        {2, wxEVT_MENU, kAtMenuPrint, "&Print\tCtrl+P", Effect::Output, "Print", nullptr},
+        {3, wxEVT_MENU, kAtMenuPageSetup, "&Page Set&up...", Effect::Parent, nullptr, nullptr},
+        {4, wxEVT_MENU, kAtMenuPageMargins, nullptr, Effect::Parent, nullptr, nullptr},
+        {5, wxEVT_MENU, kAtMenuRaster, "&Raster File...", Effect::Output, "Raster File", nullptr},
+        {6, wxEVT_MENU, kAtMenuPostScript, "&PostScript Output...", Effect::Output,
+         "PostScript Output", nullptr},
+        {7, wxEVT_MENU, kAtMenuPict, "PICT-Clipboard", Effect::Output, "PICT-Clipboard", nullptr},
+        {8, wxEVT_MENU, kAtMenuSaveScreen, "&Save Screen", Effect::Output, "Save Screen", nullptr},
+        {9, wxEVT_MENU, kAtMenuMolekel, "&Molekel File", Effect::Slot, nullptr, &slotLog.molekel},
+        {10, wxEVT_MENU, kAtMenuAlignFace, "&Align Face or Vector...", Effect::Dialog,
+         "Align Face or Vector", nullptr},
+        {11, wxEVT_MENU, kAtMenuCartesianAxes, "&Cartesian Axes...", Effect::Dialog,
+         "Rotate on Cartesian Axis", nullptr},
+        {12, wxEVT_MENU, kAtMenuContinuousRotation, "C&ontinuous Rotation...", Effect::Dialog,
+         "Continuous Rotation", nullptr},
+        {13, wxEVT_MENU, kAtMenuCurrentOrientation, "C&urrent Orientation...", Effect::Dialog,
+         "Current Orientation", nullptr},
+        {14, wxEVT_MENU, kAtMenuRemoveRotations, "&Remove Rotations...", Effect::Question,
+         "Return to standard orientation (after PreCalculation Rotations)?", nullptr},
+        {15, wxEVT_MENU, kAtMenuStructureVector, "Structure &Vector...", Effect::Dialog,
+         "Rotate on Structure Vector", nullptr},
+        {16, wxEVT_BUTTON, kDblRotate1PlusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {17, wxEVT_BUTTON, kDblRotate1MinusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {18, wxEVT_BUTTON, kDblRotate2PlusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {19, wxEVT_BUTTON, kDblRotate2MinusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {20, wxEVT_BUTTON, kDblRotate3PlusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {21, wxEVT_BUTTON, kDblRotate3MinusId, nullptr, Effect::Turn, nullptr, nullptr},
+        {22, wxEVT_BUTTON, kDblReplotId, nullptr, Effect::Render, nullptr, nullptr},
+        {23, wxEVT_BUTTON, kDblRevertId, nullptr, Effect::Unturn, nullptr, nullptr},
+        {24, wxEVT_BUTTON, kDblHelpId, nullptr, Effect::Help, "hidd_dlgbar1.htm", nullptr},
+        {25, wxEVT_BUTTON, kDblModeId, nullptr, Effect::Slot, nullptr, &slotLog.modes},
+        {26, wxEVT_BUTTON, kDblParamsId, nullptr, Effect::Slot, nullptr, &slotLog.params},
+        {27, wxEVT_BUTTON, kDblPrintId, nullptr, Effect::Output, "Print", nullptr},
+        {28, wxEVT_BUTTON, kDblRasterId, nullptr, Effect::Output, "Raster File", nullptr},
+        {29, wxEVT_BUTTON, kDblPictId, nullptr, Effect::Output, "PICT-Clipboard", nullptr},
+        {30, wxEVT_PAINT, -1, nullptr, Effect::Render, nullptr, nullptr},
+        {31, wxEVT_SIZE, -1, nullptr, Effect::Render, nullptr, nullptr},
+        {32, wxEVT_CLOSE_WINDOW, -1, nullptr, Effect::Closes, nullptr, nullptr},
+        {33, wxEVT_LEFT_DOWN, -1, nullptr, Effect::Message, "No atoms at cursor", nullptr},
+        {34, wxEVT_LEFT_UP, -1, nullptr, Effect::EndDrag, nullptr, nullptr},
+        {35, wxEVT_RIGHT_DOWN, -1, nullptr, Effect::Drag, nullptr, nullptr},
+        {36, wxEVT_RIGHT_UP, -1, nullptr, Effect::EndDrag, nullptr, nullptr},
+        {37, wxEVT_MOTION, -1, nullptr, Effect::DragTurn, nullptr, nullptr},
+        {38, wxEVT_LEFT_DCLICK, -1, nullptr, Effect::Nothing, nullptr, nullptr},
+        {39, wxEVT_MENU, kAtMenuHelpTopics, "&KELNARO Help Topics...\tCtrl+H", Effect::Help,
+         "hidd_formvw.htm", nullptr},
+        {40, wxEVT_MENU, kAtMenuAbout, "&About KELNARO...\tCtrl+A", Effect::Parent, nullptr,
+         nullptr},
+    };
+    ASSERT_EQ(std::size(rows), 40u);
+    // A point of the plot far from the atoms, and one near the middle.
+    const wxPoint empty(atomsBarWidth + 5, frame->GetClientSize().y - 5);
+    const wxPoint middle(atomsBarWidth + atomsPlotWidth / 2, atomsPlotHeight / 2);
+    auto raise = [&](const AtRow& r, wxPoint at) {
+        if (r.type == wxEVT_MENU)
+            menu(r.id);
+        else if (r.type == wxEVT_BUTTON)
+            button(r.id);
+        else if (r.type == wxEVT_PAINT) {
+            atomsRedraw = 1;
+            frame->Refresh(false);
+            frame->Update();
+        } else if (r.type == wxEVT_SIZE)
+            frame->SetSize(frame->GetSize() + wxSize(40, 30));
+        else if (r.type == wxEVT_CLOSE_WINDOW)
+            frame->Close(false);
+        else
+            mouse(r.type, at);
+    };
+    auto turn = [] {
+        std::vector<double> m;
+        for (auto& line : AppState.modelRotation)
+            m.insert(m.end(), line, line + 3);
+        return m;
+    };
+    wxWindow* closed = nullptr;
+    for (const AtRow& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.row));
+        if (r.label != nullptr) {
+            const wxMenuItem* item = frame->menuBar->FindItem(r.id);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetItemLabel(), r.label);
+        } else if (r.type == wxEVT_MENU) {
+            EXPECT_EQ(frame->menuBar->FindItem(r.id), nullptr) << "no entry carries the id";
+        }
+        messages.log.clear();
+        parentCommands.clear();
+        atomsMouseMode = 0;
+        const std::vector<double> before = turn();
+        const long renders = atomsRenderCount;
+        const int counted = r.counter ? *r.counter : 0;
+        switch (r.effect) {
+        case Effect::Parent:
+            raise(r, middle);
+            EXPECT_EQ(parentCommands, std::vector<int>{r.id});
+            break;
+        case Effect::Output: {
+            CancelDialogs dialogs;
+            raise(r, middle);
+            EXPECT_TRUE(outputcommandran(messages, dialogs, r.text));
+            break;
+        }
+        case Effect::Dialog: {
+            const std::string title = r.text;
+            wxTEST_DIALOG(raise(r, middle),
+                          wxExpectModal<Validialog>([title](Validialog& dlg, DialogDriver& d) {
+                              EXPECT_EQ(dlg.GetTitle(), title);
+                              // The read-out of the orientation has only OK.
+                              d.Press(dlg.FindWindow(kCancelId) ? kCancelId : kOkId);
+                          }));
+            EXPECT_EQ(turn(), before);
+            break;
+        }
+        case Effect::Question:
+            messages.AnswerTo(r.text, MsgAnswer::Cancel);
+            raise(r, middle);
+            EXPECT_TRUE(messages.Saw(r.text));
+            EXPECT_EQ(turn(), before);
+            break;
+        case Effect::Slot:
+            raise(r, middle);
+            EXPECT_EQ(*r.counter, counted + 1);
+            break;
+        case Effect::Turn:
+            raise(r, middle);
+            EXPECT_NE(turn(), before);
+            break;
+        case Effect::Unturn:
+            button(kDblRotate2PlusId);
+            ASSERT_FALSE(identity(AppState.modelRotation, 1e-12));
+            raise(r, middle);
+            EXPECT_TRUE(identity(AppState.modelRotation, 1e-12));
+            break;
+        case Effect::Render:
+            raise(r, middle);
+            settle();
+            EXPECT_GT(atomsRenderCount, renders);
+            EXPECT_EQ(atomsPlotRect.width, frame->GetClientSize().x - atomsBarWidth);
+            break;
+        case Effect::Help:
+            raise(r, middle);
+            EXPECT_TRUE(messages.Saw(r.text)) << messages.Texts();
+            break;
+        case Effect::Message:
+            raise(r, empty);
+            EXPECT_TRUE(messages.Saw(r.text)) << messages.Texts();
+            EXPECT_FALSE(dragging);
+            break;
+        case Effect::Drag:
+            raise(r, middle);
+            EXPECT_TRUE(dragging);
+            mouse(wxEVT_RIGHT_UP, middle);
+            break;
+        case Effect::EndDrag:
+            atomsMouseMode = 1;
+            mouse(wxEVT_LEFT_DOWN, middle);
+            ASSERT_TRUE(dragging);
+            raise(r, middle);
+            EXPECT_FALSE(dragging);
+            break;
+        case Effect::DragTurn:
+            atomsMouseMode = 1;
+            mouse(wxEVT_LEFT_DOWN, middle);
+            raise(r, middle + wxPoint(20, 20));
+            EXPECT_NE(turn(), before);
+            mouse(wxEVT_LEFT_UP, middle + wxPoint(20, 20));
+            break;
+        case Effect::Nothing:
+            raise(r, middle);
+            EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+            EXPECT_FALSE(dragging);
+            EXPECT_EQ(turn(), before);
+            EXPECT_TRUE(slotLog.picks.empty());
+            break;
+        case Effect::Closes:
+            raise(r, middle);
+            EXPECT_FALSE(frame->IsShown());
+            closed = frame;
+            frame = nullptr;
+            settle();
+            EXPECT_EQ(wxTopLevelWindows.Find(closed), nullptr) << "the window is gone";
+            open();
+            frame->Replot();
+            settle();
+            break;
+        }
+        EXPECT_TRUE(parentCommands.empty() || r.effect == Effect::Parent);
+    }
+}
+
+// The Settings and Window entries have no row: they rise to the main window, whose update
+// rules also enable the Window entries.
+TEST_F(AtomsWindow, SettingsAndWindowEntriesRiseToTheMainWindow)
+{
+    calculate();
+    open();
+    const struct {
+        int id;
+        const char* label;
+    } entries[] = {
+        {kAtMenuMode, "&Mode..."},
+        {kAtMenuAtomPlot, "&Atom Plot Parameters..."},
+        {kAtMenuControlWindow, "&Control Window..."},
+        {kAtMenuOutputWindow, "&Output Window..."},
+        {kAtMenuAtomsWindow, "&Atoms Plot Window..."},
+        {kAtMenuSpectraWindow, "&Spectra Plot Window..."},
+        {kAtMenuBondsWindow, "&Bonds & Angles Window..."},
+        {kAtMenuInteractionsWindow, "&Interactions Window..."},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.label);
+        EXPECT_EQ(frame->menuBar->FindItem(e.id)->GetItemLabel(), e.label);
+        parentCommands.clear();
+        menu(e.id);
+        EXPECT_EQ(parentCommands, std::vector<int>{e.id});
+    }
+    // The update rule of the stand-in main window, during a rotation too.
+    frame->RunContinuousRotation();
+    for (bool open : {false, true}) {
+        spectraOpen = open;
+        frame->DoMenuUpdates();
+        EXPECT_EQ(frame->menuBar->IsEnabled(kAtMenuSpectraWindow), open);
+    }
+    frame->StopContinuousRotation();
+}
+
+// The bar's own table: its paint and its Cursor box, which never reach the window.
+TEST_F(AtomsWindow, TheBarsPaintAndCursorBoxAreItsOwn)
+{
+    calculate();
+    open();
+    // Paint: an indicator not marked current is derived afresh from the cell.
+    for (auto& line : indicatorAxes)
+        for (double& v : line)
+            v = 0.0;
+    indicatorAxesCurrent = 0;
+    frame->dialogBar->Refresh();
+    frame->dialogBar->Update();
+    double length = 0.0;
+    for (auto& line : indicatorAxes)
+        for (double v : line)
+            length += v * v;
+    EXPECT_GT(length, 0.0);
+    std::vector<int> risen;
+    parent->Bind(wxEVT_RADIOBOX, [&risen](wxCommandEvent& e) { risen.push_back(e.GetId()); });
+    for (int mode : {1, 0}) {
+        frame->dialogBar->mouseModeBox->SetSelection(mode);
+        wxCommandEvent pick(wxEVT_RADIOBOX, kDblMouseModeId);
+        pick.SetEventObject(frame->dialogBar->mouseModeBox);
+        pick.SetInt(mode);
+        frame->dialogBar->mouseModeBox->ProcessWindowEvent(pick);
+        EXPECT_EQ(atomsMouseMode, mode);
+    }
+    EXPECT_TRUE(risen.empty());
 }
 
 TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)

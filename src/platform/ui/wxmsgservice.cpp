@@ -2,6 +2,7 @@
 #include "platform/ui/wxmsgservice.h"
 
 #include "platform/ui/dialogowner.h"
+#include "platform/ui/pollevents.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -71,8 +72,10 @@ MsgAnswer WxMessageService::Show(const std::string& text, const std::string& cap
 
 bool WxMessageService::PollEscape()
 {
-    // Without waiting: the key state of Escape at this moment.
-    return wxGetKeyState(WXK_ESCAPE);
+    // One pending press is taken whatever it is; only Escape counts.
+    bool mouse = false;
+    uint8_t charCode = 0, keyCode = 0;
+    return PollMouseOrKeyDown(mouse, charCode, keyCode) && !mouse && keyCode == kEscapeKeyCode;
 }
 
 void WxMessageService::Beep()
