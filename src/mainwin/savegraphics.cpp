@@ -4,7 +4,9 @@
 #include "dialogs/dialoglayout.h"
 #include "dialogs/validialog.h"
 #include "mainwin/mainframe.h"
+#include "output/pictwrite.h"
 #include "platform/msgservice.h"
+#include "plots/atomsplot.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -66,4 +68,12 @@ void SaveGraphicsWindow(wxWindow* window, wxBitmap* bitmap)
         pictWriter(window, lastDestination, bitmap);
     else
         notavailable("Saving the graphics window");
+}
+
+bool installpicthooks()
+{
+    SetScreenPictWriter(savescreenpictfor);
+    SetSaveScreenDialog(SaveGraphicsWindow);
+    SetPictPlotDrawer(drawqdplot);
+    return true;
 }

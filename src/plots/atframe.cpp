@@ -10,6 +10,8 @@
 #include "manual/catcurs.h"
 #include "manual/cgenat.h"
 #include "model/plotorder.h"
+#include "output/cpict.h"
+#include "output/pictwrite.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
 #include "platform/msgservice.h"
@@ -364,12 +366,13 @@ void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
 
 void AtFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    atomswindownotyet("PICT-Clipboard");
+    Cpict dialog;
+    dialog.Run(0, this, "Atoms Window");
 }
 
 void AtFrame::OnSaveScreen(wxCommandEvent& event)
 {
-    atomswindownotyet("Save Screen");
+    savescreen(this, atomsBitmap);
 }
 
 void AtFrame::OnMolekelFile(wxCommandEvent& event)

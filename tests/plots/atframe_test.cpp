@@ -19,6 +19,8 @@
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
 #include "dialogs/helppage.h"
+#include "output/cpict.h"
+#include "output/pictwrite.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -613,9 +615,7 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     } unavailable[] = {
         {kAtMenuPrint, "Print: this function is not available yet."},
         {kAtMenuRaster, "Raster File: this function is not available yet."},
-        {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
         {kAtMenuPostScript, "PostScript Output: this function is not available yet."},
-        {kAtMenuSaveScreen, "Save Screen: this function is not available yet."},
     };
     for (const auto& c : unavailable) {
         messages.log.clear();
@@ -629,6 +629,34 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     menu(kAtMenuMolekel);
     EXPECT_TRUE(messages.Saw("Molekel File: this function is not available yet."));
     shot("atframe_vectors");
+}
+
+// The PICT command and bar button open the PICT dialog for the atoms plot; Save Screen hands
+// the window and its bitmap to the Save Graphics Window dialog.
+TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
+{
+    calculate();
+    open();
+    for (int viaBar : {0, 1}) {
+        SCOPED_TRACE(viaBar);
+        wxTEST_DIALOG(viaBar ? button(kDblPictId) : menu(kAtMenuPict),
+                      wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                          EXPECT_NE(dynamic_cast<Cpict*>(&dlg), nullptr);
+                          EXPECT_EQ(dlg.GetTitle(), "PICT File/Clipboard - Atoms Window");
+                          d.Press(kCancelId);
+                      }));
+    }
+    static wxWindow* savedWindow;
+    static wxBitmap* savedBitmap;
+    savedWindow = nullptr;
+    savedBitmap = nullptr;
+    SetSaveScreenDialog([](wxWindow* w, wxBitmap* b) { savedWindow = w, savedBitmap = b; });
+    menu(kAtMenuSaveScreen);
+    SetSaveScreenDialog(nullptr);
+    EXPECT_EQ(savedWindow, frame);
+    ASSERT_NE(savedBitmap, nullptr);
+    EXPECT_EQ(savedBitmap, atomsBitmap);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
