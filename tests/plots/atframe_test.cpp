@@ -21,6 +21,7 @@
 #include "dialogs/helppage.h"
 #include "output/cpict.h"
 #include "output/pictwrite.h"
+#include "../output/pictdecoded.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -632,7 +633,8 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
 }
 
 // The PICT command and bar button open the PICT dialog for the atoms plot; Save Screen hands
-// the window and its bitmap to the Save Graphics Window dialog.
+// the window and its bitmap, pick markers included, to the Save Graphics Window dialog, whose
+// screen copy decodes to the same pixels.
 TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
 {
     calculate();
@@ -646,16 +648,28 @@ TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
                           d.Press(kCancelId);
                       }));
     }
+    frame->Replot();
+    settle();
+    mouse(wxEVT_LEFT_DOWN, pixel(genat[0].pos[1], genat[0].pos[2]));
+    ASSERT_EQ(pickMarkerShown, 1);
+    static std::string savedPath;
     static wxWindow* savedWindow;
-    static wxBitmap* savedBitmap;
+    static TempDir* folder;
+    TempDir dir;
+    folder = &dir;
     savedWindow = nullptr;
-    savedBitmap = nullptr;
-    SetSaveScreenDialog([](wxWindow* w, wxBitmap* b) { savedWindow = w, savedBitmap = b; });
+    SetSaveScreenDialog([](wxWindow* w, wxBitmap* b) {
+        savedWindow = w;
+        savedPath = folder->file("screen.pict");
+        savescreenpictto(savedPath, b);
+    });
     menu(kAtMenuSaveScreen);
     SetSaveScreenDialog(nullptr);
     EXPECT_EQ(savedWindow, frame);
-    ASSERT_NE(savedBitmap, nullptr);
-    EXPECT_EQ(savedBitmap, atomsBitmap);
+    const DecodedPict d = decodepict(savedPath);
+    ASSERT_EQ(d.status, 0);
+    EXPECT_EQ(differentpixels(d.canvas, atomsBitmap->ConvertToImage()), 0);
+    EXPECT_EQ(slotLog.picks.size(), 1u);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
