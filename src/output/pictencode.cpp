@@ -61,10 +61,9 @@ void packunits(const std::vector<T>& row, Put put, std::vector<uint8_t>& out)
     }
 }
 
-uint8_t greyof(uint32_t rgb)
+uint8_t greyof(const unsigned char* rgb)
 {
-    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint8_t>((r + g + b) / 3);
+    return static_cast<uint8_t>((rgb[0] + rgb[1] + rgb[2]) / 3);
 }
 
 } // namespace
@@ -275,11 +274,11 @@ void PictEncoder::rowdata(const std::vector<uint8_t>& packed, int rowBytes)
 
 void PictEncoder::Pixels(const PictPixels& px, int depth, const PortRect& dest)
 {
-    if (px.width <= 0 || px.rows <= 0 || !px.data)
+    if (px.width <= 0 || px.rows <= 0 || !px.rgb)
         return;
     const PortRect bounds{dest.top, dest.left, dest.top + px.rows, dest.left + px.width};
     const size_t w = static_cast<size_t>(px.width);
-    auto pixel = [&](int row, size_t x) { return px.data[static_cast<size_t>(row) * w + x]; };
+    auto pixel = [&](int row, size_t x) { return px.rgb + 3 * (static_cast<size_t>(row) * w + x); };
     if (depth == 1) {
         const int rowBytes = ((px.width + 15) / 16) * 2;
         op(pictop::kPackBitsRect);
@@ -319,24 +318,26 @@ void PictEncoder::Pixels(const PictPixels& px, int depth, const PortRect& dest)
     for (int row = 0; row < px.rows; ++row) {
         if (deep) {
             if (!packed) {
-                for (size_t x = 0; x < w; ++x)
-                    longword(pixel(row, x) & 0xFFFFFF);
+                for (size_t x = 0; x < w; ++x) {
+                    const unsigned char* p = pixel(row, x);
+                    longword((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+                }
                 continue;
             }
             std::vector<uint8_t> planes(3 * w);
             for (size_t x = 0; x < w; ++x) {
-                const uint32_t p = pixel(row, x);
-                planes[x] = static_cast<uint8_t>(p >> 16);
-                planes[w + x] = static_cast<uint8_t>(p >> 8);
-                planes[2 * w + x] = static_cast<uint8_t>(p);
+                const unsigned char* p = pixel(row, x);
+                planes[x] = p[0];
+                planes[w + x] = p[1];
+                planes[2 * w + x] = p[2];
             }
             rowdata(packbits(planes), rowBytes);
         } else {
             std::vector<uint16_t> words(w);
             for (size_t x = 0; x < w; ++x) {
-                const uint32_t p = pixel(row, x);
-                words[x] = static_cast<uint16_t>((((p >> 19) & 0x1F) << 10) |
-                                                 (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F));
+                const unsigned char* p = pixel(row, x);
+                words[x] = static_cast<uint16_t>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) |
+                                                 (p[2] >> 3));
             }
             if (!packed) {
                 for (uint16_t v : words)

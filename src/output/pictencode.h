@@ -31,12 +31,12 @@ constexpr uint16_t kOpEndPic = 0x00FF;
 constexpr uint16_t kHeaderOp = 0x0C00;
 } // namespace pictop
 
-// One band of pixels handed to the bitmap opcodes: rows of 0xRRGGBB values (the top byte is
-// ignored), `width` per row, `rows` rows, row after row.
+// Pixels handed to the bitmap opcodes: red, green and blue bytes, `width` pixels a row, `rows`
+// rows one after the other (the layout of a toolkit image).
 struct PictPixels {
     int width = 0;
     int rows = 0;
-    const uint32_t* data = nullptr;
+    const unsigned char* rgb = nullptr;
 };
 
 // Builds one picture in memory. The frame is (top, left, bottom, right) in dots; dpi is the

@@ -118,14 +118,10 @@ bool recordscreen(wxBitmap* bitmap, bool forClipboard, PictPicture& picture)
     const PortRect bounds{0, 0, image.GetHeight(), image.GetWidth()};
     if (!framefits(bounds))
         return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.GetWidth()) * image.GetHeight());
-    const unsigned char* rgb = image.GetData();
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
     PictEncoder encoder(bounds, AppState.pictDotsPerUnit);
     encoder.Clip(bounds);
     encoder.ForeColour(PortColour{0, 0, 0});
-    encoder.Pixels(PictPixels{image.GetWidth(), image.GetHeight(), pixels.data()}, 32, bounds);
+    encoder.Pixels(PictPixels{image.GetWidth(), image.GetHeight(), image.GetData()}, 32, bounds);
     picture.bytes = encoder.Finish();
     if (forClipboard)
         picture.image = image;

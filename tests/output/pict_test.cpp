@@ -234,6 +234,59 @@ TEST_F(PictWriters, ClipboardTakesAnImageOfTheFrameWithoutAFileName)
     EXPECT_EQ(data.GetBitmap().GetSize(), wxSize(300, 200));
 }
 
+// What a pixel becomes at a depth: 32 bits keep it, 16 keep five bits of each component (read
+// back as v << 3 | v >> 2), 1 bit is black below half intensity, else white.
+std::array<int, 3> atdepth(const unsigned char* p, int depth)
+{
+    if (depth == 32)
+        return {p[0], p[1], p[2]};
+    if (depth == 16) {
+        auto five = [](int c) { return ((c >> 3) << 3) | ((c >> 3) >> 2); };
+        return {five(p[0]), five(p[1]), five(p[2])};
+    }
+    const int v = p[0] + p[1] + p[2] < 3 * 128 ? 0 : 255;
+    return {v, v, v};
+}
+
+// Rows of every kind the format has: unpacked (narrow), byte counts, word counts (over 250
+// bytes a row), runs and literals, placed below the top of the frame.
+TEST_F(PictWriters, BitmapOpcodesDecodeToTheirPixels)
+{
+    std::mt19937 random(12);
+    for (int width : {1, 3, 5, 70, 300}) {
+        for (int depth : {1, 16, 32}) {
+            SCOPED_TRACE(testing::Message() << width << " pixels at " << depth << " bits");
+            const int rows = 6;
+            wxImage image(width, rows, false);
+            unsigned char* rgb = image.GetData();
+            for (int i = 0; i < width * rows; ++i) {
+                const bool run = (i / 7) % 2 == 0; // stretches of one colour between noise
+                for (int k = 0; k < 3; ++k)
+                    rgb[3 * i + k] = static_cast<unsigned char>(run ? 40 * k + 90 : random());
+            }
+            PictEncoder encoder(PortRect{0, 0, rows + 2, width}, 72);
+            encoder.Pixels(PictPixels{width, rows, rgb}, depth, PortRect{2, 0, rows + 2, width});
+            PictPicture picture;
+            picture.bytes = encoder.Finish();
+            const std::string path = dir.file("bits.pict");
+            ASSERT_EQ(savepict(picture, path, 0), 0);
+            const DecodedPict d = decodepict(path);
+            ASSERT_EQ(d.status, 0) << (d.lines.empty() ? "" : d.lines.back());
+            ASSERT_TRUE(d.canvas.IsOk());
+            long wrong = 0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const auto want = atdepth(rgb + 3 * (y * width + x), depth);
+                    wrong += want != std::array<int, 3>{d.canvas.GetRed(x, y + 2),
+                                                        d.canvas.GetGreen(x, y + 2),
+                                                        d.canvas.GetBlue(x, y + 2)};
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(d.canvas.GetRed(0, 0), 255); // above the pixels: untouched
+        }
+    }
+}
+
 TEST_F(PictWriters, ScreenCopyBeforeTheFirstDrawingSaysSo)
 {
     savescreenpict(0, nullptr);
