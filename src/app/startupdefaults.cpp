@@ -287,6 +287,7 @@ void setcalculationandplotdefaults() // step 11
     N.orieValues[0] = 0.0;
     N.orieValues[1] = 0.0;
     N.exportOption = 0;
+    N.readOrientation = 1;
     M.selectedMode = 1;
     M.modesLoaded = 0;
     copyfield(AppState.cartesianForceFile, "Untitled");

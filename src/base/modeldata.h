@@ -435,6 +435,7 @@ struct NrvsParams {
     double orieValues[2];         // carried by the ORIE line
     int32_t exportOption;         // spectral-data export: divide by the normalisation
     int32_t nrprFlag;             // seventh NRPR field as read
+    int32_t readOrientation;      // component (0 average, 1 x, 2 y, 3 z) an oriented read fills
     // Calculation values (not saved).
     double lineNorm;              // line-shape normalisation
     double endCriterion;

@@ -7,19 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+const char* const irComponentNames[3] = {"x", "y", "z"};
+const char* const ramanComponentNames[10] = {"xx", "yy",    "zz",    "xy",       "xz",
+                                             "yz", "xx+yy", "xx-yy", "xx+yy+zz", "2zz-xx-yy"};
+
 namespace {
-
-// One activity entry: the species (from 1, in the group's species order) and the component.
-struct Activity {
-    int32_t species;
-    int32_t component;
-};
-
-// Component codes: infrared 1 x, 2 y, 3 z; Raman 1 xx, 2 yy, 3 zz, 4 xy, 5 xz, 6 yz,
-// 7 xx+yy, 8 xx-yy, 9 xx+yy+zz, 10 2zz-xx-yy.
-const char* const kIrNames[] = {"x", "y", "z"};
-const char* const kRamanNames[] = {"xx", "yy", "zz", "xy", "xz", "yz",
-                                   "xx+yy", "xx-yy", "xx+yy+zz", "2zz-xx-yy"};
 
 struct GroupActivities {
     Activity ir[3];
@@ -82,27 +74,47 @@ void appendnames(std::string& text, const Activity* entries, int count, int spec
 
 } // namespace
 
-void activitylists(std::string& irText, std::string& ramanText, int species)
+const Activity* irSpeciesTable(int group)
 {
-    irText.clear();
-    ramanText.clear();
-    Activity ir[3] = {};
-    Activity raman[6] = {};
+    return group >= 1 && group <= 32 ? kGroupActivities[group - 1].ir : nullptr;
+}
+
+const Activity* ramanSpeciesTable(int group)
+{
+    return group >= 1 && group <= 32 ? kGroupActivities[group - 1].raman : nullptr;
+}
+
+bool activityentries(Activity ir[3], Activity raman[6])
+{
+    for (int e = 0; e < 3; ++e)
+        ir[e] = {0, 0};
+    for (int e = 0; e < 6; ++e)
+        raman[e] = {0, 0};
     if (ModelData.symOption == 3) {
         // A group read from a Cartesian symmetry file carries its own tables.
         for (int e = 0; e < 3; ++e)
             ir[e] = {ModelData.irComponentTable[e][0], ModelData.irComponentTable[e][1]};
         for (int e = 0; e < 6; ++e)
             raman[e] = {ModelData.ramanComponentTable[e][0], ModelData.ramanComponentTable[e][1]};
-    } else {
-        int g = ModelData.pointGroupNumber;
-        if (g < 1 || g > 32)
-            return; // no crystallographic point group: nothing is active
-        std::memcpy(ir, kGroupActivities[g - 1].ir, sizeof ir);
-        std::memcpy(raman, kGroupActivities[g - 1].raman, sizeof raman);
+        return true;
     }
-    appendnames(irText, ir, 3, species, kIrNames, 3);
-    appendnames(ramanText, raman, 6, species, kRamanNames, 10);
+    const int g = ModelData.pointGroupNumber;
+    if (irSpeciesTable(g) == nullptr)
+        return false; // no crystallographic point group: nothing is active
+    std::memcpy(ir, irSpeciesTable(g), 3 * sizeof(Activity));
+    std::memcpy(raman, ramanSpeciesTable(g), 6 * sizeof(Activity));
+    return true;
+}
+
+void activitylists(std::string& irText, std::string& ramanText, int species)
+{
+    irText.clear();
+    ramanText.clear();
+    Activity ir[3], raman[6];
+    if (!activityentries(ir, raman))
+        return;
+    appendnames(irText, ir, 3, species, irComponentNames, 3);
+    appendnames(ramanText, raman, 6, species, ramanComponentNames, 10);
 }
 
 void activitylists(char* irText, char* ramanText, int species)

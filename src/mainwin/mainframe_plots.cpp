@@ -4,6 +4,7 @@
 
 #include "platform/msgservice.h"
 #include "plots/atframe.h"
+#include "plots/specframe.h"
 
 wxFrame* atFrame = nullptr;
 wxFrame* specFrame = nullptr;
@@ -18,10 +19,17 @@ wxFrame* openatomswindow(wxWindow* parent, const wxString& title, const wxPoint&
     return makeatomswindow(parent, title, position, size);
 }
 
+wxFrame* openspectrawindow(wxWindow* parent, const wxString& title, const wxPoint& position,
+                           const wxSize& size)
+{
+    spectraWindowGone = [] { specFrame = nullptr; };
+    return makespectrawindow(parent, title, position, size);
+}
+
 } // namespace
 
 PlotWindowMaker atomsWindowMaker = openatomswindow;
-PlotWindowMaker spectraWindowMaker = nullptr;
+PlotWindowMaker spectraWindowMaker = openspectrawindow;
 
 namespace {
 

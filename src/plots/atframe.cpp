@@ -11,7 +11,9 @@
 #include "manual/cgenat.h"
 #include "model/plotorder.h"
 #include "output/cpict.h"
+#include "output/craster.h"
 #include "output/pictwrite.h"
+#include "output/rasterbands.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
 #include "platform/msgservice.h"
@@ -356,7 +358,9 @@ void AtFrame::OnPrint(wxCommandEvent& event)
 
 void AtFrame::OnRasterFile(wxCommandEvent& event)
 {
-    atomswindownotyet("Raster File");
+    bandPlotDrawer = drawqdplot;
+    Craster dialog;
+    dialog.Run(0, this, "Atoms Window");
 }
 
 void AtFrame::OnPostScriptOutput(wxCommandEvent& event)

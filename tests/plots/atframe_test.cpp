@@ -4,6 +4,9 @@
 // abort questions, and the commands handed to the main window or to other parts.
 #include "plots/atframe.h"
 
+#include "output/craster.h"
+#include "output/pngread.h"
+
 #include "app/calcdriver.h"
 #include "base/matrix.h"
 #include "model/calc_fixture.h"
@@ -615,7 +618,6 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
         const char* text;
     } unavailable[] = {
         {kAtMenuPrint, "Print: this function is not available yet."},
-        {kAtMenuRaster, "Raster File: this function is not available yet."},
         {kAtMenuPostScript, "PostScript Output: this function is not available yet."},
     };
     for (const auto& c : unavailable) {
@@ -696,6 +698,38 @@ TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
     settle();
     EXPECT_GT(atomsRenderCount, renders);
     EXPECT_EQ(AppState.dataModified, 1);
+}
+
+TEST_F(AtomsWindow, RasterWritesThePlotAsAPngFile)
+{
+    calculate();
+    open();
+    const std::string path = dir.file("water.png");
+    AppState.bitmapDepth = 2;
+    AppState.frameUnits = 2;
+    AppState.rasterFrameWidth = AppState.rasterFrameHeight = 3.0;
+    AppState.rasterDotsPerUnit = 96.0;
+    AppState.cmPerInch = 2.54;
+    AppState.maxMemoryKB = 4000;
+    AppState.lastDirectory = dir.path();
+    wxTEST_DIALOG(menu(kAtMenuRaster),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "PNG Raster (Bitmap) File - Atoms Window");
+                      d.Press(kCancelId);
+                  }));
+    wxTEST_DIALOG(button(kDblRasterId),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      d.Select(kRasterPixelSizeId, kRasterMonoItem);
+                      d.Press(kOkId);
+                  }),
+                  ExpectFileDialog(path));
+    EXPECT_TRUE(pngcheckpasses(path));
+    auto png = readpng(path);
+    EXPECT_EQ(png["ihdr"], "288 288 1 0 0");
+    EXPECT_EQ(png["phys"], "3780 3780 1");
+    EXPECT_GT(std::stol(png["black"]), 100); // the bonds and atom rims
+    EXPECT_GT(std::stol(png["white"]), 288 * 288 / 2);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(AtomsWindow, PicksOpenTheGeneratedAtomAndAtomsAtCursorDialogs)

@@ -1,0 +1,176 @@
+// The spectra window: the spectra plot below its choice bar, drawn into an off-screen bitmap in
+// paint events, with the commands of the bar and the menus, the frequency read-out under the
+// mouse, and the window state the program keeps while it runs.
+#pragma once
+
+#include "solve/spectralayout.h"
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cstdint>
+#include <string>
+
+class wxCheckBox;
+class wxChoice;
+class wxMenu;
+class wxMenuBar;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+
+// Control ids of the bar.
+enum UpperPanelId {
+    kSpecIsoLabelId = 8710,
+    kSpecIsoSpinId = 8910,
+    kSpecLabelId = 9005,
+    kSpecInfraredId = 8122,
+    kSpecRamanId = 8232,
+    kSpecNrvsId = 8234,
+    kSpecOutputId = 8233,
+    kSpecPedId = 8969,
+    kSpecParametersId = 8894,
+    kSpecHelpId = 18435,
+};
+
+// Menu ids of the window (the Settings and Window entries, Page Setup and About are the main
+// window's own commands: the window hands them on).
+enum SpecFrameMenuId {
+    kSpecMenuClose = 18770,
+    kSpecMenuPrint = 18776,
+    kSpecMenuPageSetup = 18778,
+    kSpecMenuPostScript = 18782,
+    kSpecMenuRaster = 18784,
+    kSpecMenuPict = 18785,
+    kSpecMenuTextFile = 18786,
+    kSpecMenuSaveScreen = 18791,
+    kSpecMenuSpectraParams = 18854,
+    kSpecMenuNrvsParams = 18855,
+    kSpecMenuReadObserved = 18856,
+    kSpecMenuHelpTopics = 18862,
+    kSpecMenuOutputWindow = 18890,
+    kSpecMenuSpectraWindow = 18891,
+    kSpecMenuBondsWindow = 18892,
+    kSpecMenuAtomsWindow = 18893,
+    kSpecMenuInteractionsWindow = 18894,
+    kSpecMenuControlWindow = 18895,
+    kSpecMenuAbout = 24561,
+};
+
+// Items of the Output choice, by selection index.
+enum SpecOutputItem {
+    kSpecOutputNone = 0,
+    kSpecOutputRaster,
+    kSpecOutputPict,
+    kSpecOutputPostScript,
+    kSpecOutputPrintCurrent,
+    kSpecOutputPrintAll,
+    kSpecOutputTextFile,
+};
+
+constexpr const char* kSpecBarHelpPage = "hidd_dlgbar2.htm";
+constexpr const char* kSpecHelpTopicsPage = "hidd_formvw.htm";
+constexpr int kSpecPrintCurrent = 1; // specPrintMode of "Print Current"
+constexpr int kSpecPrintAll = 6;     // specPrintMode of "Print All"
+
+// ---- Window state kept for the program run ----
+extern int specRedraw;          // the next paint draws the plot into a new specBitmap
+extern wxBitmap* specBitmap;    // the client area as last drawn; null before the first drawing
+extern const int specBarHeight; // pixels; the bar's height, the plot's top
+extern long specRenderCount;    // plot drawings of the window's paints
+
+// Dialogs of other parts of the program that the window runs. An empty slot says
+// "<name>: this function is not available yet.".
+struct SpectraWindowSlots {
+    bool (*spectraParameters)(wxWindow* parent) = nullptr; // "Spectra Plotting Parameters"
+    bool (*spectralDataFile)(wxWindow* parent) = nullptr;  // "Text File with Spectral Data"
+};
+extern SpectraWindowSlots spectraWindowSlots;
+// Says "<name>: this function is not available yet.".
+void spectrawindownotyet(const char* name);
+
+// The text of one component entry of the Infrared or Raman choice: species name and component
+// name as "%-5s -  %-10s"; empty for a species outside 1..speciesCount or an unknown code.
+std::string speciesentrytext(int32_t species, int32_t component, bool raman);
+
+// The choice bar along the top of the window. Its controls' events pass up to the window.
+class UpperPanel : public wxPanel {
+public:
+    UpperPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+               const wxString& name);
+
+    // Shows the selections stored in ModelData.specChoices and the PED flag.
+    void ShowChoices();
+
+    wxChoice* irChoice = nullptr;
+    wxChoice* ramanChoice = nullptr;
+    wxChoice* nrvsChoice = nullptr; // only when NRVS was on at construction
+    wxChoice* outputChoice = nullptr;
+    wxCheckBox* pedCheck = nullptr;
+    wxSpinCtrl* isoSpin = nullptr; // only with two or three isotope configurations
+    int32_t outputSelection = 0;
+    int32_t isoConfigValue = 1; // 1-based configuration shown
+    int gridColumns = 0;
+};
+
+class SpecFrame : public wxFrame {
+public:
+    SpecFrame(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size,
+              long style = wxDEFAULT_FRAME_STYLE);
+    ~SpecFrame() override;
+
+    // Sets specRedraw and repaints the window.
+    void Redraw();
+    // Frequency (cm-1) at client x by the window's last screen drawing.
+    double FrequencyAt(int x) const;
+
+    void OnIsoConfig(wxSpinEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnPedCheck(wxCommandEvent& event);
+    void OnInfraredChoice(wxCommandEvent& event);
+    void OnRamanChoice(wxCommandEvent& event);
+    void OnNrvsChoice(wxCommandEvent& event);
+    void OnParameters(wxCommandEvent& event);
+    void OnOutputChoice(wxCommandEvent& event);
+    void OnDialogBarHelp(wxCommandEvent& event);
+    void OnClose(wxCommandEvent& event);
+    void OnRasterFile(wxCommandEvent& event);
+    void OnPostScriptOutput(wxCommandEvent& event);
+    void OnPictClipboard(wxCommandEvent& event);
+    void OnSpectralDataTextFile(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintCurrent(wxCommandEvent& event);
+    void OnPrintAll(wxCommandEvent& event);
+    void OnSaveScreen(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnHelpTopics(wxCommandEvent& event);
+    // The main window's commands of the Settings and Window menus, Page Setup and About.
+    void OnMainWindowCommand(wxCommandEvent& event);
+    void OnMainWindowUpdate(wxUpdateUIEvent& event);
+
+    UpperPanel* dialogBar = nullptr;
+    wxMenu* fileMenu = nullptr;
+    wxMenu* windowMenu = nullptr;
+    wxMenu* helpMenu = nullptr;
+    wxMenu* settingsMenu = nullptr;
+    wxMenuBar* menuBar = nullptr;
+    // The plot size and wavenumber axis of the window's last screen drawing.
+    int plotWidth = 0, plotHeight = 0;
+    SpectraAxis axis;
+
+private:
+    void BuildMenus();
+    void DrawPlot(wxDC& window);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Called by the window's destructor, after it stored its geometry: the main window forgets it.
+extern void (*spectraWindowGone)();
+
+// The maker the main window calls: builds the window (not shown) at the geometry given.
+wxFrame* makespectrawindow(wxWindow* parent, const wxString& title, const wxPoint& position,
+                           const wxSize& size);

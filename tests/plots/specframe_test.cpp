@@ -1,0 +1,749 @@
+// The spectra window on a data set of calculated modes: its choice bar by NRVS, isotope
+// configurations and point group, the selections it stores, the Output items and print modes,
+// the spectral-data export, the frequency read-out, drawing only when asked, the commands it
+// hands to the main window, and its geometry as the main window opens and closes it.
+#include "plots/specframe.h"
+
+#include "app/datafile.h"
+#include "cryst/activities.h"
+#include "dialogs/helppage.h"
+#include "mainwin/mainframe_fixture.h"
+#include "plots/spectraplot.h"
+#include "platform/recordport.h"
+#include "plots/plotprimitives.h"
+#include "solve/spectrum_fixture.h"
+#include "support/ui/dialogdriver.h"
+#include "support/ui/screenshot.h"
+
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the stand-in dialogs saw.
+struct SlotLog {
+    int parameters = 0, exports = 0;
+    std::vector<int32_t> choicesAtExport;
+};
+SlotLog slotLog;
+
+const PlotWindowMaker kSpectraMaker = spectraWindowMaker; // the main window's real maker
+
+class SpectraWindow : public SpectrumDataSet {
+protected:
+    wxFrame* parent = nullptr;
+    SpecFrame* frame = nullptr;
+    SpectraWindowSlots keptSlots = spectraWindowSlots;
+    int32_t keptPrintMode = specPrintMode;
+    std::vector<int> parentCommands;
+    std::vector<int> parentUpdates;
+    static inline bool gone = false;
+
+    SpectraWindow()
+    {
+        slotLog = SlotLog{};
+        gone = false;
+        spectraWindowGone = [] { gone = true; };
+        spectraWindowSlots.spectraParameters = [](wxWindow*) {
+            ++slotLog.parameters;
+            return false; // Cancel
+        };
+        spectraWindowSlots.spectralDataFile = [](wxWindow*) {
+            ++slotLog.exports;
+            slotLog.choicesAtExport.assign(ModelData.specChoices, ModelData.specChoices + 9);
+            return true;
+        };
+        specPrintMode = 1;
+        AppState.controlHeight = 20;
+        AppState.sizerBorder = 2;
+        ModelData.nrvsEnabled = 0;
+        ModelData.isoConfigDefined = 1;
+        ModelData.isoConfigCount = 1;
+        ModelData.pointGroupNumber = 1;
+        ModelData.symOption = 2;
+        ModelData.speciesCount = 1;
+        std::strcpy(ModelData.species[0].name, "A");
+        std::strcpy(ModelData.species[1].name, "B");
+        ModelData.specHighLimit = 1000.0;
+        ModelData.specFont.size = 10;
+        setmodes({{300.0, {1, 1, 0, 0}}, {620.0, {0.5, 0, 0.5, 0}}});
+        ir = {1.0, 2.0};
+        raman = {2.0, 0.5};
+        parent = new wxFrame(nullptr, wxID_ANY, "main");
+        parent->Bind(wxEVT_MENU,
+                     [this](wxCommandEvent& e) { parentCommands.push_back(e.GetId()); });
+        parent->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            parentUpdates.push_back(e.GetId());
+            e.Enable(false);
+        });
+    }
+    ~SpectraWindow() override
+    {
+        if (frame)
+            frame->Destroy();
+        parent->Destroy();
+        pumpevents(10);
+        spectraWindowSlots = keptSlots;
+        spectraWindowGone = nullptr;
+        specPrintMode = keptPrintMode;
+    }
+
+    void open(wxSize size = wxSize(760, 520))
+    {
+        frame = new SpecFrame(parent, "Kelnaro Spectra Window", wxPoint(30, 30), size);
+        frame->Show();
+        settle();
+    }
+    static void settle() { pumpevents(60); }
+    UpperPanel* bar() const { return frame->dialogBar; }
+    wxWindow* control(int id) const { return bar()->FindWindow(id); }
+
+    // Selects item n of a bar choice and raises its event as the user would.
+    void choose(wxChoice* c, int n)
+    {
+        ASSERT_NE(c, nullptr);
+        c->SetSelection(n);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetEventObject(c);
+        e.SetInt(n);
+        c->ProcessWindowEvent(e);
+    }
+    void click(int id)
+    {
+        wxWindow* b = control(id);
+        ASSERT_NE(b, nullptr) << id;
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(b);
+        b->ProcessWindowEvent(e);
+    }
+    void menu(int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+    }
+    void press(int x, int y)
+    {
+        wxMouseEvent e(wxEVT_LEFT_DOWN);
+        e.SetPosition(wxPoint(x, y));
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+    }
+    static std::vector<std::string> items(const wxChoice* c)
+    {
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < c->GetCount(); ++i)
+            out.push_back(c->GetString(i).ToStdString());
+        return out;
+    }
+    std::vector<std::string> labels() const
+    {
+        std::vector<std::string> out;
+        for (wxWindow* w : bar()->GetChildren())
+            if (auto* t = wxDynamicCast(w, wxStaticText))
+                out.push_back(t->GetLabel().ToStdString());
+        return out;
+    }
+    std::string lastmessage() const
+    {
+        return messages.log.empty() ? std::string() : messages.log.back().text;
+    }
+    void shot(const char* name)
+    {
+        if (const char* folder = std::getenv("KELNARO_SCREENSHOT_DIR"))
+            savewindowscreenshot(frame, std::string(folder) + "/" + name + ".png");
+    }
+};
+
+TEST_F(SpectraWindow, BarColumnsFollowNrvs)
+{
+    const struct {
+        int nrvs;
+        int columns;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {0, 5, {"", "Infrared:", "Raman:", ""}},
+        {1, 6, {"", "Infrared:", "Raman:", "NRVS:", ""}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.nrvs);
+        ModelData.nrvsEnabled = k.nrvs;
+        ModelData.specChoices[8] = 3;
+        open();
+        EXPECT_EQ(bar()->gridColumns, k.columns);
+        EXPECT_EQ(labels(), k.labels);
+        EXPECT_EQ(bar()->nrvsChoice != nullptr, k.nrvs == 1);
+        EXPECT_EQ(control(kSpecNrvsId) != nullptr, k.nrvs == 1);
+        if (k.nrvs) {
+            EXPECT_EQ(items(bar()->nrvsChoice),
+                      (std::vector<std::string>{"None", "Average", "x", "y", "z"}));
+            EXPECT_EQ(bar()->nrvsChoice->GetSelection(), 3);
+        }
+        EXPECT_EQ(items(bar()->outputChoice),
+                  (std::vector<std::string>{"Output", "Raster", "PICT", "PostScript",
+                                            "Print Current", "Print All", "Text File"}));
+        EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+        // The bar spans the client width, 64 pixels high, at the top.
+        const wxSize client = frame->GetClientSize();
+        EXPECT_EQ(bar()->GetRect(), wxRect(0, 0, client.x, specBarHeight));
+        frame->Destroy();
+        frame = nullptr;
+        pumpevents(10);
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(SpectraWindow, IsotopeConfigurationSpin)
+{
+    open();
+    EXPECT_EQ(bar()->isoSpin, nullptr);
+    EXPECT_EQ(control(kSpecIsoLabelId), nullptr);
+    frame->Destroy();
+    frame = nullptr;
+    pumpevents(10);
+
+    ModelData.isoConfigDefined = 3;
+    ModelData.isoConfigCount = 3;
+    ModelData.currentIsoConfig = 1;
+    open();
+    wxSpinCtrl* spin = bar()->isoSpin;
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(labels().front(), "Isoconfig:");
+    EXPECT_EQ(spin->GetMin(), 1);
+    EXPECT_EQ(spin->GetMax(), 3);
+    EXPECT_EQ(spin->GetValue(), 2);
+    const long renders = specRenderCount;
+    spin->SetValue(3);
+    wxSpinEvent e(wxEVT_SPINCTRL, kSpecIsoSpinId);
+    e.SetEventObject(spin);
+    e.SetPosition(3);
+    spin->ProcessWindowEvent(e);
+    EXPECT_EQ(ModelData.currentIsoConfig, 2);
+    EXPECT_EQ(bar()->isoConfigValue, 3);
+    settle();
+    EXPECT_EQ(specRenderCount, renders + 1);
+    spin->SetValue(9); // beyond the range: the control keeps 3
+    EXPECT_EQ(spin->GetValue(), 3);
+}
+
+TEST_F(SpectraWindow, PointGroupOneEntries)
+{
+    open();
+    EXPECT_EQ(items(bar()->ramanChoice),
+              (std::vector<std::string>{"None", "Average", "A     -  xx        ",
+                                        "A     -  yy        ", "A     -  zz        ",
+                                        "A     -  xy        ", "A     -  xz        ",
+                                        "A     -  yz        "}));
+    EXPECT_EQ(items(bar()->irChoice),
+              (std::vector<std::string>{"None", "Average", "A     -  x         ",
+                                        "A     -  y         ", "A     -  z         "}));
+}
+
+TEST_F(SpectraWindow, ChoicesStoreSpeciesAndComponent)
+{
+    ModelData.pointGroupNumber = 4; // C2: A and B
+    ModelData.speciesCount = 2;
+    ModelData.nrvsEnabled = 1;
+    open();
+    EXPECT_EQ(items(bar()->irChoice)[2], "A     -  z         ");
+    EXPECT_EQ(items(bar()->ramanChoice)[6], "B     -  xz        ");
+    const struct {
+        int id, index;
+        int element[9]; // -9: not checked
+    } cases[] = {
+        {kSpecInfraredId, 2, {3, -9, 1, -9, 2, -9, -9, -9, -9}},
+        {kSpecInfraredId, 4, {2, -9, 2, -9, 4, -9, -9, -9, -9}},
+        {kSpecInfraredId, 1, {0, -9, 0, -9, 1, -9, -9, -9, -9}},
+        {kSpecRamanId, 7, {-9, 6, -9, 2, -9, 7, -9, -9, -9}},
+        {kSpecRamanId, 0, {-9, 0, -9, 0, -9, 0, -9, -9, -9}},
+        {kSpecNrvsId, 0, {-9, -9, -9, -9, -9, -9, -9, -1, 0}},
+        {kSpecNrvsId, 4, {-9, -9, -9, -9, -9, -9, -9, 3, 4}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << k.id << " item " << k.index);
+        const long renders = specRenderCount;
+        choose(wxDynamicCast(control(k.id), wxChoice), k.index);
+        for (int i = 0; i < 9; ++i)
+            if (k.element[i] != -9)
+                EXPECT_EQ(ModelData.specChoices[i], k.element[i]) << "element " << i;
+        settle();
+        EXPECT_EQ(specRenderCount, renders + 1);
+    }
+}
+
+TEST_F(SpectraWindow, EntriesTheDataSetCannotNameCountAsNone)
+{
+    // Group 4 names species B, but the data set has one species only.
+    ModelData.pointGroupNumber = 4;
+    ModelData.specChoices[4] = 99; // damaged selections
+    ModelData.specChoices[5] = -4;
+    open();
+    EXPECT_EQ(bar()->irChoice->GetSelection(), 0);
+    EXPECT_EQ(bar()->ramanChoice->GetSelection(), 0);
+    EXPECT_EQ(items(bar()->irChoice)[3], "");
+    choose(bar()->irChoice, 3);
+    EXPECT_EQ(ModelData.specChoices[4], 0);
+    EXPECT_EQ(ModelData.specChoices[2], 0);
+    EXPECT_EQ(bar()->irChoice->GetSelection(), 0);
+}
+
+TEST_F(SpectraWindow, GroupsWithoutRowsOfferNoneAndAverage)
+{
+    ModelData.pointGroupNumber = 0;
+    open();
+    EXPECT_EQ(items(bar()->irChoice), (std::vector<std::string>{"None", "Average"}));
+    EXPECT_EQ(items(bar()->ramanChoice), (std::vector<std::string>{"None", "Average"}));
+    frame->Destroy();
+    frame = nullptr;
+    pumpevents(10);
+
+    // A Cartesian symmetry file brings its own tables.
+    ModelData.symOption = 3;
+    ModelData.speciesCount = 2;
+    const int32_t ir[3][2] = {{2, 1}, {2, 2}, {1, 3}};
+    const int32_t raman[6][2] = {{1, 7}, {1, 3}, {2, 8}, {2, 4}, {2, 5}, {2, 6}};
+    std::memcpy(ModelData.irComponentTable, ir, sizeof ir);
+    std::memcpy(ModelData.ramanComponentTable, raman, sizeof raman);
+    open();
+    EXPECT_EQ(items(bar()->irChoice)[2], "B     -  x         ");
+    EXPECT_EQ(items(bar()->ramanChoice)[2], "A     -  xx+yy     ");
+    choose(bar()->ramanChoice, 4);
+    EXPECT_EQ(ModelData.specChoices[3], 2);
+    EXPECT_EQ(ModelData.specChoices[1], 8);
+}
+
+TEST_F(SpectraWindow, OutputItemsAndPrintModes)
+{
+    open();
+    const struct {
+        int index;
+        const char* message; // the slot still empty
+        int printMode;
+    } cases[] = {
+        {1, "Raster File: this function is not available yet.", 1},
+        {2, "PICT-Clipboard: this function is not available yet.", 1},
+        {3, "PostScript Output: this function is not available yet.", 1},
+        {5, "Print: this function is not available yet.", 6},
+        {4, "Print: this function is not available yet.", 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.index);
+        messages.log.clear();
+        AppState.printSource = 0;
+        choose(bar()->outputChoice, k.index);
+        EXPECT_EQ(lastmessage(), k.message);
+        EXPECT_EQ(specPrintMode, k.printMode);
+        EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+        if (k.index >= 4)
+            EXPECT_EQ(AppState.printSource, 3);
+    }
+    // "Output" itself does nothing; File > Print keeps the mode in force.
+    messages.log.clear();
+    specPrintMode = 6;
+    choose(bar()->outputChoice, 0);
+    EXPECT_TRUE(messages.log.empty());
+    menu(kSpecMenuPrint);
+    EXPECT_EQ(specPrintMode, 6);
+    // Print All stays in force for the screen: a resize draws in mode 6.
+    frame->SetSize(wxSize(700, 480));
+    settle();
+    EXPECT_EQ(specPrintMode, 6);
+    for (int id : {kSpecMenuSaveScreen, kSpecMenuRaster, kSpecMenuPict, kSpecMenuPostScript}) {
+        messages.log.clear();
+        menu(id);
+        EXPECT_NE(lastmessage().find("this function is not available yet."), std::string::npos)
+            << id;
+    }
+}
+
+TEST_F(SpectraWindow, TextFileExportTakesNoneAsAverage)
+{
+    ModelData.nrvsEnabled = 1;
+    ModelData.pointGroupNumber = 4;
+    ModelData.speciesCount = 2;
+    open();
+    choose(bar()->irChoice, 3); // B: x
+    choose(bar()->nrvsChoice, 2);
+    ASSERT_EQ(ModelData.specChoices[5], 0);
+    choose(bar()->outputChoice, kSpecOutputTextFile);
+    ASSERT_EQ(slotLog.exports, 1);
+    const std::vector<int32_t>& seen = slotLog.choicesAtExport;
+    EXPECT_EQ(seen[5], 1); // Raman None exported as Average
+    EXPECT_EQ(seen[4], 3);
+    EXPECT_EQ(seen[2], 2);
+    EXPECT_EQ(seen[0], 1);
+    EXPECT_EQ(seen[8], 2);
+    EXPECT_EQ(seen[7], 1);
+    // The bar's Raman selection is back; the component elements keep the export's values.
+    EXPECT_EQ(ModelData.specChoices[5], 0);
+    EXPECT_EQ(ModelData.specChoices[4], 3);
+    EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+    menu(kSpecMenuTextFile);
+    EXPECT_EQ(slotLog.exports, 2);
+}
+
+TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
+{
+    open();
+    const long renders = specRenderCount;
+    click(kSpecParametersId);
+    EXPECT_EQ(slotLog.parameters, 1);
+    settle();
+    EXPECT_EQ(specRenderCount, renders + 1);
+    // PED redraws as well and stores the flag.
+    bar()->pedCheck->SetValue(true);
+    wxCommandEvent e(wxEVT_CHECKBOX, kSpecPedId);
+    e.SetEventObject(bar()->pedCheck);
+    e.SetInt(1);
+    bar()->pedCheck->ProcessWindowEvent(e);
+    EXPECT_EQ(ModelData.pedCurvesOn, 1);
+    settle();
+    EXPECT_EQ(specRenderCount, renders + 2);
+}
+
+TEST_F(SpectraWindow, FrequencyReadOut)
+{
+    ModelData.specLowLimit = 100.0;
+    open();
+    const SpectraAxis a = frame->axis;
+    ASSERT_GT(a.hScale, 0.0);
+    EXPECT_DOUBLE_EQ(a.low, 100.0);
+    press(a.left, 300);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text, "Frequency: 100.00");
+    EXPECT_EQ(messages.log[0].caption, "");
+    // 50 dots to the right: 50 / hScale cm-1 more.
+    press(a.left + 50, 200);
+    char want[40];
+    std::snprintf(want, sizeof want, "Frequency:%7.2f", 100.0 + 50.0 / a.hScale);
+    EXPECT_EQ(lastmessage(), want);
+
+    ModelData.specLowLimit = 0.0;
+    frame->Redraw();
+    settle();
+    press(frame->axis.left - 20, 300);
+    EXPECT_EQ(lastmessage(), "Frequency:   0.00");
+    // A drawing elsewhere (a file output) leaves the window's read-out alone.
+    {
+        RecordingPort port;
+        DrawPort* old = SetCurrentDrawPort(&port);
+        ModelData.specLowLimit = 400.0;
+        drawspectraplot(kDevicePort, 2000, 1500, 0, 300.0, 0);
+        SetCurrentDrawPort(old);
+    }
+    ASSERT_NE(lastSpectraAxis.left, frame->axis.left);
+    press(frame->axis.left, 300);
+    EXPECT_EQ(lastmessage(), "Frequency:   0.00");
+}
+
+TEST_F(SpectraWindow, DrawsOnlyWhenAsked)
+{
+    open();
+    EXPECT_EQ(specRedraw, 0);
+    ASSERT_NE(specBitmap, nullptr);
+    EXPECT_EQ(specBitmap->GetSize(), frame->GetClientSize());
+    const long renders = specRenderCount;
+    // Covering and uncovering: a repaint only copies the bitmap.
+    frame->Refresh(true);
+    settle();
+    frame->Refresh(true);
+    settle();
+    EXPECT_EQ(specRenderCount, renders);
+    // A resize draws again for the new size.
+    frame->SetSize(wxSize(640, 460));
+    settle();
+    EXPECT_GT(specRenderCount, renders);
+    const wxSize client = frame->GetClientSize();
+    EXPECT_EQ(frame->plotWidth, client.x);
+    EXPECT_EQ(frame->plotHeight, client.y - specBarHeight);
+    EXPECT_EQ(specBitmap->GetSize(), client);
+    // A paint that finds no bitmap draws one rather than leaving the window blank.
+    delete specBitmap;
+    specBitmap = nullptr;
+    const long before = specRenderCount;
+    frame->Refresh(true);
+    settle();
+    EXPECT_EQ(specRenderCount, before + 1);
+    ASSERT_NE(specBitmap, nullptr);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(SpectraWindow, MenusAndCommandsOfTheMainWindow)
+{
+    open();
+    const char* titles[] = {"&File", "&Settings", "&Window", "&Help"};
+    ASSERT_EQ(frame->menuBar->GetMenuCount(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(frame->menuBar->GetMenuLabel(k), titles[k]);
+    const struct {
+        int id;
+        const char* label;
+    } entries[] = {
+        {kSpecMenuClose, "&Close\tCtrl+W"},
+        {kSpecMenuPrint, "&Print\tCtrl+P"},
+        {kSpecMenuPageSetup, "&Page Set&up..."},
+        {kSpecMenuRaster, "&Raster File..."},
+        {kSpecMenuPict, "PICT-Clipboard..."},
+        {kSpecMenuPostScript, "&PostScript Output..."},
+        {kSpecMenuSaveScreen, "&Save Screen..."},
+        {kSpecMenuTextFile, "&Spectral Data Text File..."},
+        {kSpecMenuSpectraParams, "&Spectra Parameters..."},
+        {kSpecMenuNrvsParams, "&NRVS Parameters..."},
+        {kSpecMenuReadObserved, "Read &Observed Spectra..."},
+        {kSpecMenuControlWindow, "&Control Window..."},
+        {kSpecMenuOutputWindow, "&Output Window..."},
+        {kSpecMenuAtomsWindow, "&Atoms Plot Window..."},
+        {kSpecMenuSpectraWindow, "&Spectra Plot Window..."},
+        {kSpecMenuBondsWindow, "&Bonds & Angles Window..."},
+        {kSpecMenuInteractionsWindow, "&Interactions Window..."},
+        {kSpecMenuAbout, "&About KELNARO...\tCtrl+A"},
+        {kSpecMenuHelpTopics, "&KELNARO Help Topics...\tCtrl+H"},
+    };
+    for (const auto& e : entries) {
+        wxMenuItem* item = frame->menuBar->FindItem(e.id);
+        ASSERT_NE(item, nullptr) << e.id;
+        EXPECT_EQ(item->GetItemLabel(), e.label);
+    }
+    // The Settings and Window commands, Page Setup and About are the main window's.
+    const int forwarded[] = {kSpecMenuSpectraParams, kSpecMenuNrvsParams,  kSpecMenuReadObserved,
+                             kSpecMenuControlWindow, kSpecMenuAtomsWindow, kSpecMenuPageSetup,
+                             kSpecMenuAbout};
+    for (int id : forwarded)
+        menu(id);
+    EXPECT_EQ(parentCommands, std::vector<int>(std::begin(forwarded), std::end(forwarded)));
+    // The main window's update rules enable its Window items here too.
+    frame->DoMenuUpdates();
+    EXPECT_FALSE(frame->menuBar->IsEnabled(kSpecMenuSpectraWindow));
+    EXPECT_NE(std::find(parentUpdates.begin(), parentUpdates.end(), kSpecMenuOutputWindow),
+              parentUpdates.end());
+}
+
+TEST_F(SpectraWindow, HelpPagesOfTheWindowAndItsBar)
+{
+    wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
+    AppState.startDirectory = KELNARO_DATA_DIR;
+    ASSERT_TRUE(controller.AddBook(wxFileName(HelpPagePath("Kelnaro.hhp")), false));
+    SetHelpController(&controller);
+    open();
+    menu(kSpecMenuHelpTopics);
+    ASSERT_NE(controller.GetHelpWindow(), nullptr);
+    EXPECT_TRUE(
+        controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("/hidd_formvw.htm"));
+    click(kSpecHelpId);
+    EXPECT_TRUE(
+        controller.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("/hidd_dlgbar2.htm"));
+    SetHelpController(nullptr);
+    controller.Quit();
+    settle();
+}
+
+TEST_F(SpectraWindow, CloseStoresTheGeometry)
+{
+    open(wxSize(600, 450));
+    frame->SetPosition(wxPoint(70, 80));
+    settle();
+    const wxRect rect = frame->GetRect();
+    ModelData.spectraWindowRect.state = 7;
+    menu(kSpecMenuClose);
+    frame = nullptr;
+    pumpevents(30);
+    EXPECT_TRUE(gone);
+    const WindowRect& r = ModelData.spectraWindowRect;
+    EXPECT_EQ(wxRect(r.x, r.y, r.width, r.height), rect);
+    EXPECT_EQ(r.state, 7);
+}
+
+TEST_F(SpectraWindow, ScreenshotsWithAndWithoutNrvs)
+{
+    if (std::getenv("KELNARO_SCREENSHOT_DIR") == nullptr)
+        GTEST_SKIP() << "KELNARO_SCREENSHOT_DIR not set";
+    ModelData.specChoices[4] = 1;
+    ModelData.specChoices[5] = 1;
+    open();
+    shot("specframe_nrvs_off");
+    frame->Destroy();
+    frame = nullptr;
+    pumpevents(10);
+    ModelData.nrvsEnabled = 1;
+    ModelData.isoConfigDefined = 2;
+    ModelData.specChoices[8] = 1;
+    ModelData.specChoices[7] = 0;
+    std::vector<double> x, y;
+    for (int i = 0; i <= 800; ++i) {
+        x.push_back(i);
+        const double d1 = (i - 305.0) / 12.0, d2 = (i - 615.0) / 12.0;
+        y.push_back(std::exp(-d1 * d1) + 0.5 * std::exp(-d2 * d2));
+    }
+    setobserved(x, {y});
+    nrvsOrientations[0][0].scale = 1.0;
+    open();
+    shot("specframe_nrvs_on");
+}
+
+// The point-group rows as the design tables list them, "species: component" per entry.
+const char* const kRamanRows[32] = {
+    "1: xx, 1: yy, 1: zz, 1: xy, 1: xz, 1: yz",
+    "1: xx, 1: yy, 1: zz, 1: xy, 1: xz, 1: yz",
+    "1: xx, 1: yy, 1: zz, 1: xy, 2: xz, 2: yz",
+    "1: xx, 1: yy, 1: zz, 1: xy, 2: xz, 2: yz",
+    "1: xx+yy, 1: zz, 2: xx-yy, 2: xy, 2: xz, 2: yz",
+    "1: xx+yy, 1: zz, 2: xx-yy, 2: xy, 3: xz, 3: yz",
+    "1: xx+yy, 1: zz, 3: xz, 3: yz, 4: xx-yy, 4: xy",
+    "1: xx, 1: yy, 1: zz, 2: xy, 3: xz, 4: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 3: xy, 3: xz, 3: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 4: xy, 5: xz, 5: yz",
+    "1: xx+yy, 1: zz, 5: xz, 5: yz, 6: xx-yy, 6: xy",
+    "1: xx, 1: yy, 1: zz, 2: xy, 3: xz, 4: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 3: xy, 3: xz, 3: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 4: xy, 5: xz, 5: yz",
+    "1: xx+yy, 1: zz, 5: xz, 5: yz, 6: xx-yy, 6: xy",
+    "1: xx, 1: yy, 1: zz, 1: xy, 2: xz, 2: yz",
+    "1: xx+yy, 1: zz, 2: xx-yy, 2: xy, 4: xz, 4: yz",
+    "1: xx+yy, 1: zz, 2: xx-yy, 2: xy, 3: xz, 3: yz",
+    "1: xx+yy, 1: zz, 3: xz, 3: yz, 4: xx-yy, 4: xy",
+    "1: xx, 1: yy, 1: zz, 2: xy, 3: xz, 4: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 3: xy, 6: xz, 6: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 4: xy, 5: xz, 5: yz",
+    "1: xx+yy, 1: zz, 5: xz, 5: yz, 6: xx-yy, 6: xy",
+    "1: xx+yy, 1: zz, 3: xx-yy, 4: xy, 5: xz, 5: yz",
+    "1: xx+yy, 1: zz, 3: xx-yy, 3: xy, 3: xz, 3: yz",
+    "1: xx+yy, 1: zz, 2: xx-yy, 2: xy, 3: xz, 3: yz",
+    "1: xx+yy, 1: zz, 2: xx-yy, 2: xy, 2: xz, 2: yz",
+    "1: xx+yy+zz, 2: 2zz-xx-yy, 2: xx-yy, 3: xy, 3: xz, 3: yz",
+    "1: xx+yy+zz, 2: 2zz-xx-yy, 2: xx-yy, 3: xy, 3: xz, 3: yz",
+    "1: xx+yy+zz, 3: 2zz-xx-yy, 3: xx-yy, 5: xy, 5: xz, 5: yz",
+    "1: xx+yy+zz, 3: 2zz-xx-yy, 3: xx-yy, 5: xy, 5: xz, 5: yz",
+    "1: xx+yy+zz, 3: 2zz-xx-yy, 3: xx-yy, 5: xy, 5: xz, 5: yz",
+};
+const char* const kInfraredRows[32] = {
+    "1: x, 1: y, 1: z", "2: x, 2: y, 2: z",   "1: x, 1: y, 2: z",   "1: z, 2: x, 2: y",
+    "1: z, 2: x, 2: y", "1: z, 3: x, 3: y",   "1: z, 3: x, 3: y",   "2: z, 3: y, 4: x",
+    "2: z, 3: x, 3: y", "2: z, 5: x, 5: y",   "2: z, 5: x, 5: y",   "1: z, 3: x, 4: y",
+    "1: z, 3: x, 3: y", "1: z, 5: x, 5: y",   "1: z, 5: x, 5: y",   "3: z, 4: x, 4: y",
+    "2: x, 2: y, 3: z", "4: z, 6: x, 6: y",   "5: z, 7: x, 7: y",   "6: z, 7: y, 8: x",
+    "3: x, 3: y, 5: z", "7: z, 10: x, 10: y", "8: z, 11: x, 11: y", "4: z, 5: x, 5: y",
+    "5: z, 6: x, 6: y", "2: z, 3: x, 3: y",   "3: z, 4: x, 4: y",   "3: x, 3: y, 3: z",
+    "6: x, 6: y, 6: z", "5: x, 5: y, 5: z",   "4: x, 4: y, 4: z",   "9: x, 9: y, 9: z",
+};
+
+std::string rowtext(const Activity* entries, int count, const char* const* names)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            text += ", ";
+        text += std::to_string(entries[k].species) + ": " + names[entries[k].component - 1];
+    }
+    return text;
+}
+
+TEST(SpeciesTables, EveryRowAsDesigned)
+{
+    for (int g = 1; g <= 32; ++g) {
+        SCOPED_TRACE(g);
+        ASSERT_NE(ramanSpeciesTable(g), nullptr);
+        EXPECT_EQ(rowtext(ramanSpeciesTable(g), 6, ramanComponentNames), kRamanRows[g - 1]);
+        EXPECT_EQ(rowtext(irSpeciesTable(g), 3, irComponentNames), kInfraredRows[g - 1]);
+    }
+    EXPECT_EQ(irSpeciesTable(0), nullptr);
+    EXPECT_EQ(ramanSpeciesTable(33), nullptr);
+}
+
+// ---- As the main window opens it ----
+
+class SpectraWindowFromMain : public MainWindowTest {};
+
+TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClosed)
+{
+    show();
+    spectraWindowMaker = kSpectraMaker;
+    ModelData.spectraPlotOn = 1;
+    ModelData.atomsPlotOn = 0;
+    AppState.resultsPresent = 1;
+    ModelData.spectraWindowRect = {1200, 40, 520, 380, 0};
+    mainFrame->RebuildWindows(true);
+    ASSERT_NE(specFrame, nullptr);
+    auto* frame = dynamic_cast<SpecFrame*>(specFrame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Kelnaro Spectra Window");
+    EXPECT_EQ(frame->GetParent(), mainFrame);
+    EXPECT_EQ(frame->GetSize(), wxSize(520, 380));
+    EXPECT_EQ(frame->GetPosition().x, 20);
+    pumpevents(60);
+    frame->Close(true);
+    pumpevents(30);
+    EXPECT_EQ(specFrame, nullptr);
+    EXPECT_EQ(ModelData.spectraWindowRect.x, 20);
+    EXPECT_EQ(ModelData.spectraWindowRect.width, 520);
+}
+
+TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
+{
+    ModelData.pointGroupNumber = 4;
+    ModelData.speciesCount = 2;
+    std::strcpy(ModelData.species[0].name, "A");
+    std::strcpy(ModelData.species[1].name, "B");
+    ModelData.nrvsEnabled = 1;
+    ModelData.spectraPlotOn = 1;
+    AppState.resultsPresent = 1;
+    show();
+    spectraWindowMaker = kSpectraMaker;
+    mainFrame->RebuildWindows(true);
+    auto* frame = dynamic_cast<SpecFrame*>(specFrame);
+    ASSERT_NE(frame, nullptr);
+    auto choose = [](wxChoice* c, int n) {
+        c->SetSelection(n);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetEventObject(c);
+        e.SetInt(n);
+        c->ProcessWindowEvent(e);
+    };
+    choose(frame->dialogBar->irChoice, 2); // A: z
+    choose(frame->dialogBar->nrvsChoice, 0);
+    const std::string path = dir.file("choices.knr");
+    ASSERT_EQ(writedatafile(path.c_str()), 1) << messages.Texts();
+    std::string text = readfile(path);
+    const size_t at = text.find("\nSPCV ");
+    ASSERT_NE(at, std::string::npos);
+    int32_t c[10] = {};
+    ASSERT_EQ(std::sscanf(text.c_str() + at + 6, "%d %d %d %d %d %d %d %d %d %d", &c[0], &c[2],
+                          &c[4], &c[1], &c[3], &c[5], &c[6], &c[7], &c[8], &c[9]),
+              10);
+    EXPECT_EQ(c[4], 2);
+    EXPECT_EQ(c[2], 1);
+    EXPECT_EQ(c[0], 3);
+    EXPECT_EQ(c[8], 0);
+    EXPECT_EQ(c[7], -1);
+
+    // A damaged selection in the file opens as None.
+    const size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, "SPCV 3 1 77 0 0 -5 0 -1 12 1");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    ClosePlotWindows();
+    ASSERT_EQ(readdatafile(path.c_str()), 1) << messages.Texts();
+    ModelData.spectraPlotOn = 1;
+    AppState.resultsPresent = 1;
+    mainFrame->RebuildWindows(true);
+    frame = dynamic_cast<SpecFrame*>(specFrame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->dialogBar->irChoice->GetSelection(), 0);
+    EXPECT_EQ(frame->dialogBar->ramanChoice->GetSelection(), 0);
+    ASSERT_NE(frame->dialogBar->nrvsChoice, nullptr);
+    EXPECT_EQ(frame->dialogBar->nrvsChoice->GetSelection(), 0);
+    pumpevents(60);
+}
+
+} // namespace
