@@ -6,7 +6,6 @@
 #include "mainwin/mainframe.h"
 #include "output/pictwrite.h"
 #include "platform/msgservice.h"
-#include "plots/atomsplot.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -74,6 +73,5 @@ bool installpicthooks()
 {
     SetScreenPictWriter(savescreenpictfor);
     SetSaveScreenDialog(SaveGraphicsWindow);
-    SetPictPlotDrawer(drawqdplot);
     return true;
 }

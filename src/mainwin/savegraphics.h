@@ -22,5 +22,5 @@ void SetScreenPictWriter(ScreenPictWriter writer);
 int LastGraphicsDestination();
 
 // Installs the PICT writers: the screen copy as this dialog's writer, this dialog as the plot
-// windows' Save Screen, the renderer as the plot the writers draw. Returns true.
+// windows' Save Screen. Returns true.
 bool installpicthooks();

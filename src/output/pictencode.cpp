@@ -3,6 +3,8 @@
 // to an even length, the bitmap opcodes with PackBits rows, and the end opcode.
 #include "output/pictencode.h"
 
+#include "output/rasterrows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,11 +61,6 @@ void packunits(const std::vector<T>& row, Put put, std::vector<uint8_t>& out)
             put(row[k], out);
         i = end;
     }
-}
-
-uint8_t greyof(const unsigned char* rgb)
-{
-    return static_cast<uint8_t>((rgb[0] + rgb[1] + rgb[2]) / 3);
 }
 
 } // namespace
@@ -294,10 +291,9 @@ void PictEncoder::Pixels(const PictPixels& px, int depth, const PortRect& dest)
         rect(dest);
         word(kSourceCopy);
         for (int row = 0; row < px.rows; ++row) {
+            // The packed row, padded with white to the picture's even row length.
             std::vector<uint8_t> bits(static_cast<size_t>(rowBytes), 0);
-            for (size_t x = 0; x < w; ++x)
-                if (greyof(pixel(row, x)) < 128)
-                    bits[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            packrow(1, pixel(row, 0), px.width, bits.data());
             if (rowBytes < kPackedRowMinimum)
                 bytes_.insert(bytes_.end(), bits.begin(), bits.end());
             else
@@ -333,12 +329,11 @@ void PictEncoder::Pixels(const PictPixels& px, int depth, const PortRect& dest)
             }
             rowdata(packbits(planes), rowBytes);
         } else {
+            std::vector<uint8_t> bytes(2 * w);
+            packrow(16, pixel(row, 0), px.width, bytes.data());
             std::vector<uint16_t> words(w);
-            for (size_t x = 0; x < w; ++x) {
-                const unsigned char* p = pixel(row, x);
-                words[x] = static_cast<uint16_t>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) |
-                                                 (p[2] >> 3));
-            }
+            for (size_t x = 0; x < w; ++x)
+                words[x] = static_cast<uint16_t>(bytes[2 * x] << 8 | bytes[2 * x + 1]);
             if (!packed) {
                 for (uint16_t v : words)
                     word(v);

@@ -7,6 +7,7 @@
 #include "dialogs/filechooser.h"
 #include "output/pictencode.h"
 #include "output/pictport.h"
+#include "output/rasterbands.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
 #include "platform/safesave.h"
@@ -16,12 +17,12 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-PictPlotDrawer plotDrawer = nullptr;
 DrawPort* textMeasure = nullptr;
 SaveScreenDialog saveScreenDialog = nullptr;
 
@@ -30,6 +31,8 @@ constexpr const char* kTypePict = "PICT";
 constexpr int kLargestFrame = 32767;
 // Output device while a picture is recorded.
 constexpr int kDevicePicture = 5;
+// Depth the bitmap writer records in AppState.bitmapDepth: the bands are drawn in 24 bits.
+constexpr int kBitmapDrawDepth = 24;
 
 // The frame of width x height dots: (0, 0, height, width), the sides truncated after a
 // tolerance of 0.0001 dot.
@@ -51,7 +54,7 @@ bool framefits(const PortRect& frame)
 
 bool drawerinstalled()
 {
-    if (plotDrawer)
+    if (bandPlotDrawer)
         return true;
     errormessage("The plots cannot be drawn into a picture here.");
     return false;
@@ -76,7 +79,7 @@ wxImage drawnimage(int which, const PortRect& frame, int background)
         dc.Clear();
         DcDrawPort port(dc);
         DrawPort* old = SetCurrentDrawPort(&port);
-        plotDrawer(which, frame, frame, background);
+        bandPlotDrawer(which, frame, frame, background);
         SetCurrentDrawPort(old);
     }
     return bitmap.ConvertToImage();
@@ -99,7 +102,7 @@ bool recordvector(int which, double width, double height, bool forClipboard,
         DcDrawPort fonts(dc);
         PictPort port(encoder, textMeasure ? *textMeasure : static_cast<DrawPort&>(fonts));
         DrawPort* old = SetCurrentDrawPort(&port);
-        plotDrawer(which, frame, frame, pictChoices.background);
+        bandPlotDrawer(which, frame, frame, pictChoices.background);
         SetCurrentDrawPort(old);
     }
     picture.bytes = encoder.Finish();
@@ -108,6 +111,57 @@ bool recordvector(int which, double width, double height, bool forClipboard,
         picture.image = drawnimage(which, frame, pictChoices.background);
     }
     AppState.outputDevice = 0;
+    return true;
+}
+
+// Copies the rows of a band into the clipboard's image (rows below the frame are left out).
+void copyrows(const BandRows& band, int width, wxImage& image)
+{
+    const int w = std::min(width, image.GetWidth());
+    for (int row = band.firstRow; row <= band.lastRow && row < image.GetHeight(); ++row)
+        std::copy(band.row(row), band.row(row) + 3 * w,
+                  image.GetData() + 3 * static_cast<size_t>(row) * image.GetWidth());
+}
+
+// Records plot `which` band by band: each band is clipped to its rows and copied in as one
+// bitmap opcode, 1 bit deep for black and white, else of the depth asked for.
+bool recordbitmap(int which, float width, float height, int depth, bool forClipboard,
+                  PictPicture& picture)
+{
+    AppState.bitmapDepth = kBitmapDrawDepth;
+    const PortRect frame = pictframe(width, height);
+    if (!framefits(frame) || !drawerinstalled())
+        return false;
+    BandRaster raster;
+    // The bands are planned for the depth asked for, also when they are written 1 bit deep.
+    if (!raster.Allocate(width, height, depth))
+        return false;
+    const int bits = AppState.outputMonochrome ? 1 : depth;
+    const int w = raster.Plan().width;
+    PictEncoder encoder(frame, AppState.pictDotsPerUnit);
+    wxImage image;
+    if (forClipboard)
+        image.Create(frame.right, frame.bottom);
+    AppState.outputDevice = kDevicePicture;
+    auto centre = [&] {
+        AppState.drawOriginX = width / 2.0;
+        AppState.drawOriginY = height / 2.0;
+    };
+    centre();
+    const bool drawn = raster.Draw(which, [&](const BandRows& band) {
+        const PortRect dest{band.firstRow, 0, band.lastRow + 1, w};
+        encoder.Clip(dest);
+        encoder.Pixels(PictPixels{w, band.lastRow - band.firstRow + 1, band.rgb}, bits, dest);
+        if (forClipboard)
+            copyrows(band, w, image);
+        centre();
+        return true;
+    });
+    AppState.outputDevice = 0;
+    if (!drawn)
+        return false;
+    picture.bytes = encoder.Finish();
+    picture.image = image;
     return true;
 }
 
@@ -141,11 +195,6 @@ bool hasscreenbitmap(wxBitmap* bitmap)
 PictRunChoices pictChoices;
 
 void pictoutputhook(int) {}
-
-void SetPictPlotDrawer(PictPlotDrawer drawer)
-{
-    plotDrawer = drawer;
-}
 
 void SetPictTextMeasure(DrawPort* measure)
 {
@@ -210,6 +259,26 @@ void writemetafile(int which, int toClipboard, double width, double height)
     }
     PictPicture picture;
     if (recordvector(which, width, height, toClipboard != 0, picture))
+        savepict(picture, path, toClipboard);
+}
+
+bool writebitmappictto(int which, const std::string& path, float width, float height, int depth)
+{
+    PictPicture picture;
+    if (!recordbitmap(which, width, height, depth, false, picture))
+        return false;
+    return savepict(picture, path, 0) == 0;
+}
+
+void writebitmappict(int which, int toClipboard, int, float width, float height, int depth)
+{
+    std::string path;
+    if (!toClipboard && openpictfile(path) != 0) {
+        errormessage("Metafile open failed");
+        return;
+    }
+    PictPicture picture;
+    if (recordbitmap(which, width, height, depth, toClipboard != 0, picture))
         savepict(picture, path, toClipboard);
 }
 

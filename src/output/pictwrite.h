@@ -20,10 +20,8 @@ struct PictPicture {
     wxImage image;
 };
 
-// Draws plot `which` (0 atoms, 1 spectra) into the current drawing port; the windows install
-// the renderer's entry. With none installed the writers refuse with a message.
-using PictPlotDrawer = void (*)(int which, PortRect first, PortRect second, int drawBackground);
-void SetPictPlotDrawer(PictPlotDrawer drawer);
+// The writers draw the plot through bandPlotDrawer (output/rasterbands.h), which the plot
+// windows install before they open the PICT dialog; with none installed they refuse.
 
 // Text widths of vector pictures; null (the start) measures with the toolkit's fonts. The
 // tests measure with the recording port.

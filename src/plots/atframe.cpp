@@ -370,6 +370,7 @@ void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
 
 void AtFrame::OnPictClipboard(wxCommandEvent& event)
 {
+    bandPlotDrawer = drawqdplot;
     Cpict dialog;
     dialog.Run(0, this, "Atoms Window");
 }

@@ -7,8 +7,12 @@
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
+#include "output/cpict.h"
+#include "output/pictwrite.h"
+#include "output/rasterbands.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
+#include "plots/atomsplot.h"
 #include "plots/spectraplot.h"
 
 #include <wx/checkbox.h>
@@ -376,7 +380,9 @@ void SpecFrame::OnRasterFile(wxCommandEvent& event)
 
 void SpecFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    spectrawindownotyet("PICT-Clipboard");
+    bandPlotDrawer = drawqdplot;
+    Cpict dialog;
+    dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnPostScriptOutput(wxCommandEvent& event)
@@ -386,7 +392,7 @@ void SpecFrame::OnPostScriptOutput(wxCommandEvent& event)
 
 void SpecFrame::OnSaveScreen(wxCommandEvent& event)
 {
-    spectrawindownotyet("Save Screen");
+    savescreen(this, specBitmap);
 }
 
 void SpecFrame::OnSpectralDataTextFile(wxCommandEvent& event)

@@ -6,6 +6,7 @@
 #include "../plots/plotdevices.h"
 #include "model/plotmodel.h"
 #include "output/pictwrite.h"
+#include "output/rasterbands.h"
 #include "pictdecoded.h"
 #include "support/ui/dialogdriver.h"
 
@@ -20,6 +21,7 @@ protected:
     ScopedRecorder messages;
     TempDir dir;
     RecordingPort measure;
+    BandPlotDrawer keptDrawer = bandPlotDrawer;
 
     PictDialog()
     {
@@ -35,7 +37,7 @@ protected:
         AppState.buttonSize = {60, 20};
         AppState.lastDirectory = dir.path();
         pictChoices = PictRunChoices{};
-        SetPictPlotDrawer(drawqdplot);
+        bandPlotDrawer = drawqdplot;
         SetPictTextMeasure(&measure);
         types({{255, 0, 0, 3}, {0, 0, 255, 12}});
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N2"}});
@@ -44,6 +46,7 @@ protected:
     ~PictDialog() override
     {
         SetPictTextMeasure(nullptr);
+        bandPlotDrawer = keptDrawer;
         pictChoices = PictRunChoices{};
     }
 
@@ -147,6 +150,32 @@ TEST_F(PictDialog, CentimetresWithOneHundredDotsMakeAThousandDotFrame)
     ASSERT_EQ(p.status, 0);
     EXPECT_EQ(p.lines[1], "frame 0 0 500 1000");
     EXPECT_EQ(p.lines[3], "header -2 16646144 16646144"); // 254 x 65536
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(PictDialog, BitmapDepthFollowsColourAndDepthChoices)
+{
+    const struct {
+        int color, depth;
+        int bits;
+    } cases[] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 32}, {1, 0, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "color " << c.color << " depth " << c.depth);
+        const std::string path = dir.file("bitmap.pict");
+        EXPECT_TRUE(run(
+            [&](Cpict&, DialogDriver& d) {
+                d.Select(kPictImageTypeId, 1);
+                d.Select(kPictColorId, c.color);
+                d.Select(kPictDepthId, c.depth);
+                EXPECT_TRUE(d.Press(kOkId));
+            },
+            path));
+        EXPECT_EQ(AppState.outputMonochrome, c.color == 0 ? 1 : 0);
+        const DecodedPict p = decodepict(path);
+        ASSERT_EQ(p.status, 0);
+        EXPECT_EQ(decodedof(p, {"bits"}),
+                  std::vector<std::string>{"bits " + std::to_string(c.bits) + " 0 0 216 216"});
+    }
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 

@@ -2,15 +2,15 @@
 // header and frame, the vector picture against the same plot on the recording port, the
 // screen copy against the window's bitmap, the file chooser and clipboard roads, failures.
 #include "output/pictwrite.h"
+#include "output/rasterbands.h"
 
 #include "../plots/plotdevices.h"
 #include "model/plotmodel.h"
 #include "output/pictencode.h"
+#include "output/pngwriter.h"
 #include "pictdecoded.h"
 #include "plots/atomsplot.h"
 #include "support/ui/dialogdriver.h"
-
-#include <wx/clipbrd.h>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,11 @@ protected:
     ScopedRecorder messages;
     TempDir dir;
     RecordingPort measure;
+    BandPlotDrawer keptDrawer = bandPlotDrawer;
 
     PictWriters()
     {
-        SetPictPlotDrawer(drawqdplot);
+        bandPlotDrawer = drawqdplot;
         SetPictTextMeasure(&measure);
         AppState.pictDotsPerUnit = 72;
         AppState.outputDpi = 72;
@@ -34,8 +35,14 @@ protected:
         AppState.pictDestination = 0;
         AppState.outputMonochrome = 0;
         AppState.lastDirectory = dir.path();
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
     }
-    ~PictWriters() override { SetPictTextMeasure(nullptr); }
+    ~PictWriters() override
+    {
+        SetPictTextMeasure(nullptr);
+        bandPlotDrawer = keptDrawer;
+    }
 
     // Two labelled atoms and their bond.
     void diatomic()
@@ -226,12 +233,7 @@ TEST_F(PictWriters, ClipboardTakesAnImageOfTheFrameWithoutAFileName)
     writemetafile(0, 1, 300, 200); // a file dialog here would fail the test
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "The drawing is now in the Clipboard");
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxBitmapDataObject data;
-    const bool got = wxTheClipboard->GetData(data);
-    wxTheClipboard->Close();
-    ASSERT_TRUE(got);
-    EXPECT_EQ(data.GetBitmap().GetSize(), wxSize(300, 200));
+    EXPECT_EQ(clipboardimage().GetSize(), wxSize(300, 200));
 }
 
 // What a pixel becomes at a depth: 32 bits keep it, 16 keep five bits of each component (read
@@ -285,6 +287,56 @@ TEST_F(PictWriters, BitmapOpcodesDecodeToTheirPixels)
             EXPECT_EQ(d.canvas.GetRed(0, 0), 255); // above the pixels: untouched
         }
     }
+}
+
+// A bitmap picture drawn in bands of 50 rows (the budget reckoned at 32 bits) over 201 rows:
+// four full bands and a last one of one row. Its pixels are those of the PNG of the frame
+// drawn in one band, 24-bit for colour and 1-bit for black and white.
+TEST_F(PictWriters, BitmapPictureEqualsThePngOfTheSameFrame)
+{
+    diatomic();
+    AppState.rasterDotsPerUnit = 72;
+    const struct {
+        const char* name;
+        int monochrome, pictBits, pngDepth;
+    } cases[] = {{"colour", 0, 32, 24}, {"black and white", 1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState.outputMonochrome = c.monochrome;
+        AppState.maxMemoryKB = 100000;
+        const std::string png = dir.file("frame.png");
+        ASSERT_TRUE(writepngfileto(png, 0, 300, 201, c.pngDepth)) << messages.Texts();
+        wxImage expected;
+        ASSERT_TRUE(expected.LoadFile(png, wxBITMAP_TYPE_PNG));
+        AppState.maxMemoryKB = 59; // 60416 bytes: 50 rows of 300 pixels at 32 bits
+        const std::string pict = dir.file("bitmap.pict");
+        ASSERT_TRUE(writebitmappictto(0, pict, 300, 201, 32)) << messages.Texts();
+        const DecodedPict d = decodepict(pict);
+        ASSERT_EQ(d.status, 0) << (d.lines.empty() ? "" : d.lines.back());
+        EXPECT_EQ(d.lines[1], "frame 0 0 201 300");
+        const std::vector<std::string> bands = decodedof(d, {"bits"});
+        ASSERT_EQ(bands.size(), 5u);
+        EXPECT_EQ(bands.front(), "bits " + std::to_string(c.pictBits) + " 0 0 50 300");
+        EXPECT_EQ(bands.back(), "bits " + std::to_string(c.pictBits) + " 200 0 201 300");
+        EXPECT_EQ(decodedof(d, {"clip"}).back(), "clip 200 0 201 300");
+        EXPECT_EQ(differentpixels(d.canvas, expected), 0);
+        EXPECT_EQ(AppState.bitmapDepth, 24);
+        EXPECT_EQ(AppState.outputDevice, 0);
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(PictWriters, BitmapToTheClipboardHoldsTheWholeFrame)
+{
+    diatomic();
+    AppState.maxMemoryKB = 59;
+    writebitmappict(0, 1, 1, 300, 201, 32);
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "The drawing is now in the Clipboard");
+    const wxImage image = clipboardimage();
+    ASSERT_EQ(image.GetSize(), wxSize(300, 201));
+    // The last row, of the one-row band, holds the plot's grey background.
+    EXPECT_EQ(image.GetRed(10, 200), 180);
 }
 
 TEST_F(PictWriters, ScreenCopyBeforeTheFirstDrawingSaysSo)

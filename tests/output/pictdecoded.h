@@ -2,7 +2,10 @@
 // format description (pictdecode.py): its item lines and the painted canvas of the bitmaps.
 #pragma once
 
+#include "output/pictwrite.h"
 #include "support/recorder.h"
+
+#include <wx/clipbrd.h>
 
 #include <wx/image.h>
 
@@ -10,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,4 +69,32 @@ inline long differentpixels(const wxImage& a, const wxImage& b)
         if (p[3 * i] != q[3 * i] || p[3 * i + 1] != q[3 * i + 1] || p[3 * i + 2] != q[3 * i + 2])
             ++n;
     return n;
+}
+
+// Runs a plot window's Save Screen command with the Save Graphics Window dialog replaced by a
+// screen copy into the file at path; returns the window the dialog was given.
+inline wxWindow* savescreeninto(const std::string& path, const std::function<void()>& command)
+{
+    static std::string target;
+    static wxWindow* given;
+    target = path;
+    given = nullptr;
+    SetSaveScreenDialog([](wxWindow* window, wxBitmap* bitmap) {
+        given = window;
+        savescreenpictto(target, bitmap);
+    });
+    command();
+    SetSaveScreenDialog(nullptr);
+    return given;
+}
+
+// The bitmap on the clipboard as an image (not IsOk when it holds none).
+inline wxImage clipboardimage()
+{
+    wxBitmapDataObject data;
+    if (!wxTheClipboard->Open())
+        return wxImage();
+    const bool got = wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    return got ? data.GetBitmap().ConvertToImage() : wxImage();
 }

@@ -654,21 +654,10 @@ TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
     settle();
     mouse(wxEVT_LEFT_DOWN, pixel(genat[0].pos[1], genat[0].pos[2]));
     ASSERT_EQ(pickMarkerShown, 1);
-    static std::string savedPath;
-    static wxWindow* savedWindow;
-    static TempDir* folder;
     TempDir dir;
-    folder = &dir;
-    savedWindow = nullptr;
-    SetSaveScreenDialog([](wxWindow* w, wxBitmap* b) {
-        savedWindow = w;
-        savedPath = folder->file("screen.pict");
-        savescreenpictto(savedPath, b);
-    });
-    menu(kAtMenuSaveScreen);
-    SetSaveScreenDialog(nullptr);
-    EXPECT_EQ(savedWindow, frame);
-    const DecodedPict d = decodepict(savedPath);
+    const std::string path = dir.file("screen.pict");
+    EXPECT_EQ(savescreeninto(path, [this] { menu(kAtMenuSaveScreen); }), frame);
+    const DecodedPict d = decodepict(path);
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(differentpixels(d.canvas, atomsBitmap->ConvertToImage()), 0);
     EXPECT_EQ(slotLog.picks.size(), 1u);
