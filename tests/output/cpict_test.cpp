@@ -179,6 +179,42 @@ TEST_F(PictDialog, BitmapDepthFollowsColourAndDepthChoices)
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
+// In dots the typed values are taken whole and Dots/unit is not read; in inches the typed
+// value passes through single precision (3.3f x 72 = 237.59999...).
+TEST_F(PictDialog, FrameInDotsAndInInchesAtOk)
+{
+    const struct {
+        const char* name;
+        int units;
+        const char *across, *perUnit;
+        double dpi, widthInches;
+        const char* frame;
+    } cases[] = {
+        {"dots", 0, "300", "500", 72, 300.0 / 72, "frame 0 0 216 300"},
+        {"inches", 1, "3.3", "72", 72, double(3.3f) * 72 / 72, "frame 0 0 216 237"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState.frameUnits = 2;
+        AppState.pictFrameWidth = AppState.pictFrameHeight = 3.0;
+        const std::string path = dir.file("frame.pict");
+        EXPECT_TRUE(run(
+            [&](Cpict&, DialogDriver& d) {
+                d.Select(kPictUnitsId, c.units);
+                d.SetText(kPictAcrossId, c.across);
+                d.SetText(kPictDotsPerUnitId, c.perUnit);
+                EXPECT_TRUE(d.Press(kOkId));
+            },
+            path));
+        EXPECT_EQ(AppState.pictDotsPerUnit, c.dpi);
+        EXPECT_DOUBLE_EQ(AppState.pictFrameWidth, c.widthInches);
+        EXPECT_LT(AppState.pictFrameWidth * c.dpi, c.units == 0 ? 300.0001 : 237.6);
+        const DecodedPict p = decodepict(path);
+        ASSERT_EQ(p.status, 0);
+        EXPECT_EQ(p.lines[1], c.frame);
+    }
+}
+
 TEST_F(PictDialog, NoDotsPerInchIsRefused)
 {
     run([this](Cpict&, DialogDriver& d) {
