@@ -60,6 +60,14 @@ bool drawerinstalled()
     return false;
 }
 
+// Dots per inch recorded in a picture: AppState.pictDotsPerUnit, or the screen's 72 while
+// none is set (before the PICT dialog first opened).
+double pictresolution()
+{
+    constexpr double kScreenDotsPerInch = 72.0;
+    return AppState.pictDotsPerUnit > 0 ? AppState.pictDotsPerUnit : kScreenDotsPerInch;
+}
+
 // The centre of the picture, as the pixel counts halved in single precision.
 void setpictorigin(double width, double height)
 {
@@ -73,6 +81,8 @@ void setpictorigin(double width, double height)
 wxImage drawnimage(int which, const PortRect& frame, int background)
 {
     wxBitmap bitmap(frame.right, frame.bottom, 24);
+    if (!bitmap.IsOk())
+        return wxImage(); // refused by savepict as a clipboard failure
     {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
@@ -93,7 +103,7 @@ bool recordvector(int which, double width, double height, bool forClipboard,
     if (!framefits(frame) || !drawerinstalled())
         return false;
     setpictorigin(width, height);
-    PictEncoder encoder(frame, AppState.pictDotsPerUnit);
+    PictEncoder encoder(frame, pictresolution());
     encoder.Clip(frame);
     AppState.outputDevice = kDevicePicture;
     {
@@ -138,7 +148,7 @@ bool recordbitmap(int which, float width, float height, int depth, bool forClipb
         return false;
     const int bits = AppState.outputMonochrome ? 1 : depth;
     const int w = raster.Plan().width;
-    PictEncoder encoder(frame, AppState.pictDotsPerUnit);
+    PictEncoder encoder(frame, pictresolution());
     wxImage image;
     if (forClipboard)
         image.Create(frame.right, frame.bottom);
@@ -172,7 +182,7 @@ bool recordscreen(wxBitmap* bitmap, bool forClipboard, PictPicture& picture)
     const PortRect bounds{0, 0, image.GetHeight(), image.GetWidth()};
     if (!framefits(bounds))
         return false;
-    PictEncoder encoder(bounds, AppState.pictDotsPerUnit);
+    PictEncoder encoder(bounds, pictresolution());
     encoder.Clip(bounds);
     encoder.ForeColour(PortColour{0, 0, 0});
     encoder.Pixels(PictPixels{image.GetWidth(), image.GetHeight(), image.GetData()}, 32, bounds);

@@ -215,6 +215,20 @@ TEST_F(PictDialog, FrameInDotsAndInInchesAtOk)
     }
 }
 
+// An unreadable Across at a change of units: the frame is converted from the values before
+// it, and writing them back replaces the unreadable text.
+TEST_F(PictDialog, UnreadableFieldAtAChangeOfUnitsKeepsThePreviousFrame)
+{
+    run([](Cpict&, DialogDriver& d) {
+        d.SetText(kPictAcrossId, "abc");
+        d.SetText(kPictDotsPerUnitId, "100"); // after Across: not read either
+        d.Select(kPictUnitsId, 0);
+        expectfields(d, "216", "216", "1");
+        d.Press(kCancelId);
+    });
+    EXPECT_EQ(AppState.pictDotsPerUnit, 72);
+}
+
 TEST_F(PictDialog, NoDotsPerInchIsRefused)
 {
     run([this](Cpict&, DialogDriver& d) {

@@ -107,6 +107,7 @@ TEST_F(PictWriters, HeaderFrameAndResolutionAsTheFormatDescribes)
         {"1000 square at 254", 1000, 1000, 254, "frame 0 0 1000 1000", "header -2 16646144 16646144"},
         {"fraction of a dot cut", 236.9998, 100.4, 118.11, "frame 0 0 100 236",
          "header -2 7740456 7740456"}, // 118.11 x 65536 = 7740456.96
+        {"none set yet: 72", 300, 200, 0, "frame 0 0 200 300", "header -2 4718592 4718592"},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
