@@ -8,6 +8,7 @@
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
 #include "output/cpict.h"
+#include "output/craster.h"
 #include "output/pictwrite.h"
 #include "output/rasterbands.h"
 #include "platform/msgservice.h"
@@ -375,7 +376,9 @@ void SpecFrame::OnPrintAll(wxCommandEvent& event)
 
 void SpecFrame::OnRasterFile(wxCommandEvent& event)
 {
-    spectrawindownotyet("Raster File");
+    bandPlotDrawer = drawqdplot;
+    Craster dialog;
+    dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnPictClipboard(wxCommandEvent& event)

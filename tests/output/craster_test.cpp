@@ -25,20 +25,13 @@ protected:
     RasterDialog()
     {
         bandPlotDrawer = drawqdplot;
+        startrastersettings(dir.path());
         AppStateBlock& A = AppState;
-        A.bitmapDepth = 2; // the start-up value
-        A.frameUnits = 2;
-        A.rasterFrameWidth = A.rasterFrameHeight = 3.0;
-        A.rasterDotsPerUnit = 96.0;
-        A.cmPerInch = 2.54;
-        A.maxMemoryKB = 4000;
         A.outputDpi = 96.0;
         A.deviceDpi = 72.0;
         A.settingsUnitFactor = 1.0;
         A.patternSeries = 0;
         A.epsPreview = 1;
-        A.versionTitle = "KELNARO V2.3 ";
-        A.lastDirectory = dir.path();
         A.startDirectory = dir.path();
         types({{255, 0, 0, 3}, {0, 0, 255, 12}});
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N2"}});

@@ -1,6 +1,9 @@
 // Reading written PNG files back in the tests: the independent Python reader
-// (tests/output/pngread.py, zlib and struct only) and pngcheck when it is installed.
+// (tests/output/pngread.py, zlib and struct only) and pngcheck when it is installed; and the
+// raster settings the tests start from.
 #pragma once
+
+#include "base/appstate.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +55,19 @@ inline bool pngcheckpasses(const std::string& path)
         return true;
     const std::string check = "pngcheck -q '" + path + "' >/dev/null 2>&1";
     return std::system(check.c_str()) == 0;
+}
+
+// The raster settings as the program starts with them (a stored pixel size of 2, a 3 x 3 inch
+// frame at 96 dots per inch, 4000 KB), the file dialogs opening in folder.
+inline void startrastersettings(const std::string& folder)
+{
+    AppStateBlock& A = AppState;
+    A.bitmapDepth = 2;
+    A.frameUnits = 2;
+    A.rasterFrameWidth = A.rasterFrameHeight = 3.0;
+    A.rasterDotsPerUnit = 96.0;
+    A.cmPerInch = 2.54;
+    A.maxMemoryKB = 4000;
+    A.versionTitle = "KELNARO V2.3 ";
+    A.lastDirectory = folder;
 }

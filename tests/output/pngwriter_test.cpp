@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -163,6 +166,17 @@ TEST_F(PngWriter, CancelAndFailuresLeaveTheOldFile)
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"plot.png"});
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].caption, "Error");
+
+    // A read-only folder (permission bits do not stop the superuser, so only for others).
+    if (geteuid() != 0) {
+        messages.log.clear();
+        ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+        EXPECT_FALSE(writepngfileto(path, 0, 288, 288, 24));
+        chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(readfile(path), old);
+        EXPECT_EQ(entries(dir.path()), std::set<std::string>{"plot.png"});
+        EXPECT_TRUE(messages.Saw("Error in fopen")) << messages.Texts();
+    }
 
     // A folder that cannot take the temporary file.
     messages.log.clear();

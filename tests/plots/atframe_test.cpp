@@ -694,13 +694,7 @@ TEST_F(AtomsWindow, RasterWritesThePlotAsAPngFile)
     calculate();
     open();
     const std::string path = dir.file("water.png");
-    AppState.bitmapDepth = 2;
-    AppState.frameUnits = 2;
-    AppState.rasterFrameWidth = AppState.rasterFrameHeight = 3.0;
-    AppState.rasterDotsPerUnit = 96.0;
-    AppState.cmPerInch = 2.54;
-    AppState.maxMemoryKB = 4000;
-    AppState.lastDirectory = dir.path();
+    startrastersettings(dir.path());
     wxTEST_DIALOG(menu(kAtMenuRaster),
                   wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
                       EXPECT_EQ(dlg.GetTitle(), "PNG Raster (Bitmap) File - Atoms Window");

@@ -4,6 +4,9 @@
 // hands to the main window, and its geometry as the main window opens and closes it.
 #include "plots/specframe.h"
 
+#include "dialogs/validialog.h"
+#include "output/pngread.h"
+
 #include "app/datafile.h"
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
@@ -335,7 +338,6 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
         const char* message; // the slot still empty
         int printMode;
     } cases[] = {
-        {1, "Raster File: this function is not available yet.", 1},
         {3, "PostScript Output: this function is not available yet.", 1},
         {5, "Print: this function is not available yet.", 6},
         {4, "Print: this function is not available yet.", 1},
@@ -362,7 +364,7 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
     frame->SetSize(wxSize(700, 480));
     settle();
     EXPECT_EQ(specPrintMode, 6);
-    for (int id : {kSpecMenuRaster, kSpecMenuPostScript}) {
+    for (int id : {kSpecMenuPostScript}) {
         messages.log.clear();
         menu(id);
         EXPECT_NE(lastmessage().find("this function is not available yet."), std::string::npos)
@@ -434,6 +436,35 @@ TEST_F(SpectraWindow, PictAndSaveScreenWriteTheSpectraPlot)
     const DecodedPict screen = decodepict(screenPath);
     ASSERT_EQ(screen.status, 0);
     EXPECT_EQ(differentpixels(screen.canvas, specBitmap->ConvertToImage()), 0);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+TEST_F(SpectraWindow, RasterWritesThePlotAsAPngFile)
+{
+    open();
+    TempDir folder;
+    const std::string path = folder.file("spectra.png");
+    startrastersettings(folder.path());
+    wxTEST_DIALOG(menu(kSpecMenuRaster),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "PNG Raster (Bitmap) File - Spectra Window");
+                      d.Press(kCancelId);
+                  }));
+    choose(bar()->irChoice, 1);
+    choose(bar()->ramanChoice, 1);
+    wxTEST_DIALOG(choose(bar()->outputChoice, kSpecOutputRaster),
+                  wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+                      d.Press(kOkId);
+                  }),
+                  ExpectFileDialog(path));
+    EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+    EXPECT_TRUE(pngcheckpasses(path));
+    auto png = readpng(path);
+    EXPECT_EQ(png["ihdr"], "288 288 8 2 0");
+    EXPECT_EQ(png["phys"], "3780 3780 1");
+    EXPECT_EQ(png["text Software"], "KELNARO V2.3 ");
+    EXPECT_GT(std::stol(png["black"]), 1800); // axes, ticks and the two spectra
+    EXPECT_GT(std::stol(png["white"]), 288 * 288 / 2);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
