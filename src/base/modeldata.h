@@ -24,7 +24,10 @@
 // writeSpectrumFile -> spectrumFileOn, writeMotionFile -> motionFileOn, outputDestination ->
 // listingDestination, cmPerEV -> cmPerEv, stepOrder -> lsqOrder, doErrors -> lsqDoErrors,
 // doCorrelations -> lsqDoCorrelations, energyNormMode/energyNormalisation ->
-// energyNormalization, pedCurveWidth/pedRawWidth -> pedLineWidth, pedStale -> pedCurvesStale,
+// energyNormalization, pedCurveWidth/pedRawWidth -> pedLineWidth, pedStale/pedCurvesChanged/
+// fconsChanged -> pedCurvesStale, irPlotMode -> irResonanceUp, specFontName -> specFont.faceName,
+// specTextKind/Mode/Units/Observed/Interval/Low/High -> exportKind/exportCurveMode/exportUnits/
+// exportUseObserved/exportInterval/exportLowLimit/exportHighLimit, eVFactor -> cmPerEv,
 // isoConfigsDefined -> isoConfigDefined, backgroundRgb -> backgroundColour, unitCellRgb ->
 // unitCellColour, vectorRgb -> vectorColour, nxyz -> nzxyz, coordAnglesOn -> coordDoAngles,
 // coordMaxCentral -> coordLimitCentral, coordMaxLigand -> coordLimitLigand, coordMaxAngle ->
@@ -32,10 +35,14 @@
 // exportLowLimit/exportHighLimit, exportMeV -> exportUnits, exportBars -> exportCurveMode,
 // massCentre -> centreOfMass; SpeciesRecord.coordCount -> modeCount, omitted -> excluded,
 // fobsCount/fobsCapacity -> obsCount/obsCapacity, repDimension -> representationDim,
-// transRotFlags -> transRot; NrvsParams.activeElement -> activeType, gaussFraction/
+// transRotFlags -> transRot; NrvsParams.activeElement -> activeType, textNormalise/
+// exportNormalise -> exportOption, gaussFraction/
 // voigtGaussFraction -> voigtFraction, freqDevFactor -> freqDeviationFactor,
 // intensityDevFactor -> nrvsDeviationFactor, scaleMode/normMode -> normalization;
-// MeanSquareParams.inputAtom -> atom; NrvsOrientation.use -> lsq.
+// MeanSquareParams.inputAtom -> atom; NrvsOrientation.use -> lsq, fixedScale (the fixed
+// factor) -> scale, and the factor the NRVS code computes -> computedScale; the NRVS dialog's
+// fixed factor -> NrvsParams.averageScale, its NRPR flag -> inputUnits, nonStandardAxes ->
+// nonStandardOrientation.
 #pragma once
 
 #include <cstdint>
@@ -442,7 +449,6 @@ struct NrvsParams {
     double pointSpacing;          // cm-1
     double normBase, normSlope, normFixed;
     double fixedFactor;
-    int32_t exportNormalise;
     int32_t pointCount;
     double obsArea[kIsoConfigs][kSpecComponents]; // integrated observed NRVS areas [c][j]
     double modeFactorSum[kSpecComponents];
@@ -455,8 +461,8 @@ struct NrvsParams {
 
 // Orientation of one observed NRVS spectrum ([c][j] in nrvsOrientations).
 struct NrvsOrientation {
-    double fixedScale; // computed by the NRVS code
-    double scale;
+    double computedScale; // normalisations 0 and 1: set by the NRVS spectrum code
+    double scale;         // fixed normalisation (2): the NRVD value, "Scale" in the NRVS dialog
     double theta;      // degrees
     double phi;        // degrees
     double sin2Theta, cos2Theta, sin2Phi, cos2Phi; // derived squares
@@ -575,7 +581,6 @@ struct ModelDataBlock {
     int32_t listingFlags[kListingFlagCount]{}; // 0 section written, 1 left out
     int32_t basicFlag1 = 0, basicFlag2 = 0;    // carried through the basic dialog
     int32_t settingsSpare = 0;
-    int32_t fconsChanged = 0;
 
     // ---- Spectra plot ----
     double specHScale = 0;            // hundreds of cm-1 per inch

@@ -29,7 +29,10 @@
 #include "params/cisotope.h"
 #include "params/clisting.h"
 #include "params/cmodes.h"
+#include "params/cnrvs.h"
+#include "params/creadobs.h"
 #include "params/cspecies.h"
+#include "params/cspecvars.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
@@ -69,10 +72,16 @@ CommandDialogs commandDialogs = [] {
     d.mode = runmodes;
     d.listing = [](wxWindow* parent) { return runlisting(parent, mainFrame != nullptr); };
     d.atomPlot = [](wxWindow* parent) { return runatomplotparams(parent, mainFrame != nullptr); };
+    d.spectraParams = [](wxWindow* parent) {
+        return runspectraparams(parent, mainFrame != nullptr);
+    };
     d.cartesianForces = runcartforce;
     d.isotopes = runisotopes;
+    d.nrvsParams = runnrvsparams;
+    d.readObserved = runreadobs;
     structureInputHooks.isotopes = runisotopes;
     atomPlotFontChooser = RunFontDialog;
+    spectraFontChooser = RunFontDialog;
     return d;
 }();
 

@@ -44,7 +44,10 @@ void MainFrame::OnNrvsParamsButton(wxCommandEvent&)
         warningmessage("To change NRVS parameters, check the NRVS box in the Control Window");
         return;
     }
-    notavailable("NRVS Parameters");
+    if (commandDialogs.nrvsParams)
+        commandDialogs.nrvsParams(this);
+    else
+        notavailable("NRVS Parameters");
 }
 
 void MainFrame::OnSetCartesianFile(wxCommandEvent&)

@@ -34,7 +34,8 @@ void SettingsMenuCommand(int n)
         commandDialogs.basic(nullptr);
         return;
     }
-    DialogRunner later[] = {nullptr, commandDialogs.listing, commandDialogs.atomPlot, nullptr};
+    DialogRunner later[] = {nullptr, commandDialogs.listing, commandDialogs.atomPlot,
+                            commandDialogs.spectraParams};
     if (later[n]) {
         later[n](nullptr);
         return;

@@ -89,15 +89,13 @@ double valueat(const std::vector<double>& xs, const std::vector<double>& ys, dou
 bool gridinterval(const std::vector<double>& x, double& interval, size_t& last)
 {
     size_t counted = 0;
-    bool found = false;
     for (size_t i = 0; i < x.size(); ++i) {
         if (x[i] >= kLowestGridPoint) {
             ++counted;
             last = i;
-            found = true;
         }
     }
-    if (!found || counted < 2 || last == 0)
+    if (counted < 2)
         return false;
     interval = x[last] / static_cast<double>(last);
     return std::isfinite(interval) && interval > 0.0;
@@ -110,8 +108,8 @@ bool continuegrid(std::vector<double>& grid, double interval, double end)
     if (grid.empty())
         return true;
     const double room = (end + kEndSlack - grid.back()) / interval; // points to add
-    const size_t free = kMaxWalk - std::min(grid.size(), kMaxWalk);
-    if (!(room <= static_cast<double>(free))) {
+    const size_t allowed = kMaxWalk - std::min(grid.size(), kMaxWalk);
+    if (!(room <= static_cast<double>(allowed))) {
         errormessage("The interpolated NRVS grid would hold more than %zu points - reading "
                      "aborted",
                      kMaxWalk);

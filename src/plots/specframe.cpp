@@ -11,6 +11,8 @@
 #include "output/craster.h"
 #include "output/pictwrite.h"
 #include "output/rasterbands.h"
+#include "params/cnrvsprint.h"
+#include "params/cspecvars.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
 #include "plots/atomsplot.h"
@@ -31,7 +33,6 @@ int specRedraw = 0;
 wxBitmap* specBitmap = nullptr;
 const int specBarHeight = 64;
 long specRenderCount = 0;
-SpectraWindowSlots spectraWindowSlots;
 void (*spectraWindowGone)() = nullptr;
 
 namespace {
@@ -86,7 +87,17 @@ int selectionof(const wxChoice* choice)
     return s == wxNOT_FOUND ? 0 : s;
 }
 
+SpectraWindowSlots installedslots()
+{
+    SpectraWindowSlots slots;
+    slots.spectraParameters = [](wxWindow* parent) { return runspectraparams(parent, true); };
+    slots.spectralDataFile = runspectraltextfile;
+    return slots;
+}
+
 } // namespace
+
+SpectraWindowSlots spectraWindowSlots = installedslots();
 
 void spectrawindownotyet(const char* name)
 {

@@ -315,5 +315,5 @@ void storepedfractions(int32_t K, double E2)
         }
         m.modePedFraction[c][4 * static_cast<int64_t>(K - 1) + k] = sum;
     }
-    m.fconsChanged = 0;
+    m.pedCurvesStale = 0;
 }

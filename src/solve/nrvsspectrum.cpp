@@ -39,9 +39,9 @@ void setscales(int c, const double calcMax[4], const double obsMax[4])
             continue;
         NrvsOrientation& o = nrvsOrientations[c][j];
         if (nrvsParams.normalization == 0)
-            o.scale = obsMax[j] > kScaleFloor ? calcMax[j] / obsMax[j] : 1.0;
+            o.computedScale = obsMax[j] > kScaleFloor ? calcMax[j] / obsMax[j] : 1.0;
         else if (nrvsParams.normalization == 1)
-            o.scale = nrvsParams.obsArea[c][j] > kScaleFloor
+            o.computedScale = nrvsParams.obsArea[c][j] > kScaleFloor
                           ? nrvsParams.modeFactorSum[j] / nrvsParams.obsArea[c][j]
                           : 1.0;
     }
@@ -132,7 +132,7 @@ void nrvsdeviations()
                 continue;
             if (!hasobserved(c, j, i))
                 continue;
-            const double s = nrvsParams.normalization == 2 ? o.fixedScale : o.scale;
+            const double s = nrvsParams.normalization == 2 ? o.scale : o.computedScale;
             const double dev = nrvsParams.pointSpacing *
                                (nrvsPoints[i].calc[j] - s * nrvsPoints[i].obs[j]);
             const double w = nrvsParams.nrvsDeviationFactor * dev * dev;

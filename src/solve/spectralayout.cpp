@@ -277,7 +277,7 @@ void scaleobservednrvs(const SpectraSetup& setup)
     const double* y = d.obsSpecY[c][kNrvsKind][j];
     for (int32_t i = 0; y != nullptr && i < d.obsSpecYCount[c][kNrvsKind][j]; ++i)
         top = std::max(top, y[i]);
-    nrvsOrientations[c][j].scale = top > 0.0 ? 1.0 / top : 1.0;
+    nrvsOrientations[c][j].computedScale = top > 0.0 ? 1.0 / top : 1.0;
 }
 
 } // namespace
@@ -444,9 +444,9 @@ std::vector<std::string> spectralegend(const SpectraSetup& setup, const SpectraS
         const NrvsOrientation& o = nrvsOrientations[currentconfig()][setup.nrvsComponent];
         std::string scale;
         switch (nrvsParams.normalization) {
-        case 0: scale = spectraformat("Scale factor (Max to full): %f", o.scale); break;
-        case 1: scale = spectraformat("Scale factor (Integ. Inten.): %f", o.scale); break;
-        case 2: scale = spectraformat("Scale factor (Fixed): %f", o.fixedScale); break;
+        case 0: scale = spectraformat("Scale factor (Max to full): %f", o.computedScale); break;
+        case 1: scale = spectraformat("Scale factor (Integ. Inten.): %f", o.computedScale); break;
+        case 2: scale = spectraformat("Scale factor (Fixed): %f", o.scale); break;
         default: break;
         }
         if (setup.nrvsShape == 0)

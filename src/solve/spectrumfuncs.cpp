@@ -176,7 +176,7 @@ double obsnrvsvalue(int32_t i)
     if (y == nullptr || i < 0 || i >= d.obsSpecYCount[c][2][j])
         return 0.0;
     const NrvsOrientation& o = nrvsOrientations[c][j];
-    return y[i] * (nrvsParams.normalization == 2 ? o.fixedScale : o.scale);
+    return y[i] * (nrvsParams.normalization == 2 ? o.scale : o.computedScale);
 }
 
 void nrvslinenorm()

@@ -288,7 +288,7 @@ void writespectrumtext(int kind)
     const ModelDataBlock& d = ModelData;
     if (kind < 0 || kind > 3)
         return;
-    if (kind == 3 && d.fconsChanged) {
+    if (kind == 3 && d.pedCurvesStale) {
         warningmessage("FCONs not specified or changed - must Calculate again");
         return;
     }
@@ -299,7 +299,7 @@ void writespectrumtext(int kind)
     e.hi = d.exportHighLimit == 0.0 ? kDefaultHighLimit : d.exportHighLimit;
     e.step = d.exportInterval;
     e.meV = d.exportUnits == 1;
-    e.normalise = nrvsParams.exportNormalise != 0;
+    e.normalise = nrvsParams.exportOption != 0;
     const bool bars = kind != 3 && d.exportCurveMode == 1;
     const bool sampled = kind == 3 || (!bars && !d.exportUseObserved);
     if (sampled && !(e.step > 0.0)) {

@@ -8,5 +8,5 @@ enum class SpectrumExport { Infrared = 0, Raman = 1, Nrvs = 2, Ped = 3 };
 
 // Asks for the file and writes the chosen kind with the settings of ModelData (exportInterval,
 // exportLowLimit, exportHighLimit, exportCurveMode, exportUnits, exportUseObserved) and
-// NrvsParams.exportNormalise. Cancel writes nothing.
+// NrvsParams.exportOption. Cancel writes nothing.
 void writespectrumtext(int kind);

@@ -36,7 +36,7 @@ protected:
         nrvsParams.endCriterion = 1e-6;
         nrvsParams.activeType = 1; // both hydrogens
         for (int j = 0; j < kSpecComponents; ++j) {
-            nrvsOrientations[0][j].fixedScale = 1.0;
+            nrvsOrientations[0][j].scale = 1.0;
             nrvsOrientations[0][j].lsq = 1;
         }
         ModelData.isoConfigCount = 1;

@@ -218,7 +218,6 @@ TEST_F(MainWindowTest, NotAvailableMessagesShareOneWording)
 {
     const std::regex wording("^[A-Z][^:]*: this function is not available yet\\.$");
     const std::function<void()> commands[] = {
-        [] { SettingsMenuCommand(3); },
         [] { RunPageSetup(); },
         [] { notavailable("Calculate"); },
     };

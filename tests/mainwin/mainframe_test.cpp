@@ -1,6 +1,7 @@
 // The main window under the test display: its menus, the check-mark and enable rules, the
 // Window menu, the rebuild of the control and plot windows, and the control window's NRVS
 // and least-squares switches acting through the frame.
+#include "dialogs/validialog.h"
 #include "mainwin/mainframe_fixture.h"
 #include "support/ui/screenshot.h"
 
@@ -103,12 +104,18 @@ TEST_F(MainWindowTest, CheckMarksFollowTheirCounts)
     };
     ModelDataBlock& m = ModelData;
     const Rule rules[] = {
-        {kMenuInputAtoms, &m.inputAtomCount},   {kMenuObserved, &m.obsFreqCount},
-        {kMenuBonds, &m.autoBondCount},         {kMenuAngles, &m.autoAngleCount},
-        {kMenuTau, &m.autoTauCount},            {kMenuPsi, &m.autoPsiCount},
-        {kMenuManBonds, &m.manBondCount},       {kMenuManAngles, &m.manAngleCount},
-        {kMenuManTau, &m.manTauCount},          {kMenuManPsi, &m.manPsiCount},
-        {kMenuUreyBradley, &m.ubPolyhedronCount}, {kMenuInterAuto, &m.autoInteractionCount},
+        {kMenuInputAtoms, &m.inputAtomCount},
+        {kMenuObserved, &m.obsFreqCount},
+        {kMenuBonds, &m.autoBondCount},
+        {kMenuAngles, &m.autoAngleCount},
+        {kMenuTau, &m.autoTauCount},
+        {kMenuPsi, &m.autoPsiCount},
+        {kMenuManBonds, &m.manBondCount},
+        {kMenuManAngles, &m.manAngleCount},
+        {kMenuManTau, &m.manTauCount},
+        {kMenuManPsi, &m.manPsiCount},
+        {kMenuUreyBradley, &m.ubPolyhedronCount},
+        {kMenuInterAuto, &m.autoInteractionCount},
         {kMenuInterManual, &m.manInteractionCount},
     };
     wxMenuBar* bar = mainFrame->GetMenuBar();
@@ -189,9 +196,8 @@ TEST_F(MainWindowTest, RebuildMakesPlotWindowsOnlyWithResultsAndThePlotsFlag)
         int atomsOn, spectraOn;
         bool atoms, spectra;
     } cases[] = {
-        {false, 1, 1, 1, false, false}, {true, 0, 1, 1, false, false},
-        {true, 1, 1, 1, true, true},    {true, 1, 0, 1, false, true},
-        {true, 1, 1, 0, true, false},
+        {false, 1, 1, 1, false, false}, {true, 0, 1, 1, false, false}, {true, 1, 1, 1, true, true},
+        {true, 1, 0, 1, false, true},   {true, 1, 1, 0, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.plots << c.results << c.atomsOn << c.spectraOn);
@@ -239,8 +245,8 @@ TEST_F(MainWindowTest, PlotWindowGeometryIsClamped)
         {{12, 34, 4000, 99, 0}, {12, 34}, {4000, 300}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stored.x << "," << c.stored.y << ","
-                                        << c.stored.width << "," << c.stored.height);
+        SCOPED_TRACE(testing::Message() << c.stored.x << "," << c.stored.y << "," << c.stored.width
+                                        << "," << c.stored.height);
         ModelData.atomsWindowRect = c.stored;
         mainFrame->RebuildWindows(true);
         EXPECT_EQ(madeAt, c.position);
@@ -329,20 +335,27 @@ TEST_F(MainWindowTest, NrvsParametersButtonNeedsNrvs)
     EXPECT_EQ(messages.log[0].caption, "Warning");
 }
 
-TEST_F(MainWindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing)
+// Settings "Spectra Parameters..." opens the dialog without a parent and marks nothing on
+// Cancel; the control window's "Parameters..." opens it over the main window and marks.
+TEST_F(MainWindowTest, SpectraParametersOpenFromTheMenuAndTheControlWindow)
 {
     show();
-    const int commands[] = {kMenuSpectraParams, kMenuReadObserved};
-    for (int id : commands)
-        menu(id);
-    click(kPanelSpectraParams);
-    ASSERT_EQ(messages.log.size(), 3u) << messages.Texts();
-    for (const RecordedMessage& m : messages.log) {
-        EXPECT_NE(m.text.find("not available yet"), std::string::npos) << m.text;
-        EXPECT_EQ(m.caption, "Message");
+    const struct {
+        bool button;
+        wxWindow* parent;
+        int marked;
+    } cases[] = {{false, nullptr, 0}, {true, mainFrame, 1}};
+    for (const auto& c : cases) {
+        AppState.dataModified = 0;
+        wxTEST_DIALOG(c.button ? click(kPanelSpectraParams) : menu(kMenuSpectraParams),
+                      wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
+                          EXPECT_EQ(dlg.GetTitle(), "Spectra Plotting Parameters");
+                          EXPECT_EQ(dlg.GetParent(), c.parent);
+                          EXPECT_TRUE(d.Press(kCancelId));
+                      }));
+        EXPECT_EQ(AppState.dataModified, c.marked);
     }
-    EXPECT_EQ(messages.log[0].text, "Spectra Parameters: this function is not available yet.");
-    EXPECT_EQ(AppState.dataModified, 0);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(MainWindowTest, ScreenshotsOfBothNrvsStates)

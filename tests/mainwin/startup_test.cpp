@@ -306,22 +306,19 @@ TEST_F(ProgramRun, HelpButtonAndMenuShowTheFirstPage)
 TEST_F(ProgramRun, SettingsMenuRunsOnlyItsFourEntries)
 {
     InitFrame* frame = Start();
-    // The first three entries open their dialogs; the last is not there yet.
-    wxTEST_DIALOG(command(frame, wxEVT_MENU, kSettingsFirstId),
-                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
-                      EXPECT_EQ(dlg.GetTitle(), "Basic Operating Parameters");
-                      d.Press(kCancelId);
-                  }));
+    // The entries open their dialogs, without a parent and without a data set to mark.
     const char* const names[] = {"Basic Operating Parameters", "Listing Options",
                                  "Atom Plot Parameters", "Spectra Plotting Parameters"};
-    for (int n = 3; n < 4; ++n) {
-        messages.log.clear();
-        command(frame, wxEVT_MENU, kSettingsFirstId + n);
-        ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_NE(messages.log[0].text.find(names[n]), std::string::npos)
-            << messages.log[0].text;
-        EXPECT_NE(messages.log[0].text.find("not available yet"), std::string::npos);
+    for (int n : {0, 3}) {
+        wxTEST_DIALOG(command(frame, wxEVT_MENU, kSettingsFirstId + n),
+                      wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
+                          EXPECT_EQ(dlg.GetTitle(), names[n]);
+                          EXPECT_EQ(dlg.GetParent(), nullptr);
+                          d.Press(kCancelId);
+                      }));
     }
+    EXPECT_EQ(AppState.dataModified, 0);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
     // Ids of the settings range without an item.
     for (int id : {kSettingsFirstId + 4, kSettingsLastId}) {
         messages.log.clear();

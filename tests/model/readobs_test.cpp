@@ -304,6 +304,17 @@ TEST_F(ReadObsTest, GridWithoutTwoPointsCannotBeInterpolated)
     EXPECT_EQ(Stand::prompts, 0);
 }
 
+TEST_F(ReadObsTest, AGridTooLongToWalkIsRefused)
+{
+    readnrvs(dir.write("far.dos", "0 1\n5000000 2\n1e7 3\n"), 0);
+    const std::string fine = dir.write("fine.dos", "0 1\n0.01 2\n0.02 3\n");
+    Stand::answer = kInterpolationUseNew;
+    EXPECT_FALSE(readobsspectrumfile(fine, kObsNrvs, 1));
+    EXPECT_TRUE(rec.Saw("would hold more than")) << rec.Texts();
+    expectvalues(xs(0, 2), {0, 5000000, 1e7});
+    EXPECT_EQ(ModelData.obsSpecYCount[0][2][1], 0);
+}
+
 // Writes the stored result rows for readobs_check.py and runs it on them and the files read;
 // 77 means numpy is missing.
 int numpycheck(const std::string& dumpPath, const std::string& mode,

@@ -10,6 +10,7 @@
 #include "app/datafile.h"
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
+#include "dialogs/validialog.h"
 #include "mainwin/mainframe_fixture.h"
 #include "plots/spectraplot.h"
 #include "platform/recordport.h"
@@ -511,6 +512,28 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
     EXPECT_EQ(ModelData.pedCurvesOn, 1);
     settle();
     EXPECT_EQ(specRenderCount, renders + 2);
+}
+
+TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
+{
+    spectraWindowSlots = keptSlots; // the program's own dialogs
+    open();
+    const long renders = specRenderCount;
+    wxTEST_DIALOG(click(kSpecParametersId),
+                  wxExpectModal<Validialog>([this](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Spectra Plotting Parameters");
+                      EXPECT_EQ(dlg.GetParent(), frame);
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    settle();
+    EXPECT_EQ(specRenderCount, renders + 1); // redrawn after Cancel too
+    wxTEST_DIALOG(choose(bar()->outputChoice, kSpecOutputTextFile),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Text File with Spectral Data");
+                      EXPECT_TRUE(d.Press(kCancelId));
+                  }));
+    EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+    EXPECT_EQ(ModelData.specChoices[5], 0);
 }
 
 TEST_F(SpectraWindow, FrequencyReadOut)

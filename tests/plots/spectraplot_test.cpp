@@ -274,7 +274,7 @@ TEST_F(SpectraPlot, MemoryBitmapDrawingOfEveryBand)
     }
     setobserved(x, {y});
     nrvsParams.normalization = 2;
-    nrvsOrientations[0][0].fixedScale = 0.02;
+    nrvsOrientations[0][0].scale = 0.02;
 
     wxBitmap bitmap(800, 600, 24);
     {

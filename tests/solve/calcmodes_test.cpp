@@ -200,7 +200,7 @@ TEST_F(SpeciesLoop, NrvsPassAveragesTheDeviationsAtTheObservedPoints)
     nrvsParams.pointSpacing = 2.0;
     nrvsParams.nrvsDeviationFactor = 3.0;
     nrvsParams.normalization = 2;
-    nrvsOrientations[0][0].fixedScale = 0.5;
+    nrvsOrientations[0][0].scale = 0.5;
     genat[0].type = 8;
     genat[1].type = 6;
     const double x[3] = {2000.0, 2100.0, 2200.0}, y[3] = {0.2, 0.4, 0.1};

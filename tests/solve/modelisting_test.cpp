@@ -217,7 +217,7 @@ TEST_F(ModeBlock, PedCurvesSkipRowsBeyondTheTable)
 {
     ModelDataBlock& m = ModelData;
     m.pedCurvesOn = 1;
-    m.fconsChanged = 1;
+    m.pedCurvesStale = 1;
     m.pedCurveCount[0] = 2;
     m.pedCurveFcons[0][0] = 1, m.pedCurveFcons[0][1] = 2;
     m.pedCurveCount[2] = 2;
@@ -226,7 +226,7 @@ TEST_F(ModeBlock, PedCurvesSkipRowsBeyondTheTable)
     EXPECT_NEAR(ped[0], 0.3 / 3.3, 1e-12);
     EXPECT_EQ(ped[1], 0.0);
     EXPECT_NEAR(ped[2], -0.3 / 3.3, 1e-12);
-    EXPECT_EQ(m.fconsChanged, 0);
+    EXPECT_EQ(m.pedCurvesStale, 0);
     storepedfractions(1, 0.0); // a still mode: fractions 0, never a division by zero
     EXPECT_EQ(ped[0], 0.0);
 }

@@ -87,9 +87,9 @@ TEST_F(NrvsKernels, ScalesOfTheThreeNormalisations)
         setobserved({90.0, 100.0}, {{c.obsPeak / 2, c.obsPeak}});
         nrvsParams.normalization = c.normalization;
         nrvsParams.obsArea[0][0] = c.area;
-        nrvsOrientations[0][0].scale = 7.0;
+        nrvsOrientations[0][0].computedScale = 7.0;
         calcnrvsspectrum();
-        EXPECT_DOUBLE_EQ(nrvsOrientations[0][0].scale, c.expected);
+        EXPECT_DOUBLE_EQ(nrvsOrientations[0][0].computedScale, c.expected);
     }
 }
 
@@ -103,8 +103,8 @@ TEST_F(NrvsKernels, WeightedDeviationSums)
     // calc at 100 is 1 in every component, at 95 (w 5) 0.5.
     setobserved({95.0, 100.0}, {{1.0, 1.0}, {0.5, 2.0}, {1.0}, {3.0, 3.0}});
     for (int j = 0; j < 4; ++j) {
-        nrvsOrientations[0][j].scale = 0.5;
-        nrvsOrientations[0][j].fixedScale = 1.0;
+        nrvsOrientations[0][j].computedScale = 0.5;
+        nrvsOrientations[0][j].scale = 1.0;
     }
     nrvsOrientations[0][3].lsq = 0; // z not used when refining by orientations
     nrvsOrientations[0][0].lsq = nrvsOrientations[0][1].lsq = nrvsOrientations[0][2].lsq = 1;

@@ -177,7 +177,7 @@ TEST_F(SpectraArithmetic, LegendTextsAndNoneChoices)
     nrvsParams.voigtFraction = 0.25;
     nrvsParams.lineWidth = 8.0;
     nrvsParams.normalization = 2;
-    nrvsOrientations[0][0].fixedScale = 1.5;
+    nrvsOrientations[0][0].scale = 1.5;
     const SpectraSetup setup = spectrasetup(72.0);
     const SpectraSamples s = spectrasamples(setup, spectralayout(setup, 800, 600, 72.0, 0));
     EXPECT_EQ(spectralegend(setup, s),
@@ -195,7 +195,7 @@ TEST_F(SpectraArithmetic, LegendTextsAndNoneChoices)
         {0, 0, "NRVS: Gaussian line width: 8    Scale factor (Max to full): 2.000000"},
         {1, 1, "NRVS: Lorentzian line width: 8    Scale factor (Integ. Inten.): 2.000000"},
     };
-    nrvsOrientations[0][0].scale = 2.0;
+    nrvsOrientations[0][0].computedScale = 2.0;
     for (const ShapeCase& c : shapes) {
         nrvsParams.lineShape = c.shape;
         nrvsParams.normalization = c.normalization;

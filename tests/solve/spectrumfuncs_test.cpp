@@ -168,9 +168,9 @@ TEST_F(SpectrumFunctions, PedCurveValueWeightedByTheSpectrumKind)
 TEST_F(SpectrumFunctions, ObservedNrvsValueScaledOrZeroWithoutData)
 {
     setobserved({10, 20, 30}, {{1.0, 2.0, 3.0}, {}, {4.0, 5.0}});
-    nrvsOrientations[0][0].scale = 2.0;
-    nrvsOrientations[0][0].fixedScale = 10.0;
-    nrvsOrientations[0][2].scale = 3.0;
+    nrvsOrientations[0][0].computedScale = 2.0;
+    nrvsOrientations[0][0].scale = 10.0;
+    nrvsOrientations[0][2].computedScale = 3.0;
     const struct {
         int component, normalization, point;
         double value;

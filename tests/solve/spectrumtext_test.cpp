@@ -94,7 +94,7 @@ protected:
 TEST_F(SpectrumText, NrvsCurveRowsAtTheIntervalWithObservedInterpolated)
 {
     setobserved({20.0, 60.0, 100.0}, {{1.0, 3.0, 2.0}});
-    nrvsOrientations[0][0].scale = 2.0;
+    nrvsOrientations[0][0].computedScale = 2.0;
     writespectrumtext(2);
     ASSERT_EQ(chooserCalls, 1);
     const std::string text = readtext(file);
@@ -202,7 +202,7 @@ TEST_F(SpectrumText, RefusalsAndCancelWriteNothing)
     const struct {
         const char* name;
         int kind;
-        int fconsChanged;
+        int pedCurvesStale;
         double interval;
         std::string path;
         const char* message; // empty: silent
@@ -216,7 +216,7 @@ TEST_F(SpectrumText, RefusalsAndCancelWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.log.clear();
-        ModelData.fconsChanged = c.fconsChanged;
+        ModelData.pedCurvesStale = c.pedCurvesStale;
         ModelData.exportInterval = c.interval;
         chosenPath = c.path == "chosen" ? file : c.path;
         writespectrumtext(c.kind);
@@ -277,7 +277,7 @@ TEST_F(SpectrumText, InfraredTakesItsOwnObservedSpectrumNotTheNrvsOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelData.exportUseObserved = c.useObserved;
-        nrvsParams.exportNormalise = c.normalise;
+        nrvsParams.exportOption = c.normalise;
         ModelData.exportInterval = 5.0;
         writespectrumtext(0);
         const auto rows = readrows(file);
@@ -311,7 +311,7 @@ TEST_F(SpectrumText, InfraredTakesItsOwnObservedSpectrumNotTheNrvsOne)
 TEST_F(SpectrumText, NormalisedNrvsDividesByTheDivisorOfItsMode)
 {
     ModelData.exportCurveMode = 1;
-    nrvsParams.exportNormalise = 1;
+    nrvsParams.exportOption = 1;
     nrvsParams.normBase = 4.0;
     nrvsParams.normSlope = 2.0;
     nrvsParams.normFixed = 8.0;
