@@ -29,6 +29,7 @@
 #include "mainwin/fontservices.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
+#include "mainwin/savegraphics.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/ui/ctitleaxes.h"
@@ -212,6 +213,7 @@ const bool structureHooksInstalled = (structureInputHooks.pickColour = GetColor,
                                       structureInputHooks.readAtomsFile = runcatfile,
                                       structureInputHooks.coordination = runcoordination,
                                       showcoordlisting = showcoordwindow, true);
+const bool pictHooksInstalled = installpicthooks();
 
 void installfilechooser()
 {

@@ -21,8 +21,6 @@ int capabilityhook()
     return 0;
 }
 
-void pictoutputhook() {}
-
 void frameoutputhook(double, double, double, double) {}
 
 void bandhook(double, double, double, double, double, double) {}

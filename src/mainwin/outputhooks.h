@@ -12,9 +12,9 @@ double samedouble(double value);
 
 // Hooks of the output code. capabilityhook answers 0 (no extra capability), so every
 // alternative taken on a non-zero answer is never taken; CloseVetoHook answers 0, so the
-// start-up window's close is never vetoed. The others do nothing.
+// start-up window's close is never vetoed. The others do nothing. (The PICT dialog's hook
+// is with the PICT writers.)
 int capabilityhook();
-void pictoutputhook();
 void frameoutputhook(double x0, double y0, double x1, double y1);
 void bandhook(double a, double b, double c, double d, double e, double f);
 void epsdrawhook();

@@ -4,6 +4,7 @@
 #include "dialogs/dialoglayout.h"
 #include "dialogs/validialog.h"
 #include "mainwin/mainframe.h"
+#include "output/pictwrite.h"
 #include "platform/msgservice.h"
 
 #include <wx/button.h>
@@ -66,4 +67,11 @@ void SaveGraphicsWindow(wxWindow* window, wxBitmap* bitmap)
         pictWriter(window, lastDestination, bitmap);
     else
         notavailable("Saving the graphics window");
+}
+
+bool installpicthooks()
+{
+    SetScreenPictWriter(savescreenpictfor);
+    SetSaveScreenDialog(SaveGraphicsWindow);
+    return true;
 }

@@ -20,3 +20,7 @@ void SetScreenPictWriter(ScreenPictWriter writer);
 
 // The destination chosen last (kPictToFile when the program starts).
 int LastGraphicsDestination();
+
+// Installs the PICT writers: the screen copy as this dialog's writer, this dialog as the plot
+// windows' Save Screen. Returns true.
+bool installpicthooks();

@@ -10,8 +10,10 @@
 #include "manual/catcurs.h"
 #include "manual/cgenat.h"
 #include "model/plotorder.h"
+#include "output/cpict.h"
 #include "output/cpostsc.h"
 #include "output/craster.h"
+#include "output/pictwrite.h"
 #include "output/printgraphics.h"
 #include "output/rasterbands.h"
 #include "params/catmparam.h"
@@ -374,12 +376,14 @@ void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
 
 void AtFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    atomswindownotyet("PICT-Clipboard");
+    bandPlotDrawer = drawqdplot;
+    Cpict dialog;
+    dialog.Run(0, this, "Atoms Window");
 }
 
 void AtFrame::OnSaveScreen(wxCommandEvent& event)
 {
-    atomswindownotyet("Save Screen");
+    savescreen(this, atomsBitmap);
 }
 
 void AtFrame::OnMolekelFile(wxCommandEvent& event)

@@ -7,8 +7,10 @@
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
 #include "model/nrvsobs.h"
+#include "output/cpict.h"
 #include "output/cpostsc.h"
 #include "output/craster.h"
+#include "output/pictwrite.h"
 #include "output/printgraphics.h"
 #include "output/rasterbands.h"
 #include "params/cnrvsprint.h"
@@ -396,7 +398,9 @@ void SpecFrame::OnRasterFile(wxCommandEvent& event)
 
 void SpecFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    spectrawindownotyet("PICT-Clipboard");
+    bandPlotDrawer = drawqdplot;
+    Cpict dialog;
+    dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnPostScriptOutput(wxCommandEvent& event)
@@ -407,7 +411,7 @@ void SpecFrame::OnPostScriptOutput(wxCommandEvent& event)
 
 void SpecFrame::OnSaveScreen(wxCommandEvent& event)
 {
-    spectrawindownotyet("Save Screen");
+    savescreen(this, specBitmap);
 }
 
 void SpecFrame::OnSpectralDataTextFile(wxCommandEvent& event)

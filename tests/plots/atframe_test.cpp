@@ -27,6 +27,9 @@
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
 #include "dialogs/helppage.h"
+#include "output/cpict.h"
+#include "output/pictwrite.h"
+#include "../output/pictdecoded.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -1058,25 +1061,42 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     menu(kAtMenuMolekel);
     EXPECT_EQ(slotLog.molekel, 1);
 
-    const struct {
-        int id;
-        const char* text;
-    } unavailable[] = {
-        {kAtMenuPict, "PICT-Clipboard: this function is not available yet."},
-        {kAtMenuSaveScreen, "Save Screen: this function is not available yet."},
-    };
-    for (const auto& c : unavailable) {
-        messages.log.clear();
-        menu(c.id);
-        ASSERT_EQ(messages.log.size(), 1u) << c.text;
-        EXPECT_EQ(messages.log[0].text, c.text);
-    }
     // The empty slots say so too.
     atomsWindowSlots = AtomsWindowSlots{};
     messages.log.clear();
     menu(kAtMenuMolekel);
     EXPECT_TRUE(messages.Saw("Molekel File: this function is not available yet."));
     shot("atframe_vectors");
+}
+
+// The PICT command and bar button open the PICT dialog for the atoms plot; Save Screen hands
+// the window and its bitmap, pick markers included, to the Save Graphics Window dialog, whose
+// screen copy decodes to the same pixels.
+TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
+{
+    calculate();
+    open();
+    for (int viaBar : {0, 1}) {
+        SCOPED_TRACE(viaBar);
+        wxTEST_DIALOG(viaBar ? button(kDblPictId) : menu(kAtMenuPict),
+                      wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                          EXPECT_NE(dynamic_cast<Cpict*>(&dlg), nullptr);
+                          EXPECT_EQ(dlg.GetTitle(), "PICT File/Clipboard - Atoms Window");
+                          d.Press(kCancelId);
+                      }));
+    }
+    frame->Replot();
+    settle();
+    mouse(wxEVT_LEFT_DOWN, pixel(genat[0].pos[1], genat[0].pos[2]));
+    ASSERT_EQ(pickMarkerShown, 1);
+    TempDir dir;
+    const std::string path = dir.file("screen.pict");
+    EXPECT_EQ(savescreeninto(path, [this] { menu(kAtMenuSaveScreen); }), frame);
+    const DecodedPict d = decodepict(path);
+    ASSERT_EQ(d.status, 0);
+    EXPECT_EQ(differentpixels(d.canvas, atomsBitmap->ConvertToImage()), 0);
+    EXPECT_EQ(slotLog.picks.size(), 1u);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)

@@ -21,6 +21,11 @@
 #include "output/printdialogs.h"
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
+#include "output/cpict.h"
+#include "output/pictwrite.h"
+#include "output/rasterbands.h"
+#include "plots/atomsplot.h"
+#include "../output/pictdecoded.h"
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>
@@ -332,14 +337,13 @@ TEST_F(SpectraWindow, GroupsWithoutRowsOfferNoneAndAverage)
 TEST_F(SpectraWindow, OutputItemsAndPrintModes)
 {
     open();
+    // Print All and Print Current set their mode and open the print dialog.
     const struct {
         int index;
-        const char* message; // the slot still empty
         int printMode;
     } cases[] = {
-        {2, "PICT-Clipboard: this function is not available yet.", 1},
-        {5, nullptr, 6}, // Print All and Print Current open the print dialog
-        {4, nullptr, 1},
+        {5, 6},
+        {4, 1},
     };
     // The print-graphics dialog of the spectra window, cancelled.
     const auto cancelprint = [] {
@@ -352,13 +356,8 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
         SCOPED_TRACE(k.index);
         messages.log.clear();
         AppState.printSource = 0;
-        if (k.message) {
-            choose(bar()->outputChoice, k.index);
-            EXPECT_EQ(lastmessage(), k.message);
-        } else {
-            wxTEST_DIALOG(choose(bar()->outputChoice, k.index), cancelprint());
-            EXPECT_TRUE(messages.log.empty());
-        }
+        wxTEST_DIALOG(choose(bar()->outputChoice, k.index), cancelprint());
+        EXPECT_TRUE(messages.log.empty());
         EXPECT_EQ(specPrintMode, k.printMode);
         EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
         if (k.index >= 4)
@@ -375,12 +374,73 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
     frame->SetSize(wxSize(700, 480));
     settle();
     EXPECT_EQ(specPrintMode, 6);
-    for (int id : {kSpecMenuSaveScreen, kSpecMenuPict}) {
-        messages.log.clear();
-        menu(id);
-        EXPECT_NE(lastmessage().find("this function is not available yet."), std::string::npos)
-            << id;
+}
+
+// The Output item "PICT" opens the PICT dialog for the spectra plot; its vector picture holds
+// the drawing of the recording port. Save Screen hands the window's bitmap to the Save
+// Graphics Window dialog, whose screen copy decodes to the same pixels.
+TEST_F(SpectraWindow, PictAndSaveScreenWriteTheSpectraPlot)
+{
+    AppState.frameUnits = 2;
+    AppState.pictFrameWidth = 4, AppState.pictFrameHeight = 3;
+    AppState.pictDotsPerUnit = 72;
+    AppState.cmPerInch = 2.54;
+    AppState.pictDestination = 0;
+    AppState.buttonSize = {60, 20};
+    pictChoices = PictRunChoices{};
+    const BandPlotDrawer keptDrawer = bandPlotDrawer;
+    RecordingPort measure;
+    SetPictTextMeasure(&measure);
+    TempDir dir;
+    open();
+    const std::string path = dir.file("spectra.pict");
+    wxTEST_DIALOG(choose(bar()->outputChoice, 2),
+                  wxExpectModal<Validialog>([](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "PICT File/Clipboard - Spectra Window");
+                      d.Press(kOkId);
+                  }),
+                  ExpectFileDialog(path));
+    SetPictTextMeasure(nullptr);
+    const DecodedPict d = decodepict(path);
+    ASSERT_EQ(d.status, 0);
+    EXPECT_EQ(d.lines[1], "frame 0 0 216 288");
+    // The same plot on the recording port: its lines and texts, in order.
+    RecordingPort port;
+    DrawPort* old = SetCurrentDrawPort(&port);
+    AppState.drawOriginX = 144, AppState.drawOriginY = 108;
+    drawqdplot(1, {0, 0, 216, 288}, {0, 0, 216, 288}, 1);
+    SetCurrentDrawPort(old);
+    std::vector<std::string> want;
+    int x = 0, y = 0;
+    for (const std::string& op : port.ops) {
+        if (std::sscanf(op.c_str(), "move %d %d", &x, &y) == 2)
+            continue;
+        int x1 = 0, y1 = 0;
+        if (std::sscanf(op.c_str(), "line %d %d", &x1, &y1) == 2) {
+            want.push_back(wxString::Format("line %d %d %d %d", x, y, x1, y1).utf8_string());
+            x = x1, y = y1;
+        } else if (op.rfind("text ", 0) == 0) {
+            want.push_back(op); // texts compared without their places
+        }
     }
+    std::vector<std::string> got;
+    for (const std::string& line : decodedof(d, {"line", "text"}))
+        if (line.rfind("text ", 0) == 0) {
+            const size_t at = line.find(' ', line.find(' ', 5) + 1);
+            got.push_back("text " + line.substr(at + 1));
+        } else {
+            got.push_back(line);
+        }
+    EXPECT_GT(want.size(), 20u);
+    EXPECT_EQ(got, want);
+    bandPlotDrawer = keptDrawer;
+
+    const std::string screenPath = dir.file("screen.pict");
+    EXPECT_EQ(savescreeninto(screenPath, [this] { menu(kSpecMenuSaveScreen); }), frame);
+    const DecodedPict screen = decodepict(screenPath);
+    ASSERT_EQ(screen.status, 0);
+    EXPECT_EQ(differentpixels(screen.canvas, specBitmap->ConvertToImage()), 0);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(SpectraWindow, RasterWritesThePlotAsAPngFile)
