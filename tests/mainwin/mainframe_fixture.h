@@ -14,6 +14,7 @@
 #include "mainwin/mainpanel.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/sendmenu.h"
 
 #include <wx/filehistory.h>
 #include <wx/radiobox.h>
@@ -87,12 +88,7 @@ protected:
         return c;
     }
     // Sends the frame the command event of a menu item.
-    void menu(int id) const
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(mainFrame);
-        mainFrame->ProcessWindowEvent(event);
-    }
+    void menu(int id) const { sendmenu(mainFrame, id); }
     // Selects item n of a radio box or choice of the control window and raises its event.
     void select(int id, int n) const
     {

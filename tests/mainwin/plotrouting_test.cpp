@@ -11,6 +11,7 @@
 #include "plots/atframe.h"
 #include "plots/myevthandler.h"
 #include "plots/specframe.h"
+#include "support/ui/sendmenu.h"
 
 #include <wx/uiaction.h>
 
@@ -166,11 +167,8 @@ TEST_F(PlotWindowsOfTheMainWindow, SpectraWindowSettingsReachTheMainWindowsHandl
     calculate();
     ASSERT_NE(spectra(), nullptr) << messages.Texts();
     ModelData.nrvsEnabled = 0;
-    for (int id : {kSpecMenuSpectraParams, kSpecMenuNrvsParams, kSpecMenuReadObserved}) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(specFrame);
-        specFrame->ProcessWindowEvent(event);
-    }
+    for (int id : {kSpecMenuSpectraParams, kSpecMenuNrvsParams, kSpecMenuReadObserved})
+        sendmenu(specFrame, id);
     EXPECT_EQ(spectraParamsRuns, 1);
     EXPECT_EQ(readObservedRuns, 1);
     // The main window's NRVS command refuses while NRVS is off.

@@ -15,6 +15,7 @@
 #include "support/ui/printexpect.h"
 #include "support/recorder.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/sendmenu.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -40,9 +41,7 @@ void settle()
 
 void menucommand(wxFrame* frame, int id)
 {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(event);
+    sendmenu(frame, id);
 }
 
 // A user's edit: the text changes and the control counts it as modified.

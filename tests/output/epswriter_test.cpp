@@ -165,14 +165,7 @@ protected:
     SpectraEps()
     {
         specPrintMode = 1;
-        setmodes({{100.0, {0, 0, 0, 0}}});
-        ir = {2.0};
-        ModelData.specChoices[4] = 1;
-        ModelData.specHighLimit = 200.0;
-        ModelData.specFont.size = 10;
-        ModelData.specPrintSpecies = 1;
-        ModelData.irResonanceUp = 1;
-        AppState.outputDpi = 72.0;
+        plotoneinfraredmode();
         letterpage(true);
     }
     ~SpectraEps() override { specPrintMode = savedPrintMode; }

@@ -262,17 +262,10 @@ TEST_F(AtomPlotDialog, PickerChannelsComeBackAsTheirHighBytesAndCancelKeepsTheBo
 TEST_F(AtomPlotDialog, FontChosenStaysAfterCancelAndMarksTheDataSet)
 {
     ASSERT_NE(atomPlotFontChooser, nullptr);
-    constexpr int kSizeChoice = 18461; // of the font chooser
     ModelData.atomFont.size = -10;
     EXPECT_FALSE(run([&](DialogDriver& d) {
         EXPECT_EQ(d.Find(kAtmFontDescriptionId)->GetLabel(), "Courier - 10 pt");
-        wxTEST_DIALOG(d.Press(kAtmFontId),
-                      ExpectDriven<Cmacfntdlg>([](Cmacfntdlg& dlg, DialogDriver& f) {
-                          EXPECT_EQ(dlg.GetTitle(), "atoms labels");
-                          f.Select(kSizeChoice, 7); // "48"
-                          EXPECT_TRUE(f.Press(kOkId));
-                      }));
-        EXPECT_EQ(d.Find(kAtmFontDescriptionId)->GetLabel().AfterLast('-'), " 48 pt");
+        pickfont48(d, kAtmFontId, kAtmFontDescriptionId, "atoms labels");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
     EXPECT_EQ(ModelData.atomFont.size, 48);

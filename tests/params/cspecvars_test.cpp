@@ -330,17 +330,10 @@ TEST_F(SpectraParamsDialog, ValuesTheDrawingCannotUseAreRefusedAndNothingIsStore
 TEST_F(SpectraParamsDialog, FontChosenStaysAfterCancelAndMarksTheDataSet)
 {
     ASSERT_NE(spectraFontChooser, nullptr);
-    constexpr int kSizeChoice = 18461; // of the font chooser
     ModelData.specFont.size = -10;
     EXPECT_FALSE(run([&](DialogDriver& d) {
         EXPECT_EQ(d.Find(kSpecFontDescriptionId)->GetLabel(), "Courier - 10 pt");
-        wxTEST_DIALOG(d.Press(kSpecFontId),
-                      ExpectDriven<Cmacfntdlg>([](Cmacfntdlg& dlg, DialogDriver& f) {
-                          EXPECT_EQ(dlg.GetTitle(), "spectra");
-                          f.Select(kSizeChoice, 7); // "48"
-                          EXPECT_TRUE(f.Press(kOkId));
-                      }));
-        EXPECT_EQ(d.Find(kSpecFontDescriptionId)->GetLabel().AfterLast('-'), " 48 pt");
+        pickfont48(d, kSpecFontId, kSpecFontDescriptionId, "spectra");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
     EXPECT_EQ(ModelData.specFont.size, 48);

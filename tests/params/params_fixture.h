@@ -6,6 +6,7 @@
 #include "app/datafile_testing.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "mainwin/cmacfntdlg.h"
 #include "params/cbasic.h"
 #include "support/ui/dialogdriver.h"
 
@@ -47,4 +48,18 @@ inline void expectbasicstartupvalues(DialogDriver& d)
     EXPECT_EQ(d.Text(kBasicBondLengthId), "3.5");
     EXPECT_TRUE(d.Checked(kBasicSoundOnId));
     EXPECT_EQ(d.Selection(kBasicSortId), 0);
+}
+
+// Presses a dialog's font button, picks 48 points in the font chooser titled title, and checks
+// that the description beside the button shows it.
+inline void pickfont48(DialogDriver& d, int fontButton, int description, const char* title)
+{
+    constexpr int kSizeChoice = 18461; // of the font chooser
+    wxTEST_DIALOG(d.Press(fontButton),
+                  ExpectDriven<Cmacfntdlg>([title](Cmacfntdlg& dlg, DialogDriver& f) {
+                      EXPECT_EQ(dlg.GetTitle(), title);
+                      f.Select(kSizeChoice, 7); // "48"
+                      EXPECT_TRUE(f.Press(kOkId));
+                  }));
+    EXPECT_EQ(d.Find(description)->GetLabel().AfterLast('-'), " 48 pt");
 }

@@ -22,6 +22,7 @@
 #include "dialogs/validialog.h"
 #include "mainwin/mainframe.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/sendmenu.h"
 #include "support/ui/screenshot.h"
 #include "output/printdialogs.h"
 #include "support/scriptedprintsystem.h"
@@ -223,12 +224,7 @@ protected:
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
     }
-    void menu(int id)
-    {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->ProcessWindowEvent(e);
-    }
+    void menu(int id) { sendmenu(frame, id); }
     void mouse(wxEventType type, wxPoint at, bool alt = false)
     {
         wxMouseEvent e(type);

@@ -6,6 +6,7 @@
 #include "plots/specframe.h"
 #include "solve/spectrum_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/sendmenu.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -81,12 +82,7 @@ protected:
         c->SetSelection(n);
         raisefrom(c, wxEVT_CHOICE, n);
     }
-    void menu(int id)
-    {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->ProcessWindowEvent(e);
-    }
+    void menu(int id) { sendmenu(frame, id); }
 };
 
 // What a row's event does.

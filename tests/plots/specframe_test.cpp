@@ -17,6 +17,7 @@
 #include "plots/plotprimitives.h"
 #include "solve/spectrum_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/sendmenu.h"
 #include "support/ui/screenshot.h"
 #include "output/printdialogs.h"
 #include "support/scriptedprintsystem.h"
@@ -138,12 +139,7 @@ protected:
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
     }
-    void menu(int id)
-    {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->ProcessWindowEvent(e);
-    }
+    void menu(int id) { sendmenu(frame, id); }
     void press(int x, int y)
     {
         wxMouseEvent e(wxEVT_LEFT_DOWN);

@@ -75,14 +75,7 @@ protected:
         // tick 7, left 32. One band (IR, resonance up): top 7 + 7 + 14 + 15 (legend) = 43,
         // bottom 300 - 17 - 10 - 5 - 14 = 254, slot 211, IR base 43 + round(189.9) = 233,
         // band height 189.9; 0-200 cm-1 over 400 - 64 dots: 1.68 dots per cm-1.
-        setmodes({{100.0, {0, 0, 0, 0}}});
-        ir = {2.0};
-        ModelData.specChoices[4] = 1;
-        ModelData.specHighLimit = 200.0;
-        ModelData.specFont.size = 10;
-        ModelData.specPrintSpecies = 1;
-        ModelData.irResonanceUp = 1;
-        AppState.outputDpi = 72.0;
+        plotoneinfraredmode();
         AppState.psPortrait = 1;
     }
     ~SpectraPlot() override { specPrintMode = savedPrintMode; }

@@ -83,6 +83,19 @@ protected:
         m.modeSpecies = species.data();
         m.modeOrder[0] = order.data();
     }
+    // One infrared mode at 100 cm-1 of intensity 2, plotted from 0 to 200 cm-1 with resonance
+    // up, species printed, a 10-point font, at 72 dpi.
+    void plotoneinfraredmode()
+    {
+        setmodes({{100.0, {0, 0, 0, 0}}});
+        ir = {2.0};
+        ModelData.specChoices[4] = 1;
+        ModelData.specHighLimit = 200.0;
+        ModelData.specFont.size = 10;
+        ModelData.specPrintSpecies = 1;
+        ModelData.irResonanceUp = 1;
+        AppState.outputDpi = 72.0;
+    }
     // Observed NRVS spectrum of configuration 0: frequencies and the components given.
     void setobserved(const std::vector<double>& x, const std::vector<std::vector<double>>& y)
     {
