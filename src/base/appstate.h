@@ -192,6 +192,12 @@ struct AppStateBlock {
     int32_t rasterDepthCopy = 0;
     int32_t pictDialogChoice = 0;
     int32_t epsPreview = 0;
+    // The EPS dialog's "Screen Preview": a preview adds nothing to the file on this platform,
+    // the choice only sets epsPreview. Not saved.
+    int32_t psScreenPreview = 0;
+    // The PostScript settings' "Preview color", 0 "Screen", 1 "b/w (1-bit)": no output reads
+    // it; the raster dialog's OK sets it back to 0. Not saved.
+    int32_t psPreviewColor = 0;
     int32_t rasterPixelSize = 0;  // saved
     int32_t bitmapDepth = 0;      // saved
     int32_t screenDepth = 0;

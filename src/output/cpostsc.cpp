@@ -16,7 +16,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-int32_t psScreenPreview = 0;
 EpsRequestWriter epsRequestWriter = writeepsfile;
 
 wxBEGIN_EVENT_TABLE(Cpostsc, Validialog)
@@ -207,7 +206,7 @@ bool Cpostsc::Run(int which, wxWindow* parent, const std::string& name)
     currentUnits = units;
     unitsIndex = units - 1;
     colour = AppState.psMonochrome == 0;
-    screenPreview = psScreenPreview != 0;
+    screenPreview = AppState.psScreenPreview != 0;
     background = AppState.psNoBackground == 0;
     memoryKB = AppState.maxMemoryKB;
     outputType = AppState.psOutputType == 0 ? 0 : 1;
@@ -248,7 +247,7 @@ bool Cpostsc::Run(int which, wxWindow* parent, const std::string& name)
         AppState.psFrame[k] = frame[k] / AppState.psDpi;
     AppState.frameUnits = unitsIndex + 1;
     AppState.psMonochrome = colour ? 0 : 1;
-    psScreenPreview = screenPreview ? 1 : 0;
+    AppState.psScreenPreview = screenPreview ? 1 : 0;
     AppState.maxMemoryKB = memoryKB;
     AppState.psOutputType = outputType;
     AppState.psPortrait = orientation == 0 ? 1 : 0;
@@ -279,7 +278,7 @@ bool Cpostsc::Run(int which, wxWindow* parent, const std::string& name)
     AppState.outputDevice = 2;
     AppState.outputPortrait = AppState.psPortrait;
     AppState.outputMonochrome = AppState.psMonochrome;
-    AppState.epsPreview = psScreenPreview != 0 && AppState.psDestination == 1 ? 1 : 0;
+    AppState.epsPreview = AppState.psScreenPreview != 0 && AppState.psDestination == 1 ? 1 : 0;
     const double keptFactor = AppState.psFactor;
     AppState.psFactor = 1.0;
     epsRequestWriter(x, y, width, height, which);

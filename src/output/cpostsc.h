@@ -28,10 +28,6 @@ enum CpostscId {
     kPsNoteId = 18495,
 };
 
-// The last "Screen Preview" choice (0 at start-up, not saved). A preview adds nothing to the
-// file on this platform; the choice only sets AppState.epsPreview.
-extern int32_t psScreenPreview;
-
 // The writer the dialog calls on OK with the page rectangle in dots (writeepsfile unless a
 // test replaces it).
 using EpsRequestWriter = bool (*)(double x, double y, double width, double height, int which);

@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-int32_t psPreviewColor = 0;
 
 wxBEGIN_EVENT_TABLE(Cpsset, Validialog)
     EVT_BUTTON(kPssCustomId, Cpsset::OnSetCustomFunction)
@@ -124,7 +123,7 @@ bool Cpsset::Run(wxWindow* parent)
     sizeAcross = AppState.paperWidth * u;
     sizeDown = AppState.paperHeight * u;
     transferChoice = AppState.greyCorrection == 0 ? 0 : 1;
-    previewChoice = psPreviewColor == 0 ? 0 : 1;
+    previewChoice = AppState.psPreviewColor == 0 ? 0 : 1;
     if (!Create(parent, "PostScript Settings", "STR_OUTPUT_PSSET"))
         return false;
     BuildLayout();
@@ -143,6 +142,6 @@ bool Cpsset::Run(wxWindow* parent)
     AppState.paperMarginX = marginAcross / u;
     AppState.paperMarginY = marginDown / u;
     AppState.greyCorrection = transferChoice;
-    psPreviewColor = previewChoice;
+    AppState.psPreviewColor = previewChoice;
     return true;
 }

@@ -19,10 +19,6 @@ enum CpssetId {
     kPssPreviewColourId = 18536,
 };
 
-// The "Preview color" choice: 0 "Screen", 1 "b/w (1-bit)". No output reads it; 0 at
-// start-up, not saved.
-extern int32_t psPreviewColor;
-
 class Cpsset : public Validialog {
 public:
     Cpsset() = default;

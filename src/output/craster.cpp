@@ -151,6 +151,7 @@ bool Craster::Run(int which, wxWindow* parent, const wxString& name)
 
     A.outputPortrait = 1;
     A.epsPreview = 0;
+    A.psPreviewColor = 0;
     dpiWork = A.outputDpi;
     const double keptDeviceDpi = A.deviceDpi;
     A.outputDpi = A.deviceDpi = A.rasterDotsPerUnit;

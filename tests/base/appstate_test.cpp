@@ -170,6 +170,8 @@ TEST(AppDefaults, EverythingElseStartsEmpty)
     EXPECT_ZERO(rasterDepthCopy);
     EXPECT_ZERO(pictDialogChoice);
     EXPECT_ZERO(epsPreview);
+    EXPECT_ZERO(psScreenPreview);
+    EXPECT_ZERO(psPreviewColor);
     EXPECT_ZERO(rasterPixelSize);
     EXPECT_ZERO(bitmapDepth);
     EXPECT_ZERO(screenDepth);

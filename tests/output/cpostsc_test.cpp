@@ -38,8 +38,6 @@ protected:
     ScopedAppState keepState;
     ScopedRecorder messages;
     EpsRequestWriter savedWriter = epsRequestWriter;
-    int32_t savedPreview = psScreenPreview;
-    int32_t savedPreviewColour = psPreviewColor;
 
     void SetUp() override
     {
@@ -49,14 +47,12 @@ protected:
         AppState.psFactor = 0.75;
         for (int k = 0; k < 11; ++k)
             AppState.greyTable[k] = k / 10.0;
-        psScreenPreview = 0;
-        psPreviewColor = 0;
+        AppState.psScreenPreview = 0;
+        AppState.psPreviewColor = 0;
     }
     void TearDown() override
     {
         epsRequestWriter = savedWriter;
-        psScreenPreview = savedPreview;
-        psPreviewColor = savedPreviewColour;
     }
 
     bool runoutput(int which, const char* window, const std::function<void(DialogDriver&)>& script,
@@ -232,7 +228,7 @@ TEST_F(PsDialogs, ScreenPreviewAsksForAPreviewOnlyForAFile)
             EXPECT_TRUE(d.Press(kOkId));
         }));
         EXPECT_EQ(AppState.epsPreview, c.want);
-        EXPECT_EQ(psScreenPreview, c.preview ? 1 : 0);
+        EXPECT_EQ(AppState.psScreenPreview, c.preview ? 1 : 0);
         EXPECT_EQ(AppState.psDestination, c.destination);
     }
 }
@@ -335,7 +331,7 @@ TEST_F(PsDialogs, SettingsShowAndStoreThroughTheUnitFactor)
         EXPECT_NEAR(AppState.psDpi, 300.0, 1e-9);
         EXPECT_NEAR(AppState.paperWidth, 8.5, 1e-9);
         EXPECT_EQ(AppState.greyCorrection, 1);
-        EXPECT_EQ(psPreviewColor, 1);
+        EXPECT_EQ(AppState.psPreviewColor, 1);
     }
 }
 

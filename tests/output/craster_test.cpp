@@ -32,6 +32,7 @@ protected:
         A.settingsUnitFactor = 1.0;
         A.patternSeries = 0;
         A.epsPreview = 1;
+        A.psPreviewColor = 1;
         A.startDirectory = dir.path();
         types({{255, 0, 0, 3}, {0, 0, 255, 12}});
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N2"}});
@@ -100,6 +101,7 @@ TEST_F(RasterDialog, OpensWithTheStoredSettingsAndConvertsToDots)
     EXPECT_EQ(AppState.bitmapDepth, 2);
     EXPECT_EQ(AppState.frameUnits, 2);
     EXPECT_EQ(AppState.epsPreview, 1);
+    EXPECT_EQ(AppState.psPreviewColor, 1);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
@@ -119,6 +121,7 @@ TEST_F(RasterDialog, CentimetersStoreTheResolutionInInchesAndWriteTheFile)
     EXPECT_EQ(AppState.bitmapDepth, 24);
     EXPECT_NEAR(AppState.rasterFrameWidth, 3.0, 1e-9); // 7.62 cm x 40 / 101.6
     EXPECT_EQ(AppState.epsPreview, 0);
+    EXPECT_EQ(AppState.psPreviewColor, 0);
     // The device resolutions are back.
     EXPECT_EQ(AppState.outputDpi, 96.0);
     EXPECT_EQ(AppState.deviceDpi, 72.0);
