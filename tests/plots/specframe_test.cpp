@@ -118,6 +118,17 @@ protected:
         settle();
     }
     static void settle() { pumpevents(60); }
+    // Pumps events until the window has stopped drawing: a loaded display may deliver the
+    // window's first sizes late.
+    static void settledrawing()
+    {
+        for (int k = 0; k < 20; ++k) {
+            const long renders = specRenderCount;
+            pumpevents(100);
+            if (specRenderCount == renders)
+                return;
+        }
+    }
     UpperPanel* bar() const { return frame->dialogBar; }
     wxWindow* control(int id) const { return bar()->FindWindow(id); }
 
@@ -573,6 +584,7 @@ TEST_F(SpectraWindow, FrequencyReadOut)
 TEST_F(SpectraWindow, DrawsOnlyWhenAsked)
 {
     open();
+    settledrawing();
     EXPECT_EQ(specRedraw, 0);
     ASSERT_NE(specBitmap, nullptr);
     EXPECT_EQ(specBitmap->GetSize(), frame->GetClientSize());
@@ -585,7 +597,7 @@ TEST_F(SpectraWindow, DrawsOnlyWhenAsked)
     EXPECT_EQ(specRenderCount, renders);
     // A resize draws again for the new size.
     frame->SetSize(wxSize(640, 460));
-    settle();
+    settledrawing();
     EXPECT_GT(specRenderCount, renders);
     const wxSize client = frame->GetClientSize();
     EXPECT_EQ(frame->plotWidth, client.x);
