@@ -131,13 +131,6 @@ wxBEGIN_EVENT_TABLE(SpecFrame, wxFrame)
     EVT_CLOSE(SpecFrame::OnCloseWindow)
     EVT_MENU(kSpecMenuHelpTopics, SpecFrame::OnHelpTopics)
     EVT_MENU(kSpecMenuAbout, SpecFrame::OnMainWindowCommand)
-    // The Settings and Window entries are the main window's too: handed to it.
-    EVT_MENU_RANGE(kSpecMenuSpectraParams, kSpecMenuReadObserved, SpecFrame::OnMainWindowCommand)
-    EVT_MENU_RANGE(kSpecMenuOutputWindow, kSpecMenuControlWindow, SpecFrame::OnMainWindowCommand)
-    EVT_UPDATE_UI_RANGE(kSpecMenuSpectraParams, kSpecMenuReadObserved,
-                        SpecFrame::OnMainWindowUpdate)
-    EVT_UPDATE_UI_RANGE(kSpecMenuOutputWindow, kSpecMenuControlWindow,
-                        SpecFrame::OnMainWindowUpdate)
 wxEND_EVENT_TABLE()
 
 SpecFrame::SpecFrame(wxWindow* parent, const wxString& title, const wxPoint& pos,
@@ -456,12 +449,6 @@ void SpecFrame::OnHelpTopics(wxCommandEvent& event)
 }
 
 void SpecFrame::OnMainWindowCommand(wxCommandEvent& event)
-{
-    if (wxWindow* main = GetParent())
-        main->GetEventHandler()->ProcessEvent(event);
-}
-
-void SpecFrame::OnMainWindowUpdate(wxUpdateUIEvent& event)
 {
     if (wxWindow* main = GetParent())
         main->GetEventHandler()->ProcessEvent(event);

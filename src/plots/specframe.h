@@ -148,9 +148,10 @@ public:
     void OnSize(wxSizeEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
-    // The main window's commands of the Settings and Window menus, Page Setup and About.
+    // Page Setup, the page margins and About: the main window's commands, handed to it. The
+    // Settings and Window entries have no row: an unhandled command, and its update, rises to
+    // the parent, the main window, which serves them.
     void OnMainWindowCommand(wxCommandEvent& event);
-    void OnMainWindowUpdate(wxUpdateUIEvent& event);
 
     UpperPanel* dialogBar = nullptr;
     wxMenu* fileMenu = nullptr;
