@@ -106,9 +106,25 @@ void donebeep()
         Messages().Beep();
 }
 
+namespace {
+bool escapeNoted = false;
+} // namespace
+
+void noteescape()
+{
+    escapeNoted = true;
+}
+
+void forgetescape()
+{
+    escapeNoted = false;
+}
+
 int checkabort()
 {
-    if (!Messages().PollEscape())
+    const bool noted = escapeNoted;
+    escapeNoted = false;
+    if (!noted && !Messages().PollEscape())
         return 0;
     MsgAnswer a = showmessage("Calculation halted - OK to continue, CANCEL to abort", "",
                               MsgButtons::OkCancel);

@@ -27,6 +27,10 @@ void donebeep();
 
 // Between calculation steps: when Escape was pressed, asks whether to abort. 1 to abort.
 int checkabort();
+// An Escape that a window of the running calculation received before the next checkpoint
+// could take it: that checkpoint asks as for one it took itself. forgetescape drops it.
+void noteescape();
+void forgetescape();
 
 // Busy hooks of long operations (flag 1 start, 0 end); they show nothing.
 void showbusy(int flag);

@@ -3,6 +3,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/services.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -32,6 +33,7 @@ wxStaticText* addline(wxWindow* parent, wxSizer* column, int id)
 
 wxBEGIN_EVENT_TABLE(Ccalcprog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, Ccalcprog::OnCancel)
+    EVT_CHAR_HOOK(Ccalcprog::OnCharHook)
 wxEND_EVENT_TABLE()
 
 Ccalcprog::Ccalcprog(wxWindow* parent)
@@ -55,10 +57,14 @@ Ccalcprog::Ccalcprog(wxWindow* parent)
     ModelData.progressLine2[0] = '\0';
     std::strcpy(ModelData.progressLine3, "Now setting up calculation");
     cancelled_ = false;
+    forgetescape();
     UpdateProgress();
 }
 
-Ccalcprog::~Ccalcprog() = default;
+Ccalcprog::~Ccalcprog()
+{
+    forgetescape();
+}
 
 bool Ccalcprog::UpdateProgress()
 {
@@ -82,4 +88,14 @@ void Ccalcprog::Yield()
 void Ccalcprog::OnCancel(wxCommandEvent&)
 {
     cancelled_ = true;
+}
+
+void Ccalcprog::OnCharHook(wxKeyEvent& event)
+{
+    // Escape halts the calculation with its question at the next checkpoint; it is not the
+    // Cancel button.
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        noteescape();
+    else
+        event.Skip();
 }

@@ -30,6 +30,8 @@ public:
 
     // The Cancel button and the close box: records the press, the window stays.
     void OnCancel(wxCommandEvent& event);
+    // Escape: noted for the calculation's next checkpoint, which asks whether to stop.
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     bool cancelled_ = false;

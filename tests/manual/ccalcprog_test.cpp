@@ -4,6 +4,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/services.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
@@ -100,6 +101,24 @@ TEST_F(ProgressWindowTest, ProgressPointShowsTheLinesAfterItsYield)
     EXPECT_EQ(label(kProgressLine3), "Now doing errors");
     if (const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR"))
         savewindowscreenshot(window, std::string(dir) + "/progress_window_lines.png");
+}
+
+TEST_F(ProgressWindowTest, EscapeAsksAtTheNextCheckpointInsteadOfCancelling)
+{
+    window->Show();
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    window->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_TRUE(window->UpdateProgress()) << "Escape is not the Cancel button";
+    messages.AnswerTo("Calculation halted - OK to continue, CANCEL to abort", MsgAnswer::Cancel);
+    EXPECT_EQ(checkabort(), 1);
+    EXPECT_EQ(checkabort(), 0) << "one Escape, one question";
+    // An Escape left over when the window goes does not reach the next calculation.
+    window->GetEventHandler()->ProcessEvent(escape);
+    window->Destroy();
+    window = new Ccalcprog(nullptr);
+    EXPECT_EQ(checkabort(), 0);
+    EXPECT_EQ(messages.log.size(), 1u) << messages.Texts();
 }
 
 } // namespace
