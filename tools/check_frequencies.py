@@ -49,7 +49,9 @@ def brow(kind, scale, atoms, pos, natoms):
     return row
 
 
-def main(path):
+def readgf(path):
+    """Masses, B-matrix rows, diagonal force constants, interaction pairs and listed
+    frequencies of an input file."""
     masses, rows, diag, pairs, listed = [], [], [], [], []
     lines = [l.split() for l in open(path) if l.strip()]
     i = 0
@@ -72,16 +74,25 @@ def main(path):
         elif w[0] == "freq":
             listed.append(float(w[1]))
         i += 1
+    return masses, rows, diag, pairs, listed
+
+
+def gffrequencies(masses, rows, diag, pairs):
+    """The frequencies of G F above ZERO, highest first."""
     b = np.array(rows)
-    minv = np.repeat(1.0 / np.array(masses), 3)
-    g = b @ np.diag(minv) @ b.T
+    g = b @ np.diag(np.repeat(1.0 / np.array(masses), 3)) @ b.T
     f = np.diag(diag)
     for a, c, v in pairs:
         f[a, c] += v
         f[c, a] += v
     lam = np.linalg.eigvals(g @ f).real
-    freqs = sorted((CM_PER_ROOT * np.sqrt(l) for l in lam if l > 0 and CM_PER_ROOT * np.sqrt(l) > ZERO),
-                   reverse=True)
+    return sorted((CM_PER_ROOT * np.sqrt(l) for l in lam if l > 0 and CM_PER_ROOT * np.sqrt(l) > ZERO),
+                  reverse=True)
+
+
+def main(path):
+    masses, rows, diag, pairs, listed = readgf(path)
+    freqs = gffrequencies(masses, rows, diag, pairs)
     distinct = []
     for x in freqs:
         if not distinct or abs(distinct[-1] - x) > 1e-7 * x:

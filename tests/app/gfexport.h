@@ -28,21 +28,29 @@ inline double gfinteractionforce(int32_t number)
                           : autoInteractions[number - 1].force;
 }
 
-// The located coordinates and force constants of the last run, and the frequencies given,
-// in the input format of tools/check_frequencies.py.
-inline void writegfinput(const std::string& path, const std::vector<double>& freqs)
+// The located coordinates and force constants of the last run in the input format of
+// tools/check_frequencies.py: "atoms N" and N mass lines (1 each unless withMasses), with
+// withPositions one "position a x y z" line per primary atom, the "coord" lines (bond forces
+// times their force scale when scaleBonds), the "pair" lines and one "freq" line per value.
+inline void writegflines(const std::string& path, bool withMasses, bool withPositions,
+                         bool scaleBonds, const std::vector<double>& freqs)
 {
     const ModelDataBlock& m = ModelData;
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fprintf(f, "atoms %d\n", m.primaryAtomCount);
     for (int32_t a = 0; a < m.primaryAtomCount; ++a)
-        std::fprintf(f, "%.17g\n", atomTypes[genat[a].typeIndex - 1].mass);
+        std::fprintf(f, "%.17g\n", withMasses ? atomTypes[genat[a].typeIndex - 1].mass : 1.0);
+    if (withPositions)
+        for (int32_t a = 0; a < m.primaryAtomCount; ++a)
+            std::fprintf(f, "position %d %.17g %.17g %.17g\n", a, genat[a].pos[0], genat[a].pos[1],
+                         genat[a].pos[2]);
     for (int32_t k = 1; k <= m.totcoCount; ++k) {
         const InternalCoord& c = totco[k - 1];
-        double force = fcons[c.fcon - 1].value;
+        const double force = fcons[c.fcon - 1].value;
         if (k <= m.bondCoordCount) {
-            std::fprintf(f, "coord bond %.17g %.17g", c.scale, force * c.forceScale);
+            std::fprintf(f, "coord bond %.17g %.17g", c.scale,
+                         scaleBonds ? force * c.forceScale : force);
             gfwriteatom(f, c.atoms[0]);
             gfwriteatom(f, c.atoms[2]);
         } else if (k >= m.firstAngleCoord && k <= m.lastAngleCoord) {
@@ -64,4 +72,10 @@ inline void writegfinput(const std::string& path, const std::vector<double>& fre
     for (double x : freqs)
         std::fprintf(f, "freq %.17g\n", x);
     std::fclose(f);
+}
+
+// The frequency checks: masses, bond forces with their scale, and the frequencies given.
+inline void writegfinput(const std::string& path, const std::vector<double>& freqs)
+{
+    writegflines(path, true, false, true, freqs);
 }
