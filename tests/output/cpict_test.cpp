@@ -244,7 +244,7 @@ TEST_F(PictDialog, NoDotsPerInchIsRefused)
     EXPECT_EQ(AppState.pictDotsPerUnit, 72);
 }
 
-TEST_F(PictDialog, ChoicesAreStoredAndLastForTheRun)
+TEST_F(PictDialog, ClipboardChoiceAndTheOthersAreStoredAndLastForTheRun)
 {
     EXPECT_TRUE(run([](Cpict&, DialogDriver& d) {
         d.Select(kPictDestinationId, 1);
