@@ -109,15 +109,18 @@ void adddatacolumns(wxWindow* parent, wxFlexGridSizer* grid, int sourceId, int c
     grid->Add(source, 0, centred, kBorder);
     auto* count = new wxStaticText(parent, countId, "   0");
     count->SetFont(listingfont());
-    grid->Add(count, 0, centred, kBorder);
+    grid->Add(count, 0, centred | wxALIGN_RIGHT, kBorder);
     grid->Add(makebutton(parent, readId, readLabel, gridbutton()), 0, centred, kBorder);
     grid->Add(makebutton(parent, deleteId, deleteLabel, gridbutton()), 0, centred, kBorder);
 }
 
 void headers(wxWindow* parent, wxFlexGridSizer* grid, std::initializer_list<const char*> texts)
 {
+    // The counts are right-aligned numbers, and so is their heading.
     for (const char* t : texts)
-        grid->Add(label(parent, t), 0, wxALIGN_BOTTOM | wxALL, kBorder);
+        grid->Add(label(parent, t), 0,
+                  wxALIGN_BOTTOM | wxALL | (std::string(t) == "No." ? wxALIGN_RIGHT : 0),
+                  kBorder);
 }
 
 bool ask(const std::string& text, const char* caption)
