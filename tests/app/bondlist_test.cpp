@@ -4,8 +4,7 @@
 #include "app/bondlist.h"
 
 #include "model/calc_fixture.h"
-
-#include <sys/wait.h>
+#include "support/pytool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,20 +152,19 @@ TEST_F(BondList, MonoclinicDistancesMatchGemmi)
                 listed.push_back(d);
         }
         std::sort(listed.begin(), listed.end());
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/check_neighbours.py '5.1 6.3 7.2 90 103 90' "
-                                    "'P 1 21/c 1' " +
-                                    std::to_string(central) +
-                                    " 4.0 0.1 0.2 0.3 0.35 0.15 0.45 -0.2 0.6 0.05";
-        FILE* p = popen(command.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::vector<double> reference;
-        char text[64];
-        while (std::fgets(text, sizeof text, p) != nullptr)
-            reference.push_back(std::atof(text));
-        const int status = pclose(p);
-        if (WEXITSTATUS(status) == 77)
+        std::vector<std::string> arguments = {"5.1 6.3 7.2 90 103 90", "P 1 21/c 1",
+                                              std::to_string(central), "4.0"};
+        for (const char* x : {"0.1", "0.2", "0.3", "0.35", "0.15", "0.45", "-0.2", "0.6", "0.05"})
+            arguments.push_back(x);
+        std::string printed;
+        const int code = runtool("check_neighbours.py", arguments, printed);
+        if (code == kToolSkipped)
             GTEST_SKIP() << "python3-gemmi is missing";
+        ASSERT_EQ(code, 0) << printed;
+        std::vector<double> reference;
+        std::istringstream lines(printed);
+        for (double d; lines >> d;)
+            reference.push_back(d);
         ASSERT_EQ(listed.size(), reference.size()) << readfile(path);
         ASSERT_GT(listed.size(), 3u);
         for (size_t k = 0; k < listed.size(); ++k)

@@ -3,47 +3,26 @@
 // (tools/make_cartforces.py): the derived values recover the field, interactions halved.
 #include "app/cartconversion.h"
 
-#include "app/calcdriver.h"
-#include "model/calc_fixture.h"
-#include "model/forcefield_records.h"
-#include "model/species.h"
+#include "calcrun_fixture.h"
 #include "field_export.h"
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
-class CartConversion : public CalcDataSetTest {
+class CartConversion : public CalcRunTest {
 protected:
-    std::string listing;
-
     CartConversion()
     {
-        ModelData.sqrt3 = 1.7320508075688772;
         ModelData.frequenciesOnly = 1;
-        ModelData.energyNormalization = 1;
         ModelData.cartForceFactor = 1.0;
-        for (int k = 0; k < kListingFlagCount; ++k)
-            ModelData.listingFlags[k] = 1;
+        listeverything();
     }
 
     // H-C-C-H with two bond constants, one angle constant, a torsion and three interactions.
-    void chain()
+    void coupledchain()
     {
-        pointmolecule();
-        addtype(6, 12.011);
-        addtype(1, 1.008);
-        addatom("H1", 1, -0.5, 0.9, 0.1);
-        addatom("C1", 6, 0, 0, 0);
-        addatom("C2", 6, 1.5, 0, 0);
-        addatom("H2", 1, 2.0, 0.3, 0.85);
-        addmanbonds({{1, 2}, {3, 4}}, 4.8);
-        addmanbonds({{2, 3}}, 4.5);
-        addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
-        addmantaus({{1, 2, 3, 4}}, 0.1);
+        chain();
         addmaninteraction(1, 3, 0.3);
         addmaninteraction(3, 4, 0.15);
         addmaninteraction(4, 6, 0.05);
@@ -68,13 +47,9 @@ protected:
         EXPECT_TRUE(runcalculation(first)) << messages.Texts();
         const std::string field = dir.file("field.txt"), cart = dir.file("field.cart");
         exportfield(field, false);
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/make_cartforces.py '" + field + "' '" + cart + "'";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == 77) {
+        const int code = runtool("make_cartforces.py", {field, cart});
+        if (code == kToolSkipped)
             return false;
-        }
         EXPECT_EQ(code, 0);
         std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
                       cart.c_str());
@@ -105,7 +80,7 @@ protected:
 
 TEST_F(CartConversion, RecoversTheValenceFieldAndHalvesInteractions)
 {
-    chain();
+    coupledchain();
     if (!makecartfile())
         GTEST_SKIP() << "python3-numpy is missing";
     spoilfield();
@@ -152,7 +127,7 @@ TEST_F(CartConversion, SevenBondsWrapAfterSixValues)
 
 TEST_F(CartConversion, NoLeavesTheSpecifications)
 {
-    chain();
+    coupledchain();
     if (!makecartfile())
         GTEST_SKIP() << "python3-numpy is missing";
     spoilfield();
@@ -176,7 +151,7 @@ TEST_F(CartConversion, ShortFileAndSingularFitGiveTheirMessagesAndNoValues)
         SCOPED_TRACE(c.name);
         freetestdataset();
         freecalcarrays();
-        chain();
+        coupledchain();
         if (!makecartfile())
             GTEST_SKIP() << "python3-numpy is missing";
         if (c.singular) {
@@ -204,7 +179,7 @@ TEST_F(CartConversion, ShortFileAndSingularFitGiveTheirMessagesAndNoValues)
 
 TEST_F(CartConversion, WarnsWithoutPrimaryForcesOrWithoutAFile)
 {
-    chain();
+    coupledchain();
     AppState.dataModified = 0;
     AppState.cartesianForceFile[0] = '\0';
     EXPECT_FALSE(cartesiantointernal(listing));

@@ -2,61 +2,34 @@
 // from the same located coordinates and force constants (tools/check_frequencies.py), and two
 // closed forms, the antisymmetric stretch of a bent XY2 and the u mode of a caesium-chloride
 // crystal. The symmetric path of the secular equation gives feigen's frequencies on each.
-#include "app/calcdriver.h"
+#include "calcrun_fixture.h"
 
 #include "app/gfexport.h"
-
-#include "model/calc_fixture.h"
-#include "model/forcefield_records.h"
-#include "model/species.h"
 #include "solve/symeigen.h"
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 constexpr double kCmPerRoot = 1302.8;
 
-class FrequencyRun : public CalcDataSetTest {
+class FrequencyRun : public CalcRunTest {
 protected:
-    std::string listing;
-
     FrequencyRun()
     {
-        ModelData.sqrt3 = 1.7320508075688772;
         ModelData.frequenciesOnly = 1;
-        ModelData.energyNormalization = 1;
-        for (int k = 0; k < kListingFlagCount; ++k)
-            ModelData.listingFlags[k] = 1;
+        listeverything();
     }
     ~FrequencyRun() override { secularPath = SecularPath::Symmetric; }
 
-
-    void run()
-    {
-        ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
-        ASSERT_GT(ModelData.modeCount, 0) << readfile(listing);
-    }
-    // The listed frequencies of configuration 1.
-    static std::vector<double> frequencies()
-    {
-        return std::vector<double>(ModelData.modeFreq[0],
-                                   ModelData.modeFreq[0] + ModelData.modeCount);
-    }
 
     void numpycheck(const char* name)
     {
         const std::string path = dir.file(std::string(name) + ".gf");
         writegfinput(path, frequencies());
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/check_frequencies.py '" + path + "'";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == 77)
+        const int code = runtool("check_frequencies.py", {path});
+        if (code == kToolSkipped)
             GTEST_SKIP() << "python3-numpy is missing";
         EXPECT_EQ(code, 0) << name << ": see the differences above";
     }
@@ -95,17 +68,6 @@ protected:
                     << "vector " << i << " component " << j;
         }
     }
-
-    void triatomic()
-    {
-        pointmolecule("P m m 2");
-        addtype(8, 15.995);
-        addtype(1, 1.008);
-        addatom("O", 8, 0, 0, 0.1173);
-        addatom("H", 1, 0.7572, 0, -0.4692);
-        addautobond(8, 1, 1.2, 8.4);
-        addautoangle(8, 1, 1, 1.2, 0.76);
-    }
 };
 
 TEST_F(FrequencyRun, BentTriatomicMatchesWilsonGFAndTheStretchClosedForm)
@@ -143,17 +105,7 @@ TEST_F(FrequencyRun, MethaneInTdMatchesWilsonGF)
 
 TEST_F(FrequencyRun, FourAtomChainWithTorsionAndInteractionsMatchesWilsonGF)
 {
-    pointmolecule("P 1");
-    addtype(6, 12.011);
-    addtype(1, 1.008);
-    addatom("H1", 1, -0.5, 0.9, 0.1);
-    addatom("C1", 6, 0, 0, 0);
-    addatom("C2", 6, 1.5, 0, 0);
-    addatom("H2", 1, 2.0, 0.3, 0.85);
-    addmanbonds({{1, 2}, {3, 4}}, 4.8);
-    addmanbonds({{2, 3}}, 4.5);
-    addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
-    addmantaus({{1, 2, 3, 4}}, 0.1);
+    chain();
     addmaninteraction(1, 3, 0.3);  // bond C1-H1 with bond C1-C2
     addmaninteraction(3, 4, 0.15); // bond C1-C2 with angle H1-C1-C2
     addmaninteraction(4, 6, 0.05); // angle with the torsion
@@ -196,15 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Units, PsiRun, ::testing::Values(0, 1),
 // faces. The one u mode: lambda = (8 k / 3) (1/mCs + 1/mCl), triply degenerate.
 TEST_F(FrequencyRun, CaesiumChlorideCrystalHasItsClosedFormUMode)
 {
-    ModelData.crystalSystem = 7;
-    cell(4.12, 4.12, 4.12, 90, 90, 90);
-    spacegroup("P m -3 m");
-    setpointgroupnames();
-    addtype(55, 132.905);
-    addtype(17, 35.453);
-    addatom("Cs", 55, 0, 0, 0);
-    addatom("Cl", 17, 0.5, 0.5, 0.5);
-    addautobond(55, 17, 3.7, 0.55);
+    caesiumchloride();
     run();
     const std::vector<double> f = frequencies();
     ASSERT_EQ(f.size(), 1u) << readfile(listing);

@@ -2,62 +2,35 @@
 // force field computed by numpy (tools/gf_observed.py), a data set started 10% away, and the
 // analytical and step-by-step refinements returning to the field; the failure table (each
 // case leaves the constants and flags as they were); the Cartesian scale factor.
-#include "app/calcdriver.h"
+#include "calcrun_fixture.h"
 
 #include "app/datafile.h"
 #include "app/gfexport.h"
-#include "model/calc_fixture.h"
-#include "model/forcefield_records.h"
-#include "model/species.h"
 #include "solve/lsqcommon.h"
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 
 namespace {
 
-class LsqRun : public CalcDataSetTest {
+class LsqRun : public CalcRunTest {
 public:
-    std::string listing;
-
     LsqRun()
     {
-        ModelData.sqrt3 = 1.7320508075688772;
-        ModelData.energyNormalization = 1;
         ModelData.dispScale = 1.0;
-        for (int k = 0; k < kListingFlagCount; ++k)
-            ModelData.listingFlags[k] = 1;
+        listeverything();
     }
 
     // Bent XY2 in C2v: bond 8.4, angle 0.76, the two bonds coupled by 0.3 (held fixed).
-    void triatomic()
+    void coupledtriatomic()
     {
-        pointmolecule("P m m 2");
-        addtype(8, 15.995);
-        addtype(1, 1.008);
-        addatom("O", 8, 0, 0, 0.1173);
-        addatom("H", 1, 0.7572, 0, -0.4692);
-        addautobond(8, 1, 1.2, 8.4);
-        addautoangle(8, 1, 1, 1.2, 0.76);
+        triatomic();
         interaction(1, 2, 0.3);
     }
-    // H-C-C-H in P1: bonds 4.8 and 4.5, angles 0.6, torsion 0.1; one interaction held.
-    void chain()
+    // H-C-C-H with one interaction held.
+    void coupledchain()
     {
-        pointmolecule("P 1");
-        addtype(6, 12.011);
-        addtype(1, 1.008);
-        addatom("H1", 1, -0.5, 0.9, 0.1);
-        addatom("C1", 6, 0, 0, 0);
-        addatom("C2", 6, 1.5, 0, 0);
-        addatom("H2", 1, 2.0, 0.3, 0.85);
-        addmanbonds({{1, 2}, {3, 4}}, 4.8);
-        addmanbonds({{2, 3}}, 4.5);
-        addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
-        addmantaus({{1, 2, 3, 4}}, 0.1);
+        chain();
         interaction(1, 3, 0.3);
     }
     static void interaction(int32_t a, int32_t b, double k)
@@ -100,11 +73,8 @@ public:
         EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
         const std::string in = dir.file("field.gf"), out = dir.file("field.frq");
         writegfinput(in, {});
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/gf_observed.py '" + in + "' '" + out + "'";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == 77)
+        const int code = runtool("gf_observed.py", {in, out});
+        if (code == kToolSkipped)
             return false;
         EXPECT_EQ(code, 0);
         std::vector<double> gf;
@@ -112,24 +82,7 @@ public:
         for (double x; f >> x;)
             gf.push_back(x);
         EXPECT_FALSE(gf.empty());
-        m.obsFreqCount = 0;
-        for (SpeciesRecord& s : m.species) {
-            if (s.fobs[0] == nullptr || s.modeCount < 1)
-                continue;
-            s.obsCount[0] = s.modeCount;
-            for (int32_t k = 0; k < s.modeCount; ++k) {
-                ObservedFreq& o = s.fobs[0][k];
-                const double calc = m.modeFreq[0][o.modeIndex];
-                double best = gf.empty() ? calc : gf[0];
-                for (double x : gf)
-                    if (std::fabs(x - calc) < std::fabs(best - calc))
-                        best = x;
-                EXPECT_NEAR(best, calc, 1e-6 * calc) << "the program and numpy disagree";
-                o.observed = best;
-                o.lsq = 1;
-                ++m.obsFreqCount;
-            }
-        }
+        observenearest(gf);
         return true;
     }
     static void perturb(double factor)
@@ -192,15 +145,15 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, AnalyticalRecovery,
-                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::triatomic, 1.1},
-                                           FieldCase{"ChainWithTorsion", &LsqRun::chain, 0.9}),
+                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::coupledtriatomic, 1.1},
+                                           FieldCase{"ChainWithTorsion", &LsqRun::coupledchain, 0.9}),
                          [](const ::testing::TestParamInfo<FieldCase>& i) {
                              return std::string(i.param.name);
                          });
 
 TEST_F(LsqRun, StepFactorHalfLandsOnTheFitAndANonImprovingCycleIsReverted)
 {
-    triatomic();
+    coupledtriatomic();
     OBSERVE_OR_SKIP();
     perturb(1.1);
     ModelDataBlock& m = ModelData;
@@ -241,8 +194,8 @@ TEST_P(StepByStepRecovery, ReturnsWithinOneIncrement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, StepByStepRecovery,
-                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::triatomic, 0.9},
-                                           FieldCase{"ChainWithTorsion", &LsqRun::chain, 1.1}),
+                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::coupledtriatomic, 0.9},
+                                           FieldCase{"ChainWithTorsion", &LsqRun::coupledchain, 1.1}),
                          [](const ::testing::TestParamInfo<FieldCase>& i) {
                              return std::string(i.param.name);
                          });
@@ -261,7 +214,7 @@ class LsqFailure : public LsqRun, public ::testing::WithParamInterface<FailureCa
 TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
 {
     const FailureCase& c = GetParam();
-    triatomic();
+    coupledtriatomic();
     OBSERVE_OR_SKIP();
     ModelDataBlock& m = ModelData;
     perturb(1.1);
@@ -307,7 +260,7 @@ class ScaleFactor : public LsqRun, public ::testing::WithParamInterface<ScaleCas
 TEST_P(ScaleFactor, FindsTheFactorOfAScaledCartesianMatrix)
 {
     const ScaleCase& c = GetParam();
-    triatomic();
+    coupledtriatomic();
     OBSERVE_OR_SKIP();
     ModelDataBlock& m = ModelData;
     const std::string path = dir.file("field.car");
@@ -360,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ScaleFactor,
 // gets its error line, the pair its ratio line, and the flags are the entry flags.
 TEST_F(LsqRun, StepByStepWithErrorsAndCorrelations)
 {
-    triatomic();
+    coupledtriatomic();
     OBSERVE_OR_SKIP();
     perturb(0.98);
     ModelDataBlock& m = ModelData;

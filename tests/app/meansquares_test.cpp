@@ -3,14 +3,9 @@
 // the grouping of neighbours and the listing MNSQ.KND.
 #include "solve/meansquares.h"
 
-#include "app/calcdriver.h"
-#include "model/calc_fixture.h"
-#include "model/forcefield_records.h"
-#include "model/species.h"
+#include "calcrun_fixture.h"
 #include "field_export.h"
 #include "solve/solvespecies.h"
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -21,14 +16,12 @@
 
 namespace {
 
-class MeanSquares : public CalcDataSetTest {
+class MeanSquares : public CalcRunTest {
 protected:
-    std::string listing, mnsq;
+    std::string mnsq;
 
     MeanSquares()
     {
-        ModelData.sqrt3 = 1.7320508075688772;
-        ModelData.energyNormalization = 1;
         ModelData.dispScale = 1.0;
         ModelData.displacementKind = 0;
         AppState.twoPi = 2 * 3.1415927;
@@ -116,17 +109,15 @@ TEST_F(MeanSquares, TriatomicModesMatchNumpy)
     ASSERT_EQ(ampGroupCount, 1);
     const std::string field = dir.file("water.field");
     exportfield(field, true);
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tools/check_meansquares.py '" + field + "' 0 300"; // centre: O
-    FILE* p = popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::vector<std::array<double, 3>> reference;
-    double nu, plus, minus;
-    while (std::fscanf(p, "%lf %lf %lf", &nu, &plus, &minus) == 3)
-        reference.push_back({nu, plus, minus});
-    const int status = pclose(p);
-    if (WEXITSTATUS(status) == 77)
+    std::string printed;
+    const int code = runtool("check_meansquares.py", {field, "0", "300"}, printed); // centre: O
+    if (code == kToolSkipped)
         GTEST_SKIP() << "python3-numpy is missing";
+    ASSERT_EQ(code, 0) << printed;
+    std::vector<std::array<double, 3>> reference;
+    std::istringstream lines(printed);
+    for (double nu, plus, minus; lines >> nu >> plus >> minus;)
+        reference.push_back({nu, plus, minus});
     ASSERT_EQ(reference.size(), 3u);
     std::istringstream in(readfile(mnsq));
     std::string line;

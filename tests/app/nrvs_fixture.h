@@ -2,27 +2,17 @@
 // hand-over of the Cartesian force matrix, masses and active atoms to the numpy scripts.
 #pragma once
 
-#include "app/calcdriver.h"
+#include "calcrun_fixture.h"
 
-#include "model/calc_fixture.h"
-#include "model/forcefield_records.h"
 #include "model/nrvsobs.h"
-#include "model/species.h"
-
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-class NrvsCalcTest : public CalcDataSetTest {
+class NrvsCalcTest : public CalcRunTest {
 protected:
-    std::string listing;
-
     NrvsCalcTest()
     {
-        ModelData.sqrt3 = 1.7320508075688772;
-        ModelData.energyNormalization = 1;
         ModelData.nrvsEnabled = 1;
         ModelData.degToRad = 3.1415926536 / 180.0;
         standardorientations();
@@ -65,24 +55,5 @@ protected:
                          a[1], a[2], a[3]);
         }
         std::fclose(f);
-    }
-    // Runs a tool on the arguments: its exit code, or -1.
-    static int runtool(const std::string& tool, const std::string& arguments)
-    {
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/" + tool + " " + arguments;
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    void triatomic()
-    {
-        pointmolecule("P m m 2");
-        addtype(8, 15.995);
-        addtype(1, 1.008);
-        addatom("O", 8, 0, 0, 0.1173);
-        addatom("H", 1, 0.7572, 0, -0.4692);
-        addautobond(8, 1, 1.2, 8.4);
-        addautoangle(8, 1, 1, 1.2, 0.76);
     }
 };

@@ -17,8 +17,8 @@ protected:
         ASSERT_GT(ModelData.nrvsActiveAtomCount, 0);
         const std::string path = dir.file(std::string(name) + ".nrvs");
         writenrvsinput(path, true);
-        const int code = runtool("check_nrvs_factors.py", "'" + path + "'");
-        if (code == 77)
+        const int code = runtool("check_nrvs_factors.py", {path});
+        if (code == kToolSkipped)
             GTEST_SKIP() << "python3-numpy is missing";
         EXPECT_EQ(code, 0) << name << ": see the differences above";
     }
@@ -76,15 +76,7 @@ TEST_F(NrvsFactorsNumpy, OctahedralPairsSpreadOverAllThreeAxes)
 
 TEST_F(NrvsFactorsNumpy, CaesiumChlorideCrystal)
 {
-    ModelData.crystalSystem = 7;
-    cell(4.12, 4.12, 4.12, 90, 90, 90);
-    spacegroup("P m -3 m");
-    setpointgroupnames();
-    addtype(55, 132.905);
-    addtype(17, 35.453);
-    addatom("Cs", 55, 0, 0, 0);
-    addatom("Cl", 17, 0.5, 0.5, 0.5);
-    addautobond(55, 17, 3.7, 0.55);
+    caesiumchloride();
     nrvsParams.activeType = 55;
     runandcheck("cscl");
 }

@@ -23,8 +23,7 @@ protected:
 
     NrvsRefine()
     {
-        for (int k = 0; k < kListingFlagCount; ++k)
-            ModelData.listingFlags[k] = 1;
+        listeverything();
         nrvsParams.lineShape = 2;
         nrvsParams.lineWidth = 40.0;
         nrvsParams.voigtFraction = 0.5;
@@ -73,8 +72,8 @@ protected:
               << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " " << kCount
               << "\n";
         }
-        const int code = runtool("nrvs_observed.py", "'" + in + "' '" + out + "'");
-        if (code == 77)
+        const int code = runtool("nrvs_observed.py", {in, out});
+        if (code == kToolSkipped)
             return false;
         EXPECT_EQ(code, 0);
         std::vector<double> x, y[4], freqs;
@@ -99,24 +98,7 @@ protected:
         setpoints(x);
         for (int j = 0; j < 4; ++j)
             setobserved(j, y[j]);
-        m.obsFreqCount = 0;
-        for (SpeciesRecord& s : m.species) {
-            if (s.fobs[0] == nullptr || s.modeCount < 1)
-                continue;
-            s.obsCount[0] = s.modeCount;
-            for (int32_t k = 0; k < s.modeCount; ++k) {
-                ObservedFreq& o = s.fobs[0][k];
-                const double calc = m.modeFreq[0][o.modeIndex];
-                double best = freqs.empty() ? calc : freqs[0];
-                for (double v : freqs)
-                    if (std::fabs(v - calc) < std::fabs(best - calc))
-                        best = v;
-                EXPECT_NEAR(best, calc, 1e-6 * calc) << "the program and numpy disagree";
-                o.observed = best;
-                o.lsq = 1;
-                ++m.obsFreqCount;
-            }
-        }
+        observenearest(freqs);
         return true;
     }
     static std::vector<double*> refined() { return {&autoBonds[0].force, &autoAngles[0].force}; }

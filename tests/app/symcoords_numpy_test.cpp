@@ -9,8 +9,7 @@
 #include "model/species.h"
 #include "solve/scratchstore.h"
 #include "solve/solvemodes.h"
-
-#include <sys/wait.h>
+#include "support/pytool.h"
 
 #include <cstdlib>
 
@@ -113,11 +112,8 @@ TEST_P(SymcoordsNumpy, SplitTheDisplacementsIntoSpecies)
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
     const std::string path = dir.file("symcoords.txt");
     exportrun(path);
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tools/check_symcoords.py '" + path + "'";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == 77)
+    const int code = runtool("check_symcoords.py", {path});
+    if (code == kToolSkipped)
         GTEST_SKIP() << "python3-numpy is not installed";
     EXPECT_EQ(code, 0) << readfile(path).substr(0, 2000);
 }

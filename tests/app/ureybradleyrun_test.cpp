@@ -2,11 +2,8 @@
 // models, its frequencies and Cartesian matrix against numpy's own expansion of the ligand
 // potential (tools/check_ubmatrix.py), and the U-B rows of the listing: the ligand-ligand
 // bonds, the converted valence constants, and the per-mode U-B changes and energy shares.
-#include "app/calcdriver.h"
+#include "calcrun_fixture.h"
 
-#include "model/calc_fixture.h"
-#include "model/forcefield_records.h"
-#include "model/species.h"
 #include "model/ub_fixture.h"
 
 #include <cmath>
@@ -19,17 +16,13 @@ struct RunCase {
     int32_t units;
 };
 
-class UreyBradleyMolecule : public CalcDataSetTest {
+class UreyBradleyMolecule : public CalcRunTest {
 protected:
-    std::string listing;
-
     // CF4-like: carbon at the centre of a tetrahedron of four fluorines, only U-B constants
     // (the bonds and angles are located with zero valence constants).
     void tetrahedralmolecule(const RunCase& c)
     {
         ModelDataBlock& m = ModelData;
-        m.sqrt3 = 1.7320508075688772;
-        m.energyNormalization = 1;
         m.dispScale = 1.0;
         m.ubFPrimeMode = c.model;
         m.angleForceUnits = c.units;
@@ -55,11 +48,6 @@ protected:
         u.type1 = u.type2 = 9;
         u.dMin = 1.0, u.dMax = 3.0;
         u.f = 1.2, u.fPrime = 0.08, u.exponent = 9, u.d0 = 1.5;
-    }
-    void run()
-    {
-        ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
-        ASSERT_GT(ModelData.modeCount, 0) << readfile(listing);
     }
 };
 

@@ -2,6 +2,7 @@
 // filters, the data-block choice and the syntax a tolerant reader has to take.
 #include "import/cif.h"
 #include "import/importfixture.h"
+#include "support/pytool.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,14 +33,10 @@ struct Reference {
 Reference gemmireference(const std::string& kind, const std::string& path)
 {
     Reference r;
-    const std::string command = "/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
-                                "/tests/import/cif_reference.py " + kind + " '" + path +
-                                "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return r;
-    char text[1024];
-    while (std::fgets(text, sizeof text, pipe) != nullptr) {
+    std::string printed;
+    runscript(sourcefile("tests/import/cif_reference.py"), {kind, path}, printed);
+    std::istringstream lines(printed);
+    for (std::string text; std::getline(lines, text);) {
         std::istringstream in(text);
         std::string what;
         in >> what;
@@ -57,7 +54,6 @@ Reference gemmireference(const std::string& kind, const std::string& path)
             r.atoms.push_back(a);
         }
     }
-    pclose(pipe);
     return r;
 }
 

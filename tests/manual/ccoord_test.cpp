@@ -15,11 +15,10 @@
 #include "model/ui/structurehooks.h"
 #include "model/ui/xatoms.h"
 #include "support/ui/screenshot.h"
+#include "support/pytool.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -326,16 +325,17 @@ TEST_F(CoordinationTest, RockSaltInTheMainWindowsWindow)
         savewindowscreenshot(first, std::string(shots) + "/ccoord_window.png");
 
     const std::vector<double> listed = distances(listing, "Central:    1 Na1");
-    FILE* p = popen(("/usr/bin/python3 " KELNARO_SOURCE_DIR "/tools/check_neighbours.py "
-                     "'5.64 5.64 5.64 90 90 90' 'F m -3 m' 1 4.0 0 0 0 0.5 0.5 0.5"),
-                    "r");
-    ASSERT_NE(p, nullptr);
+    std::string printed;
+    const int code = runtool("check_neighbours.py",
+                             {"5.64 5.64 5.64 90 90 90", "F m -3 m", "1", "4.0", "0", "0", "0",
+                              "0.5", "0.5", "0.5"},
+                             printed);
     std::vector<double> reference;
-    char line[64];
-    while (std::fgets(line, sizeof line, p) != nullptr)
-        reference.push_back(std::atof(line));
-    const int status = pclose(p);
-    if (WEXITSTATUS(status) != 77) {
+    std::istringstream lines(printed);
+    for (double d; lines >> d;)
+        reference.push_back(d);
+    if (code != kToolSkipped) {
+        ASSERT_EQ(code, 0) << printed;
         ASSERT_EQ(listed.size(), reference.size()) << listing;
         for (size_t k = 0; k < listed.size(); ++k)
             EXPECT_NEAR(listed[k], reference[k], 1e-5) << "neighbour " << k + 1;

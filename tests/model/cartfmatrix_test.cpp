@@ -252,11 +252,8 @@ protected:
     {
         const std::string path = dir.file("matrix.txt");
         exportmatrix(path);
-        const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                    "/tools/check_cartfmatrix.py '" + path + "'";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == 77)
+        const int code = runtool("check_cartfmatrix.py", {path});
+        if (code == kToolSkipped)
             GTEST_SKIP() << "python3-numpy is not installed";
         EXPECT_EQ(code, 0);
     }

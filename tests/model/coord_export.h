@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/modeldata.h"
+#include "support/pytool.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +95,5 @@ inline void exportcoords(const std::string& path)
 // Runs a check script of tests/model on a file; its exit status (77: numpy missing).
 inline int runcheck(const char* script, const std::string& path)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tests/model/" + script + " '" + path + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runscript(sourcefile(std::string("tests/model/") + script), {path});
 }

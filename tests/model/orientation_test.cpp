@@ -9,6 +9,7 @@
 #include "model/applyrotation.h"
 #include "model/orientation.h"
 #include "support/dataset.h"
+#include "support/pytool.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
@@ -429,17 +430,12 @@ struct AlignCase {
 // Cases of tests/model/orientation_reference.py; empty without python3 and numpy.
 std::vector<AlignCase> referencecases()
 {
-    const std::string command = "/usr/bin/python3 " KELNARO_SOURCE_DIR
-                                "/tests/model/orientation_reference.py 60 2>/dev/null";
     std::vector<AlignCase> cases;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
+    std::string printed;
+    if (runscript(sourcefile("tests/model/orientation_reference.py"), {"60"}, printed) != 0)
         return cases;
-    char text[2048];
-    while (std::fgets(text, sizeof text, pipe) != nullptr) {
-        std::string line(text);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
         std::istringstream in(line.substr(0, line.find('|')));
         std::string tag;
         AlignCase c;
@@ -462,8 +458,6 @@ std::vector<AlignCase> referencecases()
         if (tag == "CASE" && in)
             cases.push_back(c);
     }
-    if (pclose(pipe) != 0)
-        cases.clear();
     return cases;
 }
 

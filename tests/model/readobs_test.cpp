@@ -5,6 +5,7 @@
 #include "platform/filechooserhook.h"
 #include "platform/interpolationhook.h"
 #include "support/dataset.h"
+#include "support/pytool.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -336,12 +336,9 @@ int numpycheck(const std::string& dumpPath, const std::string& mode,
         row(name.c_str(), m.obsSpecY[0][2][j], m.obsSpecYCount[0][2][j]);
     }
     std::fclose(f);
-    std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                          "/tests/model/readobs_check.py " + mode + " '" + dumpPath + "'";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> arguments = {mode, dumpPath};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return runscript(sourcefile("tests/model/readobs_check.py"), arguments);
 }
 
 TEST_F(ReadObsTest, UseNewFrequenciesMatchesNumpyInterp)

@@ -7,8 +7,7 @@
 
 #include "model/cartfmatrix.h"
 #include "model/fcontable.h"
-
-#include <sys/wait.h>
+#include "support/pytool.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,10 +57,7 @@ inline int checkubmatrix(const std::string& path, const std::vector<double>& fre
         std::fprintf(f, " %.17g", m.cartFMatrix[e]);
     std::fprintf(f, "\n");
     std::fclose(f);
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tools/check_ubmatrix.py '" + path + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runtool("check_ubmatrix.py", {path});
 }
 
 // Base is CoordTest or a fixture derived from it.

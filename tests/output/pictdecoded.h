@@ -3,13 +3,12 @@
 #pragma once
 
 #include "output/pictwrite.h"
+#include "support/pytool.h"
 #include "support/recorder.h"
 
 #include <wx/clipbrd.h>
 
 #include <wx/image.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,13 +26,10 @@ struct DecodedPict {
 inline DecodedPict decodepict(const std::string& path)
 {
     DecodedPict d;
-    const std::string canvas = path + ".ppm", listing = path + ".txt";
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tests/output/pictdecode.py '" + path + "' '" + canvas +
-                                "' > '" + listing + "'";
-    const int status = std::system(command.c_str());
-    d.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(readfile(listing));
+    const std::string canvas = path + ".ppm";
+    std::string listing;
+    d.status = runscript(sourcefile("tests/output/pictdecode.py"), {path, canvas}, listing);
+    std::istringstream in(listing);
     for (std::string line; std::getline(in, line);)
         d.lines.push_back(line);
     const std::string ppm = readfile(canvas);

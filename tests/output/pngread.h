@@ -4,32 +4,24 @@
 #pragma once
 
 #include "base/appstate.h"
+#include "support/pytool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 
 // The reader's "key value" lines; keys of text chunks are "text <keyword>".
 inline std::map<std::string, std::string> readpng(const std::string& path)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tests/output/pngread.py '" + path + "' 2>&1";
     std::map<std::string, std::string> facts;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run the PNG reader";
-        return facts;
-    }
-    char line[4096];
     std::string all;
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        all += s;
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
+    const int code = runscript(sourcefile("tests/output/pngread.py"), {path}, all);
+    std::istringstream lines(all);
+    for (std::string s; std::getline(lines, s);) {
         if (s.rfind("text ", 0) == 0) {
             const size_t eq = s.find('=');
             facts[s.substr(0, eq)] = eq == std::string::npos ? "" : s.substr(eq + 1);
@@ -38,8 +30,7 @@ inline std::map<std::string, std::string> readpng(const std::string& path)
         const size_t space = s.find(' ');
         facts[s.substr(0, space)] = space == std::string::npos ? "" : s.substr(space + 1);
     }
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << "reader: " << all;
+    EXPECT_EQ(code, 0) << "reader: " << all;
     return facts;
 }
 
@@ -53,7 +44,7 @@ inline bool pngcheckpasses(const std::string& path)
 {
     if (!havepngcheck())
         return true;
-    const std::string check = "pngcheck -q '" + path + "' >/dev/null 2>&1";
+    const std::string check = "pngcheck -q " + shellword(path) + " >/dev/null 2>&1";
     return std::system(check.c_str()) == 0;
 }
 

@@ -4,10 +4,9 @@
 // and in PostScript.
 #include "model/plotmodel.h"
 #include "plotdevices.h"
+#include "support/pytool.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,13 +206,10 @@ TEST_F(PlotGeometry, TriclinicStructureMatchesAnIndependentProjection)
 {
     triclinic();
     const std::string structure = writestructure(), expected = dir.file("expected.txt");
-    const std::string command = std::string("/usr/bin/python3 ") + KELNARO_SOURCE_DIR +
-                                "/tests/plots/plot_geometry.py '" + structure + "' '" + expected +
-                                "'";
-    const int status = std::system(command.c_str());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    const int code = runscript(sourcefile("tests/plots/plot_geometry.py"), {structure, expected});
+    if (code == kToolSkipped)
         GTEST_SKIP() << "python3-numpy is not installed";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    ASSERT_EQ(code, 0) << "plot_geometry.py " << structure;
     std::vector<std::string> wantPort, wantPs, probes;
     std::ifstream in(expected);
     for (std::string line; std::getline(in, line);)

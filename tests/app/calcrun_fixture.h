@@ -1,0 +1,113 @@
+// Whole calculations run from the calculation driver: a data set with its listing file, the
+// structures several checks share (a bent XY2, H-C-C-H, the caesium-chloride crystal), the
+// listed frequencies, and observed frequencies taken from an independent calculation.
+#pragma once
+
+#include "app/calcdriver.h"
+
+#include "model/calc_fixture.h"
+#include "model/forcefield_records.h"
+#include "model/species.h"
+#include "support/pytool.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+class CalcRunTest : public CalcDataSetTest {
+protected:
+    std::string listing;
+
+    CalcRunTest()
+    {
+        ModelData.sqrt3 = 1.7320508075688772;
+        ModelData.energyNormalization = 1;
+    }
+
+    // A whole calculation that must succeed and find modes.
+    void run()
+    {
+        ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
+        ASSERT_GT(ModelData.modeCount, 0) << readfile(listing);
+    }
+
+    static void listeverything()
+    {
+        for (int k = 0; k < kListingFlagCount; ++k)
+            ModelData.listingFlags[k] = 1;
+    }
+
+    // The listed frequencies of configuration 1.
+    static std::vector<double> frequencies()
+    {
+        return std::vector<double>(ModelData.modeFreq[0],
+                                   ModelData.modeFreq[0] + ModelData.modeCount);
+    }
+
+    // Bent XY2 (water-like) in C2v: bond 8.4, angle 0.76, located automatically.
+    void triatomic()
+    {
+        pointmolecule("P m m 2");
+        addtype(8, 15.995);
+        addtype(1, 1.008);
+        addatom("O", 8, 0, 0, 0.1173);
+        addatom("H", 1, 0.7572, 0, -0.4692);
+        addautobond(8, 1, 1.2, 8.4);
+        addautoangle(8, 1, 1, 1.2, 0.76);
+    }
+    // H-C-C-H in P1: bonds 4.8 (C-H) and 4.5 (C-C), angles 0.6, torsion 0.1. Its located
+    // coordinates: 1 to 3 the bonds C1-H1, C2-H2, C1-C2, 4 and 5 the angles, 6 the torsion.
+    // No interaction yet.
+    void chain()
+    {
+        pointmolecule("P 1");
+        addtype(6, 12.011);
+        addtype(1, 1.008);
+        addatom("H1", 1, -0.5, 0.9, 0.1);
+        addatom("C1", 6, 0, 0, 0);
+        addatom("C2", 6, 1.5, 0, 0);
+        addatom("H2", 1, 2.0, 0.3, 0.85);
+        addmanbonds({{1, 2}, {3, 4}}, 4.8);
+        addmanbonds({{2, 3}}, 4.5);
+        addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.6);
+        addmantaus({{1, 2, 3, 4}}, 0.1);
+    }
+    // Caesium chloride: each atom bonded to its 8 neighbours along the cube diagonals.
+    void caesiumchloride()
+    {
+        ModelData.crystalSystem = 7;
+        cell(4.12, 4.12, 4.12, 90, 90, 90);
+        spacegroup("P m -3 m");
+        setpointgroupnames();
+        addtype(55, 132.905);
+        addtype(17, 35.453);
+        addatom("Cs", 55, 0, 0, 0);
+        addatom("Cl", 17, 0.5, 0.5, 0.5);
+        addautobond(55, 17, 3.7, 0.55);
+    }
+
+    // Every mode of configuration 1 gets as its observed frequency, refined, the nearest of
+    // the independently computed ones, which must agree with the program's to 1e-6.
+    static void observenearest(const std::vector<double>& computed)
+    {
+        ModelDataBlock& m = ModelData;
+        m.obsFreqCount = 0;
+        for (SpeciesRecord& s : m.species) {
+            if (s.fobs[0] == nullptr || s.modeCount < 1)
+                continue;
+            s.obsCount[0] = s.modeCount;
+            for (int32_t k = 0; k < s.modeCount; ++k) {
+                ObservedFreq& o = s.fobs[0][k];
+                const double calc = m.modeFreq[0][o.modeIndex];
+                double best = computed.empty() ? calc : computed[0];
+                for (double x : computed)
+                    if (std::fabs(x - calc) < std::fabs(best - calc))
+                        best = x;
+                EXPECT_NEAR(best, calc, 1e-6 * calc) << "the program and numpy disagree";
+                o.observed = best;
+                o.lsq = 1;
+                ++m.obsFreqCount;
+            }
+        }
+    }
+};
