@@ -49,9 +49,10 @@ def brow(kind, scale, atoms, pos, natoms):
     return row
 
 
-def readgf(path):
+def readgf(path, positions=None):
     """Masses, B-matrix rows, diagonal force constants, interaction pairs and listed
-    frequencies of an input file."""
+    frequencies of an input file; with a dict as positions, also the "position a x y z" lines
+    into it (atom a to its position)."""
     masses, rows, diag, pairs, listed = [], [], [], [], []
     lines = [l.split() for l in open(path) if l.strip()]
     i = 0
@@ -71,20 +72,35 @@ def readgf(path):
             diag.append(f)
         elif w[0] == "pair":
             pairs.append((int(w[1]), int(w[2]), float(w[3])))
+        elif w[0] == "position" and positions is not None:
+            positions[int(w[1])] = np.array([float(x) for x in w[2:5]])
         elif w[0] == "freq":
             listed.append(float(w[1]))
         i += 1
     return masses, rows, diag, pairs, listed
 
 
-def gffrequencies(masses, rows, diag, pairs):
-    """The frequencies of G F above ZERO, highest first."""
-    b = np.array(rows)
-    g = b @ np.diag(np.repeat(1.0 / np.array(masses), 3)) @ b.T
+def forcematrix(diag, pairs):
+    """F: the force constants on the diagonal, each interaction constant at both of its
+    off-diagonal places."""
     f = np.diag(diag)
     for a, c, v in pairs:
         f[a, c] += v
         f[c, a] += v
+    return f
+
+
+def cartesianforces(rows, diag, pairs):
+    """The Cartesian force matrix B' F B."""
+    b = np.array(rows)
+    return b.T @ forcematrix(diag, pairs) @ b
+
+
+def gffrequencies(masses, rows, diag, pairs):
+    """The frequencies of G F above ZERO, highest first."""
+    b = np.array(rows)
+    g = b @ np.diag(np.repeat(1.0 / np.array(masses), 3)) @ b.T
+    f = forcematrix(diag, pairs)
     lam = np.linalg.eigvals(g @ f).real
     return sorted((CM_PER_ROOT * np.sqrt(l) for l in lam if l > 0 and CM_PER_ROOT * np.sqrt(l) > ZERO),
                   reverse=True)

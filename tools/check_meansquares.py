@@ -21,42 +21,16 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_frequencies import COUNTS, brow  # noqa: E402
+from check_frequencies import CM_PER_ROOT, cartesianforces, readgf  # noqa: E402
 
-CM_PER_ROOT = 1302.8
 ENERGY_PER_WAVENUMBER = 1.98648e-5
 TWO_PI = 2 * 3.1415927
 
 
 def main(path, centre, t):
-    masses, pos, rows, diag, pairs = [], {}, [], [], []
-    lines = [l.split() for l in open(path) if l.strip()]
-    i = 0
-    while i < len(lines):
-        w = lines[i]
-        if w[0] == "atoms":
-            n = int(w[1])
-            masses = [float(lines[i + 1 + k][0]) for k in range(n)]
-            i += n + 1
-            continue
-        if w[0] == "position":
-            pos[int(w[1])] = np.array([float(x) for x in w[2:5]])
-        elif w[0] == "coord":
-            kind, scale, f = w[1], float(w[2]), float(w[3])
-            cnt = COUNTS[kind]
-            atoms = [int(w[4 + 4 * k]) for k in range(cnt)]
-            p = np.array([[float(x) for x in w[5 + 4 * k:8 + 4 * k]] for k in range(cnt)])
-            rows.append(brow(kind, scale, atoms, p, len(masses)))
-            diag.append(f)
-        elif w[0] == "pair":
-            pairs.append((int(w[1]), int(w[2]), float(w[3])))
-        i += 1
-    b = np.array(rows)
-    f = np.diag(diag)
-    for a, c, v in pairs:
-        f[a, c] += v
-        f[c, a] += v
-    fx = b.T @ f @ b
+    pos = {}
+    masses, rows, diag, pairs, _ = readgf(path, pos)
+    fx = cartesianforces(rows, diag, pairs)
     mroot = np.repeat(1.0 / np.sqrt(np.array(masses)), 3)
     lam, vec = np.linalg.eigh(mroot[:, None] * fx * mroot[None, :])
     n = len(masses)

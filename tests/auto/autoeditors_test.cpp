@@ -5,12 +5,11 @@
 #include "auto/xangles.h"
 #include "auto/xbonds.h"
 
-#include "mainwin/lifecycle.h"
-#include "manual/editor_fixture.h"
+#include "auto/autoeditor_row.h"
+#include "manual/editor_testbase.h"
 
 #include <wx/choice.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -20,18 +19,7 @@ constexpr int kNewSpec = 8728, kDeleteSpec = 8729, kMoveUp = 8242, kMoveDown = 8
 constexpr int kNewGroup = 8759, kDeleteGroup = 8760, kFcon = 8755, kBadger = 8931;
 constexpr int kAtom1 = 8753, kCentre = 8917, kUnits = 8883, kTitle = 8722, kKind = 8921;
 
-struct Editor {
-    const char* name;
-    DialogRunner run;
-    const char* title;
-    const char* help;
-    int32_t* count;
-    int firstType;
-    const char* noun;
-    const char* freshLine;
-    const char* freshItem;
-    const char* emptyTitle;
-};
+using Editor = AutoEditor;
 
 const Editor kBonds = {"bonds",
                        runautobonds,
@@ -55,26 +43,8 @@ const Editor kAngles = {"angles",
                         "Angle force constants - 0 total"};
 const Editor* const kEditors[] = {&kBonds, &kAngles};
 
-class AutoEditors : public testing::Test {
+class AutoEditors : public EditorTest<Editor> {
 protected:
-    ScopedAppState keepState;
-    ForceFieldGuard keepForces;
-    ScopedRecorder messages;
-
-    AutoEditors() { standardsizes(); }
-
-    bool run(const Editor& e, const std::function<void(DialogDriver&)>& script)
-    {
-        bool ok = false;
-        wxTEST_DIALOG(ok = e.run(nullptr),
-                      wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
-                          EXPECT_EQ(dlg.GetTitle(), e.title);
-                          EXPECT_EQ(dlg.HelpPage(), e.help);
-                          script(d);
-                      }));
-        return ok;
-    }
-
     AutoBondSpec& bond(std::initializer_list<std::initializer_list<int32_t>> pairs)
     {
         AutoBondSpec& s = addrecord(autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity);
@@ -301,7 +271,7 @@ TEST_F(AutoEditors, ForceSectionUnchangedAfterCancelOrUneditedOk)
         EXPECT_FALSE(run(*e, [&](DialogDriver& d) {
             d.SetText(kForce, "9");
             d.Press(kNewGroup);
-            d.SetText(e->firstType, "17");
+            d.SetText(e->firstItemField, "17");
             d.Press(kNewSpec);
             d.SetText(kForce, "8.5");
             d.SetCheck(kLsq, false);

@@ -5,9 +5,8 @@
 #include "auto/xpsi.h"
 #include "auto/xtau.h"
 
-#include "mainwin/lifecycle.h"
 #include "mainwin/mainframe.h"
-#include "mainwin/startupfixture.h"
+#include "auto/newwalk_fixture.h"
 
 #include <wx/listbox.h>
 #include <wx/statbmp.h>
@@ -18,27 +17,15 @@
 
 namespace {
 
-bool accept(wxWindow*)
-{
-    return true;
-}
-
-using ForceWalk = ProgramRun;
+using ForceWalk = NewDataSetWalk;
 
 TEST_F(ForceWalk, RunsTheTauPsiAndInteractionEditorsOverTheStartUpWindow)
 {
-    InitFrame* start = Start();
-    ASSERT_NE(start, nullptr);
-    const DataSetDialogs saved = dataSetDialogs;
+    ASSERT_NE(StartWithDataSetAccepted(true), nullptr);
     EXPECT_EQ(dataSetDialogs.tau, &runautotau);
     EXPECT_EQ(dataSetDialogs.psi, &runautopsi);
     EXPECT_EQ(dataSetDialogs.interAuto, &runautointeractions);
     EXPECT_EQ(dataSetDialogs.interManual, &runmanualinteractions);
-    dataSetDialogs.titleAxes = accept;
-    dataSetDialogs.symmetry = accept;
-    dataSetDialogs.inputAtoms = accept;
-    dataSetDialogs.atomTypes = accept;
-    messages.AnswerTo("Do you want to step through the force dialogs?", MsgAnswer::Yes);
     messages.AnswerTo("There are no bonds present - do you want to add some? ", MsgAnswer::No);
     messages.AnswerTo("There are no angles present - do you want to add some? ", MsgAnswer::No);
     messages.AnswerTo("There are no Tau angles present - do you want to add some? ",
@@ -51,15 +38,6 @@ TEST_F(ForceWalk, RunsTheTauPsiAndInteractionEditorsOverTheStartUpWindow)
                       MsgAnswer::Yes);
     messages.AnswerTo("There are no manual interactions present - do you want to add some? ",
                       MsgAnswer::Yes);
-    std::vector<std::string> shown;
-    auto editor = [&](const char* title, int button) {
-        return wxExpectModal<Validialog>(
-            [&shown, start, title, button](Validialog& dlg, DialogDriver& d) {
-                shown.push_back(std::string(dlg.GetTitle().utf8_str()));
-                EXPECT_EQ(dlg.GetParent(), start);
-                d.Press(button);
-            });
-    };
     wxTEST_DIALOG(DoNewDataSet(), editor("Tau Angle Specifications", wxID_OK),
                   editor("Psi Angle Specifications", wxID_CANCEL),
                   editor("Automatic Interaction Specifications", wxID_OK),
@@ -73,19 +51,11 @@ TEST_F(ForceWalk, RunsTheTauPsiAndInteractionEditorsOverTheStartUpWindow)
     EXPECT_EQ(ModelData.autoInteractionCount, 1);
     EXPECT_EQ(ModelData.manInteractionCount, 1);
     messages.CheckAllAnswersTaken();
-    dataSetDialogs = saved;
 }
 
 TEST_F(ForceWalk, ForcesTauAsksThenOpensOnAFreshRecordThatCancelTakesBack)
 {
-    InitFrame* start = Start();
-    ASSERT_NE(start, nullptr);
-    const DataSetDialogs saved = dataSetDialogs;
-    dataSetDialogs.titleAxes = accept;
-    dataSetDialogs.symmetry = accept;
-    dataSetDialogs.inputAtoms = accept;
-    dataSetDialogs.atomTypes = accept;
-    messages.AnswerTo("Do you want to step through the force dialogs?", MsgAnswer::No);
+    ASSERT_NE(StartWithDataSetAccepted(false), nullptr);
     DoNewDataSet();
     settle();
     ASSERT_NE(mainFrame, nullptr);
@@ -107,7 +77,6 @@ TEST_F(ForceWalk, ForcesTauAsksThenOpensOnAFreshRecordThatCancelTakesBack)
                   }));
     EXPECT_EQ(ModelData.autoTauCount, 0);
     messages.CheckAllAnswersTaken();
-    dataSetDialogs = saved;
 }
 
 } // namespace

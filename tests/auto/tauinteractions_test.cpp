@@ -7,8 +7,8 @@
 #include "auto/xpsi.h"
 #include "auto/xtau.h"
 
-#include "mainwin/lifecycle.h"
-#include "manual/editor_fixture.h"
+#include "auto/autoeditor_row.h"
+#include "manual/editor_testbase.h"
 #include "model/fcontable.h"
 
 #include <wx/choice.h>
@@ -25,19 +25,7 @@ constexpr int kNewSpec = 8728, kDeleteSpec = 8729, kNewGroup = 8759, kDeleteGrou
 constexpr int kFcon = 8755, kTitle = 8722, kGroupBox = 8746, kPicture = 8930, kOneOnly = 8931;
 constexpr int kKind = 8921, kReference = 8939;
 
-struct Editor {
-    const char* name;
-    DialogRunner run;
-    const char* title;
-    const char* help;
-    int32_t* count;
-    int firstItemField;
-    const char* noun;
-    const char* freshLine; // with nothing else in the data set
-    const char* freshItem;
-    const char* emptyTitle;
-    wxSize picture; // 0 x 0: none
-};
+using Editor = AutoEditor;
 
 const Editor kTau = {"tau",
                      runautotau,
@@ -93,26 +81,8 @@ long fconcolumn(const wxString& line)
     return n;
 }
 
-class TauInteractionEditors : public testing::Test {
+class TauInteractionEditors : public EditorTest<Editor> {
 protected:
-    ScopedAppState keepState;
-    ForceFieldGuard keepForces;
-    ScopedRecorder messages;
-
-    TauInteractionEditors() { standardsizes(); }
-
-    bool run(const Editor& e, const std::function<void(DialogDriver&)>& script)
-    {
-        bool ok = false;
-        wxTEST_DIALOG(ok = e.run(nullptr),
-                      wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
-                          EXPECT_EQ(dlg.GetTitle(), e.title);
-                          EXPECT_EQ(dlg.HelpPage(), e.help);
-                          script(d);
-                      }));
-        return ok;
-    }
-
     static void bonds(int n, int32_t manual = 0)
     {
         for (int i = 0; i < n; ++i) {

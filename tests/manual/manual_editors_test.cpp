@@ -8,7 +8,7 @@
 #include "manual/xtau_byat.h"
 
 #include "mainwin/commanddialogs.h"
-#include "manual/editor_fixture.h"
+#include "manual/editor_testbase.h"
 
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -55,26 +55,8 @@ const Editor kEditors[] = {
      "  1    0   0   0   0"},
 };
 
-class ManualEditors : public testing::Test {
+class ManualEditors : public EditorTest<Editor> {
 protected:
-    ScopedAppState keepState;
-    ForceFieldGuard keepForces;
-    ScopedRecorder messages;
-
-    ManualEditors() { standardsizes(); }
-
-    bool run(const Editor& e, const std::function<void(DialogDriver&)>& script)
-    {
-        bool ok = false;
-        wxTEST_DIALOG(ok = e.run(nullptr),
-                      wxExpectModal<Validialog>([&](Validialog& dlg, DialogDriver& d) {
-                          EXPECT_EQ(dlg.GetTitle(), e.title);
-                          EXPECT_EQ(dlg.HelpPage(), e.help);
-                          script(d);
-                      }));
-        return ok;
-    }
-
     // Empty records that only count, for the force-constant numbers.
     template <class T>
     void add(T*& array, int32_t& count, int32_t& capacity, int n)

@@ -9,8 +9,8 @@
 #include "plots/atomsplot.h"
 #include "plots/plotprimitives.h"
 
-#include <benchmark/benchmark.h>
-#include <wx/wx.h>
+#include "plots/bench/benchmain.h"
+
 #include <wx/dcmemory.h>
 
 #include <cmath>
@@ -26,21 +26,11 @@ constexpr int kBonds = 4500;
 constexpr int kTypes = 6;
 constexpr int kWidth = 800, kHeight = 600;
 
-// A small linear congruential generator, so that every run draws the same structure.
-struct Lcg {
-    uint64_t state = 12345;
-    double next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    }
-};
-
 void buildstructure()
 {
     plotsettings();
     ModelDataBlock& m = ModelData;
-    Lcg rng;
+    BenchLcg rng{12345};
     growrecords(atomTypes, m.atomTypeCapacity, kTypes);
     for (int t = 0; t < kTypes; ++t) {
         atomTypes[t].red = 40 * t;
@@ -182,24 +172,9 @@ void BM_Reference(benchmark::State& state)
 BENCHMARK(BM_Renderer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display? run under xvfb-run)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    buildstructure();
-    benchmark::RunSpecifiedBenchmarks();
-    wxEntryCleanup();
-    return 0;
+    return runplotbenchmarks(argc, argv, buildstructure);
 }

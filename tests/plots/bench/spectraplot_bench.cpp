@@ -8,12 +8,11 @@
 #include "plots/spectraplot.h"
 #include "solve/spectralayout.h"
 
-#include <benchmark/benchmark.h>
-#include <wx/wx.h>
+#include "plots/bench/benchmain.h"
+
 #include <wx/dcmemory.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -21,21 +20,12 @@ namespace {
 constexpr int kModes = 3000;
 constexpr int kWidth = 1200, kHeight = 800;
 
-struct Lcg {
-    uint64_t state = 4242;
-    double next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    }
-};
-
 std::vector<double> freq, irI, ramanI, depol, nrvsF, pedF;
 std::vector<int32_t> speciesOf;
 
 void buildmodes()
 {
-    Lcg rng;
+    BenchLcg rng{4242};
     freq.resize(kModes);
     irI.resize(kModes);
     ramanI.resize(kModes);
@@ -153,24 +143,9 @@ void BM_Reference(benchmark::State& state)
 BENCHMARK(BM_SpectraPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display? run under xvfb-run)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    buildmodes();
-    benchmark::RunSpecifiedBenchmarks();
-    wxEntryCleanup();
-    return 0;
+    return runplotbenchmarks(argc, argv, buildmodes);
 }
