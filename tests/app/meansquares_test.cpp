@@ -89,21 +89,7 @@ TEST_F(MeanSquares, DiatomicChangeIsTheClosedFormAtTwoTemperatures)
 // one sign or the other of the mode vector.
 TEST_F(MeanSquares, TriatomicModesMatchNumpy)
 {
-    spacegroup("P m m 2");
-    molecule();
-    ModelData.symOption = 2;
-    setpointgroupnames();
-    addtype(8, 15.995);
-    addtype(1, 1.008);
-    addatom("O", 8, 0, 0, 0.1173);
-    addatom("H", 1, 0.7572, 0, -0.4692);
-    ModelDataBlock& m = ModelData;
-    AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-    setitems(b.pairs, b.count, b.capacity, {{8, 1}});
-    b.dMax = 1.2, b.force = 8.4, b.d0 = 1.5;
-    AutoAngleSpec& a = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
-    setitems(a.triples, a.count, a.capacity, {{8, 1, 1}});
-    a.dMax1 = a.dMax2 = 1.2, a.force = 0.76;
+    triatomic();
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
     ASSERT_TRUE(writemeansquares(mnsq)) << messages.Texts();
     ASSERT_EQ(ampGroupCount, 1);

@@ -17,12 +17,8 @@ protected:
     // The packed matrix for the located coordinates, force constants from the specifications.
     static void prepare()
     {
+        alloccartmatrix();
         ModelDataBlock& m = ModelData;
-        m.cartCoordCount = 3 * m.primaryAtomCount;
-        const int32_t n = m.cartCoordCount;
-        m.cartFMatrixSize = n * (n + 1) / 2 + 1;
-        freerecords(m.cartFMatrix);
-        m.cartFMatrix = static_cast<double*>(std::calloc(m.cartFMatrixSize, sizeof(double)));
         int32_t capacity = 0;
         freerecords(fcons);
         ASSERT_TRUE(growrecords(fcons, capacity, m.fconCount + 1));

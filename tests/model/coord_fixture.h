@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,16 @@ protected:
         return locatecoords();
     }
     static const InternalCoord& coord(int32_t k) { return totco[k - 1]; }
+    // An empty packed Cartesian force matrix for the located atoms.
+    static void alloccartmatrix()
+    {
+        ModelDataBlock& m = ModelData;
+        m.cartCoordCount = 3 * m.primaryAtomCount;
+        const int32_t n = m.cartCoordCount;
+        m.cartFMatrixSize = n * (n + 1) / 2 + 1;
+        freerecords(m.cartFMatrix);
+        m.cartFMatrix = static_cast<double*>(std::calloc(m.cartFMatrixSize, sizeof(double)));
+    }
 };
 
 // Expects an s-vector slot to equal (x, y, z) within tol.

@@ -131,16 +131,6 @@ protected:
         polyhedron(octahedral ? 6 : 4, 0.12);
         return ubbond(0.31, 0.045);
     }
-    // An empty packed matrix for the located atoms.
-    static void allocmatrix()
-    {
-        ModelDataBlock& m = ModelData;
-        m.cartCoordCount = 3 * m.primaryAtomCount;
-        const int32_t n = m.cartCoordCount;
-        m.cartFMatrixSize = n * (n + 1) / 2 + 1;
-        freerecords(m.cartFMatrix);
-        m.cartFMatrix = static_cast<double*>(std::calloc(m.cartFMatrixSize, sizeof(double)));
-    }
     static int32_t packedsize()
     {
         const int32_t n = ModelData.cartCoordCount;

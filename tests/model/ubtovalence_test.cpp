@@ -31,7 +31,7 @@ protected:
         b.d0 = 2.6;
         ASSERT_TRUE(tableandlocate()) << messages.Texts();
         ASSERT_EQ(ModelData.ubAtomCount, 1);
-        allocmatrix();
+        this->alloccartmatrix();
         buildcartfmatrix();
     }
     void comparewithnumpy()
@@ -177,7 +177,7 @@ TEST_F(UbConversion, KappaZeroUnderGivenFPrimeHasNoAngleAngleSection)
     polyhedron(4, 0.0);
     ubbond(0.31, 0.045);
     ASSERT_TRUE(tableandlocate());
-    allocmatrix();
+    this->alloccartmatrix();
     buildcartfmatrix();
     const std::string text = listing();
     EXPECT_NE(text.find("Bond-Angle Interactions:"), std::string::npos);
@@ -197,7 +197,7 @@ TEST_F(UbConversion, PairWithoutLigandBondIsReportedWhateverTheSwitches)
         ModelData.listingFlags[k] = 1;
     ASSERT_TRUE(tableandlocate());
     EXPECT_EQ(ModelData.ubBondCoordCount, 0);
-    allocmatrix();
+    this->alloccartmatrix();
     buildcartfmatrix();
     for (int32_t e = 0; e < packedsize(); ++e)
         ASSERT_EQ(ModelData.cartFMatrix[e], 0.0) << "element " << e + 1;

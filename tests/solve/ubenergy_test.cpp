@@ -70,7 +70,7 @@ TEST_P(UbEnergy, RowsAddUpToTheHarmonicEnergyOfTheMatrix)
     ModelDataBlock& m = ModelData;
     ubfield(c.octahedron, c.model, c.units);
     ASSERT_TRUE(tableandlocate()) << messages.Texts();
-    allocmatrix();
+    this->alloccartmatrix();
     buildcartfmatrix();
     displace(1e-4);
     m.modeEnergy = 0.0;
