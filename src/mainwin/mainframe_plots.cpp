@@ -3,8 +3,10 @@
 #include "mainwin/mainframe.h"
 
 #include "output/epswriter.h"
+#include "output/rasterbands.h"
 #include "platform/msgservice.h"
 #include "plots/atframe.h"
+#include "plots/atomsplot.h"
 #include "plots/specframe.h"
 #include "plots/spectraplot.h"
 
@@ -33,8 +35,9 @@ wxFrame* openspectrawindow(wxWindow* parent, const wxString& title, const wxPoin
 PlotWindowMaker atomsWindowMaker = openatomswindow;
 PlotWindowMaker spectraWindowMaker = openspectrawindow;
 
-// The EPS writer draws both plots through the renderers' PostScript entry.
-const bool epsDrawerInstalled = (epsPlotDrawer = drawpsplot, true);
+// The EPS writer draws both plots through the renderers' PostScript entry, the raster and
+// PICT writers through their drawing-port entry.
+const bool plotDrawersInstalled = (epsPlotDrawer = drawpsplot, bandPlotDrawer = drawqdplot, true);
 
 namespace {
 

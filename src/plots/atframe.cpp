@@ -15,7 +15,6 @@
 #include "output/craster.h"
 #include "output/pictwrite.h"
 #include "output/printgraphics.h"
-#include "output/rasterbands.h"
 #include "params/catmparam.h"
 #include "params/cmodes.h"
 #include "platform/msgservice.h"
@@ -363,7 +362,6 @@ void AtFrame::OnPrint(wxCommandEvent& event)
 
 void AtFrame::OnRasterFile(wxCommandEvent& event)
 {
-    bandPlotDrawer = drawqdplot;
     Craster dialog;
     dialog.Run(0, this, "Atoms Window");
 }
@@ -376,7 +374,6 @@ void AtFrame::OnPostScriptOutput(wxCommandEvent& event)
 
 void AtFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    bandPlotDrawer = drawqdplot;
     Cpict dialog;
     dialog.Run(0, this, "Atoms Window");
 }

@@ -12,7 +12,6 @@
 #include "output/craster.h"
 #include "output/pictwrite.h"
 #include "output/printgraphics.h"
-#include "output/rasterbands.h"
 #include "params/cnrvsprint.h"
 #include "params/cspecvars.h"
 #include "platform/msgservice.h"
@@ -384,14 +383,12 @@ void SpecFrame::OnPrintAll(wxCommandEvent& event)
 
 void SpecFrame::OnRasterFile(wxCommandEvent& event)
 {
-    bandPlotDrawer = drawqdplot;
     Craster dialog;
     dialog.Run(1, this, "Spectra Window");
 }
 
 void SpecFrame::OnPictClipboard(wxCommandEvent& event)
 {
-    bandPlotDrawer = drawqdplot;
     Cpict dialog;
     dialog.Run(1, this, "Spectra Window");
 }
