@@ -5,6 +5,7 @@
 
 #include "base/matrix.h"
 #include "base/modeldata.h"
+#include "model/calcprogress.h"
 #include "model/coordsearch.h"
 #include "model/symcoords_tables.h"
 #include "platform/msgservice.h"
@@ -435,6 +436,10 @@ void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, in
     }
     const double eps = 1e-9 / std::sqrt(static_cast<double>(n));
     for (int k = 0; k < count; ++k) {
+        if (calcpoint(CalcStep::SymmetryCoords, k, count)) {
+            *rowCount = 0; // halted: no coordinates
+            return;
+        }
         double* row = rows + static_cast<int64_t>(k) * n;
         std::memcpy(work, row, sizeof(double) * n);
         for (int q = 0; q < k; ++q) {

@@ -23,7 +23,8 @@ void symmetrycoords();
 
 // Orthonormalises rowCount rows of columnCount doubles (row-major) in order, using work (one
 // row); the first fixedRows rows (translations and rotations) and the rows that vanish are
-// dropped, and *rowCount becomes the number of rows kept.
+// dropped, and *rowCount becomes the number of rows kept. Passes a progress point per row; a
+// halt by the user leaves no row.
 void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows);
 
 // Writes value with format and counts it in listColumn; ends the line (listColumn 0) when

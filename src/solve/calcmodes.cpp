@@ -134,10 +134,14 @@ void unpackforces(int32_t n3, const double* fx, SparseRows& s)
 constexpr int kRowBlock = 4; // rows of the product formed together
 
 // out[j][k] for k <= j, mirrored: the sum over c of a[j][c] bt[c][k]; a is n x len, bt len x n.
-void lowerproduct(int32_t n, int32_t len, const double* a, const double* bt, double* out)
+// A progress point per block of rows, counted from `done` of `total`; false when halted.
+bool lowerproduct(int32_t n, int32_t len, const double* a, const double* bt, double* out,
+                  int64_t done, int64_t total)
 {
     std::vector<double> buffer(static_cast<std::size_t>(kRowBlock) * static_cast<std::size_t>(n));
     for (int32_t j0 = 0; j0 < n; j0 += kRowBlock) {
+        if (calcpoint(CalcStep::ForceBlocks, done + j0, total))
+            return false;
         const int32_t rows = std::min(kRowBlock, n - j0);
         const int32_t end = j0 + rows; // columns 0 .. end - 1 serve every row of the block
         std::fill(buffer.begin(), buffer.end(), 0.0);
@@ -170,6 +174,7 @@ void lowerproduct(int32_t n, int32_t len, const double* a, const double* bt, dou
             }
         }
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -288,7 +293,8 @@ bool onespecies()
     bool ok = !inverseMass.empty() && inversemasses(m.cartCoordCount, inverseMass.data());
     if (ok && !formspeciesblocks(n, m.cartCoordCount, m.symCoordRows, m.cartFMatrix,
                                  inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix)) {
-        errormessage("New allocation for the F and G matrices failed");
+        if (!calchalted())
+            errormessage("New allocation for the F and G matrices failed");
         ok = false;
     }
     ok = ok && solvespecies();
@@ -351,7 +357,10 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         unpackforces(n3, fx, forces);
         // w = U Fx (n x n3), from the non-zero elements of Fx.
         std::vector<double> w(static_cast<std::size_t>(n) * static_cast<std::size_t>(n3), 0.0);
+        const int64_t rows = 3 * static_cast<int64_t>(n); // U Fx, F and G: n rows each
         for (int32_t j = 0; j < n; ++j) {
+            if (calcpoint(CalcStep::ForceBlocks, j, rows))
+                return false;
             const double* uj = u + idx(j, 0, n3);
             double* wj = w.data() + idx(j, 0, n3);
             for (int32_t c = 0; c < n3; ++c) {
@@ -372,8 +381,9 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                 ut[idx(c, j, n)] = x;
                 umt[idx(c, j, n)] = x * inverseMass[c];
             }
-        lowerproduct(n, n3, w.data(), ut.data(), f);
-        lowerproduct(n, n3, u, umt.data(), g);
+        if (!lowerproduct(n, n3, w.data(), ut.data(), f, n, rows) ||
+            !lowerproduct(n, n3, u, umt.data(), g, 2 * static_cast<int64_t>(n), rows))
+            return false;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -18,7 +18,8 @@ int calcmodes(int withNrvs);
 
 // Forms F and G of the n rows u over n3 Cartesian coordinates from the packed lower-triangle
 // force matrix fx and the per-coordinate inverse masses; f and g get n x n each. Returns false
-// when the work storage cannot be had.
+// when the work storage cannot be had or the user halted the calculation (a progress point
+// per block of rows).
 bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                        const double* inverseMass, double* f, double* g);
 
