@@ -79,7 +79,7 @@ public:
 
 private:
     ImportHeader& h_;
-    char line_[kImportLineSize + 2] = {};
+    ImportLine line_ = {};
     Control c_;
     double line4Third_ = 0;
     int32_t profileStrain_ = 0, profileSize_ = 0; // strain and size models of the phase
@@ -108,7 +108,7 @@ private:
 void FullprofReader::Head()
 {
     // [1] The title, after "COMM" or "FREE" and up to two blanks.
-    if (readtextline(line_, kImportLineSize + 1, importStream) == nullptr)
+    if (readtextline(line_, importStream) == nullptr)
         throw ReadFailed{1};
     size_t start = 0;
     if (std::strncmp(line_, "COMM", 4) == 0 || std::strncmp(line_, "FREE", 4) == 0) {

@@ -87,13 +87,13 @@ public:
 
 private:
     ImportHeader& h_;
-    char line_[kImportLineSize + 1] = {};
+    ImportLine line_ = {};
     int lineNo_ = 0;
     bool rhombohedral_ = false;
 
     bool Next()
     {
-        if (readtextline(line_, kImportLineSize + 1, importStream) == nullptr)
+        if (readtextline(line_, importStream) == nullptr)
             return false;
         ++lineNo_;
         return true;

@@ -28,8 +28,8 @@ enum Layout { kNone = 0, kCol = 1, kColl = 2, kId = 3, kColDate = 4, kDataFor = 
 // Reads one line of at most kImportLineSize characters without its line end.
 bool readline(std::string& line)
 {
-    char buffer[kImportLineSize + 2];
-    if (importStream == nullptr || readtextline(buffer, kImportLineSize + 1, importStream) == nullptr)
+    ImportLine buffer;
+    if (importStream == nullptr || readtextline(buffer, importStream) == nullptr)
         return false;
     size_t n = 0;
     while (n < kImportLineSize && buffer[n] != '\0' && buffer[n] != '\n' && buffer[n] != '\r')

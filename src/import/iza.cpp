@@ -67,10 +67,10 @@ bool validcell(const double* cell)
 
 void readfile(ImportHeader& h)
 {
-    char line[kImportLineSize + 1];
+    ImportLine line;
     bool titleSeen = false, atoms = false, lengths = false, angles = false;
     int lineNo = 0;
-    while (readtextline(line, kImportLineSize + 1, importStream) != nullptr) {
+    while (readtextline(line, importStream) != nullptr) {
         ++lineNo;
         if (line[0] == '\n')
             continue;
@@ -129,7 +129,7 @@ void readfile(ImportHeader& h)
                 }
             }
             double v[3];
-            if (readtextline(line, kImportLineSize + 1, importStream) == nullptr) {
+            if (readtextline(line, importStream) == nullptr) {
                 errormessage("a, b, c line not found");
             } else if (!cellline(line, v)) {
                 errormessage("Error reading a, b, c line");
@@ -138,7 +138,7 @@ void readfile(ImportHeader& h)
                 for (int i = 0; i < 3; ++i)
                     h.cell[i] = v[i];
             }
-            if (readtextline(line, kImportLineSize + 1, importStream) == nullptr) {
+            if (readtextline(line, importStream) == nullptr) {
                 errormessage("alpha, beta, gamma line not found");
             } else if (!cellline(line, v)) {
                 errormessage("Error reading alpha, beta, gamma line");

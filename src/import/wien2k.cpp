@@ -68,7 +68,7 @@ public:
     bool Read(ImportHeader& h);
 
 private:
-    char line_[kImportLineSize + 1] = {};
+    ImportLine line_ = {};
     double failedAt_ = 0;
 
     bool Next(double stage)
@@ -109,7 +109,7 @@ void Wien2kReader::SpaceGroup(ImportHeader& h)
 bool Wien2kReader::Read(ImportHeader& h)
 {
     h.acentric = 1;
-    if (readtextline(line_, kImportLineSize + 1, importStream) == nullptr) {
+    if (readtextline(line_, importStream) == nullptr) {
         failedAt_ = 1;
         return Fail();
     }

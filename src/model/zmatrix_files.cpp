@@ -190,7 +190,7 @@ bool readzmatfile(const std::string& path)
     std::memcpy(orientation, zmatOrientation, sizeof orientation);
     char line[kLineBuffer + 1];
     int lineNumber = 0;
-    while (readtextline(line, kLineBuffer, f.get())) {
+    while (readtextline(line, f.get())) {
         ++lineNumber;
         if (std::strncmp(line, kOrientationMarker, sizeof kOrientationMarker - 1) == 0) {
             readorientation(f.get(), orientation);
