@@ -287,19 +287,9 @@ bool completecell(const LineReader& in, HolmFile& file, double cell[6], bool& rh
 bool readholmatoms(bool fileOpen)
 {
     setimportformat(kHolmCode);
-    if (!fileOpen) {
-        if (!askimportoptions() || openimportfile(false) == nullptr)
-            return false;
-    } else if (importStream != nullptr) {
-        // The line reader opens the chosen file itself.
-        std::fclose(importStream);
-        importStream = nullptr;
-    }
     LineReader in;
-    if (!in.open(AppState.importFilePath)) {
-        errormessage("%s", in.openError().c_str());
+    if (!openimportlines(fileOpen, in))
         return false;
-    }
     resetstructure(0);
     HolmFile file;
     HolmReader reader(in);

@@ -48,6 +48,13 @@ using ImportLine = char[kImportLineBuffer];
 bool readnoncomment(ImportLine& line);
 bool readnonblank(ImportLine& line);
 
+// For readers that read whole lines through the line reader, which names file and line in its
+// messages: asks for the options and the file as openimportfile does (unless fileOpen: the
+// file was chosen before and importStream is closed) and opens the file in the reader. False on
+// Cancel, or after a message that the file cannot be opened.
+class LineReader;
+bool openimportlines(bool fileOpen, LineReader& in);
+
 // Stores the name of data set n (1-based, in file order, cut to 31 characters) and counts
 // it; n over 100 gives "More than 100 data sets: remainder ignored" and false.
 bool adddatasetname(const char* name, int n);

@@ -318,19 +318,9 @@ void wien2krowtext(const char* line, char* out, int size)
 bool readwien2k(bool fileOpen)
 {
     setimportformat(kWien2kCode);
-    if (!fileOpen) {
-        if (!askimportoptions() || openimportfile(false) == nullptr)
-            return false;
-    } else if (importStream != nullptr) {
-        // The line reader opens the chosen file itself.
-        std::fclose(importStream);
-        importStream = nullptr;
-    }
     LineReader in;
-    if (!in.open(AppState.importFilePath)) {
-        errormessage("%s", in.openError().c_str());
+    if (!openimportlines(fileOpen, in))
         return false;
-    }
     resetstructure(0);
     ImportHeader h;
     Wien2kReader reader(in);

@@ -317,17 +317,12 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
 // and Ba (mixed occupancy), so the completion keeps one atom a site and says so.
 TEST_F(Fullprof, RealControlFiles)
 {
-    struct Atom {
-        const char* label;
-        int type;
-        double x, y, z;
-    };
     const struct {
         const char* file;
         const char* title;
         int group;
         double cell[6];
-        std::vector<Atom> atoms;
+        std::vector<ExpectedAtom> atoms;
         std::vector<std::string> messages;
     } cases[] = {
         {"pycrysfml-ce1.pcr", "CeO2 CSIRO Test 25-143", 225,
@@ -367,16 +362,7 @@ TEST_F(Fullprof, RealControlFiles)
             EXPECT_NEAR(ModelData.cell[i], c.cell[i], 1e-12) << i;
         for (int i = 3; i < 6; ++i)
             EXPECT_NEAR(ModelData.cell[i], c.cell[i] * ModelData.degToRad, 1e-12) << i;
-        ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(c.atoms.size())) << rec.Texts();
-        for (size_t i = 0; i < c.atoms.size(); ++i) {
-            const Atom& a = c.atoms[i];
-            SCOPED_TRACE(a.label);
-            EXPECT_STREQ(inputAtoms[i].label, a.label);
-            EXPECT_EQ(inputAtoms[i].type, a.type);
-            EXPECT_NEAR(inputAtoms[i].x, a.x, 1e-12);
-            EXPECT_NEAR(inputAtoms[i].y, a.y, 1e-12);
-            EXPECT_NEAR(inputAtoms[i].z, a.z, 1e-12);
-        }
+        expectinputatoms(c.atoms);
         EXPECT_EQ(texts(), c.messages);
     }
 }

@@ -205,18 +205,13 @@ TEST_F(HolmImport, TrailerAndCommentsArePassedOverQuietly)
 // (centring translations included); atomic numbers from the periodic table.
 TEST_F(HolmImport, RealFilesOfTheWritingProgram)
 {
-    struct Atom {
-        const char* label;
-        int type;
-        double x, y, z;
-    };
     const struct {
         const char* file;
         const char* title;
         int group;
         int operations;
         double cell[6];
-        std::vector<Atom> atoms;
+        std::vector<ExpectedAtom> atoms;
     } cases[] = {
         {"demeter-Au.inp", "name:     gold", 225, 192, {4.08, 4.08, 4.08, 90, 90, 90},
          {{"Au", 79, 0, 0, 0}}},
@@ -258,16 +253,6 @@ TEST_F(HolmImport, RealFilesOfTheWritingProgram)
             EXPECT_NEAR(ModelData.cell[i], c.cell[i], 1e-12) << i;
         for (int i = 3; i < 6; ++i)
             EXPECT_NEAR(angle(i), c.cell[i], 1e-9) << i;
-        ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(c.atoms.size()));
-        for (size_t i = 0; i < c.atoms.size(); ++i) {
-            const Atom& a = c.atoms[i];
-            const InputAtom& got = inputAtoms[i];
-            SCOPED_TRACE(a.label);
-            EXPECT_STREQ(got.label, a.label);
-            EXPECT_EQ(got.type, a.type);
-            EXPECT_NEAR(got.x, a.x, 1e-12);
-            EXPECT_NEAR(got.y, a.y, 1e-12);
-            EXPECT_NEAR(got.z, a.z, 1e-12);
-        }
+        expectinputatoms(c.atoms);
     }
 }
