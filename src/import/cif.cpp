@@ -610,7 +610,7 @@ void CifReader::ReadLoop()
                 continue;
             }
             if (matched_ == 0)
-                continue; // a loop of nothing this reader uses
+                return; // the rows of a loop of nothing read here: back to tag lines
             inRows = true;
             Split(line);
         }

@@ -504,3 +504,56 @@ TEST_F(CifImport, ShortLastRowEmptyCsdLabelAndHighBytesAreSafe)
     EXPECT_EQ(labels(), (std::vector<std::string>{"Na1", "Cl1"}));
     EXPECT_TRUE(rec.Saw("2")) << rec.Texts();
 }
+
+// A loop of tags the reader does not use (the authors' names, first in most files) ends
+// at its first row: the tag lines after it are read, whatever its values look like and
+// whatever ends it. The cell and symbol here are those of AlSb (F -4 3 m, a 6.1347).
+TEST_F(CifImport, TagsAfterALoopOfUnusedTagsAreRead)
+{
+    const std::string cell = "_cell_length_a 6.1347\n_cell_length_b 6.1347\n"
+                             "_cell_length_c 6.1347\n_cell_angle_alpha 90\n"
+                             "_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                             "_symmetry_space_group_name_H-M   'F -4 3 m'\n";
+    const std::string atoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                              "_atom_site_fract_y\n_atom_site_fract_z\n"
+                              "Al 0 0 0\nSb 0.25 0.25 0.25\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"one plain value", "data_x\nloop_\n_publ_author_name\nWyckoff\n" + cell + atoms},
+        {"quoted values",
+         "data_x\nloop_\n_publ_author_name\n'Wyckoff, R. W. G.'\n\"O'Keeffe, M.\"\n" + cell +
+             atoms},
+        {"rows over several lines",
+         "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.'\n"
+         "'Dept. of Chemistry'\n'Jones, K.' 'Elsewhere'\n" +
+             cell + atoms},
+        {"text fields that hold tag-like lines",
+         "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.'\n;\n"
+         "Department of Chemistry\n_cell_length_a 99\nloop_\ndata_inside\n;\n" +
+             cell + atoms},
+        {"ended by the next loop",
+         "data_x\nloop_\n_publ_author_name\nWyckoff\n" + atoms + cell},
+        {"ended by the next block", "data_x\n" + cell + atoms +
+                                        "loop_\n_publ_author_name\nWyckoff\ndata_y\n"
+                                        "_cell_length_a 3\n_cell_length_b 3\n_cell_length_c 3\n"},
+        {"ended by the end of the file",
+         "data_x\n" + cell + atoms + "loop_\n_publ_author_name\n'Wyckoff, R. W. G.'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freetestdataset();
+        rec.log.clear();
+        dataSetChooserHook = [] { return 1; };
+        ASSERT_TRUE(importtext(kCif, c.text, "alsb.cif")) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("Cell dimension")) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("Insufficient information")) << rec.Texts();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ModelData.cell[i], 6.1347, 1e-12) << i;
+        for (int i = 3; i < 6; ++i)
+            EXPECT_NEAR(angle(i), 90.0, 1e-9) << i;
+        EXPECT_EQ(ModelData.spaceGroupNo, 216);
+        EXPECT_EQ(labels(), (std::vector<std::string>{"Al", "Sb"}));
+    }
+}
