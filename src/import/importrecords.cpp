@@ -28,6 +28,7 @@ constexpr int kGrowStep = 20;
 constexpr double kRightAngle = 90.0;
 constexpr double kHexagonalGamma = 120.0;
 constexpr int kKeywordChars = 4;
+constexpr int kTypeFromTypeText = 0; // AppState.importTypeSource "Type"; 1 is "Label"
 
 enum CrystalSystemCode {
     kMonoclinic = 2,
@@ -43,6 +44,21 @@ struct SkippedAtoms {
     std::string why;
     int line = 0;
 } skipped;
+
+// Whether a type text begins with an element symbol of the table (two letters first, as the
+// look-up takes them): "O2-", "Fe3+" and "C" do, "?", "." and "1" do not.
+bool namesanelement(const char* text)
+{
+    if (!std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(text[1])));
+    for (int i = 0; i < elementCount && i < kElementTableCapacity; ++i)
+        if ((elementSymbol[i][0] == first && elementSymbol[i][1] == second) ||
+            (elementSymbol[i][0] == ' ' && elementSymbol[i][1] == first))
+            return true;
+    return false;
+}
 
 bool atomallocationfailed()
 {
@@ -140,14 +156,15 @@ bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* t
     if (type < 1) {
         type = 1;
         if (elementTableLoaded) {
+            // "Type": the file's element column where it names an element; "Label", or a
+            // file without one: the label.
+            char symbol[sizeof atom.typeText];
+            copyimporttext(symbol, typeText);
             char text[sizeof atom.label];
             copyimporttext(text, lookupText);
-            type = elementfromlabel(text);
-            if (AppState.importTypeSource != 0 && typeText != nullptr && typeText[0] != '\0') {
-                char symbol[sizeof atom.typeText];
-                copyimporttext(symbol, typeText);
-                type = elementfromlabel(symbol);
-            }
+            const bool fromType = AppState.importTypeSource == kTypeFromTypeText &&
+                                  namesanelement(symbol);
+            type = elementfromlabel(fromType ? symbol : text);
         }
     }
     InputAtom& a = inputAtoms[m.inputAtomCount];

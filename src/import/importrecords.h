@@ -84,9 +84,11 @@ void resetstructure(int mode);
 constexpr int kFirstAtomAllocation = 1000;
 bool growinputatoms(int n);
 
-// Appends one input atom: position, label and type. A type below 1 is looked up from
-// lookupText, or from typeText when the options say so and it is not empty. False (nothing
-// appended) after "New allocation for input atoms failed".
+// Appends one input atom: position, label and type. A type below 1 is looked up in the
+// element table: with the option "Type" (the default) from typeText, the file's element or
+// type-symbol column, where that begins with an element symbol, else from lookupText (the
+// label); with "Label" from lookupText. False (nothing appended) after "New allocation for
+// input atoms failed".
 bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText);
 // Sees every record addimportatom takes, with the fields the data set does not keep
 // (occupancy, displacements); tests install it. Null: none.

@@ -167,9 +167,12 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             }
             const std::string name = columns(line, 13, 16);
             const std::string residue = columns(line, 18, 20);
+            // The element columns 77-78, where the record has them, name the element; the
+            // atom name is the guess of records without them (and of the option "Label").
+            const std::string elementColumns = trimmed(columns(line, 77, 78));
             char element[5];
             if (formatV2)
-                copyimporttext(element, trimmed(columns(line, 77, 78)).c_str());
+                copyimporttext(element, elementColumns.c_str());
             else
                 pdbelementtext(name.c_str(), residue.c_str(), element);
             ImportAtom atom{};
@@ -187,7 +190,7 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             }
             atom.presentFlag = 1;
             atom.occupancy = 1.0;
-            if (!addimportatom(atom, element, ""))
+            if (!addimportatom(atom, element, elementColumns.c_str()))
                 return false;
         }
     }

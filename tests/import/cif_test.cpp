@@ -469,12 +469,12 @@ TEST_F(CifImport, MmcifKeptAsMoleculeOrWithoutQuestion)
     EXPECT_EQ(ModelData.symOption, 5);
 }
 
-TEST_F(CifImport, CalphaIsCalciumByLabelAndCarbonByType)
+TEST_F(CifImport, CalphaIsCarbonByTypeAndCalciumByLabel)
 {
     const struct {
         int source;
         int element;
-    } cases[] = {{0, 20}, {1, 6}}; // element from the label, from the type symbol
+    } cases[] = {{0, 6}, {1, 20}}; // "Type": the type symbol; "Label": the label
     for (const auto& c : cases) {
         freetestdataset();
         rec.log.clear();

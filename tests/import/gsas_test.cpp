@@ -140,6 +140,8 @@ TEST_F(Gsas, EightyColumnRecordsWithTheOccupancyAgainstTheLabel)
     ASSERT_EQ(ModelData.inputAtomCount, 2) << rec.Texts();
     EXPECT_STREQ(inputAtoms[0].label, "PB1");
     EXPECT_STREQ(inputAtoms[1].label, "E1");
+    EXPECT_EQ(inputAtoms[0].type, 82); // the element column, not the label
+    EXPECT_EQ(inputAtoms[1].type, 8);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_DOUBLE_EQ(seen[0].occupancy, 1.0);
     EXPECT_EQ(seen[0].displacementKind, 10);

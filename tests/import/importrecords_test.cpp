@@ -85,9 +85,11 @@ TEST_F(ImportRecords, TypeLookups)
         int expected;
     };
     const Case cases[] = {
-        {"Fe1", 0, "", 0, 26}, {"Fe1", 0, "O2-", 1, 8},    {"Fe1", 0, "O2-", 0, 26},
-        {"Fe1", 0, "", 1, 26}, {"C12", 0, "", 0, 6},       {"CL1", 0, "", 0, 17},
-        {"X", 14, "O", 1, 14}, {"Carbon12", 0, "", 0, 20}, // cut to "Carbon": calcium
+        // "Type" (0) takes a type text that names an element, "Label" (1) the label.
+        {"Fe1", 0, "", 0, 26},  {"Fe1", 0, "O2-", 1, 26}, {"Fe1", 0, "O2-", 0, 8},
+        {"Fe1", 0, "", 1, 26},  {"C12", 0, "", 0, 6},     {"CL1", 0, "", 0, 17},
+        {"X", 14, "O", 1, 14},  {"Carbon12", 0, "", 0, 20}, // cut to "Carbon": calcium
+        {"Ca1", 0, "?", 0, 20}, {"Na1", 0, "1", 0, 11},   {"CA", 0, "C", 0, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

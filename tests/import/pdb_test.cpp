@@ -167,3 +167,31 @@ TEST_F(PdbImport, ShortScaleLineIsReported)
     ASSERT_TRUE(importtext(kPdb, text, "s.pdb")) << rec.Texts();
     EXPECT_TRUE(rec.Saw("Error reading SCALE1 line")) << rec.Texts();
 }
+
+// The element columns 77-78 name the element wherever a record has them, with the default
+// "Type"; a record without them, and the option "Label", take the atom name's guess.
+TEST_F(PdbImport, ElementColumnsNameTheElementWhereTheRecordHasThem)
+{
+    const std::string text =
+        "ATOM      1 CA   ALA A   1       1.000   1.000   1.000  1.00 10.00           C\n"
+        "ATOM      2 HG1  THR A   2       2.000   1.000   1.000  1.00 10.00           H\n"
+        "HETATM    3 FE1  HEM A   3       3.000   1.000   1.000  1.00 10.00          FE\n"
+        "ATOM      4  N   GLY A   4       4.000   1.000   1.000  1.00 10.00\n";
+    const struct {
+        int source;
+        std::vector<int> types;
+    } cases[] = {{0, {6, 1, 26, 7}}, {1, {20, 80, 26, 7}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        static int source;
+        source = c.source;
+        importOptionsHook = [] {
+            AppState.importTypeSource = source;
+            return true;
+        };
+        freetestdataset();
+        ASSERT_TRUE(importtext(kPdb, text, "elements.pdb")) << rec.Texts();
+        EXPECT_EQ(types(), c.types);
+        EXPECT_EQ(labels(), (std::vector<std::string>{"CA", "HG1", "FE1", "N"}));
+    }
+}
