@@ -136,13 +136,9 @@ void GsasReader::CellRecord(bool lengths)
     if (sscanwholefields(columns(line_, kValueColumn, kRecordChars).c_str(), "%f %f %f", &v[0],
                          &v[1], &v[2]) != 3)
         return;
-    for (double x : v)
-        if (!(x > 0) || (!lengths && x >= 180)) {
-            warningmessage("The cell %s in line %d cannot be used - the record is ignored",
-                           lengths ? "lengths" : "angles", lineNumber_);
-            return;
-        }
+    // A cell that cannot be (an edge or angle of 0) is refused by the completion.
     std::copy(v, v + 3, h_.cell + (lengths ? 0 : 3));
+    h_.cellLine = lineNumber_;
     (lengths ? lengthsRead_ : anglesRead_) = true;
     // Lengths without angles (or the reverse) are no cell.
     h_.cellFound = lengthsRead_ && anglesRead_ ? 1 : 0;

@@ -140,7 +140,7 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             const std::string id = trimmed(columns(line, 63, 66));
             std::string text = columns(line, 11, 62);
             text.erase(text.find_last_not_of(' ') + 1);
-            copyimporttext(ModelData.title, (id.empty() ? text : id + " " + text).c_str());
+            storeimportedtext(ModelData.title, (id.empty() ? text : id + " " + text).c_str());
         } else if (startsnocase(line, "CRYST1")) {
             symbol = trimmed(columns(line, 56, 66));
         } else if (startsnocase(line, "SCALE1") || startsnocase(line, "SCALE2") ||
@@ -240,6 +240,7 @@ bool readpdb(bool fileOpen)
     if (!read)
         return false;
     reportskippedatoms();
+    reportlabelrepairs();
     setupmolecule();
     const double eps = AppState.epsilon;
     bool unit = false;

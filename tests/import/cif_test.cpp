@@ -337,6 +337,7 @@ TEST_F(CifImport, CellWordsUnitsAndChecks)
         const char* text;
         bool cell;
         double a;
+        const char* refusal = nullptr; // a cell that cannot be
     } cases[] = {
         {"_cell_length_a_pm 543.1\n_cell_length_b 2\n_cell_length_c 2\n", true, 5.431},
         {"_cell_length_a_nm 0.5\n_cell_length_b 2\n_cell_length_c 2\n", true, 5.0},
@@ -345,7 +346,12 @@ TEST_F(CifImport, CellWordsUnitsAndChecks)
         {"_cell_length_a ?\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
         {"_cell_length_a 2\n_cell_length_b 2\n_cell_length_c 2\n_cell_angle_alpha 170\n"
          "_cell_angle_beta 170\n_cell_angle_gamma 170\n",
-         false, 0},
+         true, 0,
+         "Cannot import t.cif: the cell in line 7 (a 2, b 2, c 2, alpha 170, beta 170, gamma "
+         "170) has no volume - nothing was imported"},
+        {"_cell_length_a 0\n_cell_length_b 2\n_cell_length_c 2\n", true, 0,
+         "Cannot import t.cif: the cell in line 4 (a 0, b 2, c 2, alpha 90, beta 90, gamma 90) "
+         "has an edge of length 0 or less - nothing was imported"},
         {"_cell_length_a\n 2\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
     };
     for (const auto& c : cases) {
@@ -355,6 +361,12 @@ TEST_F(CifImport, CellWordsUnitsAndChecks)
         const std::string text = std::string("data_t\n") + c.text +
                                  "loop_\n_atom_site_label\n_atom_site_fract_x\n"
                                  "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(importtext(kCif, text, "t.cif"));
+            EXPECT_TRUE(rec.Saw(c.refusal)) << rec.Texts();
+            EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
+            continue;
+        }
         ASSERT_TRUE(importtext(kCif, text, "t.cif")) << rec.Texts();
         EXPECT_EQ(rec.Saw(" Cell dimension(s) missing!"), !c.cell) << rec.Texts();
         if (c.cell) {

@@ -1,6 +1,6 @@
 // The GSAS reader on hand-written experiment files: the phase chooser and the records of the
 // chosen phase only, A and B records, NATOM without a number, the space-group record, the
-// last atom at the end of the file and the title with its leading blanks.
+// last atom at the end of the file and the title.
 #include "import/importfixture.h"
 
 #include <string>
@@ -47,7 +47,7 @@ TEST_F(Gsas, SecondPhaseChosenGivesOnlyItsRecords)
     ASSERT_TRUE(importpath(kGsas, fixture("gsas/two_phases.exp"))) << rec.Texts();
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_EQ(offered, (std::vector<std::string>{"First phase", "Second phase"}));
-    EXPECT_STREQ(ModelData.title, "  Second phase");
+    EXPECT_STREQ(ModelData.title, "Second phase"); // without the blanks before it
     const double cell[6] = {5, 6, 7, 90 * kDeg, 100.5 * kDeg, 90 * kDeg};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(ModelData.cell[i], cell[i], 1e-9) << i;
@@ -97,7 +97,7 @@ TEST_F(Gsas, OnePhaseFileReadsEveryRecordWithoutTheChooser)
     ASSERT_TRUE(importpath(kGsas, fixture("gsas/one_phase.exp"))) << rec.Texts();
     EXPECT_EQ(chooserCalls, 0);
     EXPECT_STREQ(datasetname(1), "Spaced   name");
-    EXPECT_STREQ(ModelData.title, "    Spaced   name"); // the blanks after PNAM stay
+    EXPECT_STREQ(ModelData.title, "Spaced   name"); // kept as a data file keeps it
     EXPECT_GE(ModelData.inputAtomCapacity, 110);        // NATOM without a number
     ASSERT_EQ(ModelData.inputAtomCount, 2);
     EXPECT_STREQ(inputAtoms[1].label, "O1"); // the last atom, at the end of the file
