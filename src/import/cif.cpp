@@ -545,9 +545,23 @@ void CifReader::Apply(const TagRow& row, const char* value, size_t length)
     case Act::Hall:
         copyimporttext(h_.spaceGroupHall, kTextChars + 1, value);
         break;
-    case Act::HM:
-        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value);
+    case Act::HM: {
+        // A remark in braces after the symbol names its axes ("R 3 c {rhombohedral axes}").
+        std::string symbol(value, length);
+        const size_t brace = symbol.find('{');
+        if (brace != std::string::npos && symbol.back() == '}') {
+            const std::string remark = symbol.substr(brace + 1, symbol.size() - brace - 2);
+            const int setting = nocasecmp(remark.c_str(), "rhombohedral axes") == 0 ? 2
+                                : nocasecmp(remark.c_str(), "hexagonal axes") == 0 ? 1
+                                                                                   : 0;
+            if (setting > 0) {
+                h_.rhombohedralSetting = setting;
+                symbol.erase(brace);
+            }
+        }
+        storeimportedtext(h_.spaceGroupHM, kTextChars + 1, symbol.c_str(), false);
         break;
+    }
     case Act::Number:
         h_.spaceGroupNo = cifinteger(value);
         break;
@@ -600,7 +614,8 @@ void CifReader::ReadLoop()
                     break;
                 }
                 ++headers_;
-                std::string tag = line.substr(0, line.find_first_of(" \t"));
+                const size_t cut = line.find_first_of(" \t");
+                std::string tag = line.substr(0, cut);
                 for (int k = 0; k < kLoopTagCount; ++k)
                     if (column_[k] == 0 && nocasecmp(tag.c_str(), kLoopTags[k].tag) == 0) {
                         column_[k] = headers_;
@@ -608,7 +623,12 @@ void CifReader::ReadLoop()
                         active_.insert(std::upper_bound(active_.begin(), active_.end(), k), k);
                         break;
                     }
-                continue;
+                // Values may follow the last tag on its own line ("_publ_author_name 'A, B'"):
+                // the rows begin there.
+                std::string rest = cut == std::string::npos ? std::string() : line.substr(cut);
+                if (!linehascontent(rest))
+                    continue;
+                line = rest;
             }
             if (matched_ == 0)
                 return; // the rows of a loop of nothing read here: back to tag lines

@@ -171,8 +171,11 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             // atom name is the guess of records without them (and of the option "Label").
             const std::string elementColumns = trimmed(columns(line, 77, 78));
             char element[5];
+            const size_t first = name.find_first_not_of(' ');
             if (formatV2)
                 copyimporttext(element, elementColumns.c_str());
+            else if (startsnocase(line, "ATOM") && first != std::string::npos && name[first] == 'H')
+                copyimporttext(element, "H"); // a standard residue holds no Hg, He, Hf or Ho
             else
                 pdbelementtext(name.c_str(), residue.c_str(), element);
             ImportAtom atom{};

@@ -545,6 +545,10 @@ TEST_F(CifImport, TagsAfterALoopOfUnusedTagsAreRead)
          "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.'\n;\n"
          "Department of Chemistry\n_cell_length_a 99\nloop_\ndata_inside\n;\n" +
              cell + atoms},
+        {"a value on the tag's own line",
+         "data_x\nloop_\n_publ_author_name                  'Wooster, N'\n"
+         "_journal_name_full\n;\nZeitschrift\n;\n" +
+             cell + atoms},
         {"ended by the next loop",
          "data_x\nloop_\n_publ_author_name\nWyckoff\n" + atoms + cell},
         {"ended by the next block", "data_x\n" + cell + atoms +
@@ -568,4 +572,21 @@ TEST_F(CifImport, TagsAfterALoopOfUnusedTagsAreRead)
         EXPECT_EQ(ModelData.spaceGroupNo, 216);
         EXPECT_EQ(labels(), (std::vector<std::string>{"Al", "Sb"}));
     }
+}
+
+// A remark in braces after the symbol that names rhombohedral axes (as the American
+// Mineralogist database writes it) sets those axes; the symbol is looked up without it.
+TEST_F(CifImport, RhombohedralAxesRemarkAfterTheSymbol)
+{
+    const std::string text = "data_linbo3\n_cell_length_a 5.4944\n_cell_length_b 5.4944\n"
+                             "_cell_length_c 5.4944\n_cell_angle_alpha 55.867\n"
+                             "_cell_angle_beta 55.867\n_cell_angle_gamma 55.867\n"
+                             "_symmetry_space_group_name_H-M   'R 3 c {rhombohedral axes}'\n"
+                             "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                             "_atom_site_fract_z\nNb 0 0 0\n";
+    ASSERT_TRUE(importtext(kCif, text, "linbo3.cif")) << rec.Texts();
+    EXPECT_FALSE(rec.Saw("not found")) << rec.Texts();
+    EXPECT_EQ(ModelData.spaceGroupNo, 161);
+    EXPECT_EQ(ModelData.rhombohedralAxes, 1);
+    EXPECT_EQ(ModelData.symOpCount, 6);
 }

@@ -176,11 +176,15 @@ TEST_F(PdbImport, ElementColumnsNameTheElementWhereTheRecordHasThem)
         "ATOM      1 CA   ALA A   1       1.000   1.000   1.000  1.00 10.00           C\n"
         "ATOM      2 HG1  THR A   2       2.000   1.000   1.000  1.00 10.00           H\n"
         "HETATM    3 FE1  HEM A   3       3.000   1.000   1.000  1.00 10.00          FE\n"
-        "ATOM      4  N   GLY A   4       4.000   1.000   1.000  1.00 10.00\n";
+        "ATOM      4  N   GLY A   4       4.000   1.000   1.000  1.00 10.00\n"
+        // Hydrogen names of four characters begin in column 13; without element columns an
+        // ATOM record's H is hydrogen, a HETATM record's HG mercury.
+        "ATOM      5 HG11 VAL A   5       5.000   1.000   1.000  1.00  0.00      A\n"
+        "HETATM    6 HG   HG  A   6       6.000   1.000   1.000  1.00  0.00      A\n";
     const struct {
         int source;
         std::vector<int> types;
-    } cases[] = {{0, {6, 1, 26, 7}}, {1, {20, 80, 26, 7}}};
+    } cases[] = {{0, {6, 1, 26, 7, 1, 80}}, {1, {20, 1, 26, 7, 1, 80}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         static int source;
@@ -192,6 +196,6 @@ TEST_F(PdbImport, ElementColumnsNameTheElementWhereTheRecordHasThem)
         freetestdataset();
         ASSERT_TRUE(importtext(kPdb, text, "elements.pdb")) << rec.Texts();
         EXPECT_EQ(types(), c.types);
-        EXPECT_EQ(labels(), (std::vector<std::string>{"CA", "HG1", "FE1", "N"}));
+        EXPECT_EQ(labels(), (std::vector<std::string>{"CA", "HG1", "FE1", "N", "HG11", "HG"}));
     }
 }
