@@ -158,18 +158,10 @@ def readmacro(path, kind):
     st = gemmi.read_structure(path)
     st.setup_entities()
     atoms = []
-    if kind == "pdb":
-        # In file order, all models, as the importer reads the records.
-        for model in st:
-            for chain in model:
-                for res in chain:
-                    for atom in res:
-                        atoms.append((atom, atom.altloc))
-    else:
-        for chain in st[0]:
-            for res in chain:
-                for atom in res:
-                    atoms.append((atom, atom.altloc))
+    for chain in st[0]:  # the first model, as the importer takes it
+        for res in chain:
+            for atom in res:
+                atoms.append((atom, atom.altloc))
     if kind == "pdb":
         atoms = list(firstaltloc(atoms))
     sg = st.find_spacegroup()

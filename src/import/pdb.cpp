@@ -128,13 +128,21 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
     bool formatV2 = false, altSeen = false;
     char altChosen = ' ';
     int lineNo = 0;
+    int models = 0;        // MODEL records met
+    bool pastFirst = false; // the first model has ended: further atoms belong to other models
     ModelData.title[0] = '\0';
     while (readtextline(line, kLineChars + 1, importStream) != nullptr) {
         ++lineNo;
         for (char* p = line; *p != '\0'; ++p)
             if (*p == '\n')
                 *p = '\0';
-        if (startsnocase(line, "REMARK")) {
+        if (startsnocase(line, "MODEL ")) {
+            ++models;
+        } else if (startsnocase(line, "ENDMDL")) {
+            pastFirst = true;
+        } else if (pastFirst && (startsnocase(line, "ATOM") || startsnocase(line, "HETATM"))) {
+            continue; // an atom of a later model (of an NMR ensemble) is another structure
+        } else if (startsnocase(line, "REMARK")) {
             formatV2 = formatV2 || std::strstr(line, "V. 2.0") != nullptr;
         } else if (startsnocase(line, "HEADER")) {
             const std::string id = trimmed(columns(line, 63, 66));
@@ -200,6 +208,9 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
     if (altSeen)
         warningmessage("Atoms in alternate locations found - accepted only those designated '%c'",
                        altChosen);
+    if (models > 1)
+        warningmessage("The file holds %d models - only the atoms of the first were imported",
+                       models);
     return true;
 }
 

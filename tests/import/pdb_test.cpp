@@ -199,3 +199,28 @@ TEST_F(PdbImport, ElementColumnsNameTheElementWhereTheRecordHasThem)
         EXPECT_EQ(labels(), (std::vector<std::string>{"CA", "HG1", "FE1", "N", "HG11", "HG"}));
     }
 }
+
+// An ensemble of models (NMR structures) is one structure in several forms: the first is
+// imported, and one warning says how many the file holds.
+TEST_F(PdbImport, OnlyTheFirstModelOfAnEnsemble)
+{
+    std::string text;
+    for (int model = 1; model <= 3; ++model) {
+        char line[96];
+        std::snprintf(line, sizeof line, "MODEL     %4d\n", model);
+        text += line;
+        for (int atom = 0; atom < 2; ++atom) {
+            std::snprintf(line, sizeof line,
+                          "ATOM  %5d  %-3s GLY A   1    %8.3f%8.3f%8.3f  1.00  0.00           %s\n",
+                          2 * model + atom, atom == 0 ? "N" : "CA", 1.0 + model, 2.0 + atom, 3.0,
+                          atom == 0 ? "N" : "C");
+            text += line;
+        }
+        text += "ENDMDL\n";
+    }
+    ASSERT_TRUE(importtext(kPdb, text + "END\n", "ensemble.pdb")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"N", "CA"}));
+    EXPECT_NEAR(inputAtoms[0].x, 2.0, 1e-12);
+    EXPECT_TRUE(rec.Saw("The file holds 3 models - only the atoms of the first were imported"))
+        << rec.Texts();
+}
