@@ -31,7 +31,6 @@ constexpr int kCifCode = 3;
 constexpr int kLineBytes = 4096;     // a longer line goes on as the next line
 constexpr size_t kReadBytes = 65536; // bytes read from the file at a time
 constexpr int kTextChars = 39;       // symbols of the header
-constexpr double kLongestEdge = 1e6; // Angstrom; a longer cell edge is a damaged number
 
 // What a tag does, between loops or as a loop column.
 enum class Act {
@@ -261,7 +260,7 @@ public:
 
 private:
     ImportHeader h_;
-    bool angleGiven_[3] = {};
+    bool lengthGiven_[3] = {}, angleGiven_[3] = {};
     bool cartesian_ = false, mmcif_ = false, csdFile_ = false;
     double face_[4] = {0, 0, 0, 1.0};
     int lineNo_ = 0;
@@ -513,13 +512,15 @@ void CifReader::Apply(const TagRow& row, const char* value, size_t length)
         isNumber = cifnumber(value, number);
     switch (row.act) {
     case Act::Length:
-        h_.cell[row.index] = isNumber && std::isfinite(number * row.scale) ? number * row.scale
-                                                                           : 0.0;
+        h_.cell[row.index] = isNumber ? number * row.scale : 0.0;
+        lengthGiven_[row.index] = isNumber;
+        h_.cellLine = lineNo_;
         break;
     case Act::Angle:
         if (isNumber) {
             h_.cell[3 + row.index] = number;
             angleGiven_[row.index] = true;
+            h_.cellLine = lineNo_;
         }
         break;
     case Act::Setting: {
@@ -537,16 +538,30 @@ void CifReader::Apply(const TagRow& row, const char* value, size_t length)
         for (size_t i = 0; i < length; ++i)
             if (!separator(value[i]))
                 op += value[i];
-        if (!op.empty() && addsymline(op.c_str()))
+        if (!op.empty() && addsymline(op.c_str(), lineNo_))
             h_.hasSymOps = 1;
         break;
     }
     case Act::Hall:
         copyimporttext(h_.spaceGroupHall, kTextChars + 1, value);
         break;
-    case Act::HM:
-        copyimporttext(h_.spaceGroupHM, kTextChars + 1, value);
+    case Act::HM: {
+        // A remark in braces after the symbol names its axes ("R 3 c {rhombohedral axes}").
+        std::string symbol(value, length);
+        const size_t brace = symbol.find('{');
+        if (brace != std::string::npos && symbol.back() == '}') {
+            const std::string remark = symbol.substr(brace + 1, symbol.size() - brace - 2);
+            const int setting = nocasecmp(remark.c_str(), "rhombohedral axes") == 0 ? 2
+                                : nocasecmp(remark.c_str(), "hexagonal axes") == 0 ? 1
+                                                                                   : 0;
+            if (setting > 0) {
+                h_.rhombohedralSetting = setting;
+                symbol.erase(brace);
+            }
+        }
+        storeimportedtext(h_.spaceGroupHM, kTextChars + 1, symbol.c_str(), false);
         break;
+    }
     case Act::Number:
         h_.spaceGroupNo = cifinteger(value);
         break;
@@ -599,7 +614,8 @@ void CifReader::ReadLoop()
                     break;
                 }
                 ++headers_;
-                std::string tag = line.substr(0, line.find_first_of(" \t"));
+                const size_t cut = line.find_first_of(" \t");
+                std::string tag = line.substr(0, cut);
                 for (int k = 0; k < kLoopTagCount; ++k)
                     if (column_[k] == 0 && nocasecmp(tag.c_str(), kLoopTags[k].tag) == 0) {
                         column_[k] = headers_;
@@ -607,10 +623,15 @@ void CifReader::ReadLoop()
                         active_.insert(std::upper_bound(active_.begin(), active_.end(), k), k);
                         break;
                     }
-                continue;
+                // Values may follow the last tag on its own line ("_publ_author_name 'A, B'"):
+                // the rows begin there.
+                std::string rest = cut == std::string::npos ? std::string() : line.substr(cut);
+                if (!linehascontent(rest))
+                    continue;
+                line = rest;
             }
             if (matched_ == 0)
-                continue; // a loop of nothing this reader uses
+                return; // the rows of a loop of nothing read here: back to tag lines
             inRows = true;
             Split(line);
         }
@@ -848,17 +869,8 @@ void CifReader::Finish()
     for (int i = 0; i < 3; ++i)
         if (!angleGiven_[i])
             h_.cell[3 + i] = 90.0;
-    bool found = true;
-    for (int i = 0; i < 3; ++i)
-        found = found && h_.cell[i] > 0.01 && h_.cell[i] < kLongestEdge;
-    double c[3];
-    for (int i = 0; i < 3; ++i) {
-        found = found && h_.cell[3 + i] > 0 && h_.cell[3 + i] < 180;
-        c[i] = std::cos(h_.cell[3 + i] * M_PI / 180.0);
-    }
-    const double volume = 1 - c[0] * c[0] - c[1] * c[1] - c[2] * c[2] + 2 * c[0] * c[1] * c[2];
-    found = found && volume > 1e-9;
-    if (found) {
+    // Three lengths given make a cell; one that cannot be is refused by the completion.
+    if (lengthGiven_[0] && lengthGiven_[1] && lengthGiven_[2]) {
         h_.cellFound = 1;
     } else {
         warningmessage(" Cell dimension(s) missing!");

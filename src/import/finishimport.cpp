@@ -5,9 +5,11 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/strutil.h"
 #include "cryst/elements.h"
 #include "cryst/pointgroups.h"
 #include "cryst/sgsetup.h"
+#include "cryst/sginfo.h"
 #include "cryst/symops.h"
 #include "import/importfile.h"
 #include "model/crystalsystem.h"
@@ -16,10 +18,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace
 {
+
+bool refused = false; // the running import was refused as a structure that cannot be
+
+// The cell's volume over abc below this is no cell: a flattened one (angles summing to 360
+// degrees, or one that is the sum of the other two) has 0; a real cell of angles down to
+// about 1 degree still has more.
+constexpr double kLeastVolumeFactor = 1e-6;
+// A cell edge this long (Angstrom) is a damaged number, not a crystal.
+constexpr double kLongestEdge = 1e6;
 
 constexpr int kCifCode = 3;
 constexpr int kMerixPolymer = 6;
@@ -29,13 +42,14 @@ constexpr int kSymNone = 5;
 constexpr int kHighestNumber = 232; // the table's numbers reach past 230
 constexpr double kRightAngle = 90.0;
 
-// Header texts may fill their field without a terminator: copy at most the field.
-template <int N, int M> void copyfield(char (&to)[N], const char (&from)[M])
+// Header texts may fill their field without a terminator: copy at most the field, in the
+// form a data file keeps (oneWord: a text the data file writes as one word).
+template <int N, int M> void copyfield(char (&to)[N], const char (&from)[M], bool oneWord = false)
 {
     char text[M + 1];
     std::memcpy(text, from, M);
     text[M] = '\0';
-    copyimporttext(to, text);
+    storeimportedtext(to, text, oneWord);
 }
 
 int latticeindexof(char letter)
@@ -110,6 +124,79 @@ bool mmcifbacktofractional(const ImportHeader& h)
     return true;
 }
 
+// The name of the import file, as the refusal shows it.
+std::string importfilename()
+{
+    return nameof(std::string(AppState.importFilePath,
+                              strnlen(AppState.importFilePath, sizeof AppState.importFilePath)));
+}
+
+void refuse(const std::string& what)
+{
+    refused = true;
+    errormessage("Cannot import %s: %s - nothing was imported", importfilename().c_str(),
+                 what.c_str());
+}
+
+// Why a cell (lengths in Angstrom, angles in degrees) cannot be; "" when it can.
+std::string cellproblem(const double cell[6])
+{
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(cell[i]))
+            return "a value that is not a number";
+    for (int i = 0; i < 3; ++i)
+        if (!(cell[i] > 0))
+            return "an edge of length 0 or less";
+    for (int i = 0; i < 3; ++i)
+        if (!(cell[i] < kLongestEdge))
+            return "an edge of a million Angstrom or more";
+    for (int i = 3; i < 6; ++i)
+        if (!(cell[i] > 0 && cell[i] < 180))
+            return "an angle outside 0 to 180 degrees";
+    double c[3];
+    for (int i = 0; i < 3; ++i)
+        c[i] = std::cos(cell[3 + i] * M_PI / 180.0);
+    const double factor = 1 - c[0] * c[0] - c[1] * c[1] - c[2] * c[2] + 2 * c[0] * c[1] * c[2];
+    if (!(factor > kLeastVolumeFactor * kLeastVolumeFactor))
+        return "no volume";
+    return std::string();
+}
+
+// Refuses a cell that cannot be, naming its line (0: not known) and its values.
+bool cellpossible(const double cell[6], int line)
+{
+    const std::string problem = cellproblem(cell);
+    if (problem.empty())
+        return true;
+    char values[160];
+    std::snprintf(values, sizeof values, "a %g, b %g, c %g, alpha %g, beta %g, gamma %g",
+                  cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    const std::string where = line > 0 ? " in line " + std::to_string(line) : std::string();
+    refuse("the cell" + where + " (" + values + ") has " + problem);
+    return false;
+}
+
+// Refuses an operator of the data set that does not parse, naming it and its line.
+bool operatorspossible()
+{
+    for (int n = 0; n < ModelData.symOpCount && n < kSymOpSlots; ++n) {
+        char text[kSymOpTextSize + 1] = {};
+        std::memcpy(text, ModelData.symOpText[n], kSymOpTextSize);
+        for (char& c : text)
+            if (c == ';')
+                c = ' ';
+        SeitzMx op{};
+        if (ParseSymXYZ(text, op, STBF) == 0)
+            continue;
+        const int line = symlineat(n);
+        const std::string where = line > 0 ? " in line " + std::to_string(line) : std::string();
+        refuse("the symmetry operator \"" + std::string(ModelData.symOpText[n]) + "\"" + where +
+               " is not an operator");
+        return false;
+    }
+    return true;
+}
+
 void makemolecule()
 {
     ModelDataBlock& m = ModelData;
@@ -172,15 +259,59 @@ void makecrystal(bool forceSymOps, const ImportHeader& h)
 
 } // namespace
 
+bool importrefused()
+{
+    return refused;
+}
+
+void clearimportrefusal()
+{
+    refused = false;
+}
+
+bool modelcellpossible()
+{
+    double cell[6];
+    std::copy(ModelData.cell, ModelData.cell + 6, cell);
+    for (int i = 3; i < 6; ++i)
+        cell[i] /= ModelData.degToRad;
+    return cellpossible(cell, 0);
+}
+
+void keepfiletexts()
+{
+    for (int n = 0; n < ModelData.symOpCount && n < kSymOpSlots; ++n) {
+        char* text = ModelData.symOpText[n];
+        int to = 0;
+        for (int from = 0; from < kSymOpTextSize && text[from] != '\0'; ++from)
+            if (!std::isspace(static_cast<unsigned char>(text[from])))
+                text[to++] = text[from];
+        text[to] = '\0';
+    }
+    char symbol[sizeof ModelData.spaceGroupHall];
+    copyimporttext(symbol, ModelData.spaceGroupHall);
+    storeimportedtext(ModelData.spaceGroupHall, symbol);
+    copyimporttext(symbol, ModelData.spaceGroupHM);
+    storeimportedtext(ModelData.spaceGroupHM, symbol);
+}
+
 void finishimport(bool forceSymOps, ImportHeader h)
 {
     ModelDataBlock& m = ModelData;
+    // 0. A structure that cannot be is refused before anything of it is stored.
+    const bool asMolecule = AppState.importAsMolecule != 0;
+    if (h.cellFound && !cellpossible(h.cell, h.cellLine))
+        return;
+    if (h.hasSymOps && !asMolecule && (AppState.importSymmetrySource == 0 || forceSymOps) &&
+        !operatorspossible())
+        return;
     // 1. Atoms.
     if (m.inputAtomCount < 1)
         warningmessage("No atoms found in import file");
     else
         removeduplicates();
     reportskippedatoms();
+    reportlabelrepairs();
     // 2, 3. Orientation and the header's fields.
     std::fill(m.preRotation, m.preRotation + 3, 0.0);
     m.spaceGroupNo = h.spaceGroupNo;
@@ -191,12 +322,12 @@ void finishimport(bool forceSymOps, ImportHeader h)
     m.cryPointGroupIndex = h.cryPointGroupIndex;
     m.inversionFlag = h.inversionFlag;
     m.carriedSymFlag = h.cartPointSymmetry;
-    copyfield(m.centringLetter, h.centringLetter);
+    copyfield(m.centringLetter, h.centringLetter, true);
     copyfield(m.spaceGroupHM, h.spaceGroupHM);
     copyfield(m.spaceGroupHall, h.spaceGroupHall);
-    copyfield(m.spaceGroupNumber, h.spaceGroupNumberText);
-    copyfield(m.pointGroupSchoenflies, h.pointGroupSchoenflies);
-    copyfield(m.pointGroupHM, h.pointGroupHM);
+    copyfield(m.spaceGroupNumber, h.spaceGroupNumberText, true);
+    copyfield(m.pointGroupSchoenflies, h.pointGroupSchoenflies, true);
+    copyfield(m.pointGroupHM, h.pointGroupHM, true);
     copyfield(m.cartSymFileName, h.cartSymFileName);
     copyfield(m.title, h.title);
     // 4. Cell.

@@ -21,13 +21,15 @@
 namespace {
 
 constexpr int kGsasCode = 12;
-constexpr int kRecordChars = 79;
+constexpr int kRecordChars = 80; // a record; its line end follows
+constexpr int kLineChars = 127;  // a line read: a record and room for more
 constexpr int kValueColumn = 12;  // values follow column 12
 constexpr int kPhaseColumn = 3;   // column 4: the phase number
 constexpr int kNameColumn = 14;   // column 15: the phase name of the chooser
 constexpr int kKindColumn = 74;   // column 75 of a B record: "I" or "A"
 constexpr int kSymbolColumn = 12; // columns 13-26: the space-group symbol
 constexpr int kSymbolChars = 14;
+constexpr int kOccupancyEnd = 62; // column 62 of an A record: the last of the occupancy
 constexpr int kTitleChars = 66;
 constexpr int kNameChars = 31;
 constexpr int kLabelChars = 6;
@@ -72,7 +74,7 @@ public:
 
 private:
     ImportHeader& h_;
-    char line_[kRecordChars + 2] = {};
+    char line_[kLineChars + 2] = {};
     int lineNumber_ = 0;
     std::string prefix_; // "CRSn" of the chosen phase; empty: every record
     ImportAtom pending_{};
@@ -134,13 +136,9 @@ void GsasReader::CellRecord(bool lengths)
     if (sscanwholefields(columns(line_, kValueColumn, kRecordChars).c_str(), "%f %f %f", &v[0],
                          &v[1], &v[2]) != 3)
         return;
-    for (double x : v)
-        if (!(x > 0) || (!lengths && x >= 180)) {
-            warningmessage("The cell %s in line %d cannot be used - the record is ignored",
-                           lengths ? "lengths" : "angles", lineNumber_);
-            return;
-        }
+    // A cell that cannot be (an edge or angle of 0) is refused by the completion.
     std::copy(v, v + 3, h_.cell + (lengths ? 0 : 3));
+    h_.cellLine = lineNumber_;
     (lengths ? lengthsRead_ : anglesRead_) = true;
     // Lengths without angles (or the reverse) are no cell.
     h_.cellFound = lengthsRead_ && anglesRead_ ? 1 : 0;
@@ -153,8 +151,15 @@ bool GsasReader::AtomRecord()
     char element[sizeof pending_.typeText] = {};
     char label[kLabelChars + 1] = {};
     double x = 0, y = 0, z = 0, occupancy = 0;
-    if (sscanwholefields(columns(line_, kValueColumn, kRecordChars).c_str(), "%s %f %f %f %f %s",
-                         element, &x, &y, &z, &occupancy, label) != 6) {
+    // GSAS writes the occupancy (columns 53-62) right against the label (63-72): a blank
+    // between them keeps a label such as "E1" or "1H" out of the number.
+    std::string fields = columns(line_, kValueColumn, kRecordChars);
+    const size_t cut = kOccupancyEnd - kValueColumn;
+    if (fields.size() > cut && fields[cut] != ' ' &&
+        std::isdigit(static_cast<unsigned char>(fields[cut - 1])))
+        fields.insert(cut, 1, ' ');
+    if (sscanfields(fields.c_str(), "%s %f %f %f %f %s", element, &x, &y, &z, &occupancy,
+                    label) != 6) {
         skipimportatom("an atom record short of its six fields", lineNumber_);
         return true;
     }

@@ -45,7 +45,14 @@ bool importfile(int code)
                     validcode(code) ? AppState.importFormatNames[code] : "unknown");
         return false;
     }
-    return reader(false);
+    // Every reader's structure passes the same checks: one that cannot be is refused (the
+    // completion refuses what the header gives; the cell of a reader that sets it itself is
+    // checked here), and the operator texts and symbols take the form a data file keeps.
+    clearimportrefusal();
+    if (!reader(false) || importrefused() || !modelcellpossible())
+        return false;
+    keepfiletexts();
+    return true;
 }
 
 void setimportformat(int code)

@@ -21,6 +21,7 @@ extern ImportOptionsHook importOptionsHook;
 extern DataSetChooserHook dataSetChooserHook;
 
 // Calls the reader of the code and returns its result: true when a structure was imported.
+// A structure that cannot be (importrefused, importrecords.h) gives false after its message.
 // A code without a reader says "Import of %s files is not available yet." and gives false.
 bool importfile(int code);
 

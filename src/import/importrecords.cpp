@@ -28,6 +28,7 @@ constexpr int kGrowStep = 20;
 constexpr double kRightAngle = 90.0;
 constexpr double kHexagonalGamma = 120.0;
 constexpr int kKeywordChars = 4;
+constexpr int kTypeFromTypeText = 0; // AppState.importTypeSource "Type"; 1 is "Label"
 
 enum CrystalSystemCode {
     kMonoclinic = 2,
@@ -37,12 +38,91 @@ enum CrystalSystemCode {
     kCubic = 7,
 };
 
+// Labels whose characters the data file could not keep, since the last reset.
+struct LabelRepairs {
+    int count = 0;
+    std::string first;      // the first such label as the file gave it, shown readable
+    std::string characters; // each character met once, in the order met
+} repaired;
+
+// The characters that end a label's word in the data file (blanks, tabs, commas,
+// semicolons, line ends) and the other control characters, which a line cannot show.
+bool unkeptinlabel(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < ' ' || u == 0x7f || c == ' ' || c == ',' || c == ';';
+}
+
+// A character as a message shows it.
+std::string readablechar(char c)
+{
+    if (c == ' ')
+        return "blank";
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < ' ' || u == 0x7f) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", u);
+        return text;
+    }
+    return std::string("'") + c + "'";
+}
+
+// The label in the form the data file keeps: blanks and tabs at either end dropped, the
+// other unkept characters replaced by "_", an empty label "_".
+std::string keptlabel(const char* label)
+{
+    std::string text = label != nullptr ? label : "";
+    const std::string given = text;
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
+        --e;
+    text = text.substr(b, e - b);
+    bool changed = text.empty();
+    for (char& c : text)
+        if (unkeptinlabel(c)) {
+            if (repaired.characters.find(c) == std::string::npos)
+                repaired.characters += c;
+            c = '_';
+            changed = true;
+        }
+    if (text.empty())
+        text = "_";
+    if (changed) {
+        if (repaired.count++ == 0) {
+            for (char c : given)
+                repaired.first += unkeptinlabel(c) && c != ' ' ? "<" + readablechar(c) + ">"
+                                                              : std::string(1, c);
+        }
+    }
+    return text;
+}
+
+// The file line of each stored operator (0: not known).
+int symLines[kSymOpSlots] = {};
+
 // Atoms passed over since the last reset.
 struct SkippedAtoms {
     int count = 0;
     std::string why;
     int line = 0;
 } skipped;
+
+// Whether a type text begins with an element symbol of the table (two letters first, as the
+// look-up takes them): "O2-", "Fe3+" and "C" do, "?", "." and "1" do not.
+bool namesanelement(const char* text)
+{
+    if (!std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(text[1])));
+    for (int i = 0; i < elementCount && i < kElementTableCapacity; ++i)
+        if ((elementSymbol[i][0] == first && elementSymbol[i][1] == second) ||
+            (elementSymbol[i][0] == ' ' && elementSymbol[i][1] == first))
+            return true;
+    return false;
+}
 
 bool atomallocationfailed()
 {
@@ -112,6 +192,7 @@ void resetstructure(int mode)
     if (mode >= 2)
         addsymline("X,Y,Z; ");
     skipped = SkippedAtoms{};
+    repaired = LabelRepairs{};
     elementTableLoaded = true;
     if (!loadelementtable()) {
         errormessage("Error in file ELEMENTS - standard defaults will be used");
@@ -140,14 +221,15 @@ bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* t
     if (type < 1) {
         type = 1;
         if (elementTableLoaded) {
+            // "Type": the file's element column where it names an element; "Label", or a
+            // file without one: the label.
+            char symbol[sizeof atom.typeText];
+            copyimporttext(symbol, typeText);
             char text[sizeof atom.label];
             copyimporttext(text, lookupText);
-            type = elementfromlabel(text);
-            if (AppState.importTypeSource != 0 && typeText != nullptr && typeText[0] != '\0') {
-                char symbol[sizeof atom.typeText];
-                copyimporttext(symbol, typeText);
-                type = elementfromlabel(symbol);
-            }
+            const bool fromType = AppState.importTypeSource == kTypeFromTypeText &&
+                                  namesanelement(symbol);
+            type = elementfromlabel(fromType ? symbol : text);
         }
     }
     InputAtom& a = inputAtoms[m.inputAtomCount];
@@ -158,7 +240,7 @@ bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* t
     a.type = type;
     char label[sizeof atom.label];
     copyimporttext(label, atom.label);
-    copyimporttext(a.label, static_cast<int>(sizeof a.label), label);
+    copyimporttext(a.label, static_cast<int>(sizeof a.label), keptlabel(label).c_str());
     ++m.inputAtomCount;
     return true;
 }
@@ -190,15 +272,62 @@ void reportskippedatoms()
     skipped = SkippedAtoms{};
 }
 
-bool addsymline(const char* text)
+void reportlabelrepairs()
+{
+    if (repaired.count == 0)
+        return;
+    std::string names;
+    for (char c : repaired.characters)
+        names += (names.empty() ? "" : ", ") + readablechar(c);
+    if (names.empty())
+        names = "an empty label";
+    warningmessage("%d atom %s characters a data file cannot keep in a label (%s), replaced by "
+                   "'_'; the first: \"%s\"",
+                   repaired.count, repaired.count == 1 ? "label held" : "labels held",
+                   names.c_str(), repaired.first.c_str());
+    repaired = LabelRepairs{};
+}
+
+void storeimportedtext(char* field, int fieldSize, const char* text, bool oneWord)
+{
+    std::string kept;
+    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
+        const unsigned char u = static_cast<unsigned char>(*p);
+        const bool blank = u < ' ' || u == 0x7f || *p == ' ';
+        if (blank && oneWord)
+            continue;
+        kept += blank ? ' ' : *p;
+    }
+    const size_t first = kept.find_first_not_of(' ');
+    kept = first == std::string::npos ? std::string() : kept.substr(first);
+    // Cut to the field first, so that a cut does not leave a blank at the end.
+    kept = kept.substr(0, fieldSize > 0 ? static_cast<size_t>(fieldSize - 1) : 0);
+    kept.erase(kept.find_last_not_of(' ') + 1);
+    copyimporttext(field, fieldSize, kept.c_str());
+}
+
+int symlineat(int slot)
+{
+    return slot >= 0 && slot < kSymOpSlots ? symLines[slot] : 0;
+}
+
+bool addsymline(const char* text, int line)
 {
     ModelDataBlock& m = ModelData;
     if (m.symOpCount >= symlinelimit()) {
         errormessage("More than 192 symmetry lines");
         return false;
     }
-    if (text == nullptr || !storesymoptext(m.symOpCount, text))
+    if (text == nullptr)
         return false;
+    // The data file keeps an operator without its blanks.
+    std::string packed;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p)))
+            packed += *p;
+    if (!storesymoptext(m.symOpCount, packed.c_str()))
+        return false;
+    symLines[m.symOpCount] = line;
     ++m.symOpCount;
     return true;
 }

@@ -63,6 +63,7 @@ struct ImportHeader {
     int32_t cartPointSymmetry = 0;    // Cartesian point symmetry from cartSymFileName
     int32_t symOptionRead = 0;        // not used
     int32_t translationFlags[3] = {}; // per axis: 1 = no lattice translation (MERIX)
+    int32_t cellLine = 0;             // file line of the cell (its last line); 0: not known
     char cartSymFileName[128] = {};
     // The fractionalisation matrix M column by column: M(i, j) (row i, column j, from 0) is
     // fractMatrix[3 * j + i]. Fractional = M Cartesian + fractVector.
@@ -84,8 +85,12 @@ void resetstructure(int mode);
 constexpr int kFirstAtomAllocation = 1000;
 bool growinputatoms(int n);
 
-// Appends one input atom: position, label and type. A type below 1 is looked up from
-// lookupText, or from typeText when the options say so and it is not empty. False (nothing
+// Appends one input atom: position, label and type. The label is stored as a data file
+// keeps it: no blanks at either end; blanks, commas, semicolons and control characters
+// within it become "_" (reported once, by reportlabelrepairs); an empty label is "_". A
+// type below 1 is looked up in the element table: with the option "Type" (the default) from
+// typeText, the file's element or type-symbol column, where that begins with an element
+// symbol, else from lookupText (the label); with "Label" from lookupText. False (nothing
 // appended) after "New allocation for input atoms failed".
 bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText);
 // Sees every record addimportatom takes, with the fields the data set does not keep
@@ -100,9 +105,25 @@ int skippedimportatoms();
 // Reports the atoms passed over once (how many, why, first line) and forgets them.
 void reportskippedatoms();
 
-// Appends one operator text. Refused with a message (nothing stored, false): a 193rd
-// operator ("More than 192 symmetry lines") and a text over 31 characters.
-bool addsymline(const char* text);
+// Reports once the labels whose characters a data file cannot keep (blanks, commas,
+// semicolons, control characters), which addimportatom replaced by "_", and forgets them.
+void reportlabelrepairs();
+
+// Stores an imported text in the form a data file keeps it: control characters as blanks,
+// no blanks at either end, cut to the field; oneWord drops every blank (texts the data file
+// writes as one word).
+void storeimportedtext(char* field, int fieldSize, const char* text, bool oneWord);
+template <int N> void storeimportedtext(char (&field)[N], const char* text, bool oneWord = false)
+{
+    storeimportedtext(field, N, text, oneWord);
+}
+
+// Appends one operator text without its white space (as a data file keeps it). Refused with
+// a message (nothing stored, false): a 193rd operator ("More than 192 symmetry lines") and a
+// text over 31 characters.
+bool addsymline(const char* text, int line = 0);
+// The file line an operator was read from (0-based slot; 0: not known).
+int symlineat(int slot);
 // Appends an operator given as three rows (x, y and z coefficients, translation). Each
 // translation is brought into [0, 1) and written as a fraction (1/2, 1/3, 2/3, 1/4, 3/4, 1/6,
 // 5/6, within 0.01) or as a decimal; a coefficient not within 0.01 of -1, 0 or 1 refuses the
@@ -114,8 +135,24 @@ bool addsymmatrix(const double rows[3][4]);
 void constraincell(ImportHeader& header);
 
 // Completes the import: atoms, title, symbols, cell, questions and symmetry. forceSymOps
-// makes the stored operators the symmetry source whatever the options say.
+// makes the stored operators the symmetry source whatever the options say. A structure that
+// cannot be (below) is refused first, and nothing of the header is stored.
 void finishimport(bool forceSymOps, ImportHeader header);
+
+// A structure that cannot be: a cell with an edge or angle of 0 or less, an angle of 180
+// degrees or more, no volume or a number that is not finite; an operator of the symmetry
+// source that does not parse. The refusal names the file, the line where it is known and
+// the values ("... - nothing was imported", caption "Error"). importrefused says whether the
+// running import was refused; the dispatcher clears it before a reader and turns a
+// reader's success into failure after it.
+bool importrefused();
+void clearimportrefusal();
+// The same check of the cell the data set holds now (angles in radians), for readers that
+// set the cell themselves; false after the refusal.
+bool modelcellpossible();
+// The operator texts and space-group symbols of the data set in the form a data file keeps
+// them: operators without blanks, symbols without blanks at their ends.
+void keepfiletexts();
 
 // The SHELX keywords that the SHELX reader passes over (a setting of the program).
 bool isignoredcommand(const char* command);

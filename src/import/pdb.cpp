@@ -128,19 +128,27 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
     bool formatV2 = false, altSeen = false;
     char altChosen = ' ';
     int lineNo = 0;
+    int models = 0;        // MODEL records met
+    bool pastFirst = false; // the first model has ended: further atoms belong to other models
     ModelData.title[0] = '\0';
     while (readtextline(line, importStream) != nullptr) {
         ++lineNo;
         for (char* p = line; *p != '\0'; ++p)
             if (*p == '\n')
                 *p = '\0';
-        if (startsnocase(line, "REMARK")) {
+        if (startsnocase(line, "MODEL ")) {
+            ++models;
+        } else if (startsnocase(line, "ENDMDL")) {
+            pastFirst = true;
+        } else if (pastFirst && (startsnocase(line, "ATOM") || startsnocase(line, "HETATM"))) {
+            continue; // an atom of a later model (of an NMR ensemble) is another structure
+        } else if (startsnocase(line, "REMARK")) {
             formatV2 = formatV2 || std::strstr(line, "V. 2.0") != nullptr;
         } else if (startsnocase(line, "HEADER")) {
             const std::string id = trimmed(columns(line, 63, 66));
             std::string text = columns(line, 11, 62);
             text.erase(text.find_last_not_of(' ') + 1);
-            copyimporttext(ModelData.title, (id.empty() ? text : id + " " + text).c_str());
+            storeimportedtext(ModelData.title, (id.empty() ? text : id + " " + text).c_str());
         } else if (startsnocase(line, "CRYST1")) {
             symbol = trimmed(columns(line, 56, 66));
         } else if (startsnocase(line, "SCALE1") || startsnocase(line, "SCALE2") ||
@@ -167,9 +175,15 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             }
             const std::string name = columns(line, 13, 16);
             const std::string residue = columns(line, 18, 20);
+            // The element columns 77-78, where the record has them, name the element; the
+            // atom name is the guess of records without them (and of the option "Label").
+            const std::string elementColumns = trimmed(columns(line, 77, 78));
             char element[5];
+            const size_t first = name.find_first_not_of(' ');
             if (formatV2)
-                copyimporttext(element, trimmed(columns(line, 77, 78)).c_str());
+                copyimporttext(element, elementColumns.c_str());
+            else if (startsnocase(line, "ATOM") && first != std::string::npos && name[first] == 'H')
+                copyimporttext(element, "H"); // a standard residue holds no Hg, He, Hf or Ho
             else
                 pdbelementtext(name.c_str(), residue.c_str(), element);
             ImportAtom atom{};
@@ -187,13 +201,16 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             }
             atom.presentFlag = 1;
             atom.occupancy = 1.0;
-            if (!addimportatom(atom, element, ""))
+            if (!addimportatom(atom, element, elementColumns.c_str()))
                 return false;
         }
     }
     if (altSeen)
         warningmessage("Atoms in alternate locations found - accepted only those designated '%c'",
                        altChosen);
+    if (models > 1)
+        warningmessage("The file holds %d models - only the atoms of the first were imported",
+                       models);
     return true;
 }
 
@@ -237,6 +254,7 @@ bool readpdb(bool fileOpen)
     if (!read)
         return false;
     reportskippedatoms();
+    reportlabelrepairs();
     setupmolecule();
     const double eps = AppState.epsilon;
     bool unit = false;

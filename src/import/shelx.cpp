@@ -109,6 +109,8 @@ private:
     void CloseIncludes();
     void Include(const char* line);
     std::string Where() const;
+    // The line being read in the main file; 0 inside an include file.
+    int MainLine() const;
     void Title(const std::string& text);
     void Cell(const std::string& line);
     void Fvar(const std::string& line);
@@ -135,6 +137,11 @@ void ShelxReader::CloseIncludes()
 std::string ShelxReader::Where() const
 {
     return files_.back().name + ", line " + std::to_string(files_.back().line);
+}
+
+int ShelxReader::MainLine() const
+{
+    return files_.size() == 1 ? files_.back().line : 0;
 }
 
 void ShelxReader::Include(const char* line)
@@ -199,16 +206,15 @@ void ShelxReader::Cell(const std::string& line)
     double wavelength = 0, c[6] = {};
     const int n = sscanwholefields(line.c_str(), "%s %f %f %f %f %f %f %f", word, &wavelength,
                                    &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
-    bool usable = n == 8;
-    for (int i = 0; i < 3 && usable; ++i)
-        usable = c[i] > 0 && c[i + 3] > 0 && c[i + 3] < 180;
-    if (!usable) {
+    if (n != 8) {
         warningmessage("The CELL line cannot be read (%s) - the line is ignored", Where().c_str());
         return;
     }
+    // A cell that cannot be (an edge or angle of 0) is refused by the completion.
     for (int i = 0; i < 6; ++i)
         h_.cell[i] = c[i];
     h_.cellFound = 1;
+    h_.cellLine = MainLine();
 }
 
 void ShelxReader::Fvar(const std::string& line)
@@ -259,7 +265,7 @@ void ShelxReader::Symm(const std::string& line)
     for (size_t i = kTitleColumn; i < line.size(); ++i)
         if (line[i] != ' ' && line[i] != '\t')
             op += line[i];
-    if (addsymline(op.c_str())) {
+    if (addsymline(op.c_str(), MainLine())) {
         symmSeen_ = true;
         h_.hasSymOps = 1;
     }

@@ -337,6 +337,7 @@ TEST_F(CifImport, CellWordsUnitsAndChecks)
         const char* text;
         bool cell;
         double a;
+        const char* refusal = nullptr; // a cell that cannot be
     } cases[] = {
         {"_cell_length_a_pm 543.1\n_cell_length_b 2\n_cell_length_c 2\n", true, 5.431},
         {"_cell_length_a_nm 0.5\n_cell_length_b 2\n_cell_length_c 2\n", true, 5.0},
@@ -345,7 +346,12 @@ TEST_F(CifImport, CellWordsUnitsAndChecks)
         {"_cell_length_a ?\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
         {"_cell_length_a 2\n_cell_length_b 2\n_cell_length_c 2\n_cell_angle_alpha 170\n"
          "_cell_angle_beta 170\n_cell_angle_gamma 170\n",
-         false, 0},
+         true, 0,
+         "Cannot import t.cif: the cell in line 7 (a 2, b 2, c 2, alpha 170, beta 170, gamma "
+         "170) has no volume - nothing was imported"},
+        {"_cell_length_a 0\n_cell_length_b 2\n_cell_length_c 2\n", true, 0,
+         "Cannot import t.cif: the cell in line 4 (a 0, b 2, c 2, alpha 90, beta 90, gamma 90) "
+         "has an edge of length 0 or less - nothing was imported"},
         {"_cell_length_a\n 2\n_cell_length_b 2\n_cell_length_c 2\n", false, 0},
     };
     for (const auto& c : cases) {
@@ -355,6 +361,12 @@ TEST_F(CifImport, CellWordsUnitsAndChecks)
         const std::string text = std::string("data_t\n") + c.text +
                                  "loop_\n_atom_site_label\n_atom_site_fract_x\n"
                                  "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(importtext(kCif, text, "t.cif"));
+            EXPECT_TRUE(rec.Saw(c.refusal)) << rec.Texts();
+            EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
+            continue;
+        }
         ASSERT_TRUE(importtext(kCif, text, "t.cif")) << rec.Texts();
         EXPECT_EQ(rec.Saw(" Cell dimension(s) missing!"), !c.cell) << rec.Texts();
         if (c.cell) {
@@ -469,12 +481,12 @@ TEST_F(CifImport, MmcifKeptAsMoleculeOrWithoutQuestion)
     EXPECT_EQ(ModelData.symOption, 5);
 }
 
-TEST_F(CifImport, CalphaIsCalciumByLabelAndCarbonByType)
+TEST_F(CifImport, CalphaIsCarbonByTypeAndCalciumByLabel)
 {
     const struct {
         int source;
         int element;
-    } cases[] = {{0, 20}, {1, 6}}; // element from the label, from the type symbol
+    } cases[] = {{0, 6}, {1, 20}}; // "Type": the type symbol; "Label": the label
     for (const auto& c : cases) {
         freetestdataset();
         rec.log.clear();
@@ -503,4 +515,78 @@ TEST_F(CifImport, ShortLastRowEmptyCsdLabelAndHighBytesAreSafe)
     // row are passed over and counted.
     EXPECT_EQ(labels(), (std::vector<std::string>{"Na1", "Cl1"}));
     EXPECT_TRUE(rec.Saw("2")) << rec.Texts();
+}
+
+// A loop of tags the reader does not use (the authors' names, first in most files) ends
+// at its first row: the tag lines after it are read, whatever its values look like and
+// whatever ends it. The cell and symbol here are those of AlSb (F -4 3 m, a 6.1347).
+TEST_F(CifImport, TagsAfterALoopOfUnusedTagsAreRead)
+{
+    const std::string cell = "_cell_length_a 6.1347\n_cell_length_b 6.1347\n"
+                             "_cell_length_c 6.1347\n_cell_angle_alpha 90\n"
+                             "_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                             "_symmetry_space_group_name_H-M   'F -4 3 m'\n";
+    const std::string atoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                              "_atom_site_fract_y\n_atom_site_fract_z\n"
+                              "Al 0 0 0\nSb 0.25 0.25 0.25\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"one plain value", "data_x\nloop_\n_publ_author_name\nWyckoff\n" + cell + atoms},
+        {"quoted values",
+         "data_x\nloop_\n_publ_author_name\n'Wyckoff, R. W. G.'\n\"O'Keeffe, M.\"\n" + cell +
+             atoms},
+        {"rows over several lines",
+         "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.'\n"
+         "'Dept. of Chemistry'\n'Jones, K.' 'Elsewhere'\n" +
+             cell + atoms},
+        {"text fields that hold tag-like lines",
+         "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.'\n;\n"
+         "Department of Chemistry\n_cell_length_a 99\nloop_\ndata_inside\n;\n" +
+             cell + atoms},
+        {"a value on the tag's own line",
+         "data_x\nloop_\n_publ_author_name                  'Wooster, N'\n"
+         "_journal_name_full\n;\nZeitschrift\n;\n" +
+             cell + atoms},
+        {"ended by the next loop",
+         "data_x\nloop_\n_publ_author_name\nWyckoff\n" + atoms + cell},
+        {"ended by the next block", "data_x\n" + cell + atoms +
+                                        "loop_\n_publ_author_name\nWyckoff\ndata_y\n"
+                                        "_cell_length_a 3\n_cell_length_b 3\n_cell_length_c 3\n"},
+        {"ended by the end of the file",
+         "data_x\n" + cell + atoms + "loop_\n_publ_author_name\n'Wyckoff, R. W. G.'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freetestdataset();
+        rec.log.clear();
+        dataSetChooserHook = [] { return 1; };
+        ASSERT_TRUE(importtext(kCif, c.text, "alsb.cif")) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("Cell dimension")) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("Insufficient information")) << rec.Texts();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ModelData.cell[i], 6.1347, 1e-12) << i;
+        for (int i = 3; i < 6; ++i)
+            EXPECT_NEAR(angle(i), 90.0, 1e-9) << i;
+        EXPECT_EQ(ModelData.spaceGroupNo, 216);
+        EXPECT_EQ(labels(), (std::vector<std::string>{"Al", "Sb"}));
+    }
+}
+
+// A remark in braces after the symbol that names rhombohedral axes (as the American
+// Mineralogist database writes it) sets those axes; the symbol is looked up without it.
+TEST_F(CifImport, RhombohedralAxesRemarkAfterTheSymbol)
+{
+    const std::string text = "data_linbo3\n_cell_length_a 5.4944\n_cell_length_b 5.4944\n"
+                             "_cell_length_c 5.4944\n_cell_angle_alpha 55.867\n"
+                             "_cell_angle_beta 55.867\n_cell_angle_gamma 55.867\n"
+                             "_symmetry_space_group_name_H-M   'R 3 c {rhombohedral axes}'\n"
+                             "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                             "_atom_site_fract_z\nNb 0 0 0\n";
+    ASSERT_TRUE(importtext(kCif, text, "linbo3.cif")) << rec.Texts();
+    EXPECT_FALSE(rec.Saw("not found")) << rec.Texts();
+    EXPECT_EQ(ModelData.spaceGroupNo, 161);
+    EXPECT_EQ(ModelData.rhombohedralAxes, 1);
+    EXPECT_EQ(ModelData.symOpCount, 6);
 }

@@ -195,7 +195,7 @@ TEST_F(Fullprof, TitleForms)
         const char* title;
     } cases[] = {{"COMM NaCl", "NaCl"},
                  {"COMMNaCl", "NaCl"},
-                 {"COMM   NaCl", " NaCl"},
+                 {"COMM   NaCl", "NaCl"},
                  {"FREE NaCl", "NaCl"},
                  {"Rock salt NaCl", "Rock salt NaCl"}};
     const std::string atom = "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n  0 0 0\n";

@@ -1,6 +1,6 @@
 // The GSAS reader on hand-written experiment files: the phase chooser and the records of the
 // chosen phase only, A and B records, NATOM without a number, the space-group record, the
-// last atom at the end of the file and the title with its leading blanks.
+// last atom at the end of the file and the title.
 #include "import/importfixture.h"
 
 #include <string>
@@ -47,7 +47,7 @@ TEST_F(Gsas, SecondPhaseChosenGivesOnlyItsRecords)
     ASSERT_TRUE(importpath(kGsas, fixture("gsas/two_phases.exp"))) << rec.Texts();
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_EQ(offered, (std::vector<std::string>{"First phase", "Second phase"}));
-    EXPECT_STREQ(ModelData.title, "  Second phase");
+    EXPECT_STREQ(ModelData.title, "Second phase"); // without the blanks before it
     const double cell[6] = {5, 6, 7, 90 * kDeg, 100.5 * kDeg, 90 * kDeg};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(ModelData.cell[i], cell[i], 1e-9) << i;
@@ -97,7 +97,7 @@ TEST_F(Gsas, OnePhaseFileReadsEveryRecordWithoutTheChooser)
     ASSERT_TRUE(importpath(kGsas, fixture("gsas/one_phase.exp"))) << rec.Texts();
     EXPECT_EQ(chooserCalls, 0);
     EXPECT_STREQ(datasetname(1), "Spaced   name");
-    EXPECT_STREQ(ModelData.title, "    Spaced   name"); // the blanks after PNAM stay
+    EXPECT_STREQ(ModelData.title, "Spaced   name"); // kept as a data file keeps it
     EXPECT_GE(ModelData.inputAtomCapacity, 110);        // NATOM without a number
     ASSERT_EQ(ModelData.inputAtomCount, 2);
     EXPECT_STREQ(inputAtoms[1].label, "O1"); // the last atom, at the end of the file
@@ -115,4 +115,42 @@ TEST_F(Gsas, RecordsThatDoNotScanLeaveTheCellUnset)
     EXPECT_TRUE(rec.Saw("Unit-cell not found - Cartesian axes will be used")) << rec.Texts();
     ASSERT_EQ(ModelData.inputAtomCount, 1);
     EXPECT_STREQ(inputAtoms[0].label, "C1");
+}
+
+// Records as GSAS writes them: 80 columns and a CR LF line end, the occupancy (columns 53-62)
+// right against the label (63-72), one short atom record. Every atom keeps its label and
+// occupancy, and the message names the short record's own line.
+TEST_F(Gsas, EightyColumnRecordsWithTheOccupancyAgainstTheLabel)
+{
+    auto record = [](std::string text) {
+        text.resize(80, ' ');
+        return text + "\r\n";
+    };
+    std::string text;
+    for (const char* line :
+         {"CRS1    PNAM  pbso4", "CRS1   NATOM    3",
+          "CRS1  ABC     8.472792  5.393243  6.953462    Y    0",
+          "CRS1  ANGLES   90.0000   90.0000   90.0000",
+          "CRS1  AT  1A  PB         .187433   .250000   .167074  1.000000PB1        4 000",
+          "CRS1  AT  1B   .022996                                                    I XU",
+          "CRS1  AT  2A  O          .081047   .026986   .808873  0.500000E1         8 000",
+          "CRS1  AT  3A  S          .066682   .250000", "CRS1  SG SYM  P n m a"})
+        text += record(line);
+    ASSERT_TRUE(importtext(kGsas, text, "pbso4.exp")) << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 2) << rec.Texts();
+    EXPECT_STREQ(inputAtoms[0].label, "PB1");
+    EXPECT_STREQ(inputAtoms[1].label, "E1");
+    EXPECT_EQ(inputAtoms[0].type, 82); // the element column, not the label
+    EXPECT_EQ(inputAtoms[1].type, 8);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_DOUBLE_EQ(seen[0].occupancy, 1.0);
+    EXPECT_EQ(seen[0].displacementKind, 10);
+    EXPECT_DOUBLE_EQ(seen[0].isoDisplacement, 0.022996);
+    EXPECT_DOUBLE_EQ(seen[1].occupancy, 0.5);
+    EXPECT_DOUBLE_EQ(seen[1].z, 0.808873);
+    EXPECT_TRUE(rec.Saw("1 atom was passed over (an atom record short of its six fields), the "
+                        "first in line 8"))
+        << rec.Texts();
+    EXPECT_NEAR(ModelData.cell[0], 8.472792, 1e-12);
+    EXPECT_EQ(ModelData.spaceGroupNo, 62);
 }

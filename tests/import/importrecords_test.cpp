@@ -48,7 +48,7 @@ TEST_F(ImportRecords, ResetModes)
         EXPECT_STREQ(ModelData.centringLetter, "P");
         EXPECT_EQ(ModelData.lastPickedAtoms[2], -1);
     }
-    EXPECT_STREQ(ModelData.symOpText[0], "X,Y,Z; ");
+    EXPECT_STREQ(ModelData.symOpText[0], "X,Y,Z;"); // without blanks, as a data file keeps it
     EXPECT_TRUE(elementTableLoaded);
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
 }
@@ -85,9 +85,11 @@ TEST_F(ImportRecords, TypeLookups)
         int expected;
     };
     const Case cases[] = {
-        {"Fe1", 0, "", 0, 26}, {"Fe1", 0, "O2-", 1, 8},    {"Fe1", 0, "O2-", 0, 26},
-        {"Fe1", 0, "", 1, 26}, {"C12", 0, "", 0, 6},       {"CL1", 0, "", 0, 17},
-        {"X", 14, "O", 1, 14}, {"Carbon12", 0, "", 0, 20}, // cut to "Carbon": calcium
+        // "Type" (0) takes a type text that names an element, "Label" (1) the label.
+        {"Fe1", 0, "", 0, 26},  {"Fe1", 0, "O2-", 1, 26}, {"Fe1", 0, "O2-", 0, 8},
+        {"Fe1", 0, "", 1, 26},  {"C12", 0, "", 0, 6},     {"CL1", 0, "", 0, 17},
+        {"X", 14, "O", 1, 14},  {"Carbon12", 0, "", 0, 20}, // cut to "Carbon": calcium
+        {"Ca1", 0, "?", 0, 20}, {"Na1", 0, "1", 0, 11},   {"CA", 0, "C", 0, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -124,10 +126,10 @@ TEST_F(ImportRecords, OperatorsFromRows)
         const char* text; // null: refused
     };
     const Case cases[] = {
-        {{{1, 0, 0, 0.5}, {0, -1, 0, 0}, {0, 0, 1, 0.25}}, "1/2+X,-Y,1/4+Z; "},
-        {{{1, 0, 0, -0.5}, {0, 1, 0, 1.25}, {0, 0, 1, 0.125}}, "1/2+X,1/4+Y,0.125+Z; "},
-        {{{0.999, 0, 0, 0.999}, {0, 1, 0, 2.0 / 3}, {0, 0, -1, 1.0 / 6}}, "+X,2/3+Y,1/6-Z; "},
-        {{{0, 1, 0, 0.83333}, {-1, 1, 0, -1.0 / 3}, {0, 0, 1, 0.75}}, "5/6+Y,2/3-X+Y,3/4+Z; "},
+        {{{1, 0, 0, 0.5}, {0, -1, 0, 0}, {0, 0, 1, 0.25}}, "1/2+X,-Y,1/4+Z;"},
+        {{{1, 0, 0, -0.5}, {0, 1, 0, 1.25}, {0, 0, 1, 0.125}}, "1/2+X,1/4+Y,0.125+Z;"},
+        {{{0.999, 0, 0, 0.999}, {0, 1, 0, 2.0 / 3}, {0, 0, -1, 1.0 / 6}}, "+X,2/3+Y,1/6-Z;"},
+        {{{0, 1, 0, 0.83333}, {-1, 1, 0, -1.0 / 3}, {0, 0, 1, 0.75}}, "5/6+Y,2/3-X+Y,3/4+Z;"},
         {{{0.5, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, nullptr},
         {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1.5, 0}}, nullptr},
     };

@@ -37,7 +37,7 @@ TEST_F(IzaImport, TypeFromLabelOrTypeText)
     const struct {
         int source;
         int element; // of Ca1, whose type text is Si
-    } cases[] = {{0, 20}, {1, 14}};
+    } cases[] = {{0, 14}, {1, 20}};
     for (const auto& c : cases) {
         freetestdataset();
         static int source;

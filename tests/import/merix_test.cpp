@@ -171,7 +171,7 @@ TEST_F(MerixTest, KeywordLinesEdgeCases)
         EXPECT_STREQ(h.title, c.title);
         EXPECT_EQ(std::strlen(h.title), std::strlen(c.title));
     }
-    EXPECT_STREQ(inputAtoms[0].label, "");
+    EXPECT_STREQ(inputAtoms[0].label, "_"); // an empty label cannot be written
 }
 
 TEST_F(MerixTest, KeywordReadErrorNamesTheLine)

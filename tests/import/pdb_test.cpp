@@ -167,3 +167,60 @@ TEST_F(PdbImport, ShortScaleLineIsReported)
     ASSERT_TRUE(importtext(kPdb, text, "s.pdb")) << rec.Texts();
     EXPECT_TRUE(rec.Saw("Error reading SCALE1 line")) << rec.Texts();
 }
+
+// The element columns 77-78 name the element wherever a record has them, with the default
+// "Type"; a record without them, and the option "Label", take the atom name's guess.
+TEST_F(PdbImport, ElementColumnsNameTheElementWhereTheRecordHasThem)
+{
+    const std::string text =
+        "ATOM      1 CA   ALA A   1       1.000   1.000   1.000  1.00 10.00           C\n"
+        "ATOM      2 HG1  THR A   2       2.000   1.000   1.000  1.00 10.00           H\n"
+        "HETATM    3 FE1  HEM A   3       3.000   1.000   1.000  1.00 10.00          FE\n"
+        "ATOM      4  N   GLY A   4       4.000   1.000   1.000  1.00 10.00\n"
+        // Hydrogen names of four characters begin in column 13; without element columns an
+        // ATOM record's H is hydrogen, a HETATM record's HG mercury.
+        "ATOM      5 HG11 VAL A   5       5.000   1.000   1.000  1.00  0.00      A\n"
+        "HETATM    6 HG   HG  A   6       6.000   1.000   1.000  1.00  0.00      A\n";
+    const struct {
+        int source;
+        std::vector<int> types;
+    } cases[] = {{0, {6, 1, 26, 7, 1, 80}}, {1, {20, 1, 26, 7, 1, 80}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        static int source;
+        source = c.source;
+        importOptionsHook = [] {
+            AppState.importTypeSource = source;
+            return true;
+        };
+        freetestdataset();
+        ASSERT_TRUE(importtext(kPdb, text, "elements.pdb")) << rec.Texts();
+        EXPECT_EQ(types(), c.types);
+        EXPECT_EQ(labels(), (std::vector<std::string>{"CA", "HG1", "FE1", "N", "HG11", "HG"}));
+    }
+}
+
+// An ensemble of models (NMR structures) is one structure in several forms: the first is
+// imported, and one warning says how many the file holds.
+TEST_F(PdbImport, OnlyTheFirstModelOfAnEnsemble)
+{
+    std::string text;
+    for (int model = 1; model <= 3; ++model) {
+        char line[96];
+        std::snprintf(line, sizeof line, "MODEL     %4d\n", model);
+        text += line;
+        for (int atom = 0; atom < 2; ++atom) {
+            std::snprintf(line, sizeof line,
+                          "ATOM  %5d  %-3s GLY A   1    %8.3f%8.3f%8.3f  1.00  0.00           %s\n",
+                          2 * model + atom, atom == 0 ? "N" : "CA", 1.0 + model, 2.0 + atom, 3.0,
+                          atom == 0 ? "N" : "C");
+            text += line;
+        }
+        text += "ENDMDL\n";
+    }
+    ASSERT_TRUE(importtext(kPdb, text + "END\n", "ensemble.pdb")) << rec.Texts();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"N", "CA"}));
+    EXPECT_NEAR(inputAtoms[0].x, 2.0, 1e-12);
+    EXPECT_TRUE(rec.Saw("The file holds 3 models - only the atoms of the first were imported"))
+        << rec.Texts();
+}

@@ -276,7 +276,7 @@ TEST_F(Shelx, TitleEndsAtTheCommentMark)
 {
     ASSERT_TRUE(import("TITL word !the comment\nCELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\n"
                        "C1 1 0.1 0.2 0.3\nEND\n"));
-    EXPECT_STREQ(ModelData.title, "word ");
+    EXPECT_STREQ(ModelData.title, "word");
     ASSERT_TRUE(import("TITL " + std::string(90, 't') +
                        "\nCELL 1 5 6 7 80 85 95\nLATT 1\n"
                        "SFAC C\nC1 1 0.1 0.2 0.3\nEND\n"));

@@ -141,6 +141,20 @@ TEST_F(ImportFlowWindow, UnreadableFileKeepsThePreviousDataSetAndSaysWhy)
     EXPECT_EQ(messages.log[0].text, "File open failed");
 }
 
+// A structure that cannot be is refused whole: the previous data set, its name and its
+// windows stay, and the one message says why.
+TEST_F(ImportFlowWindow, ImpossibleStructureKeepsThePreviousDataSet)
+{
+    MainPanel* before = previous();
+    const std::string flat = dir.write("flat.inp", "CELL 5 5 0 90 90 90\nNA1 0 0 0\n");
+    wxTEST_DIALOG(DoImportFile(kFreeForm), options(kOkId), filedialog(flat, wxID_OK));
+    expectprevious(before);
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text,
+              "Cannot import flat.inp: the cell (a 5, b 5, c 0, alpha 90, beta 90, gamma 90) has "
+              "an edge of length 0 or less - nothing was imported");
+}
+
 TEST_F(ImportFlowWindow, KeywordsAddedByAFailedImportStay)
 {
     MainPanel* before = previous();

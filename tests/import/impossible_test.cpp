@@ -1,0 +1,93 @@
+// Structures that cannot be: a cell without volume, an edge or angle of 0, an operator that
+// does not parse. Whatever the format, the import is refused with one message that names
+// the file, the line where the reader knows it and the values.
+#include "import/importfixture.h"
+
+#include <string>
+
+namespace {
+
+class ImpossibleStructure : public ImportTest {};
+
+const char* const kCifAtoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                              "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
+
+} // namespace
+
+TEST_F(ImpossibleStructure, IsRefusedWithTheFileLineAndValues)
+{
+    const struct {
+        const char* name;
+        int code;
+        const char* file;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"CIF angles of a flat cell", 3, "flat.cif",
+         std::string("data_f\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n"
+                     "_cell_angle_alpha 120\n_cell_angle_beta 120\n_cell_angle_gamma 120\n") +
+             kCifAtoms,
+         "Cannot import flat.cif: the cell in line 7 (a 4, b 4, c 4, alpha 120, beta 120, "
+         "gamma 120) has no volume - nothing was imported"},
+        {"CIF operator that does not parse", 3, "op.cif",
+         std::string("data_o\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\nloop_\n"
+                     "_symmetry_equiv_pos_as_xyz\n'x, y, z'\n'-x, , z'\n") +
+             kCifAtoms,
+         "Cannot import op.cif: the symmetry operator \"-x,,z\" in line 8 is not an operator - "
+         "nothing was imported"},
+        {"SHELX angle of 0", 2, "zero.ins",
+         "TITL z\nCELL 0.71 5 5 5 0 90 90\nLATT 1\nSFAC C\nC1 1 0.1 0.2 0.3\nEND\n",
+         "Cannot import zero.ins: the cell in line 2 (a 5, b 5, c 5, alpha 0, beta 90, gamma "
+         "90) has an angle outside 0 to 180 degrees - nothing was imported"},
+        {"SHELX operator that does not parse", 2, "symm.ins",
+         "TITL s\nCELL 0.71 5 5 5 90 90 90\nLATT -1\nSYMM X, Y\nSFAC C\nC1 1 0.1 0.2 0.3\nEND\n",
+         "Cannot import symm.ins: the symmetry operator \"X,Y\" in line 4 is not an operator - "
+         "nothing was imported"},
+        {"GSAS edge of 0", 12, "zero.exp",
+         "CRS1    PNAM  z\nCRS1  ABC      5.0 0.0 7.0\nCRS1  ANGLES   90 90 90\n"
+         "CRS1  SG SYM  P 1\nCRS1  AT  1A  C  0.1 0.2 0.3 1.0 C1\n",
+         "Cannot import zero.exp: the cell in line 3 (a 5, b 0, c 7, alpha 90, beta 90, gamma "
+         "90) has an edge of length 0 or less - nothing was imported"},
+        {"free-form cell without a line", 0, "neg.inp",
+         "CELL 5 5 -5 90 90 90\nNA1 0 0 0\n",
+         "Cannot import neg.inp: the cell (a 5, b 5, c -5, alpha 90, beta 90, gamma 90) has an "
+         "edge of length 0 or less - nothing was imported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freetestdataset();
+        rec.log.clear();
+        EXPECT_FALSE(importtext(c.code, c.text, c.file));
+        EXPECT_TRUE(rec.Saw(c.message)) << rec.Texts();
+        EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_TRUE(importrefused());
+        EXPECT_EQ(importStream, nullptr);
+    }
+    // The next import starts without the refusal.
+    freetestdataset();
+    rec.log.clear();
+    EXPECT_TRUE(importtext(3,
+                           std::string("data_g\n_cell_length_a 4\n_cell_length_b 4\n"
+                                       "_cell_length_c 4\n") +
+                               kCifAtoms,
+                           "good.cif"))
+        << rec.Texts();
+    EXPECT_FALSE(importrefused());
+}
+
+// The symbol chosen as the symmetry source, the operators are not used and not judged.
+TEST_F(ImpossibleStructure, OperatorsNotUsedAreNotJudged)
+{
+    importOptionsHook = [] {
+        AppState.importSymmetrySource = 1;
+        return true;
+    };
+    const std::string text = std::string("data_o\n_cell_length_a 4\n_cell_length_b 4\n"
+                                         "_cell_length_c 4\n_symmetry_space_group_name_H-M "
+                                         "'P 1'\nloop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n"
+                                         "'-x, , z'\n") +
+                             kCifAtoms;
+    EXPECT_TRUE(importtext(3, text, "op.cif")) << rec.Texts();
+    EXPECT_FALSE(rec.Saw("Cannot import")) << rec.Texts();
+    EXPECT_EQ(ModelData.spaceGroupNo, 1);
+}
