@@ -29,12 +29,7 @@ constexpr int kTitleChars = 75;
 // A failure at the record last read (past the last line when the file ended first).
 ReadFailure failure(ReadFailure::Kind kind, const std::string& reason)
 {
-    ReadFailure f;
-    f.kind = kind;
-    f.file = AppState.importFilePath;
-    f.line = fortline() + (fortstatus() == kFortEnd ? 1 : 0);
-    f.reason = reason;
-    return f;
+    return {kind, AppState.importFilePath, fortline() + (fortstatus() == kFortEnd ? 1 : 0), reason};
 }
 
 // A record that could not be read, named by its label; the one failure after which a DBWS

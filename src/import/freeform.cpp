@@ -173,12 +173,7 @@ void FreeFormParser::Ask(const char* format, ...)
 
 void FreeFormParser::Fail(ReadFailure::Kind kind, const std::string& reason) const
 {
-    ReadFailure failure;
-    failure.kind = kind;
-    failure.file = AppState.importFilePath;
-    failure.line = fileLine_;
-    failure.reason = reason;
-    throw failure;
+    throw ReadFailure(kind, AppState.importFilePath, fileLine_, reason);
 }
 
 std::string FreeFormParser::RestAfterField(int column) const

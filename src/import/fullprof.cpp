@@ -84,8 +84,7 @@ public:
     // file that ends early) past the last line.
     [[noreturn]] void Fail(double label, bool atEnd = false) const
     {
-        ReadFailure f = Failure(atEnd);
-        f.reason = readfailuretext(label);
+        ReadFailure f = Failure(atEnd, readfailuretext(label));
         f.stage = label;
         throw f;
     }
@@ -122,19 +121,17 @@ private:
         lineEnded_ = std::strchr(line_, '\n') != nullptr;
         return true;
     }
-    ReadFailure Failure(bool atEnd) const
+    ReadFailure Failure(bool atEnd, const std::string& reason,
+                        ReadFailure::Kind kind = ReadFailure::Kind::BadInput) const
     {
-        ReadFailure f;
-        f.file = AppState.importFilePath;
-        f.line = lineNumber_ + (atEnd && lineEnded_ ? 1 : 0);
-        return f;
+        return {kind, AppState.importFilePath, lineNumber_ + (atEnd && lineEnded_ ? 1 : 0),
+                reason};
     }
     // A block or option of the format that the reader does not take, or a line that does not
     // say what its place in the file needs: the message names the file and the line.
     [[noreturn]] void Refuse(const std::string& reason) const
     {
-        ReadFailure f = Failure(false);
-        f.reason = reason;
+        ReadFailure f = Failure(false, reason);
         f.showsPlace = true;
         throw f;
     }
@@ -303,11 +300,8 @@ void FullprofReader::Atoms(const Phase& ph, bool keep)
         a.x = v[2];
         a.y = v[3];
         a.z = v[4];
-        if (!addimportatom(a, a.label, a.typeText)) {
-            ReadFailure f = Failure(false);
-            f.kind = ReadFailure::Kind::Environment; // it said why
-            throw f;
-        }
+        if (!addimportatom(a, a.label, a.typeText))
+            throw Failure(false, "", ReadFailure::Kind::Environment); // it said why
     }
 }
 

@@ -63,16 +63,6 @@ int lineatposition(FILE* f)
     return line;
 }
 
-ReadFailure failure(ReadFailure::Kind kind, int line, const std::string& reason)
-{
-    ReadFailure f;
-    f.kind = kind;
-    f.file = AppState.importFilePath;
-    f.line = line;
-    f.reason = reason;
-    return f;
-}
-
 class MerixReader {
 public:
     MerixReader(FILE* f, ImportHeader& h) : f_(f), h_(h) {}
@@ -125,7 +115,7 @@ private:
     // followed by the same message.
     [[noreturn]] void Fail(ReadFailure::Kind kind = ReadFailure::Kind::BadInput) const
     {
-        throw failure(kind, lineatposition(f_), kReadError);
+        throw ReadFailure(kind, AppState.importFilePath, lineatposition(f_), kReadError);
     }
     void Line(char (&buffer)[kLineChars + 2]);
     void RestOfLine();
@@ -400,9 +390,10 @@ bool parsemerix(FILE* stream, ImportHeader& header)
     try {
         char line[kLineChars + 2];
         if (readtextline(line, stream) == nullptr)
-            throw failure(kBadInput, 1, kReadError);
+            throw ReadFailure(kBadInput, AppState.importFilePath, 1, kReadError);
         if (std::strncmp(line, "ATUNIV", 6) != 0)
-            throw failure(kBadInput, 1, "Only V3.0 or later MERIX files can be read");
+            throw ReadFailure(kBadInput, AppState.importFilePath, 1,
+                              "Only V3.0 or later MERIX files can be read");
         if (std::strncmp(line, "ATUNIV2", 7) == 0) {
             if (!readmerixkeywords(stream, header))
                 return false; // after its own message
@@ -413,7 +404,8 @@ bool parsemerix(FILE* stream, ImportHeader& header)
         // Checked once the whole file is read: no one line to name.
         const std::string bad = outofrange(header);
         if (!bad.empty())
-            throw failure(kBadInput, 0, std::string(kReadError) + " - the " + bad + " is out of range");
+            throw ReadFailure(kBadInput, AppState.importFilePath, 0,
+                              std::string(kReadError) + " - the " + bad + " is out of range");
     } catch (const ReadFailure& f) {
         reportreadfailure(f);
         return false;

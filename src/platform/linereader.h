@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 class LineReader {
 public:
@@ -81,6 +82,12 @@ struct ReadFailure {
         Environment, // the system failed the read (no memory, a read error)
         Cancelled,   // the user's Cancel: no error, nothing is reported
     };
+    ReadFailure() = default;
+    ReadFailure(Kind k, std::string f, int l, std::string r)
+        : kind(k), file(std::move(f)), line(l), reason(std::move(r))
+    {
+    }
+
     Kind kind = Kind::BadInput;
     std::string file;        // as the user chose it
     int line = 0;            // 1-based line the read stopped in (past the last when the file
