@@ -75,9 +75,9 @@ class FullprofReader {
 public:
     explicit FullprofReader(ImportHeader& header) : h_(header) {}
     // One pass over the file; chosen 0 lists the phases, else phases 1..chosen are read and
-    // the chosen one is kept. Throws ReadFailure. Returns the number of phases
-    // listed: in the listing pass, a phase after the first that cannot be read ends the list
-    // there, and Cut() says why.
+    // the chosen one is kept. Throws ReadFailure. Returns the number of phases listed: in the
+    // listing pass, a phase after the first that cannot be read ends the list there, and Cut()
+    // says why.
     int Pass(int chosen);
     const std::string& Cut() const { return cut_; }
     // A failed read or a refused count, named by its step label, at the line in hand or (a
@@ -124,8 +124,7 @@ private:
     ReadFailure Failure(bool atEnd, const std::string& reason,
                         ReadFailure::Kind kind = ReadFailure::Kind::BadInput) const
     {
-        return {kind, AppState.importFilePath, lineNumber_ + (atEnd && lineEnded_ ? 1 : 0),
-                reason};
+        return {kind, AppState.importFilePath, lineNumber_ + (atEnd && lineEnded_ ? 1 : 0), reason};
     }
     // A block or option of the format that the reader does not take, or a line that does not
     // say what its place in the file needs: the message names the file and the line.

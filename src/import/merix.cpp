@@ -111,8 +111,9 @@ private:
             Fail();
         return v;
     }
-    // Ends the read at the read position; a failed allocation has said so itself and is
-    // followed by the same message.
+    // Ends the read at the line of the read position (a scan whose format ends in a blank has
+    // passed over the line end after its value). After a failed allocation, which has said so
+    // itself, the same message follows.
     [[noreturn]] void Fail(ReadFailure::Kind kind = ReadFailure::Kind::BadInput) const
     {
         throw ReadFailure(kind, AppState.importFilePath, lineatposition(f_), kReadError);

@@ -89,9 +89,8 @@ TEST_F(ReadFailures, CarryTheFileTheLineAndTheReason)
         bool showsPlace;
     } cases[] = {
         // Record 2.1 gives no phase; no second try in the old layout is offered.
-        {"DBWS without a phase", kDbws,
-         edited("dbws/quartz.dbw", 2, "   0   0   0   2   1   1"), Kind::BadInput, 2,
-         "No phase in the file (record 2.1 gives 0)", 0, false},
+        {"DBWS without a phase", kDbws, edited("dbws/quartz.dbw", 2, "   0   0   0   2   1   1"),
+         Kind::BadInput, 2, "No phase in the file (record 2.1 gives 0)", 0, false},
         // The cell record 11.71 is line 24: name 15, count 16, symbol 17, two atoms of two
         // records each 18-21, the records 11.51 and 11.61 at 22 and 23.
         {"LHPM cell without its third angle", kLhpm,
@@ -100,12 +99,12 @@ TEST_F(ReadFailures, CarryTheFileTheLineAndTheReason)
         {"LHPM without its last line", kLhpm, edited("lhpm/rutile.lhp", 34, nullptr),
          Kind::BadInput, 35, "Error reading file - line: 111.150000", 111.15, false},
         {"MERIX letter in a coordinate", kMerix,
-         edited("merix/v44.str", 32, "O1 2 0 0.25 x.35 0.45 0.8 0 0 0 0 0 0 0 0 0"),
-         Kind::BadInput, 32, readError, 0, false},
+         edited("merix/v44.str", 32, "O1 2 0 0.25 x.35 0.45 0.8 0 0 0 0 0 0 0 0 0"), Kind::BadInput,
+         32, readError, 0, false},
         {"MERIX negative count", kMerix, edited("merix/v44.str", 4, "2 0 0 0 0 0 -2 0 0"),
          Kind::BadInput, 4, readError, 0, false},
-        {"MERIX cut in the atoms", kMerix, merix.substr(0, merix.find("O1 2")), Kind::BadInput,
-         32, readError, 0, false},
+        {"MERIX cut in the atoms", kMerix, merix.substr(0, merix.find("O1 2")), Kind::BadInput, 32,
+         readError, 0, false},
         {"MERIX with a CR LF file cut in the atoms", kMerix,
          [&] {
              std::string t = merix.substr(0, merix.find("O1 2"));
@@ -143,8 +142,9 @@ TEST_F(ReadFailures, CarryTheFileTheLineAndTheReason)
         EXPECT_EQ(f.reason, c.reason);
         EXPECT_EQ(f.stage, c.stage);
         // The message is the reason, after the file and line where the reader names them.
-        const std::string message =
-            c.showsPlace ? path + ", line " + std::to_string(c.line) + ": " + c.reason : c.reason;
+        const std::string message = c.showsPlace ? path + ", line " + std::to_string(c.line) +
+                                                       ": " + c.reason
+                                                 : c.reason;
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
         EXPECT_EQ(rec.log[0].text, message);
         EXPECT_EQ(rec.log[0].caption, kCaptionError);
@@ -158,8 +158,8 @@ TEST_F(ReadFailures, AFreeFormCancelIsNoError)
 {
     const std::string question = "3rd fractional coordinate field not found in line 2";
     rec.AnswerTo(question, MsgAnswer::Cancel);
-    const std::string path =
-        dir.write("in.txt", "TITL two atoms\nC1 0.1 0.2 0.3\nC2 0.5 0.5\nC3 0.7 0.7 0.7\n");
+    const std::string path = dir.write(
+        "in.txt", "TITL two atoms\nC1 0.1 0.2 0.3\nC2 0.5 0.5\nC3 0.7 0.7 0.7\n");
     ASSERT_TRUE(importpath(kFreeForm, path)) << rec.Texts();
     rec.CheckAllAnswersTaken();
     ASSERT_EQ(ModelData.inputAtomCount, 1);
