@@ -5,10 +5,12 @@
 // old (9002) layout, which lacks records 11.93 to 11.96 of each phase.
 #include "import/dbws.h"
 
+#include "base/appstate.h"
 #include "base/strutil.h"
 #include "import/fortformat.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
+#include "platform/linereader.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -24,12 +26,28 @@ constexpr int kLhpmCode = 5;
 constexpr int kMaxPhases = 10;
 constexpr int kTitleChars = 75;
 
-// A record that could not be read, by its label.
-struct RecordFailure {
-    double label;
-};
-// The end of the import after a message or an allocation failure.
-struct Stopped {};
+// A failure at the record last read (past the last line when the file ended first).
+ReadFailure failure(ReadFailure::Kind kind, const std::string& reason)
+{
+    return {kind, AppState.importFilePath, fortline() + (fortstatus() == kFortEnd ? 1 : 0), reason};
+}
+
+// A record that could not be read, named by its label; the one failure after which a DBWS
+// file may be read again in the old layout.
+[[noreturn]] void recordfailure(double label)
+{
+    const bool system = fortfile() == nullptr || std::ferror(fortfile());
+    ReadFailure f = failure(system ? ReadFailure::Kind::Environment : ReadFailure::Kind::BadInput,
+                            readfailuretext(label));
+    f.stage = label;
+    throw f;
+}
+
+// The end of the read after a failed allocation, which said so itself.
+[[noreturn]] void outofmemory()
+{
+    throw failure(ReadFailure::Kind::Environment, std::string());
+}
 
 // Cuts a text at its line end and drops trailing blanks.
 void endline(char* text)
@@ -59,7 +77,7 @@ private:
     {
         fortread(kUnit, format, conv, std::forward<A>(a)...);
         if (fortstatus() > 0 || fortfile() == nullptr || std::ferror(fortfile()))
-            throw RecordFailure{label};
+            recordfailure(label);
     }
     void Skip(double label, const char* format) { Rec(label, format, ""); }
     void SkipDbws(double label, const char* format)
@@ -89,8 +107,8 @@ void DbwsReader::Head()
         phases_ = kMaxPhases;
     }
     if (phases_ < 1) {
-        errormessage("No phase in the file (record 2.1 gives %d)", c[2]);
-        throw Stopped{};
+        throw failure(ReadFailure::Kind::BadInput,
+                      "No phase in the file (record 2.1 gives " + std::to_string(c[2]) + ")");
     }
     if (background == -1)
         Skip(2.1, "(I1)");
@@ -146,7 +164,7 @@ void DbwsReader::Atom(bool selected)
                  &v[3], &v[4]);
     }
     if (fortstatus() > 0)
-        throw RecordFailure{11.41};
+        recordfailure(11.41);
     SkipDbws(11.42, "(16X,5F8.0)");
     double aniso[6] = {};
     Rec(11.43, "(6F8.0)", "%Af", 6, aniso);
@@ -174,7 +192,7 @@ void DbwsReader::Atom(bool selected)
         }
     }
     if (!addimportatom(atom, atom.typeText, atom.typeText))
-        throw Stopped{};
+        outofmemory();
 }
 
 void DbwsReader::Phase(int p, bool selected)
@@ -185,9 +203,9 @@ void DbwsReader::Phase(int p, bool selected)
     int32_t atoms = 0;
     Rec(11.2, "(I4)", "%d", &atoms);
     if (atoms < 0)
-        throw RecordFailure{11.2};
+        recordfailure(11.2);
     if (selected && !growinputatoms(atoms + 10))
-        throw Stopped{};
+        outofmemory();
     Rec(11.3, "(A20)", "%S", symbol);
     endline(symbol);
     for (int i = 0; i < atoms; ++i)
@@ -200,7 +218,7 @@ void DbwsReader::Phase(int p, bool selected)
     Rec(11.71, "(6F8.0)", "%Af", 6, cell);
     for (int i = 0; i < 3; ++i)
         if (!(cell[i] > 0.0 && cell[3 + i] > 0.0 && cell[3 + i] < 180.0))
-            throw RecordFailure{11.71};
+            recordfailure(11.71);
     std::memcpy(h_.cell, cell, sizeof cell);
     h_.cellFound = 1;
     SkipDbws(11.72, "(6F8.0)");
@@ -252,19 +270,13 @@ bool readfile(bool lhpm, ImportHeader& h)
             copyimporttext(h.spaceGroupHM, reader.symbol);
             copyimporttext(h.title, reader.name);
             return true;
-        } catch (const Stopped&) {
-            return false;
-        } catch (const RecordFailure& f) {
-            if (lhpm || reader.oldLayout) {
-                readfailure(f.label);
+        } catch (const ReadFailure& f) {
+            if (f.stage == 0 || lhpm || reader.oldLayout) {
+                reportreadfailure(f);
                 return false;
             }
-            char text[128];
-            std::snprintf(text, sizeof text,
-                          "Error reading file - line: %f - do you want to try again assuming "
-                          "old (9002) format?",
-                          f.label);
-            if (showmessage(text, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
+            if (showmessage(f.reason + " - do you want to try again assuming old (9002) format?",
+                            "", MsgButtons::OkCancel) != MsgAnswer::Ok)
                 return false;
             reader.oldLayout = true;
             fortrewind();

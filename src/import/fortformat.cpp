@@ -37,6 +37,7 @@ struct FortState {
     FormatItem items[kFortItems];
     int itemCount = 0;
     int status = kFortOk;
+    int line = 0; // the file line of the last record fortread took
 } fort;
 
 int32_t adddigit(int32_t value, char c)
@@ -457,6 +458,7 @@ int fortopen(int, const char* path)
 {
     fortclose();
     fort.status = kFortOk;
+    fort.line = 0;
     if (path == nullptr || strnlen(path, kFortPathChars + 1) > kFortPathChars ||
         (fort.file = std::fopen(path, "r")) == nullptr) {
         fort.status = kFortNoFile;
@@ -476,6 +478,7 @@ void fortrewind()
 {
     if (fort.file != nullptr)
         std::rewind(fort.file);
+    fort.line = 0;
 }
 
 FILE* fortfile()
@@ -486,6 +489,11 @@ FILE* fortfile()
 int fortstatus()
 {
     return fort.status;
+}
+
+int fortline()
+{
+    return fort.line;
 }
 
 int fortparse(const char* format, int n)
@@ -635,6 +643,7 @@ int fortreadv(const char* format, const char* conv, const FortTarget* targets, i
         fort.status = kFortEnd;
         return 0;
     }
+    ++fort.line;
     int length = static_cast<int>(std::strlen(line));
     bool over = false;
     if (length > 0 && line[length - 1] == '\n') {

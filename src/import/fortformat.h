@@ -101,6 +101,9 @@ void fortrewind();
 // The open file, for readers that also read lines themselves; null when none is open.
 FILE* fortfile();
 int fortstatus();
+// 1-based file line of the last record fortread took since the file was opened or rewound (a
+// line longer than a record counts once); 0 before the first.
+int fortline();
 
 // Parses the first n characters of a FORMAT into the item list; returns its length. Status,
 // column and item become 0. A list over 128 items or nesting deeper than three levels

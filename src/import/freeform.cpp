@@ -1,12 +1,13 @@
 // The free-form reader. Lines are upper-cased as read, so keywords, labels, symbols and the
 // title come out in capitals. The record number (1 for the first line after the keyword
-// lines) is the line number its messages show.
+// lines) is the line number its messages show; a failure carries the file line as well.
 #include "import/freeform.h"
 
 #include "base/appstate.h"
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
+#include "platform/linereader.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -49,10 +50,6 @@ struct Defaults {
     int32_t rimPattern = 0, fillPattern = 0, pen = 0;
 };
 
-// The end of parsing asked for by a Cancel.
-struct Cancelled {
-};
-
 class FreeFormParser
 {
   public:
@@ -73,6 +70,8 @@ class FreeFormParser
     Defaults defaults_;
     double factor_ = 1.0;
     int record_ = 0;
+    int fileLine_ = 0;      // the file line of line_
+    bool lineEnded_ = true; // the last piece read ended its file line
 
     bool ReadLine();
     void Rewind() { cursor_ = 0; }
@@ -83,10 +82,12 @@ class FreeFormParser
     {
         return field_.compare(0, std::strlen(word), word) == 0;
     }
-    bool Header();
+    void Header();
     void FieldsLine();
-    bool DefaultLine();
-    bool AtomLine();
+    void DefaultLine();
+    void AtomLine();
+    // Ends parsing at the line in hand (past the last line at the end of the file).
+    [[noreturn]] void Fail(ReadFailure::Kind kind, const std::string& reason) const;
     // An OK/Cancel question naming the record; Cancel ends parsing.
     void Ask(const char* format, ...) __attribute__((format(printf, 2, 3)));
     std::string RestAfterField(int column) const;
@@ -98,12 +99,18 @@ bool FreeFormParser::ReadLine()
     for (;;) {
         if (importStream == nullptr ||
             readtextline(buffer, importStream) == nullptr) {
+            if (!atEnd_ && lineEnded_)
+                ++fileLine_; // the line looked for, past the last
             atEnd_ = true;
             line_[0] = '\0';
             length_ = 0;
             Rewind();
             return false;
         }
+        // A line longer than the buffer comes in pieces, the rest of it as further lines.
+        if (lineEnded_)
+            ++fileLine_;
+        lineEnded_ = std::strchr(buffer, '\n') != nullptr;
         int n = 0;
         while (n < kLineChars && buffer[n] != '\0' && buffer[n] != '\n' && buffer[n] != '\r') {
             line_[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(buffer[n])));
@@ -161,7 +168,12 @@ void FreeFormParser::Ask(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (showmessage(text, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
-        throw Cancelled{};
+        Fail(ReadFailure::Kind::Cancelled, text);
+}
+
+void FreeFormParser::Fail(ReadFailure::Kind kind, const std::string& reason) const
+{
+    throw ReadFailure(kind, AppState.importFilePath, fileLine_, reason);
 }
 
 std::string FreeFormParser::RestAfterField(int column) const
@@ -186,18 +198,15 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The keyword lines before the first record; false when the file gave nothing to read.
-bool FreeFormParser::Header()
+// The keyword lines before the first record; a failure when the file gives nothing to read.
+void FreeFormParser::Header()
 {
+    constexpr auto kBadInput = ReadFailure::Kind::BadInput;
     for (;;) {
-        if (!ReadLine()) {
-            errormessage("Input error reading first line");
-            return false;
-        }
-        if (!NextField()) {
-            errormessage("No fields found in first line");
-            return false;
-        }
+        if (!ReadLine())
+            Fail(kBadInput, "Input error reading first line");
+        if (!NextField())
+            Fail(kBadInput, "No fields found in first line");
         if (FieldBegins("FACTOR")) {
             if (NextField() && isnumber(field_))
                 factor_ = Real();
@@ -249,7 +258,7 @@ bool FreeFormParser::Header()
                 errormessage("Error in FORM line - line will be ignored");
         } else {
             Rewind();
-            return true;
+            return;
         }
     }
 }
@@ -301,8 +310,7 @@ void FreeFormParser::FieldsLine()
     }
 }
 
-// False when a Cancel ended the parsing.
-bool FreeFormParser::DefaultLine()
+void FreeFormParser::DefaultLine()
 {
     defaults_ = Defaults{};
     auto value = [this]() { field_.erase(0, field_.find('=') + 1); };
@@ -327,11 +335,8 @@ bool FreeFormParser::DefaultLine()
                     c[k] = Integer();
             }
             if (!complete) {
-                if (showmessage(std::string("Error reading DEFAULT line - line ") +
-                                    std::to_string(record_),
-                                "", MsgButtons::OkCancel) != MsgAnswer::Ok)
-                    return false;
-                return true;
+                Ask("Error reading DEFAULT line - line %d", record_);
+                return;
             }
             std::copy(c, c + 3, colour);
             (word == "RMC=" ? defaults_.rimSet : defaults_.fillSet) = true;
@@ -349,11 +354,10 @@ bool FreeFormParser::DefaultLine()
             defaults_.penSet = true;
         }
     }
-    return true;
 }
 
-// One atom line with its second line; false when a Cancel or a failed append ends parsing.
-bool FreeFormParser::AtomLine()
+// One atom line with its second line.
+void FreeFormParser::AtomLine()
 {
     ImportAtom atom{};
     atom.displacementKind = -1;
@@ -489,14 +493,14 @@ bool FreeFormParser::AtomLine()
     atom.presentFlag = 1;
     atom.occupancy = 1.0;
     atom.serial = atom.type;
-    return addimportatom(atom, atom.label, atom.label);
+    if (!addimportatom(atom, atom.label, atom.label))
+        Fail(ReadFailure::Kind::Environment, std::string()); // it said why
 }
 
 bool FreeFormParser::Parse()
 {
-    if (!Header())
-        return false;
     try {
+        Header();
         bool unused = true; // the line that ended the keyword lines
         for (;;) {
             ++record_;
@@ -515,16 +519,16 @@ bool FreeFormParser::Parse()
             if (!NextField()) {
                 errormessage("No fields found in first line");
             } else if (FieldBegins("DEFAULT")) {
-                if (!DefaultLine())
-                    break;
+                DefaultLine();
                 if (!ReadLine())
                     break;
             }
-            if (!AtomLine())
-                return false; // the atom could not be stored
+            AtomLine();
         }
-    } catch (const Cancelled&) {
-        // The atoms read so far are imported.
+    } catch (const ReadFailure& failure) {
+        reportreadfailure(failure);
+        // After a Cancel the atoms read so far are imported.
+        return failure.kind == ReadFailure::Kind::Cancelled;
     }
     return true;
 }

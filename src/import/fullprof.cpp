@@ -15,6 +15,7 @@
 #include "import/importfile.h"
 #include "import/importrecords.h"
 #include "import/readercell.h"
+#include "platform/linereader.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -37,17 +38,6 @@ constexpr int kOperatorEnd = 80;             // and end at the eightieth
 constexpr int kMagFirst = 19, kMagLast = 58; // "Mag" starting at characters 20 to 59
 constexpr int kAtomMargin = 10;
 constexpr double kSetEnd = -100.0; // first number of the last line of a scattering-factor set
-
-// A failed read or a refused count, with its step label.
-struct ReadFailed {
-    double label;
-};
-
-// A block or option of the format that the reader does not take, or a line that does not say
-// what its place in the file needs; the text names the file and the line.
-struct Unsupported {
-    std::string text;
-};
 
 bool lineend(char c)
 {
@@ -85,11 +75,19 @@ class FullprofReader {
 public:
     explicit FullprofReader(ImportHeader& header) : h_(header) {}
     // One pass over the file; chosen 0 lists the phases, else phases 1..chosen are read and
-    // the chosen one is kept. Throws ReadFailed or Unsupported. Returns the number of phases
-    // listed: in the listing pass, a phase after the first that cannot be read ends the list
-    // there, and Cut() says why.
+    // the chosen one is kept. Throws ReadFailure. Returns the number of phases listed: in the
+    // listing pass, a phase after the first that cannot be read ends the list there, and Cut()
+    // says why.
     int Pass(int chosen);
     const std::string& Cut() const { return cut_; }
+    // A failed read or a refused count, named by its step label, at the line in hand or (a
+    // file that ends early) past the last line.
+    [[noreturn]] void Fail(double label, bool atEnd = false) const
+    {
+        ReadFailure f = Failure(atEnd, readfailuretext(label));
+        f.stage = label;
+        throw f;
+    }
 
 private:
     ImportHeader& h_;
@@ -112,7 +110,7 @@ private:
                 if (line_[i] != ' ')
                     return;
         }
-        throw ReadFailed{label};
+        Fail(label, true);
     }
     bool Piece()
     {
@@ -123,20 +121,28 @@ private:
         lineEnded_ = std::strchr(line_, '\n') != nullptr;
         return true;
     }
+    ReadFailure Failure(bool atEnd, const std::string& reason,
+                        ReadFailure::Kind kind = ReadFailure::Kind::BadInput) const
+    {
+        return {kind, AppState.importFilePath, lineNumber_ + (atEnd && lineEnded_ ? 1 : 0), reason};
+    }
+    // A block or option of the format that the reader does not take, or a line that does not
+    // say what its place in the file needs: the message names the file and the line.
     [[noreturn]] void Refuse(const std::string& reason) const
     {
-        throw Unsupported{std::string(AppState.importFilePath) + ", line " +
-                          std::to_string(lineNumber_) + ": " + reason};
+        ReadFailure f = Failure(false, reason);
+        f.showsPlace = true;
+        throw f;
     }
     void Skip(double label, long count = 1)
     {
         for (long i = 0; i < count; ++i)
             Read(label);
     }
-    static void Refuse(double label, long count)
+    void Refuse(double label, long count) const
     {
         if (count < 0)
-            throw ReadFailed{label};
+            Fail(label);
     }
     void Head();
     void ReadPhase(int p, bool keep);
@@ -149,7 +155,7 @@ void FullprofReader::Head()
 {
     // [1] The title, after "COMM" or "FREE" and up to two blanks.
     if (!Piece())
-        throw ReadFailed{1};
+        Fail(1, true);
     size_t start = 0;
     if (std::strncmp(line_, "COMM", 4) == 0 || std::strncmp(line_, "FREE", 4) == 0) {
         start = 4;
@@ -294,7 +300,7 @@ void FullprofReader::Atoms(const Phase& ph, bool keep)
         a.y = v[3];
         a.z = v[4];
         if (!addimportatom(a, a.label, a.typeText))
-            throw ReadFailed{-1};
+            throw Failure(false, "", ReadFailure::Kind::Environment); // it said why
     }
 }
 
@@ -417,7 +423,7 @@ void FullprofReader::ReadPhase(int p, bool keep)
                 if (sscanwholefields(line_, "%f %f %f %f %f %f %f %f %f %f %f %f", &v[0], &v[1],
                                      &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
                                      &v[11]) != 12)
-                    throw ReadFailed{11.32};
+                    Fail(11.32);
                 const double rows[3][4] = {{v[0], v[1], v[2], v[3]},
                                            {v[4], v[5], v[6], v[7]},
                                            {v[8], v[9], v[10], v[11]}};
@@ -478,15 +484,10 @@ int FullprofReader::Pass(int chosen)
     for (int p = 1; p <= phases; ++p) {
         try {
             ReadPhase(chosen == 0 ? p : 0, chosen != 0 && p == chosen);
-        } catch (const ReadFailed& failure) {
+        } catch (const ReadFailure& failure) {
             if (chosen != 0 || p == 1)
                 throw;
-            cut_ = readfailuretext(failure.label);
-            return p - 1;
-        } catch (const Unsupported& failure) {
-            if (chosen != 0 || p == 1)
-                throw;
-            cut_ = failure.text;
+            cut_ = failure.message();
             return p - 1;
         }
     }
@@ -537,14 +538,9 @@ bool readfullprof(bool fileOpen)
         h.acentric = 1;
         FullprofReader second(h);
         if (second.Pass(chosen) < chosen)
-            throw ReadFailed{11.1};
-    } catch (const ReadFailed& failure) {
-        if (failure.label > 0)
-            readfailure(failure.label);
-        closeimport();
-        return false;
-    } catch (const Unsupported& failure) {
-        errormessage("%s", failure.text.c_str());
+            second.Fail(11.1);
+    } catch (const ReadFailure& failure) {
+        reportreadfailure(failure);
         closeimport();
         return false;
     }

@@ -5,10 +5,11 @@
 // atoms and steps over the rest. The keyword generation is read in merixkeywords.cpp.
 #include "import/merix.h"
 
+#include "base/appstate.h"
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
-#include "platform/msgservice.h"
+#include "platform/linereader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,14 +33,41 @@ constexpr int kFirstRoom = 10;      // atoms made room for beyond the count
 constexpr double kV4099 = 4.099, kV4499 = 4.499, kV4701 = 4.701, kV4799 = 4.799;
 constexpr double kV48101 = 4.8101, kV49201 = 4.9201, kV49401 = 4.9401;
 
-// A read that did not give what the layout promises.
-struct ReadError {};
+// Every read that does not give what the layout promises says no more than this.
+const char* const kReadError = "Error reading file";
+
+// 1-based number of the line that holds the read position of f, as the line reader counts
+// (CR, LF, CR LF and LF CR each end one line): the numbers come as one stream read across line
+// ends, so the line is counted only when a read fails.
+int lineatposition(FILE* f)
+{
+    const long position = std::ftell(f);
+    if (position < 0 || std::fseek(f, 0, SEEK_SET) != 0)
+        return 0;
+    int line = 1;
+    int pending = 0; // the line end just counted, whose other half may follow
+    for (long i = 0; i < position; ++i) {
+        const int c = std::getc(f);
+        if (c == EOF)
+            break;
+        if (c != '\n' && c != '\r') {
+            pending = 0;
+        } else if (pending != 0 && c != pending) {
+            pending = 0; // the second half of a pair
+        } else {
+            ++line;
+            pending = c;
+        }
+    }
+    std::fseek(f, position, SEEK_SET);
+    return line;
+}
 
 class MerixReader {
 public:
     MerixReader(FILE* f, ImportHeader& h) : f_(f), h_(h) {}
-    // False after a message; true when the header is ready for finishimport.
-    bool Read();
+    // Fills the header for finishimport; throws ReadFailure.
+    void Read();
 
 private:
     FILE* f_;
@@ -53,7 +81,7 @@ private:
     void Scan(const char* format, A&&... args)
     {
         if (fscanfields(f_, format, std::forward<A>(args)...) != static_cast<int>(sizeof...(A)))
-            throw ReadError{};
+            Fail();
     }
     // A scan whose result the caller judges: the number of values read (-1: none).
     template <typename... A>
@@ -80,8 +108,15 @@ private:
         int32_t v = 0;
         Scan(format, &v);
         if (v < 0)
-            throw ReadError{};
+            Fail();
         return v;
+    }
+    // Ends the read at the line of the read position (a scan whose format ends in a blank has
+    // passed over the line end after its value). After a failed allocation, which has said so
+    // itself, the same message follows.
+    [[noreturn]] void Fail(ReadFailure::Kind kind = ReadFailure::Kind::BadInput) const
+    {
+        throw ReadFailure(kind, AppState.importFilePath, lineatposition(f_), kReadError);
     }
     void Line(char (&buffer)[kLineChars + 2]);
     void RestOfLine();
@@ -93,7 +128,7 @@ private:
 void MerixReader::Line(char (&buffer)[kLineChars + 2])
 {
     if (readtextline(buffer, f_) == nullptr)
-        throw ReadError{};
+        Fail();
     buffer[std::strcspn(buffer, "\r\n")] = '\0';
 }
 
@@ -151,7 +186,7 @@ void MerixReader::Atom()
     atom.presentFlag = 1;
     atom.occupancy = 1.0;
     if (!addimportatom(atom, atom.label, ""))
-        throw ReadError{};
+        Fail(ReadFailure::Kind::Environment);
 }
 
 // The closing block; false at one of the normal ends of earlier layouts.
@@ -161,7 +196,7 @@ bool MerixReader::ClosingBlock()
     if (Try(" %d", &n) != 1)
         return false;
     if (n < 0)
-        throw ReadError{};
+        Fail();
     SkipInts(n);
     int32_t v[11];
     if (Try(" %d %d %d %d %d %d %d %d %d %d %d \n", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
@@ -202,121 +237,115 @@ bool MerixReader::ClosingBlock()
     return true;
 }
 
-bool MerixReader::Read()
+void MerixReader::Read()
 {
     h_ = ImportHeader{};
     h_.acentric = 1;
     char line[kLineChars + 2];
-    try {
+    Line(line);
+    copyimporttext(h_.title, trimmed(line, kTitleChars).c_str());
+    Scan("%f ", &version_);
+    for (int i = 1; i <= 9; ++i)
+        c_[i] = Count();
+    for (int n = 1; n <= 5; ++n)
+        for (int m = 1; m <= 10; ++m)
+            Scan(" %d ", &k_[n][m]);
+    // Counts and switches are never negative.
+    const int used[][2] = {{1, 5}, {1, 10}, {2, 2}, {2, 3}, {2, 5}, {2, 7},
+                           {3, 4}, {3, 5},  {4, 8}, {5, 5}, {5, 6}};
+    for (const auto& u : used)
+        if (k_[u[0]][u[1]] < 0)
+            Fail();
+    h_.crystalSystem = k_[2][2];
+    h_.drawKind = k_[2][5] > kHighestKind ? 0 : k_[2][5];
+    h_.rhombohedralSetting = k_[2][7];
+    k_[3][4] = std::min(k_[3][4], 2);
+    h_.cartPointSymmetry = k_[3][5];
+    growinputatoms(static_cast<int>(std::min<long>(c_[1], kFirstAtomAllocation)) + kFirstRoom);
+    SkipReals(3 * 3 + 6 * 5);
+    SkipInts(3 * 6);
+    Scan("%d %d ", &h_.acentric, &h_.latticeIndex);
+    double* c = h_.cell;
+    Scan("%f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+    h_.cellFound = 1;
+    RestOfLine();
+    Line(line);
+    if (std::strlen(line) > static_cast<size_t>(kCentringColumn))
+        h_.centringLetter[0] = line[kCentringColumn];
+    copyimporttext(h_.spaceGroupHM, trimmed(line, kSymbolChars).c_str());
+    Line(line);
+    copyimporttext(h_.cartSymFileName, trimmed(line, kFileNameChars).c_str());
+    merixbasename(h_.cartSymFileName);
+    for (int32_t i = 0; i < c_[7]; ++i) {
         Line(line);
-        copyimporttext(h_.title, trimmed(line, kTitleChars).c_str());
-        Scan("%f ", &version_);
-        for (int i = 1; i <= 9; ++i)
-            c_[i] = Count();
-        for (int n = 1; n <= 5; ++n)
-            for (int m = 1; m <= 10; ++m)
-                Scan(" %d ", &k_[n][m]);
-        // Counts and switches are never negative.
-        const int used[][2] = {{1, 5}, {1, 10}, {2, 2}, {2, 3}, {2, 5}, {2, 7},
-                               {3, 4}, {3, 5},  {4, 8}, {5, 5}, {5, 6}};
-        for (const auto& u : used)
-            if (k_[u[0]][u[1]] < 0)
-                throw ReadError{};
-        h_.crystalSystem = k_[2][2];
-        h_.drawKind = k_[2][5] > kHighestKind ? 0 : k_[2][5];
-        h_.rhombohedralSetting = k_[2][7];
-        k_[3][4] = std::min(k_[3][4], 2);
-        h_.cartPointSymmetry = k_[3][5];
-        growinputatoms(static_cast<int>(std::min<long>(c_[1], kFirstAtomAllocation)) + kFirstRoom);
-        SkipReals(3 * 3 + 6 * 5);
-        SkipInts(3 * 6);
-        Scan("%d %d ", &h_.acentric, &h_.latticeIndex);
-        double* c = h_.cell;
-        Scan("%f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
-        h_.cellFound = 1;
-        RestOfLine();
-        Line(line);
-        if (std::strlen(line) > static_cast<size_t>(kCentringColumn))
-            h_.centringLetter[0] = line[kCentringColumn];
-        copyimporttext(h_.spaceGroupHM, trimmed(line, kSymbolChars).c_str());
-        Line(line);
-        copyimporttext(h_.cartSymFileName, trimmed(line, kFileNameChars).c_str());
-        merixbasename(h_.cartSymFileName);
-        for (int32_t i = 0; i < c_[7]; ++i) {
-            Line(line);
-            std::string op;
-            for (const char* p = line; *p != '\0'; ++p) {
-                if (*p != ';') {
-                    if (*p != ' ' && *p != '\t')
-                        op += *p;
-                } else {
-                    if (addsymline(op.c_str()))
-                        h_.hasSymOps = 1;
-                    op.clear();
-                }
+        std::string op;
+        for (const char* p = line; *p != '\0'; ++p) {
+            if (*p != ';') {
+                if (*p != ' ' && *p != '\t')
+                    op += *p;
+            } else {
+                if (addsymline(op.c_str()))
+                    h_.hasSymOps = 1;
+                op.clear();
             }
         }
-        if (k_[4][8] == 2)
-            Line(line);
-        SkipInts(c_[9]);
-        int32_t* t = h_.translationFlags;
-        Scan("%d %d %d ", &t[0], &t[1], &t[2]);
-        SkipInts(12);
-        if (h_.drawKind == kKindAxes) {
-            SkipInts(6);
-            SkipReals(5);
-        }
-        SkipInts(5L * c_[6]);
-        for (int32_t i = 0; i < c_[5]; ++i) {
+    }
+    if (k_[4][8] == 2)
+        Line(line);
+    SkipInts(c_[9]);
+    int32_t* t = h_.translationFlags;
+    Scan("%d %d %d ", &t[0], &t[1], &t[2]);
+    SkipInts(12);
+    if (h_.drawKind == kKindAxes) {
+        SkipInts(6);
+        SkipReals(5);
+    }
+    SkipInts(5L * c_[6]);
+    for (int32_t i = 0; i < c_[5]; ++i) {
+        SkipInts(4);
+        SkipReals(1);
+    }
+    if (k_[3][4] != 0)
+        for (int32_t i = 0; i < c_[4]; ++i) {
             SkipInts(4);
             SkipReals(1);
         }
-        if (k_[3][4] != 0)
-            for (int32_t i = 0; i < c_[4]; ++i) {
-                SkipInts(4);
-                SkipReals(1);
-            }
-        for (int32_t i = 0; i < c_[1]; ++i)
-            Atom();
-        for (int32_t i = 0; i < c_[3]; ++i) {
-            SkipInts(10);
+    for (int32_t i = 0; i < c_[1]; ++i)
+        Atom();
+    for (int32_t i = 0; i < c_[3]; ++i) {
+        SkipInts(10);
+        SkipReals(1);
+        SkipInts(9);
+        if (version_ > kV48101)
             SkipReals(1);
-            SkipInts(9);
-            if (version_ > kV48101)
-                SkipReals(1);
-            if (version_ > kV49201) {
-                int32_t a = 0, b = 0;
-                double r = 0;
-                Scan(" %6d %6d %f", &a, &b, &r);
-            }
+        if (version_ > kV49201) {
+            int32_t a = 0, b = 0;
+            double r = 0;
+            Scan(" %6d %6d %f", &a, &b, &r);
         }
-        for (int32_t i = 0; i < c_[2]; ++i) {
-            SkipInts(3);
-            SkipReals(3);
-            SkipInts(9);
-            if (version_ > kV48101) {
-                SkipInts(1);
-                SkipReals(1);
-            }
-        }
-        SkipReals(18, " %f");
-        if (h_.drawKind == kKindPolymer && k_[5][5] != 0)
-            SkipReals(9, " %f");
-        SkipInts(static_cast<long>(k_[1][10]) * (version_ < kV4099 ? 2 : 3), " %d");
-        if (h_.drawKind == kKindPolymer) {
-            RestOfLine();
-            for (int32_t i = 0; i < k_[1][5]; ++i) {
-                RestOfLine();
-                SkipInts(2);
-                SkipReals(36);
-            }
-        }
-        ClosingBlock();
-    } catch (const ReadError&) {
-        errormessage("Error reading file");
-        return false;
     }
-    return true;
+    for (int32_t i = 0; i < c_[2]; ++i) {
+        SkipInts(3);
+        SkipReals(3);
+        SkipInts(9);
+        if (version_ > kV48101) {
+            SkipInts(1);
+            SkipReals(1);
+        }
+    }
+    SkipReals(18, " %f");
+    if (h_.drawKind == kKindPolymer && k_[5][5] != 0)
+        SkipReals(9, " %f");
+    SkipInts(static_cast<long>(k_[1][10]) * (version_ < kV4099 ? 2 : 3), " %d");
+    if (h_.drawKind == kKindPolymer) {
+        RestOfLine();
+        for (int32_t i = 0; i < k_[1][5]; ++i) {
+            RestOfLine();
+            SkipInts(2);
+            SkipReals(36);
+        }
+    }
+    ClosingBlock();
 }
 
 // The header values the completion takes over as they are: out of their range, the file is
@@ -358,27 +387,28 @@ bool parsemerix(FILE* stream, ImportHeader& header)
 {
     header = ImportHeader{};
     header.acentric = 1;
-    char line[kLineChars + 2];
-    if (readtextline(line, stream) == nullptr) {
-        errormessage("Error reading file");
-        return false;
-    }
-    if (std::strncmp(line, "ATUNIV", 6) != 0) {
-        errormessage("Only V3.0 or later MERIX files can be read");
-        return false;
-    }
-    bool read;
-    if (std::strncmp(line, "ATUNIV2", 7) == 0) {
-        read = readmerixkeywords(stream, header);
-    } else {
-        MerixReader reader(stream, header);
-        read = reader.Read();
-    }
-    if (!read)
-        return false;
-    const std::string bad = outofrange(header);
-    if (!bad.empty()) {
-        errormessage("Error reading file - the %s is out of range", bad.c_str());
+    constexpr auto kBadInput = ReadFailure::Kind::BadInput;
+    try {
+        char line[kLineChars + 2];
+        if (readtextline(line, stream) == nullptr)
+            throw ReadFailure(kBadInput, AppState.importFilePath, 1, kReadError);
+        if (std::strncmp(line, "ATUNIV", 6) != 0)
+            throw ReadFailure(kBadInput, AppState.importFilePath, 1,
+                              "Only V3.0 or later MERIX files can be read");
+        if (std::strncmp(line, "ATUNIV2", 7) == 0) {
+            if (!readmerixkeywords(stream, header))
+                return false; // after its own message
+        } else {
+            MerixReader reader(stream, header);
+            reader.Read();
+        }
+        // Checked once the whole file is read: no one line to name.
+        const std::string bad = outofrange(header);
+        if (!bad.empty())
+            throw ReadFailure(kBadInput, AppState.importFilePath, 0,
+                              std::string(kReadError) + " - the " + bad + " is out of range");
+    } catch (const ReadFailure& f) {
+        reportreadfailure(f);
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // The line reader: a file held open for the reader's lifetime, read character by character
-// into a growing line, with the line count and the wording of read errors.
+// into a growing line, with the line count and the wording of read errors and read failures.
 #include "platform/linereader.h"
+
+#include "platform/msgservice.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +31,15 @@ size_t utf8length(const std::string& text, size_t i)
     return n;
 }
 
+// "<file>, line N: <reason>", the one wording of a place in a file.
+std::string placed(const std::string& file, int line, const std::string& reason)
+{
+    return file + ", line " + std::to_string(line) + ": " + reason;
+}
+
 } // namespace
+
+void (*readFailureObserver)(const ReadFailure& failure) = nullptr;
 
 bool LineReader::open(const std::string& path)
 {
@@ -150,7 +160,7 @@ std::string LineReader::error(const std::string& reason) const
 
 std::string LineReader::errorat(int lineNumber, const std::string& reason) const
 {
-    return path_ + ", line " + std::to_string(lineNumber) + ": " + reason;
+    return placed(path_, lineNumber, reason);
 }
 
 std::string LineReader::fieldError(int field, const std::string& label,
@@ -166,6 +176,22 @@ std::string LineReader::fieldError(int field, const std::string& label,
 std::string LineReader::readError() const
 {
     return path_ + ": " + std::strerror(readErrno_ != 0 ? readErrno_ : EIO);
+}
+
+std::string ReadFailure::message() const
+{
+    if (kind == Kind::Cancelled || reason.empty())
+        return std::string();
+    return showsPlace ? placed(file, line, reason) : reason;
+}
+
+void reportreadfailure(const ReadFailure& failure)
+{
+    const std::string text = failure.message();
+    if (!text.empty())
+        errormessage("%s", text.c_str());
+    if (readFailureObserver != nullptr)
+        readFailureObserver(failure);
 }
 
 std::string shownline(const std::string& line, size_t maxChars)

@@ -1,10 +1,11 @@
 // The one line reader behind every text file the program reads: it owns the open file, takes
 // lines of any length whatever their line end, counts them and words the reader's refusals
-// as "<file>, line N: <reason>".
+// as "<file>, line N: <reason>"; and the one failure a reader throws, with its message.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 class LineReader {
 public:
@@ -72,6 +73,41 @@ private:
     size_t wordPos_ = 0;   // where the next word of line_ is looked for
     size_t wordStart_ = 0; // where the last word taken began
 };
+
+// A read that ends before its file does, thrown by a reader and caught once, in the routine that
+// started the read, which reports it and leaves the data set as it was.
+struct ReadFailure {
+    enum class Kind {
+        BadInput,    // the file does not hold what its place needs
+        Environment, // the system failed the read (no memory, a read error)
+        Cancelled,   // the user's Cancel: no error, nothing is reported
+    };
+    ReadFailure() = default;
+    ReadFailure(Kind k, std::string f, int l, std::string r)
+        : kind(k), file(std::move(f)), line(l), reason(std::move(r))
+    {
+    }
+
+    Kind kind = Kind::BadInput;
+    std::string file;        // as the user chose it
+    int line = 0;            // 1-based line the read stopped in (past the last when the file
+                             // ends early); 0: not known
+    std::string reason;      // what the message says; empty when it was said where the read
+                             // failed (a failed allocation reports itself)
+    bool showsPlace = false; // the message puts "<file>, line N: " before the reason
+    double stage = 0;        // the label of the line group that failed, in the formats whose
+                             // messages name it instead of the line; 0: none
+
+    // The message users see: "<file>, line N: <reason>" or the reason alone; empty for a
+    // Cancel and for a failure already reported.
+    std::string message() const;
+};
+
+// Shows the failure's message with the caption "Error" (nothing when it is empty) and hands
+// the failure to readFailureObserver.
+void reportreadfailure(const ReadFailure& failure);
+// Sees every failure reportreadfailure takes, a Cancel included; tests install it. Null: none.
+extern void (*readFailureObserver)(const ReadFailure& failure);
 
 // A line as a message shows it: at most maxChars characters (then "..."), every byte that is
 // not printable text replaced by "?", so that binary data cannot garble the message.

@@ -182,3 +182,51 @@ TEST(LineReader, AWordGivenBackStartsTheNextLineOrWord)
     EXPECT_EQ(in.line(), "next");
     EXPECT_EQ(in.lineNumber(), 4);
 }
+
+// A reader's failure shows as the line reader words an error where it names its place, as its
+// reason alone where it does not, and not at all after a Cancel or a failure that reported itself.
+TEST(ReadFailure, MessageNamesThePlaceOnlyWhereItShould)
+{
+    using Kind = ReadFailure::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string reason;
+        bool showsPlace;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"placed", Kind::BadInput, "bad", true, "f.txt, line 7: bad"},
+        {"reason alone", Kind::BadInput, "Error reading file", false, "Error reading file"},
+        {"failing system", Kind::Environment, "Error reading file", false, "Error reading file"},
+        {"reported where it failed", Kind::Environment, "", true, ""},
+        {"Cancel", Kind::Cancelled, "Field 3 in line 1 not found", false, ""},
+        {"Cancel with its place", Kind::Cancelled, "Field 3 in line 1 not found", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFailure f(c.kind, "f.txt", 7, c.reason);
+        f.showsPlace = c.showsPlace;
+        EXPECT_EQ(f.message(), c.message);
+
+        ScopedRecorder rec;
+        reportreadfailure(f);
+        if (c.message.empty()) {
+            EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+        } else {
+            ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+            EXPECT_EQ(rec.log[0].text, c.message);
+            EXPECT_EQ(rec.log[0].caption, "Error");
+            EXPECT_EQ(rec.log[0].buttons, MsgButtons::Ok);
+        }
+    }
+
+    // One wording of a place, whoever words it.
+    TempDir dir;
+    LineReader in(dir.write("g.txt", "one\ntwo\n"));
+    ASSERT_TRUE(in.next());
+    ASSERT_TRUE(in.next());
+    ReadFailure f(ReadFailure::Kind::BadInput, in.fileName(), in.lineNumber(), "bad");
+    f.showsPlace = true;
+    EXPECT_EQ(f.message(), in.error("bad"));
+}
