@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
-constexpr int kRockSaltCells = 4;          // along each axis
-constexpr double kRockSaltCell = 5.64;     // Angstrom
-constexpr double kRockSaltBond = 2.82;     // Angstrom, Na-Cl
+constexpr int kRockSaltCells = 4;      // along each axis
+constexpr double kRockSaltCell = 5.64; // Angstrom
+constexpr double kRockSaltBond = 2.82; // Angstrom, Na-Cl
 constexpr int kRockSaltAtoms = 8 * kRockSaltCells * kRockSaltCells * kRockSaltCells;
 
 // Na at the grid points (i, j, k) / 8 of the supercell with i + j + k even, Cl at the odd
