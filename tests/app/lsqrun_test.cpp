@@ -22,6 +22,9 @@ public:
         listeverything();
     }
 
+    using CalcRunTest::ammonia;
+    using CalcRunTest::twobondtriatomic;
+
     // Bent XY2 in C2v: bond 8.4, angle 0.76, the two bonds coupled by 0.3 (held fixed).
     void coupledtriatomic()
     {
@@ -33,31 +36,6 @@ public:
     {
         chain();
         interaction(1, 3, 0.3);
-    }
-    // Ammonia in C3v: N-H 6.44, H-N-H 0.54, both refined; four distinct frequencies.
-    void ammonia()
-    {
-        pointmolecule("P 3 1 m");
-        addtype(7, 14.007);
-        addtype(1, 1.008);
-        addatom("N", 7, 0, 0, 0.38);
-        addatom("H", 1, 0, 0.94, 0);
-        addautobond(7, 1, 1.2, 6.44);
-        addautoangle(7, 1, 1, 1.2, 0.54);
-    }
-    // The bent triatomic with a constant of its own for each O-H bond (generated atoms 1 O,
-    // 2 and 3 H), the angle held: the two constants of equivalent bonds store the same energy
-    // in every mode, so the observations can never tell them apart.
-    void twobondtriatomic()
-    {
-        pointmolecule("P m m 2");
-        addtype(8, 15.995);
-        addtype(1, 1.008);
-        addatom("O", 8, 0, 0, 0.1173);
-        addatom("H", 1, 0.7572, 0, -0.4692);
-        addmanbonds({{1, 2}}, 8.4);
-        addmanbonds({{1, 3}}, 8.4);
-        addautoangle(8, 1, 1, 1.2, 0.76).lsq = 1;
     }
     static void interaction(int32_t a, int32_t b, double k)
     {
@@ -94,25 +72,7 @@ public:
 
     // A plain run at the true field; every mode gets as observation the nearest numpy
     // frequency of the same field. False (skip) when numpy is missing.
-    bool observe()
-    {
-        ModelDataBlock& m = ModelData;
-        m.refineMode = 0;
-        EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
-        const std::string in = dir.file("field.gf"), out = dir.file("field.frq");
-        writegfinput(in, {});
-        const int code = runtool("gf_observed.py", {in, out});
-        if (code == kToolSkipped)
-            return false;
-        EXPECT_EQ(code, 0);
-        std::vector<double> gf;
-        std::ifstream f(out);
-        for (double x; f >> x;)
-            gf.push_back(x);
-        EXPECT_FALSE(gf.empty());
-        observenearest(gf);
-        return true;
-    }
+    bool observe() { return observeknownfield(dir, listing); }
     static void perturb(double factor)
     {
         for (double* p : refined())

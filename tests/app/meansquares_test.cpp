@@ -91,10 +91,7 @@ TEST_F(MeanSquares, DiatomicChangeIsTheClosedFormAtTwoTemperatures)
 // G F solution (tools/check_meansquares.py), the bend's small share included.
 TEST_F(MeanSquares, EquivalentWaterDistancesAreEqualAndFollowCyvinsFormula)
 {
-    spacegroup("P 1");
-    molecule();
-    ModelData.symOption = 2;
-    setpointgroupnames();
+    pointmolecule("P 1");
     addtype(8, 15.995);
     addtype(1, 1.008);
     addatom("O", 8, 0, 0, 0.1173);

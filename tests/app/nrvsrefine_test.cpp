@@ -219,14 +219,7 @@ TEST_P(NrvsIllPosed, StopsBeforeTheFirstCycle)
 {
     const IllPosedCase& c = GetParam();
     if (c.separateBonds) {
-        pointmolecule("P m m 2");
-        addtype(8, 15.995);
-        addtype(1, 1.008);
-        addatom("O", 8, 0, 0, 0.1173);
-        addatom("H", 1, 0.7572, 0, -0.4692);
-        addmanbonds({{1, 2}}, 8.4);
-        addmanbonds({{1, 3}}, 8.4);
-        addautoangle(8, 1, 1, 1.2, 0.76).lsq = 1;
+        twobondtriatomic();
     } else {
         triatomic();
         addmaninteraction(1, 2, 0.3); // a third refined constant
