@@ -100,7 +100,7 @@ void takelsqstart(LsqStartState& s)
             [](int32_t i) { return autoInteractions[i].force; });
     copyout(s.manForces, m.manInteractionCount, [](int32_t i) { return manInteractions[i].force; });
     copyout(s.flags, m.fconInfo != nullptr ? m.fconTotal : 0,
-            [&m](int32_t i) { return m.fconInfo[i].lsq; });
+            [](int32_t i) { return ModelData.fconInfo[i].lsq; });
     s.taken = true;
 }
 

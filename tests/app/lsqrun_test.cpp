@@ -110,8 +110,9 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
     const std::vector<double> got = values();
     for (size_t i = 0; i < truth.size(); ++i)
         EXPECT_NEAR(got[i], truth[i], 1e-6 * truth[i]) << "constant " << i << "\n" << text();
-    if (m.manInteractionCount > 0)
+    if (m.manInteractionCount > 0) {
         EXPECT_EQ(manInteractions[0].force, truth.back()) << "a fixed constant moved";
+    }
     const std::string t = text();
     EXPECT_NE(t.find(" Least Squares - Step Factor:  0.50  End Criterion:   0.00\n"),
               std::string::npos);
@@ -123,8 +124,9 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
     // The flags of the specifications and the table are the entry flags again.
     for (int32_t r = 0; r < m.fconTotal; ++r)
         EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
-    if (m.manInteractionCount > 0)
+    if (m.manInteractionCount > 0) {
         EXPECT_EQ(manInteractions[0].lsq, 1);
+    }
     // The saved data file holds the refined values.
     const std::string savedFile = dir.file("refined.knr");
     ASSERT_EQ(writedatafile(savedFile.c_str()), 1) << messages.Texts();
@@ -232,8 +234,9 @@ TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
     for (int32_t r = 0; r < m.fconTotal; ++r)
         EXPECT_EQ(m.fconInfo[r].lsq, flags[r]) << "row " << r + 1 << ": the entry flags come back";
     EXPECT_NE(text().find(c.line), std::string::npos) << text();
-    if (c.refineMode == 2)
+    if (c.refineMode == 2) {
         EXPECT_EQ(m.fconChangeLimit, 0.5) << "a change limit of 0 becomes 0.5 in the model";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

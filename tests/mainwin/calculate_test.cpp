@@ -258,8 +258,9 @@ TEST_F(CalculateCommand, PlotWindowsOpenOnlyAfterARunWithResults)
         EXPECT_EQ(atFrame != nullptr, c.results);
         EXPECT_EQ(specFrame != nullptr, c.results);
         EXPECT_EQ(messages.log.empty(), c.results) << messages.Texts();
-        if (!c.results)
+        if (!c.results) {
             EXPECT_TRUE(messages.Saw("a mass above 0 is needed")) << messages.Texts();
+        }
     }
 }
 

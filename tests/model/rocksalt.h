@@ -46,7 +46,8 @@ inline void buildrocksalt()
             for (int k = 0; k <= kRockSaltCells; ++k) {
                 const bool na = (i + j + k) % 2 == 0;
                 InputAtom& atom = addrecord(inputAtoms, m.inputAtomCount, m.inputAtomCapacity);
-                std::snprintf(atom.label, sizeof atom.label, "%s%d", na ? "Na" : "Cl", ++serial);
+                std::snprintf(atom.label, sizeof atom.label, "%s%d", na ? "Na" : "Cl",
+                              ++serial % 1000);
                 atom.type = na ? 11 : 17;
                 atom.x = i * step;
                 atom.y = j * step;

@@ -126,8 +126,9 @@ TEST(LsqConditioning, MeasuresTheCorrelationMatrixAndNamesItsWeakestConstants)
         const LsqConditioning m = lsqconditioning(c.n, c.c);
         EXPECT_NEAR(m.rcond, c.rcond, 1e-9 * std::max(1.0, c.rcond) + 1e-12);
         EXPECT_EQ(m.solvable(), c.rcond >= kLsqMinConditioning);
-        if (!m.solvable())
+        if (!m.solvable()) {
             EXPECT_EQ(m.involved, c.involved);
+        }
     }
 }
 
