@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Mean-square distance changes of the neighbours of one atom of a molecule, mode by mode,
-independent of the program's modes: the Cartesian force matrix B' F B from the coordinate value
-functions (tools/check_frequencies.py), the normal modes of Fx x = lambda M x, each scaled to the
-potential energy h c nu (1.98648e-5 md A per cm-1), displaced by theta / sqrt 2 with theta^2 =
-1/2 + 1/(exp(0.228997 x 2 pi x nu / T) - 1) (pi = 3.1415927), and the squared change of each
-distance from the centre, averaged over the neighbours.
+"""Mean-square amplitudes of the distances from one atom of a molecule to the others, mode by
+mode, by Cyvin's formula (S. J. Cyvin, Molecular Vibrations and Mean Square Amplitudes,
+Elsevier 1968) and independent of the program: the Cartesian force matrix B' F B from the
+coordinate value functions (tools/check_frequencies.py), the normal modes of Fx x = lambda M x
+with orthonormal mass-weighted vectors l, the Cartesian form L = M^-1/2 l, and for mode k and
+the distance from the centre c to atom a (unit vector e from c to a)
+
+    sigma_k = (e . (L_a,k - L_c,k))^2  h / (8 pi^2 c nu_k)  coth(h c nu_k / 2 k T)
+
+with CODATA constants: h / (8 pi^2 c) in amu Angstrom^2 cm-1, hc/k = 1.438776877 cm K, and
+nu_k = sqrt(lambda_k / amu) / (2 pi c) for lambda in mdyn/A per amu.
 
 Usage: check_meansquares.py FIELD CENTRE T
 FIELD as written by the tests' exportfield with masses and positions; CENTRE the 0-based
-primary atom. Prints one line per mode above 0.1 cm-1: "frequency plus minus", the average over
-all other atoms for the vector and for its negative (the sign of a mode vector is arbitrary).
-Exit 77 when numpy is missing."""
+primary atom. Prints one line per mode above 0.1 cm-1: the frequency, then sigma_k of the
+distance to every other atom in atom order. Exit 77 when numpy is missing."""
+import math
 import os
 import sys
 
@@ -21,10 +26,16 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_frequencies import CM_PER_ROOT, cartesianforces, readgf  # noqa: E402
+from check_frequencies import cartesianforces, readgf  # noqa: E402
 
-ENERGY_PER_WAVENUMBER = 1.98648e-5
-TWO_PI = 2 * 3.1415927
+PLANCK = 6.62607015e-34  # J s
+LIGHT = 2.99792458e10  # cm/s
+AMU = 1.66053906660e-27  # kg
+SECOND_RADIATION = 1.438776877  # hc/k, cm K
+# h / (8 pi^2 c) in amu Angstrom^2 cm-1 (about 16.8576)
+CYVIN = PLANCK / (8 * math.pi**2 * LIGHT) / (AMU * 1e-20)
+# mdyn/Angstrom = 100 N/m
+MDYN_PER_A = 100.0
 
 
 def main(path, centre, t):
@@ -39,23 +50,19 @@ def main(path, centre, t):
     for j in range(len(lam)):
         if lam[j] <= 0:
             continue
-        nu = CM_PER_ROOT * np.sqrt(lam[j])
+        nu = math.sqrt(lam[j] * MDYN_PER_A / AMU) / (2 * math.pi * LIGHT)
         if nu <= 0.1:
             continue
-        v = (mroot * vec[:, j]).reshape(n, 3)
-        amp = np.sqrt(2 * ENERGY_PER_WAVENUMBER * nu / lam[j])
-        theta2 = 0.5 + (1.0 / (np.exp(0.228997 * TWO_PI * nu / t) - 1.0) if t > 0 else 0.0)
-        s = np.sqrt(theta2) / 1.4142135623730951
+        big_l = (mroot * vec[:, j]).reshape(n, 3)
+        q2 = CYVIN / nu
+        if t > 0:
+            q2 /= math.tanh(SECOND_RADIATION * nu / (2 * t))
         out = []
-        for sign in (1.0, -1.0):
-            u = sign * amp * v
-            q = 0.0
-            for k in others:
-                d = np.linalg.norm(p[k] - p[centre])
-                d2 = np.linalg.norm((p[k] + s * u[k]) - (p[centre] + s * u[centre]))
-                q += (d2 - d) ** 2
-            out.append(q / len(others))
-        print("%.10f %.12e %.12e" % (nu, out[0], out[1]))
+        for k in others:
+            e = p[k] - p[centre]
+            e /= np.linalg.norm(e)
+            out.append(float(e @ (big_l[k] - big_l[centre])) ** 2 * q2)
+        print("%.10f %s" % (nu, " ".join("%.12e" % v for v in out)))
     return 0
 
 

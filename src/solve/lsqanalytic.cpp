@@ -70,6 +70,16 @@ void writecorrelations(int32_t n, const std::vector<double>& c)
     }
 }
 
+// The normal matrix of this cycle's sums, centred as the fit centres it.
+std::vector<double> centredsums()
+{
+    const ModelDataBlock& m = ModelData;
+    const int32_t n = m.lsqFconCount;
+    return lsqcentredmatrix(n, m.lsqObsCount, std::vector<double>(m.lsqSumDeriv, m.lsqSumDeriv + n),
+                            std::vector<double>(m.lsqNormalMatrix,
+                                                m.lsqNormalMatrix + static_cast<size_t>(n) * n));
+}
+
 // The fit of this cycle's sums, by force-constant row (0 for a row not refined).
 std::vector<double> fitrows()
 {
@@ -90,16 +100,45 @@ std::vector<double> fitrows()
     return rows;
 }
 
-// A failure: the start values come back and the next pass lists the results as the last.
-void stop(LsqStop why)
+// After a failure has been told: the start values come back and the next pass lists the
+// results as the last.
+void endwithstart()
 {
-    lsqstopmessage(why);
     LsqStartState values = startState;
     values.flags.clear(); // the renumbered flags serve the listings until the run ends
     restorelsqstart(values);
     stopped = true;
     lsqConverged = 1;
     AppState.finalPass = 1;
+}
+
+// A failure: its message, then the start values.
+void stop(LsqStop why)
+{
+    lsqstopmessage(why);
+    endwithstart();
+}
+
+// Before a cycle moves the constants: no more constants than observations, and a normal
+// matrix that can be solved (the single-observation single-constant rule apart). False after
+// the message, the start values back.
+bool wellposed()
+{
+    const ModelDataBlock& m = ModelData;
+    const int32_t n = m.lsqFconCount, N = m.lsqObsCount;
+    if (n > N) {
+        lsqrefusal(n, N);
+        endwithstart();
+        return false;
+    }
+    if (n == 1 && N == 1)
+        return true;
+    const LsqConditioning c = lsqconditioning(n, centredsums());
+    if (c.solvable())
+        return true;
+    lsqillconditioned(c);
+    endwithstart();
+    return false;
 }
 
 } // namespace
@@ -122,13 +161,9 @@ double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std:
         fitted.push_back(S / std::sqrt(c(1, 1)));
         return 1.0;
     }
-    for (int32_t l = 1; l <= n; ++l) {
+    for (int32_t l = 1; l <= n; ++l)
         b[l - 1] = N * b[l - 1] - S * x[l - 1];
-        for (int32_t m = 1; m <= l; ++m) {
-            c(l, m) = N * c(l, m) - x[l - 1] * x[m - 1];
-            c(m, l) = c(l, m);
-        }
-    }
+    C = lsqcentredmatrix(n, N, x, std::move(C));
     if (correlations != nullptr)
         for (int32_t l = 2; l <= n; ++l)
             for (int32_t m = 1; m < l; ++m) {
@@ -150,6 +185,18 @@ double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std:
         for (int32_t m = 1; m <= n; ++m)
             fitted[l - 1] += c(l, m) * b[m - 1];
     return det;
+}
+
+std::vector<double> lsqcentredmatrix(int32_t n, int32_t N, const std::vector<double>& x,
+                                     std::vector<double> C)
+{
+    for (int32_t l = 0; l < n; ++l)
+        for (int32_t m = 0; m <= l; ++m) {
+            const size_t lm = static_cast<size_t>(l) * n + m, ml = static_cast<size_t>(m) * n + l;
+            C[lm] = N * C[lm] - x[l] * x[m];
+            C[ml] = C[lm];
+        }
+    return C;
 }
 
 void lsqprepare()
@@ -189,6 +236,8 @@ void lsqstep(int& cycle)
         stop(LsqStop::NotFinite);
         return;
     }
+    if (!wellposed())
+        return;
     if (cycle == 1)
         previousAvSqDev = lsqAvSqDev;
     const std::vector<double> fitted = fitrows();

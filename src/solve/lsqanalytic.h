@@ -18,7 +18,13 @@ double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std:
                      std::vector<double> C, std::vector<double>& fitted,
                      std::vector<double>* correlations);
 
-// Refinement steps of the solution driver.
+// The normal matrix of the fit above, centred (N C - x x'), both triangles filled.
+std::vector<double> lsqcentredmatrix(int32_t n, int32_t N, const std::vector<double>& x,
+                                     std::vector<double> C);
+
+// Refinement steps of the solution driver. Before it moves the constants, a step refuses more
+// constants than observations and stops on a normal matrix too ill-conditioned to solve
+// (lsqconditioning); either way the start values come back and the final pass lists them.
 void lsqprepare();
 void lsqcycleline(int cycle);
 void lsqstep(int& cycle);

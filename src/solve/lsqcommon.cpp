@@ -6,7 +6,20 @@
 #include "platform/msgservice.h"
 #include "solve/solvesteps.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <string>
+
+extern "C" {
+// LAPACK: eigenvalues and eigenvectors of a symmetric matrix. Fortran character arguments
+// carry hidden lengths after the others.
+void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
+            double* work, const int* lwork, int* info, std::size_t, std::size_t);
+}
+
+LsqResiduals* lsqResiduals = nullptr;
 
 namespace {
 
@@ -87,7 +100,7 @@ void takelsqstart(LsqStartState& s)
             [](int32_t i) { return autoInteractions[i].force; });
     copyout(s.manForces, m.manInteractionCount, [](int32_t i) { return manInteractions[i].force; });
     copyout(s.flags, m.fconInfo != nullptr ? m.fconTotal : 0,
-            [&m](int32_t i) { return m.fconInfo[i].lsq; });
+            [](int32_t i) { return ModelData.fconInfo[i].lsq; });
     s.taken = true;
 }
 
@@ -118,6 +131,113 @@ void restorelsqstart(const LsqStartState& s)
     restorelsqflags(s);
 }
 
+LsqConditioning lsqconditioning(int32_t n, const std::vector<double>& c)
+{
+    LsqConditioning result;
+    if (n < 1 || c.size() < static_cast<size_t>(n) * n)
+        return result;
+    const size_t N = static_cast<size_t>(n);
+    // A constant without any effect is singular on its own.
+    std::vector<double> scale(N);
+    for (size_t i = 0; i < N; ++i) {
+        const double d = c[i * N + i];
+        scale[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 0.0;
+        if (scale[i] == 0.0)
+            result.involved.push_back(static_cast<int32_t>(i) + 1);
+    }
+    if (!result.involved.empty()) {
+        result.rcond = 0.0;
+        return result;
+    }
+    std::vector<double> r(N * N), w(N);
+    for (size_t i = 0; i < N; ++i)
+        for (size_t j = 0; j < N; ++j)
+            r[i * N + j] = c[i * N + j] * scale[i] * scale[j];
+    const int order = n;
+    int lwork = -1, info = 0;
+    double query = 0.0;
+    dsyev_("V", "L", &order, r.data(), &order, w.data(), &query, &lwork, &info, 1, 1);
+    std::vector<double> work(static_cast<size_t>(std::max(1.0, query)));
+    lwork = static_cast<int>(work.size());
+    if (info == 0)
+        dsyev_("V", "L", &order, r.data(), &order, w.data(), work.data(), &lwork, &info, 1, 1);
+    if (info != 0 || !(w[N - 1] > 0.0)) {
+        result.rcond = 0.0;
+        for (int32_t i = 1; i <= n; ++i)
+            result.involved.push_back(i);
+        return result;
+    }
+    // Ascending eigenvalues; the vector of the smallest is column 0 (contiguous).
+    result.rcond = std::max(w[0], 0.0) / w[N - 1];
+    for (size_t i = 0; i < N; ++i)
+        if (std::fabs(r[i]) >= kLsqInvolvedShare)
+            result.involved.push_back(static_cast<int32_t>(i) + 1);
+    return result;
+}
+
+namespace {
+
+// The force-constant number of refinement index l (the flags renumbered for the run).
+int32_t rowofindex(int32_t l)
+{
+    const ModelDataBlock& m = ModelData;
+    for (int32_t r = 1; r <= m.fconTotal && m.fconInfo != nullptr; ++r)
+        if (m.fconInfo[r - 1].lsq == l)
+            return r;
+    return l;
+}
+
+// "1", "1 and 2", "1, 2 and 5".
+std::string numberlist(const std::vector<int32_t>& numbers)
+{
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+void stopwith(const std::string& message, const std::string& line)
+{
+    showmessage(message, kCaptionMessage);
+    if (ModelData.listingFile != nullptr)
+        std::fprintf(ModelData.listingFile, "\n%s", line.c_str());
+}
+
+} // namespace
+
+void lsqrefusal(int32_t constants, int32_t observations)
+{
+    const std::string counts = std::to_string(constants) +
+                               " force constants are to be refined but only " +
+                               std::to_string(observations) + " observation" +
+                               (observations == 1 ? " is" : "s are") + " used";
+    stopwith("Least squares refused: " + counts +
+                 ". Refine fewer force constants or observe more. The force constants keep their "
+                 "starting values.",
+             " ** Least squares refused - " + counts + "\n");
+}
+
+void lsqillconditioned(const LsqConditioning& c)
+{
+    std::vector<int32_t> rows;
+    for (int32_t l : c.involved)
+        rows.push_back(rowofindex(l));
+    const std::string which = (rows.size() == 1 ? "force constant " : "force constants ") +
+                              numberlist(rows);
+    char measure[64];
+    std::snprintf(measure, sizeof measure, "reciprocal condition number %.1e", c.rcond);
+    const std::string why = rows.size() == 1 ? which + " changes no calculated value"
+                                             : "the observations do not tell " + which + " apart";
+    stopwith("Least squares stopped: the normal equations are too ill-conditioned to solve (" +
+                 std::string(measure) + "): " + why +
+                 ". The force constants keep their starting values.",
+             " ** Least squares stopped - ill-conditioned normal equations (" +
+                 std::string(measure) + "): " + which + "\n");
+}
+
 void lsqstopmessage(LsqStop why)
 {
     char text[256], line[128];
@@ -134,7 +254,5 @@ void lsqstopmessage(LsqStop why)
         std::snprintf(text, sizeof text, "%s", t.message);
         std::snprintf(line, sizeof line, "%s", t.line);
     }
-    showmessage(text, kCaptionMessage);
-    if (ModelData.listingFile != nullptr)
-        std::fprintf(ModelData.listingFile, "\n%s", line);
+    stopwith(text, line);
 }

@@ -32,6 +32,48 @@ double lsqdeviation();
 // Why a run stopped without a result.
 enum class LsqStop { Singular, NoObservation, NotFinite, CycleCap };
 
+// ---------------------------------------------------------------------------
+// ILL-POSED PROBLEMS
+// ---------------------------------------------------------------------------
+
+// The measure of a normal matrix that cannot be solved: its correlation matrix (the matrix
+// scaled to a unit diagonal, so that the units of the constants do not count) has a
+// reciprocal condition number, smallest over largest eigenvalue (LAPACK dsyev), below this.
+// Then the worst-determined combination of the constants has a thousand times the variance of
+// the best: for two constants, a correlation beyond 0.998. A constant that changes no
+// calculated value makes the matrix singular (0).
+constexpr double kLsqMinConditioning = 1e-3;
+// A constant whose share of the eigenvector of the smallest eigenvalue reaches this is one of
+// the constants the observations cannot tell apart.
+constexpr double kLsqInvolvedShare = 0.2;
+
+struct LsqConditioning {
+    double rcond = 1.0;            // smallest over largest eigenvalue of the correlation matrix
+    std::vector<int32_t> involved; // refinement indices (1-based) of the near-dependency
+    bool solvable() const { return rcond >= kLsqMinConditioning; }
+};
+
+// The conditioning of the normal matrix c of n refined constants (n x n, row-major, both
+// triangles filled).
+LsqConditioning lsqconditioning(int32_t n, const std::vector<double>& c);
+
+// The signed deviations of the observations of a solution pass, in the order they enter its
+// deviation measures: calculated minus observed frequency (cm-1), and the NRVS intensity
+// deviations times the root of their weight factor. The step-by-step refinements form their
+// normal matrix from the changes the constants make in them.
+struct LsqResiduals {
+    std::vector<double> frequencies, nrvs;
+};
+// While set, every solution pass appends its deviations here.
+extern LsqResiduals* lsqResiduals;
+
+// The refusal before the first cycle when more constants are to be refined than observations
+// are used, and the stop on an ill-conditioned normal matrix naming its constants (by their
+// force-constant numbers): message box and listing line, after which the caller restores the
+// start.
+void lsqrefusal(int32_t constants, int32_t observations);
+void lsqillconditioned(const LsqConditioning& c);
+
 // Every force-constant value a refinement can change, with the least-squares flags, taken at
 // the start of a run.
 struct LsqStartState {

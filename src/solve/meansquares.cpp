@@ -1,6 +1,11 @@
 // Mean-square amplitudes of the distances around one atom. The thermal factor of a mode of
 // wavenumber f at temperature T is theta = sqrt(1/2 + 1/(exp(hcf/kT) - 1)), hc/k = 1.438833
-// cm K, written as 0.228997 x 2 pi; a mode's displacements enter scaled by theta / sqrt 2.
+// cm K, written as 0.228997 x 2 pi; a mode's displacements (scaled to the energy hcf) enter
+// scaled by theta / sqrt 2. The change of a distance is its linear term, the relative
+// displacement along the distance, so that a mode contributes
+// (e . (u_k - u_c))^2 (h / 8 pi^2 c f) coth(hcf / 2kT) in mass-weighted units: the
+// mean-square amplitude of S. J. Cyvin, Molecular Vibrations and Mean Square Amplitudes
+// (Elsevier, 1968), in the harmonic approximation.
 #include "solve/meansquares.h"
 
 #include "base/appstate.h"
@@ -29,6 +34,7 @@ constexpr double kRadiationFactor = 0.228997; // hc/k / 2 pi, cm K
 constexpr double kSameDistance = 0.0001;      // Angstrom: atoms of one group
 constexpr double kCentreRange2 = 100.0;       // Angstrom^2: a centre within 10 A of the origin
 constexpr double kStillMode = 0.1;            // cm-1: translations and rotations never enter
+constexpr double kNoDistance = 1e-9;          // Angstrom: an atom on the centre has no direction
 
 void copylabel(char (&to)[kAtomLabelSize], const char* from)
 {
@@ -261,12 +267,12 @@ void calcmeansquares()
         for (int32_t k = 1; k < ampAtomCount; ++k) {
             const AmpAtom& a = ampAtoms[k];
             const double* u = atomVectors[a.genatIndex].d;
-            double d2 = 0;
-            for (int x = 0; x < 3; ++x) {
-                const double e = (a.position[x] + s * u[x]) - (ampAtoms[0].position[x] + s * uc[x]);
-                d2 += e * e;
-            }
-            const double change = std::sqrt(d2) - a.distance;
+            // The linear term of the change: equivalent distances get equal values, and the
+            // curvature of a finite displacement (a bend swinging a bond) adds nothing.
+            double along = 0;
+            for (int x = 0; x < 3; ++x)
+                along += (a.position[x] - ampAtoms[0].position[x]) * (u[x] - uc[x]);
+            const double change = a.distance > kNoDistance ? s * along / a.distance : 0.0;
             if (a.group >= 0 && a.group < ampGroupCount)
                 ampGroups[a.group].modeMeanSquare += change * change * w;
         }

@@ -65,7 +65,9 @@ bool findampgroups();
 void addampatom(double distance, int32_t atom);
 
 // Reads every mode back from the displacement file and lists each group's mean-square distance
-// change per mode and its fraction of the total at meanSquareParams.temperature.
+// change per mode and its fraction of the total at meanSquareParams.temperature. The change of
+// a distance in a mode is its linear term (the relative displacement projected on the
+// distance), which makes the sum over the modes Cyvin's mean-square amplitude.
 void calcmeansquares();
 
 // The whole analysis into MNSQ.KND (auxfilepath): header, groups, amplitudes, written through

@@ -3,9 +3,11 @@
 #include "solve/nrvsspectrum.h"
 
 #include "base/modeldata.h"
+#include "solve/lsqcommon.h"
 #include "solve/spectrumfuncs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 NrvsPoint* nrvsPoints = nullptr;
@@ -136,6 +138,9 @@ void nrvsdeviations()
             const double dev = nrvsParams.pointSpacing *
                                (nrvsPoints[i].calc[j] - s * nrvsPoints[i].obs[j]);
             const double w = nrvsParams.nrvsDeviationFactor * dev * dev;
+            if (lsqResiduals != nullptr)
+                lsqResiduals->nrvs.push_back(
+                    std::sqrt(std::max(nrvsParams.nrvsDeviationFactor, 0.0)) * dev);
             nrvsParams.avgSqDev += w;
             nrvsParams.avgSqDevBySpectrum[c][j] += w;
             ++nrvsParams.obsCount;

@@ -8,6 +8,7 @@
 #include "model/calcprogress.h"
 #include "platform/msgservice.h"
 #include "solve/listfreq.h"
+#include "solve/lsqcommon.h"
 #include "solve/modeanalysis.h"
 #include "solve/solvemodes.h"
 #include "solve/symeigen.h"
@@ -40,6 +41,8 @@ ObservedFreq* observation(int32_t m)
 void adddeviation(double o, double d, bool withRatio, double f)
 {
     ModelDataBlock& md = ModelData;
+    if (lsqResiduals != nullptr)
+        lsqResiduals->frequencies.push_back(f - o);
     const int c = md.currentIsoConfig;
     md.devCount += 1;
     md.devCountByConfig[c] += 1;

@@ -435,6 +435,18 @@ TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
     EXPECT_EQ(AppState.resultsPresent, 0);
 }
 
+TEST_F(CalcDriverTest, AStructureWithoutInputAtomsIsRefusedBeforeAnyFile)
+{
+    crystal();
+    ModelData.inputAtomCount = 0; // the records stay allocated and go with the set
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text,
+              "There are no input atoms - enter the atoms of the structure before calculating");
+    EXPECT_TRUE(listing.empty());
+    EXPECT_FALSE(exists(dir.file("test.knd")));
+}
+
 TEST_F(CalcDriverTest, NrvsLeastSquaresWithoutActiveAtomIsRefused)
 {
     crystal();

@@ -1,7 +1,8 @@
 // Least-squares refinements run from the calculation driver: observed frequencies of a known
 // force field computed by numpy (tools/gf_observed.py), a data set started 10% away, and the
 // analytical and step-by-step refinements returning to the field; the failure table (each
-// case leaves the constants and flags as they were); the Cartesian scale factor.
+// case leaves the constants and flags as they were), with the ill-posed problems refused before
+// the first cycle; the Cartesian scale factor.
 #include "calcrun_fixture.h"
 
 #include "app/datafile.h"
@@ -20,6 +21,9 @@ public:
         ModelData.dispScale = 1.0;
         listeverything();
     }
+
+    using CalcRunTest::ammonia;
+    using CalcRunTest::twobondtriatomic;
 
     // Bent XY2 in C2v: bond 8.4, angle 0.76, the two bonds coupled by 0.3 (held fixed).
     void coupledtriatomic()
@@ -55,36 +59,20 @@ public:
             v.push_back(&manTaus[i].force);
         return v;
     }
+    // The primary constants, then the held interaction (when there is one).
     static std::vector<double> values()
     {
         std::vector<double> v;
         for (double* p : refined())
             v.push_back(*p);
-        v.push_back(manInteractions[0].force);
+        if (ModelData.manInteractionCount > 0)
+            v.push_back(manInteractions[0].force);
         return v;
     }
 
     // A plain run at the true field; every mode gets as observation the nearest numpy
     // frequency of the same field. False (skip) when numpy is missing.
-    bool observe()
-    {
-        ModelDataBlock& m = ModelData;
-        m.refineMode = 0;
-        EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
-        const std::string in = dir.file("field.gf"), out = dir.file("field.frq");
-        writegfinput(in, {});
-        const int code = runtool("gf_observed.py", {in, out});
-        if (code == kToolSkipped)
-            return false;
-        EXPECT_EQ(code, 0);
-        std::vector<double> gf;
-        std::ifstream f(out);
-        for (double x; f >> x;)
-            gf.push_back(x);
-        EXPECT_FALSE(gf.empty());
-        observenearest(gf);
-        return true;
-    }
+    bool observe() { return observeknownfield(dir, listing); }
     static void perturb(double factor)
     {
         for (double* p : refined())
@@ -121,8 +109,10 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
     const std::vector<double> got = values();
     for (size_t i = 0; i < truth.size(); ++i)
-        EXPECT_NEAR(got[i], truth[i], 1e-3 * truth[i]) << "constant " << i << "\n" << text();
-    EXPECT_EQ(manInteractions[0].force, truth.back()) << "a fixed constant moved";
+        EXPECT_NEAR(got[i], truth[i], 1e-6 * truth[i]) << "constant " << i << "\n" << text();
+    if (m.manInteractionCount > 0) {
+        EXPECT_EQ(manInteractions[0].force, truth.back()) << "a fixed constant moved";
+    }
     const std::string t = text();
     EXPECT_NE(t.find(" Least Squares - Step Factor:  0.50  End Criterion:   0.00\n"),
               std::string::npos);
@@ -134,7 +124,9 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
     // The flags of the specifications and the table are the entry flags again.
     for (int32_t r = 0; r < m.fconTotal; ++r)
         EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
-    EXPECT_EQ(manInteractions[0].lsq, 1);
+    if (m.manInteractionCount > 0) {
+        EXPECT_EQ(manInteractions[0].lsq, 1);
+    }
     // The saved data file holds the refined values.
     const std::string savedFile = dir.file("refined.knr");
     ASSERT_EQ(writedatafile(savedFile.c_str()), 1) << messages.Texts();
@@ -144,16 +136,18 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
     EXPECT_NE(file.find(value), std::string::npos) << value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, AnalyticalRecovery,
-                         ::testing::Values(FieldCase{"BentTriatomic", &LsqRun::coupledtriatomic, 1.1},
-                                           FieldCase{"ChainWithTorsion", &LsqRun::coupledchain, 0.9}),
-                         [](const ::testing::TestParamInfo<FieldCase>& i) {
-                             return std::string(i.param.name);
-                         });
+// Ammonia started 10% high (7.084, 0.594) is the exact solution's neighbour: the four
+// frequencies of 6.44 and 0.54 are reproduced exactly. (The bent triatomic is too
+// ill-conditioned for the centred fit: see the failure table.)
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AnalyticalRecovery,
+    ::testing::Values(FieldCase{"Ammonia", &LsqRun::ammonia, 1.1},
+                      FieldCase{"ChainWithTorsion", &LsqRun::coupledchain, 0.9}),
+    [](const ::testing::TestParamInfo<FieldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LsqRun, StepFactorHalfLandsOnTheFitAndANonImprovingCycleIsReverted)
 {
-    coupledtriatomic();
+    ammonia();
     OBSERVE_OR_SKIP();
     perturb(1.1);
     ModelDataBlock& m = ModelData;
@@ -200,13 +194,16 @@ INSTANTIATE_TEST_SUITE_P(Fields, StepByStepRecovery,
                              return std::string(i.param.name);
                          });
 
-// The failure table: each case ends with its message and leaves the data set as it was.
+// The failure table: each case ends with its message and listing line and leaves the data set
+// as it was.
 struct FailureCase {
     const char* name;
+    void (LsqRun::*build)();
     int refineMode;
     int observations; // per species: -1 all, else at most this many flagged
     double endCriterion;
     const char* message;
+    const char* line; // of the listing
 };
 
 class LsqFailure : public LsqRun, public ::testing::WithParamInterface<FailureCase> {};
@@ -214,7 +211,7 @@ class LsqFailure : public LsqRun, public ::testing::WithParamInterface<FailureCa
 TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
 {
     const FailureCase& c = GetParam();
-    coupledtriatomic();
+    (this->*c.build)();
     OBSERVE_OR_SKIP();
     ModelDataBlock& m = ModelData;
     perturb(1.1);
@@ -224,6 +221,9 @@ TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
             if (c.observations >= 0 && kept++ >= c.observations)
                 s.fobs[0][k].lsq = 0;
     const std::vector<double> before = values();
+    std::vector<int32_t> flags;
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        flags.push_back(m.fconInfo[r].lsq);
     m.refineMode = c.refineMode;
     m.lsqEndCriterion = c.endCriterion;
     m.lsqStepFactor = 0.5;
@@ -232,19 +232,47 @@ TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
     EXPECT_NE(messages.Texts().find(c.message), std::string::npos) << messages.Texts();
     EXPECT_EQ(values(), before);
     for (int32_t r = 0; r < m.fconTotal; ++r)
-        EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
-    EXPECT_NE(text().find(" ** Least squares stopped - "), std::string::npos);
-    if (c.refineMode == 2)
+        EXPECT_EQ(m.fconInfo[r].lsq, flags[r]) << "row " << r + 1 << ": the entry flags come back";
+    EXPECT_NE(text().find(c.line), std::string::npos) << text();
+    if (c.refineMode == 2) {
         EXPECT_EQ(m.fconChangeLimit, 0.5) << "a change limit of 0 becomes 0.5 in the model";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LsqFailure,
     ::testing::Values(
-        FailureCase{"SingularOneObservationTwoConstants", 1, 1, 1e-9, "singular"},
-        FailureCase{"AnalyticalWithoutMatchedObservation", 1, 0, 1e-9, "no observed frequency"},
-        FailureCase{"StepByStepWithoutMatchedObservation", 2, 0, 1e-9, "no observed frequency"},
-        FailureCase{"CycleCap", 1, -1, -1e30, "no convergence within 100 cycles"}),
+        FailureCase{"AnalyticalTwoConstantsOneObservation", &LsqRun::coupledtriatomic, 1, 1, 1e-9,
+                    "Least squares refused: 2 force constants are to be refined but only 1 "
+                    "observation is used.",
+                    " ** Least squares refused - 2 force constants are to be refined but only 1 "
+                    "observation is used\n"},
+        FailureCase{"StepByStepTwoConstantsOneObservation", &LsqRun::coupledtriatomic, 2, 1, 1e-9,
+                    "Least squares refused: 2 force constants are to be refined but only 1 "
+                    "observation is used.",
+                    " ** Least squares refused - 2 force constants are to be refined but only 1 "
+                    "observation is used\n"},
+        FailureCase{"AnalyticalConstantsOnlyTogether", &LsqRun::twobondtriatomic, 1, -1, 1e-9,
+                    "the observations do not tell force constants 1 and 2 apart.",
+                    " ** Least squares stopped - ill-conditioned normal equations (reciprocal "
+                    "condition number "},
+        FailureCase{"StepByStepConstantsOnlyTogether", &LsqRun::twobondtriatomic, 2, -1, 1e-9,
+                    "the observations do not tell force constants 1 and 2 apart.",
+                    "): force constants 1 and 2\n"},
+        // The centred fit of two constants to three frequencies leaves them correlated by
+        // -0.999: the stretch and the bend cannot be told apart with the fit's free term.
+        FailureCase{"AnalyticalWaterIllConditioned", &LsqRun::coupledtriatomic, 1, -1, 1e-9,
+                    "Least squares stopped: the normal equations are too ill-conditioned to solve "
+                    "(reciprocal condition number ",
+                    "): force constants 1 and 2\n"},
+        FailureCase{"AnalyticalWithoutMatchedObservation", &LsqRun::coupledtriatomic, 1, 0, 1e-9,
+                    "no observed frequency",
+                    " ** Least squares stopped - no observed frequency matched to a mode\n"},
+        FailureCase{"StepByStepWithoutMatchedObservation", &LsqRun::coupledtriatomic, 2, 0, 1e-9,
+                    "no observed frequency",
+                    " ** Least squares stopped - no observed frequency matched to a mode\n"},
+        FailureCase{"CycleCap", &LsqRun::ammonia, 1, -1, -1e30, "no convergence within 100 cycles",
+                    " ** Least squares stopped - no convergence within 100 cycles\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
 // A Cartesian force file of the true field divided by 1.21 with the field's frequencies

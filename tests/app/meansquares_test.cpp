@@ -1,6 +1,7 @@
 // Mean-square amplitudes after a whole calculation: a diatomic molecule against the closed
-// form (hc nu / f)(1/2 + n) with the program's constants, the thermal factor of a known mode,
-// the grouping of neighbours and the listing MNSQ.KND.
+// form (hc nu / f)(1/2 + n) with the program's constants, water against Cyvin's formula from
+// an independent numpy solution, the thermal factor of a known mode, the grouping of
+// neighbours and the listing MNSQ.KND.
 #include "solve/meansquares.h"
 
 #include "calcrun_fixture.h"
@@ -84,35 +85,60 @@ TEST_F(MeanSquares, DiatomicChangeIsTheClosedFormAtTwoTemperatures)
     EXPECT_NE(text.find("      1.000\n\n"), std::string::npos) << "fractions add up to 1";
 }
 
-// A bent triatomic: every mode's mean-square change of the O-H distance in the listing equals
-// numpy's finite displacement of its own normal modes (tools/check_meansquares.py), for the
-// one sign or the other of the mode vector.
-TEST_F(MeanSquares, TriatomicModesMatchNumpy)
+// Water with a separate input atom for each hydrogen (no symmetry), centred on the oxygen, at
+// 298 K: the two O-H distances are symmetry-equivalent and get equal totals, and every mode's
+// mean square of each distance is Cyvin's linear formula, computed by numpy from an independent
+// G F solution (tools/check_meansquares.py), the bend's small share included.
+TEST_F(MeanSquares, EquivalentWaterDistancesAreEqualAndFollowCyvinsFormula)
 {
-    triatomic();
+    pointmolecule("P 1");
+    addtype(8, 15.995);
+    addtype(1, 1.008);
+    addatom("O", 8, 0, 0, 0.1173);
+    addatom("H1", 1, 0.7572, 0, -0.4692);
+    addatom("H2", 1, -0.7572, 0, -0.4692);
+    addautobond(8, 1, 1.2, 8.4);
+    addautoangle(8, 1, 1, 1.2, 0.76);
+    meanSquareParams.temperature = 298.0;
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
     ASSERT_TRUE(writemeansquares(mnsq)) << messages.Texts();
-    ASSERT_EQ(ampGroupCount, 1);
+    ASSERT_EQ(ampGroupCount, 2) << "one group for each hydrogen";
+    const double a = ampGroups[0].totalMeanSquare, b = ampGroups[1].totalMeanSquare;
+    EXPECT_NEAR(a, b, 1e-9 * a) << "equivalent distances";
+
     const std::string field = dir.file("water.field");
     exportfield(field, true);
     std::string printed;
-    const int code = runtool("check_meansquares.py", {field, "0", "300"}, printed); // centre: O
+    const int code = runtool("check_meansquares.py", {field, "0", "298"}, printed); // centre: O
     if (code == kToolSkipped)
         GTEST_SKIP() << "python3-numpy is missing";
     ASSERT_EQ(code, 0) << printed;
-    std::vector<std::array<double, 3>> reference;
+    std::vector<std::array<double, 3>> reference; // frequency, H1, H2
     std::istringstream lines(printed);
-    for (double nu, plus, minus; lines >> nu >> plus >> minus;)
-        reference.push_back({nu, plus, minus});
-    ASSERT_EQ(reference.size(), 3u);
+    for (double nu, h1, h2; lines >> nu >> h1 >> h2;)
+        reference.push_back({nu, h1, h2});
+    ASSERT_EQ(reference.size(), 3u) << printed;
+    double cyvin[2] = {0, 0};
+    for (const auto& r : reference)
+        cyvin[0] += r[1], cyvin[1] += r[2];
+    // The program's constants (hc/k, the energy of a wavenumber, the frequency of an
+    // eigenvalue) agree with CODATA's to a few parts in 1e5.
+    constexpr double kConstants = 1e-4;
+    EXPECT_NEAR(a / cyvin[0], 1.0, kConstants);
+    EXPECT_NEAR(b / cyvin[1], 1.0, kConstants);
+
+    // Mode by mode, in the listing of each group (eight decimals).
     std::istringstream in(readfile(mnsq));
     std::string line;
-    int compared = 0;
-    double largest = 0;
+    int group = -1, compared = 0;
     while (std::getline(in, line)) {
+        int g = 0;
+        if (std::sscanf(line.c_str(), " Group %d", &g) == 1)
+            group = ampGroups[g - 1].inputAtom - 2; // H1 or H2
         int mode;
         double f, value, fraction;
-        if (std::sscanf(line.c_str(), " Mode %d %lf %lf %lf", &mode, &f, &value, &fraction) != 4)
+        if (group < 0 ||
+            std::sscanf(line.c_str(), " Mode %d %lf %lf %lf", &mode, &f, &value, &fraction) != 4)
             continue;
         const auto& r = *std::min_element(reference.begin(), reference.end(),
                                           [&](const auto& x, const auto& y) {
@@ -120,13 +146,11 @@ TEST_F(MeanSquares, TriatomicModesMatchNumpy)
                                           });
         SCOPED_TRACE(line);
         EXPECT_NEAR(r[0], f, 0.06);
-        EXPECT_LT(std::min(std::fabs(value - r[1]), std::fabs(value - r[2])), 2e-8)
-            << "numpy: " << r[1] << " or " << r[2];
+        const double expected = r[1 + group];
+        EXPECT_NEAR(value, expected, kConstants * expected + 5e-9) << "numpy: " << expected;
         ++compared;
-        largest = std::max(largest, value);
     }
-    EXPECT_EQ(compared, 3) << readfile(mnsq);
-    EXPECT_GT(largest, 1e-3) << "the stretches move the O-H distance by several hundredths";
+    EXPECT_EQ(compared, 6) << readfile(mnsq);
 }
 
 TEST_F(MeanSquares, AModeBelowTheMinimumIsListedAndAddsNothing)

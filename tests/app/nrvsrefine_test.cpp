@@ -1,8 +1,11 @@
 // Refinement on NRVS intensities: an observed spectrum made by numpy (tools/nrvs_observed.py)
 // from a known force field, the constants started 10% away and refined back within one
 // increment, on the average and by orientations, with and without the frequency term; the
-// refusals without observed points or values.
+// refusals without observed points or values, with more constants than observed points, and
+// with two constants the spectrum cannot tell apart.
 #include "nrvs_fixture.h"
+
+#include "solve/fconlist.h"
 
 #include <cmath>
 #include <fstream>
@@ -200,5 +203,59 @@ TEST_F(NrvsRefine, RefusedWithoutObservedPointsOrValues)
         << text();
     EXPECT_EQ(autoBonds[0].force, 8.4);
 }
+
+// The ill-posed refinements stop before the first cycle with the counts or the constants
+// named, the constants and flags as they were.
+struct IllPosedCase {
+    const char* name;
+    bool separateBonds; // a constant for each O-H bond (equivalent bonds: singular)
+    int32_t points;     // observed points kept (0: all)
+    const char* message;
+};
+
+class NrvsIllPosed : public NrvsRefine, public ::testing::WithParamInterface<IllPosedCase> {};
+
+TEST_P(NrvsIllPosed, StopsBeforeTheFirstCycle)
+{
+    const IllPosedCase& c = GetParam();
+    if (c.separateBonds) {
+        twobondtriatomic();
+    } else {
+        triatomic();
+        addmaninteraction(1, 2, 0.3); // a third refined constant
+    }
+    if (!observe())
+        GTEST_SKIP() << "python3-numpy is missing";
+    ModelDataBlock& m = ModelData;
+    if (c.points > 0)
+        for (int j = 0; j < kSpecComponents; ++j)
+            m.obsSpecXCount[0][2] = m.obsSpecYCount[0][2][j] = c.points;
+    std::vector<double> before;
+    for (int32_t r = 1; r <= m.fconTotal; ++r)
+        before.push_back(fconrowvalue(r));
+    std::vector<int32_t> flags;
+    for (int32_t r = 0; r < m.fconTotal; ++r)
+        flags.push_back(m.fconInfo[r].lsq);
+    m.refineMode = 3;
+    m.nrvsRefineOrientations = 0;
+    nrvsParams.useFrequencies = 0;
+    m.fconIncrement = 0.01;
+    EXPECT_FALSE(runcalculation(listing));
+    EXPECT_TRUE(messages.Saw(c.message)) << messages.Texts();
+    for (int32_t r = 1; r <= m.fconTotal; ++r) {
+        EXPECT_EQ(fconrowvalue(r), before[r - 1]) << "row " << r;
+        EXPECT_EQ(m.fconInfo[r - 1].lsq, flags[r - 1]) << "row " << r;
+    }
+    EXPECT_EQ(text().find(" --- Cycle   1 - "), std::string::npos) << "no cycle ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NrvsIllPosed,
+    ::testing::Values(IllPosedCase{"ThreeConstantsTwoPoints", false, 2,
+                                   "Least squares refused: 3 force constants are to be refined "
+                                   "but only 2 observations are used."},
+                      IllPosedCase{"EquivalentBondsApart", true, 0,
+                                   "the observations do not tell force constants 1 and 2 apart"}),
+    [](const ::testing::TestParamInfo<IllPosedCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -41,6 +41,12 @@ public:
     }
 };
 
+wxFrame* plainplotwindow(wxWindow* parent, const wxString& title, const wxPoint& position,
+                         const wxSize& size)
+{
+    return new wxFrame(parent, wxID_ANY, title, position, size);
+}
+
 int progresswindowcount()
 {
     int n = 0;
@@ -206,6 +212,56 @@ TEST_F(CalculateCommand, NewDataSetIsSavedFirstAndCancelStopsCalculate)
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(dir.file("saved.knd"))) << messages.Texts();
     EXPECT_TRUE(mainFrame->outputOpen);
+}
+
+TEST_F(CalculateCommand, AnEmptyStructureIsRefusedForWantOfInputAtoms)
+{
+    open("mno2.knr");
+    ModelData.inputAtomCount = 0; // the atom records stay allocated and go with the set
+    atomsWindowMaker = plainplotwindow;
+    ModelData.atomsPlotOn = 1;
+    show();
+    click(kPanelCalculate);
+    pumpevents();
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text,
+              "There are no input atoms - enter the atoms of the structure before calculating");
+    EXPECT_EQ(messages.log[0].caption, "Error");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("mno2.knd")));
+    EXPECT_EQ(atFrame, nullptr);
+    EXPECT_EQ(progresswindowcount(), 0);
+}
+
+// Plot windows open after a run with results and only then: a run that fails (an atom type
+// without mass) shows its message and no empty plot windows.
+TEST_F(CalculateCommand, PlotWindowsOpenOnlyAfterARunWithResults)
+{
+    const struct {
+        const char* name;
+        double mass; // of the manganese type
+        bool results;
+    } cases[] = {{"a run with results", 54.938, true}, {"a failed run", 0.0, false}};
+    open("mno2.knr");
+    atomsWindowMaker = plainplotwindow;
+    spectraWindowMaker = plainplotwindow;
+    ModelData.atomsPlotOn = 1;
+    ModelData.spectraPlotOn = 1;
+    ModelData.listingDestination = 0;
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        atomTypes[0].mass = c.mass;
+        messages.log.clear();
+        click(kPanelCalculate);
+        pumpevents();
+        EXPECT_EQ(AppState.resultsPresent, c.results ? 1 : 0);
+        EXPECT_EQ(atFrame != nullptr, c.results);
+        EXPECT_EQ(specFrame != nullptr, c.results);
+        EXPECT_EQ(messages.log.empty(), c.results) << messages.Texts();
+        if (!c.results) {
+            EXPECT_TRUE(messages.Saw("a mass above 0 is needed")) << messages.Texts();
+        }
+    }
 }
 
 } // namespace

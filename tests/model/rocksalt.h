@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
-constexpr int kRockSaltCells = 4;          // along each axis
-constexpr double kRockSaltCell = 5.64;     // Angstrom
-constexpr double kRockSaltBond = 2.82;     // Angstrom, Na-Cl
+constexpr int kRockSaltCells = 4;      // along each axis
+constexpr double kRockSaltCell = 5.64; // Angstrom
+constexpr double kRockSaltBond = 2.82; // Angstrom, Na-Cl
 constexpr int kRockSaltAtoms = 8 * kRockSaltCells * kRockSaltCells * kRockSaltCells;
 
 // Na at the grid points (i, j, k) / 8 of the supercell with i + j + k even, Cl at the odd
@@ -46,7 +46,8 @@ inline void buildrocksalt()
             for (int k = 0; k <= kRockSaltCells; ++k) {
                 const bool na = (i + j + k) % 2 == 0;
                 InputAtom& atom = addrecord(inputAtoms, m.inputAtomCount, m.inputAtomCapacity);
-                std::snprintf(atom.label, sizeof atom.label, "%s%d", na ? "Na" : "Cl", ++serial);
+                std::snprintf(atom.label, sizeof atom.label, "%s%d", na ? "Na" : "Cl",
+                              ++serial % 1000);
                 atom.type = na ? 11 : 17;
                 atom.x = i * step;
                 atom.y = j * step;

@@ -11,8 +11,10 @@
 #include "solve/solvemodes.h"
 #include "solve/solvesteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,40 @@ protected:
         return n;
     }
 };
+
+// The measure of an unsolvable normal matrix: the reciprocal condition number of its
+// correlation matrix, whatever the scale of the constants, with the constants of the weakest
+// direction named. Expected values by hand: a 2 x 2 correlation matrix with coefficient r has
+// the eigenvalues 1 - |r| and 1 + |r|.
+TEST(LsqConditioning, MeasuresTheCorrelationMatrixAndNamesItsWeakestConstants)
+{
+    const struct {
+        const char* name;
+        int32_t n;
+        std::vector<double> c;
+        double rcond;
+        std::vector<int32_t> involved; // checked when not solvable
+    } cases[] = {
+        {"independent constants of any scale", 2, {4, 0, 0, 1e-6}, 1.0, {}},
+        {"a pair correlated by 0.999", 2, {4, 0.999 * 6, 0.999 * 6, 9}, 0.001 / 1.999, {1, 2}},
+        {"a pair correlated by -0.9999 beside a free constant",
+         3,
+         {1, -0.9999, 0, -0.9999, 1, 0, 0, 0, 1},
+         0.0001 / 1.9999,
+         {1, 2}},
+        {"a constant without effect", 3, {1, 0, 0, 0, 0, 0, 0, 0, 2}, 0.0, {2}},
+        {"moderately correlated constants", 2, {1, 0.5, 0.5, 1}, 0.5 / 1.5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LsqConditioning m = lsqconditioning(c.n, c.c);
+        EXPECT_NEAR(m.rcond, c.rcond, 1e-9 * std::max(1.0, c.rcond) + 1e-12);
+        EXPECT_EQ(m.solvable(), c.rcond >= kLsqMinConditioning);
+        if (!m.solvable()) {
+            EXPECT_EQ(m.involved, c.involved);
+        }
+    }
+}
 
 // A linear model y = 2 d1 + 3 d2 + 0.5 with a free constant term: the fit gives 2 and 3, the
 // correlation coefficient is the Pearson correlation of the two derivative columns.
