@@ -33,11 +33,13 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -177,10 +179,15 @@ protected:
     {
         return messages.log.empty() ? std::string() : messages.log.back().text;
     }
-    void shot(const char* name)
+    // The window's screenshot saved in KELNARO_SCREENSHOT_DIR as name.png; its path, or ""
+    // when no folder is set or the file was not written.
+    std::string shot(const char* name)
     {
-        if (const char* folder = std::getenv("KELNARO_SCREENSHOT_DIR"))
-            savewindowscreenshot(frame, std::string(folder) + "/" + name + ".png");
+        const char* folder = std::getenv("KELNARO_SCREENSHOT_DIR");
+        if (folder == nullptr)
+            return "";
+        const std::string path = std::string(folder) + "/" + name + ".png";
+        return savewindowscreenshot(frame, path) ? path : "";
     }
 };
 
@@ -706,7 +713,7 @@ TEST_F(SpectraWindow, ScreenshotsWithAndWithoutNrvs)
     ModelData.specChoices[4] = 1;
     ModelData.specChoices[5] = 1;
     open();
-    shot("specframe_nrvs_off");
+    const std::string off = shot("specframe_nrvs_off");
     frame->Destroy();
     frame = nullptr;
     pumpevents(10);
@@ -723,7 +730,15 @@ TEST_F(SpectraWindow, ScreenshotsWithAndWithoutNrvs)
     setobserved(x, {y});
     nrvsOrientations[0][0].scale = 1.0;
     open();
-    shot("specframe_nrvs_on");
+    const std::string on = shot("specframe_nrvs_on");
+    // Both pictures were written, and the NRVS spectrum changed what the window shows.
+    ASSERT_FALSE(off.empty());
+    ASSERT_FALSE(on.empty());
+    const wxImage offImage(off, wxBITMAP_TYPE_PNG), onImage(on, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(offImage.IsOk() && onImage.IsOk());
+    EXPECT_TRUE(offImage.GetSize() != onImage.GetSize() ||
+                std::memcmp(offImage.GetData(), onImage.GetData(),
+                            3u * offImage.GetWidth() * offImage.GetHeight()) != 0);
 }
 
 // The point-group rows as the design tables list them, "species: component" per entry.
