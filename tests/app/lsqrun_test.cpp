@@ -234,8 +234,9 @@ TEST_P(LsqFailure, EndsWithItsMessageAndTheStartingField)
     for (int32_t r = 0; r < m.fconTotal; ++r)
         EXPECT_EQ(m.fconInfo[r].lsq, r < m.fconCount ? 0 : 1) << "row " << r + 1;
     EXPECT_NE(text().find(" ** Least squares stopped - "), std::string::npos);
-    if (c.refineMode == 2)
+    if (c.refineMode == 2) {
         EXPECT_EQ(m.fconChangeLimit, 0.5) << "a change limit of 0 becomes 0.5 in the model";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
