@@ -22,6 +22,7 @@
 #include "output/printdialogs.h"
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
+#include "support/ui/waitfor.h"
 #include "output/cpict.h"
 #include "output/pictwrite.h"
 #include "output/rasterbands.h"
@@ -107,7 +108,7 @@ protected:
         if (frame)
             frame->Destroy();
         parent->Destroy();
-        pumpevents(10);
+        settleevents();
         spectraWindowSlots = keptSlots;
         spectraWindowGone = nullptr;
         specPrintMode = keptPrintMode;
@@ -119,14 +120,14 @@ protected:
         frame->Show();
         settle();
     }
-    static void settle() { pumpevents(60); }
+    static void settle() { settleevents(); }
     // Pumps events until the window has stopped drawing: a loaded display may deliver the
     // window's first sizes late.
     static void settledrawing()
     {
         for (int k = 0; k < 20; ++k) {
             const long renders = specRenderCount;
-            pumpevents(100);
+            settleevents();
             if (specRenderCount == renders)
                 return;
         }
@@ -224,7 +225,7 @@ TEST_F(SpectraWindow, BarColumnsFollowNrvs)
         EXPECT_EQ(bar()->GetRect(), wxRect(0, 0, client.x, specBarHeight));
         frame->Destroy();
         frame = nullptr;
-        pumpevents(10);
+        settleevents();
     }
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
@@ -236,7 +237,7 @@ TEST_F(SpectraWindow, IsotopeConfigurationSpin)
     EXPECT_EQ(control(kSpecIsoLabelId), nullptr);
     frame->Destroy();
     frame = nullptr;
-    pumpevents(10);
+    settleevents();
 
     ModelData.isoConfigDefined = 3;
     ModelData.isoConfigCount = 3;
@@ -331,7 +332,7 @@ TEST_F(SpectraWindow, GroupsWithoutRowsOfferNoneAndAverage)
     EXPECT_EQ(items(bar()->ramanChoice), (std::vector<std::string>{"None", "Average"}));
     frame->Destroy();
     frame = nullptr;
-    pumpevents(10);
+    settleevents();
 
     // A Cartesian symmetry file brings its own tables.
     ModelData.symOption = 3;
@@ -699,7 +700,7 @@ TEST_F(SpectraWindow, CloseStoresTheGeometry)
     ModelData.spectraWindowRect.state = 7;
     menu(kSpecMenuClose);
     frame = nullptr;
-    pumpevents(30);
+    settleevents();
     EXPECT_TRUE(gone);
     const WindowRect& r = ModelData.spectraWindowRect;
     EXPECT_EQ(wxRect(r.x, r.y, r.width, r.height), rect);
@@ -716,7 +717,7 @@ TEST_F(SpectraWindow, ScreenshotsWithAndWithoutNrvs)
     const std::string off = shot("specframe_nrvs_off");
     frame->Destroy();
     frame = nullptr;
-    pumpevents(10);
+    settleevents();
     ModelData.nrvsEnabled = 1;
     ModelData.isoConfigDefined = 2;
     ModelData.specChoices[8] = 1;
@@ -830,9 +831,9 @@ TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClose
     EXPECT_EQ(frame->GetParent(), mainFrame);
     EXPECT_EQ(frame->GetSize(), wxSize(520, 380));
     EXPECT_EQ(frame->GetPosition().x, 20);
-    pumpevents(60);
+    settleevents();
     frame->Close(true);
-    pumpevents(30);
+    settleevents();
     EXPECT_EQ(specFrame, nullptr);
     EXPECT_EQ(ModelData.spectraWindowRect.x, 20);
     EXPECT_EQ(ModelData.spectraWindowRect.width, 520);
@@ -894,7 +895,7 @@ TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
     EXPECT_EQ(frame->dialogBar->ramanChoice->GetSelection(), 0);
     ASSERT_NE(frame->dialogBar->nrvsChoice, nullptr);
     EXPECT_EQ(frame->dialogBar->nrvsChoice->GetSelection(), 0);
-    pumpevents(60);
+    settleevents();
 }
 
 } // namespace
