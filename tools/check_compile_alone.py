@@ -10,9 +10,11 @@ alone as well, with the flags of a file of its folder. Warnings are errors here,
 --compiler clang++ the check also holds the tree to zero clang warnings.
 
     python3 tools/check_compile_alone.py [--compiler clang++] [--jobs N] [--only REGEX]
-                                         [build-folder]
+                                         [--pch-only] [build-folder]
 
 --only: check just the files whose path (from the top of the tree) matches REGEX.
+--pch-only: check just the sources the build compiles with a precompiled header (where a
+missing include can hide), and no header.
 
 Prints each file that fails with the compiler's first lines, then a count; exits 1 on any.
 """
@@ -31,7 +33,7 @@ SHOWN_LINES = 12  # compiler lines shown per failing file
 
 def options():
     args = sys.argv[1:]
-    compiler, jobs, only, folder = None, os.cpu_count() or 2, None, "build"
+    compiler, jobs, only, pchonly, folder = None, os.cpu_count() or 2, None, False, "build"
     i = 0
     while i < len(args):
         if args[i] == "--compiler":
@@ -40,13 +42,16 @@ def options():
         elif args[i] == "--only":
             only = re.compile(args[i + 1])
             i += 2
+        elif args[i] == "--pch-only":
+            pchonly = True
+            i += 1
         elif args[i] == "--jobs":
             jobs = int(args[i + 1])
             i += 2
         else:
             folder = args[i]
             i += 1
-    return compiler, jobs, only, folder
+    return compiler, jobs, only, pchonly, folder
 
 
 def ownfile(path):
@@ -76,7 +81,7 @@ def standalone(arguments, compiler):
     return out
 
 
-def commands(folder, compiler):
+def commands(folder, compiler, pchonly):
     with open(os.path.join(folder, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     sources, flagsbyfolder = {}, {}
@@ -85,6 +90,8 @@ def commands(folder, compiler):
         if not ownfile(path) or path in sources:
             continue
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
+        if pchonly and not any(a.endswith("cmake_pch.hxx") for a in args):
+            continue
         args = [a for a in standalone(args, compiler) if a != e["file"] and a != path]
         sources[path] = (e["directory"], args)
         flagsbyfolder.setdefault(os.path.dirname(path), (e["directory"], args))
@@ -122,13 +129,14 @@ def check(path, directory, args, scratch):
 
 
 def main():
-    compiler, jobs, only, folder = options()
-    sources, flagsbyfolder = commands(folder, compiler)
+    compiler, jobs, only, pchonly, folder = options()
+    sources, flagsbyfolder = commands(folder, compiler, pchonly)
     if not sources:
         print(f"no sources of the tree in {folder}/compile_commands.json")
         return 1
     work = [(p, d, a) for p, (d, a) in sorted(sources.items())]
-    work += [(p, d, a) for p, (d, a) in sorted(headers(flagsbyfolder).items())]
+    if not pchonly:
+        work += [(p, d, a) for p, (d, a) in sorted(headers(flagsbyfolder).items())]
     if only:
         work = [w for w in work if only.search(os.path.relpath(w[0], ROOT))]
     faults = 0
