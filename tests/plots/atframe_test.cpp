@@ -1086,8 +1086,8 @@ TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
     settle();
     mouse(wxEVT_LEFT_DOWN, pixel(genat[0].pos[1], genat[0].pos[2]));
     ASSERT_EQ(pickMarkerShown, 1);
-    TempDir dir;
-    const std::string path = dir.file("screen.pict");
+    TempDir pictDir;
+    const std::string path = pictDir.file("screen.pict");
     EXPECT_EQ(savescreeninto(path, [this] { menu(kAtMenuSaveScreen); }), frame);
     const DecodedPict d = decodepict(path);
     ASSERT_EQ(d.status, 0);

@@ -300,9 +300,11 @@ TEST_F(SpectraWindow, ChoicesStoreSpeciesAndComponent)
         SCOPED_TRACE(testing::Message() << "control " << k.id << " item " << k.index);
         const long renders = specRenderCount;
         choose(wxDynamicCast(control(k.id), wxChoice), k.index);
-        for (int i = 0; i < 9; ++i)
-            if (k.element[i] != -9)
+        for (int i = 0; i < 9; ++i) {
+            if (k.element[i] != -9) {
                 EXPECT_EQ(ModelData.specChoices[i], k.element[i]) << "element " << i;
+            }
+        }
         settle();
         EXPECT_EQ(specRenderCount, renders + 1);
     }
@@ -337,10 +339,10 @@ TEST_F(SpectraWindow, GroupsWithoutRowsOfferNoneAndAverage)
     // A Cartesian symmetry file brings its own tables.
     ModelData.symOption = 3;
     ModelData.speciesCount = 2;
-    const int32_t ir[3][2] = {{2, 1}, {2, 2}, {1, 3}};
-    const int32_t raman[6][2] = {{1, 7}, {1, 3}, {2, 8}, {2, 4}, {2, 5}, {2, 6}};
-    std::memcpy(ModelData.irComponentTable, ir, sizeof ir);
-    std::memcpy(ModelData.ramanComponentTable, raman, sizeof raman);
+    const int32_t irTable[3][2] = {{2, 1}, {2, 2}, {1, 3}};
+    const int32_t ramanTable[6][2] = {{1, 7}, {1, 3}, {2, 8}, {2, 4}, {2, 5}, {2, 6}};
+    std::memcpy(ModelData.irComponentTable, irTable, sizeof irTable);
+    std::memcpy(ModelData.ramanComponentTable, ramanTable, sizeof ramanTable);
     open();
     EXPECT_EQ(items(bar()->irChoice)[2], "B     -  x         ");
     EXPECT_EQ(items(bar()->ramanChoice)[2], "A     -  xx+yy     ");
@@ -375,8 +377,9 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
         EXPECT_TRUE(messages.log.empty());
         EXPECT_EQ(specPrintMode, k.printMode);
         EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
-        if (k.index >= 4)
+        if (k.index >= 4) {
             EXPECT_EQ(AppState.printSource, 3);
+        }
     }
     // "Output" itself does nothing; File > Print keeps the mode in force.
     messages.log.clear();
