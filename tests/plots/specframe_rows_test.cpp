@@ -248,8 +248,8 @@ TEST_F(SpectraWindowRows, EveryRowReachesItsHandler)
             EXPECT_TRUE(outputcommandran(messages, dialogs, r.text));
             break;
         case Seen::Redraw:
-            settleevents();
-            EXPECT_GT(specRenderCount, renders);
+            EXPECT_TRUE(waitfor([&] { return specRenderCount > renders; }))
+                << "the window did not draw again";
             break;
         case Seen::Message:
             EXPECT_TRUE(messages.Saw(r.text)) << messages.Texts();

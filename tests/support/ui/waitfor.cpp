@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int kPollMs = 2; // sleep between looks while waiting for a condition
+constexpr int kPollMs = 2;   // sleep between looks while waiting
+constexpr long kFrameMs = 20; // longer than one frame of the toolkit's 60 Hz frame clock
 
 // The X display the toolkit draws on, or null under another backend.
 Display* toolkitdisplay()
@@ -35,7 +36,9 @@ bool settleevents(int limitMs)
 {
     Display* display = toolkitdisplay();
     wxStopWatch clock;
+    long quietSince = 0;
     do {
+        const bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
         wxTheApp->Yield(true);
         // What the main loop does when it runs dry: idle handlers, and the windows closed
         // meanwhile are destroyed.
@@ -43,8 +46,13 @@ bool settleevents(int limitMs)
         // Every request sent so far answered: the events it causes are now in the queue.
         if (display != nullptr)
             XSync(display, False);
-        if (!wxTheApp->Pending() && !wxTheApp->HasPendingEvents())
+        if (busy || wxTheApp->Pending() || wxTheApp->HasPendingEvents())
+            quietSince = clock.Time();
+        // A repaint asked for waits for the toolkit's next frame: quiet for a whole frame
+        // interval means nothing is left to come.
+        else if (clock.Time() - quietSince >= kFrameMs)
             return true;
+        wxMilliSleep(kPollMs);
     } while (clock.Time() < limitMs);
     return false;
 }
