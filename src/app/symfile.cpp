@@ -19,8 +19,6 @@ namespace {
 
 // List positions below this are the groups of the program's own SYM folder.
 constexpr int32_t kFirstBrowsedListIndex = 57;
-constexpr int kInfraredPairs = 3;
-constexpr int kRamanPairs = 6;
 
 // Copies text into a fixed field, cut to the field.
 template <size_t N>

@@ -10,6 +10,7 @@
 #include "model/ureybradley.h"
 #include "platform/msgservice.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>

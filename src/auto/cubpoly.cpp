@@ -6,6 +6,7 @@
 #include "dialogs/dialoglayout.h"
 #include "platform/msgservice.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -360,7 +360,7 @@ void SpecEditorFrame::FillGroupList()
 
 // Shows the selection's values (loaded first when asked) and refills the lists, with the
 // change handlers off.
-void SpecEditorFrame::Refresh(bool load)
+void SpecEditorFrame::ShowSelection(bool load)
 {
     ready = false;
     if (load) {
@@ -376,7 +376,7 @@ void SpecEditorFrame::OnNewSpec(wxCommandEvent&)
 {
     ready = false;
     AddSpec();
-    Refresh(false);
+    ShowSelection(false);
 }
 
 void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
@@ -391,7 +391,7 @@ void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
     }
     selGroup = records->Items(selSpec) - 1;
     LoadGroup();
-    Refresh(false);
+    ShowSelection(false);
 }
 
 void SpecEditorFrame::OnSelectSpec(wxCommandEvent&)
@@ -403,7 +403,7 @@ void SpecEditorFrame::OnSelectSpec(wxCommandEvent&)
     StoreGroup();
     selSpec = specList->GetSelection();
     selGroup = 0;
-    Refresh(true);
+    ShowSelection(true);
 }
 
 void SpecEditorFrame::OnSelectGroup(wxCommandEvent&)
@@ -414,7 +414,7 @@ void SpecEditorFrame::OnSelectGroup(wxCommandEvent&)
     StoreGroup();
     selGroup = groupList->GetSelection();
     LoadGroup();
-    Refresh(false);
+    ShowSelection(false);
 }
 
 void SpecEditorFrame::OnSpecChanged(wxCommandEvent&)
@@ -455,7 +455,7 @@ void SpecEditorFrame::OnDeleteSpec(wxCommandEvent&)
         selGroup = records->Items(selSpec) - 1;
     if (selGroup < 0 || !HasSpec())
         selGroup = 0;
-    Refresh(true);
+    ShowSelection(true);
 }
 
 void SpecEditorFrame::OnDeleteGroup(wxCommandEvent&)
@@ -482,7 +482,7 @@ void SpecEditorFrame::OnDeleteGroup(wxCommandEvent&)
     if (selGroup >= records->Items(selSpec))
         selGroup = records->Items(selSpec) - 1;
     LoadGroup();
-    Refresh(false);
+    ShowSelection(false);
 }
 
 void SpecEditorFrame::Move(int step)
@@ -493,7 +493,7 @@ void SpecEditorFrame::Move(int step)
     StoreGroup();
     if (records->Swap(selSpec, selSpec + step))
         selSpec += step;
-    Refresh(true);
+    ShowSelection(true);
 }
 
 void SpecEditorFrame::OnMoveUp(wxCommandEvent&)

@@ -215,7 +215,7 @@ private:
     void ShowFields();
     void StoreSpec();
     void StoreGroup();
-    void Refresh(bool load);
+    void ShowSelection(bool load);
     void Move(int step);
     bool HasSpec() const { return selSpec >= 0 && selSpec < records->Count(); }
     bool HasItem() const

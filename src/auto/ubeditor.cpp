@@ -39,7 +39,7 @@ void UbRecordEditor::KeepUnedited()
 }
 
 // Record current into the members and the controls, with the title.
-void UbRecordEditor::Show()
+void UbRecordEditor::ShowCurrent()
 {
     LoadMembers();
     TransferDataToWindow();
@@ -100,7 +100,7 @@ bool UbRecordEditor::Run(int32_t number, bool isNew, wxWindow* parent)
     if (isNew && InitNew())
         freshRecord = true;
     BuildLayout();
-    Show();
+    ShowCurrent();
     if (RunModal() == kOkId) { // the controls are in the members
         KeepUnedited();
         Store();
@@ -132,7 +132,7 @@ void UbRecordEditor::OnNext(wxCommandEvent&)
     ++a.selection;
     if (newCount != 0 && InitNew())
         freshRecord = true;
-    Show();
+    ShowCurrent();
 }
 
 void UbRecordEditor::OnLast(wxCommandEvent&)
@@ -154,5 +154,5 @@ void UbRecordEditor::OnLast(wxCommandEvent&)
     newCount = 0;
     --current;
     --a.selection;
-    Show();
+    ShowCurrent();
 }

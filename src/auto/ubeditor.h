@@ -60,7 +60,7 @@ protected:
 private:
     void ReadControls();
     void KeepUnedited();
-    void Show();
+    void ShowCurrent();
     void DropAppended();
 
     struct Kept {

@@ -62,7 +62,9 @@ void ShiftInputAtoms(const double shift[3])
     for (int i = 0; i < ModelData.inputAtomCount; ++i) {
         InputAtom& a = inputAtoms[i];
         double x[3] = {a.x + shift[0], a.y + shift[1], a.z + shift[2]};
-        if (!(WrapIntoCell(x[0]) & WrapIntoCell(x[1]) & WrapIntoCell(x[2]))) {
+        // Each coordinate is wrapped, whether or not another one failed.
+        const bool wrapped[3] = {WrapIntoCell(x[0]), WrapIntoCell(x[1]), WrapIntoCell(x[2])};
+        if (!(wrapped[0] && wrapped[1] && wrapped[2])) {
             if (badCount++ == 0)
                 firstBad.assign(a.label, strnlen(a.label, kAtomLabelSize));
             continue;

@@ -22,7 +22,6 @@ class IcsdId : public IcsdLayout
 
   private:
     bool inAtoms_ = false;
-    bool ended_ = false; // the end of the file inside the data set
 
     bool Start(int& code) const override
     {

@@ -25,6 +25,7 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>

@@ -111,10 +111,11 @@ bool locatemanualbonds()
         spec.meanLength = 0.0;
         for (int32_t k = 0; k < spec.count; ++k) {
             const int32_t a = spec.pairs[k].a[0], b = spec.pairs[k].a[1];
-            double v[3];
-            if (validatom(a) && validatom(b))
+            const bool known = validatom(a) && validatom(b);
+            double v[3] = {0.0, 0.0, 0.0};
+            if (known)
                 diff3(atompos(b), atompos(a), v);
-            if (!validatom(a) || !validatom(b) || norm3(v) <= 0) {
+            if (!known || norm3(v) <= 0) {
                 listingwarning(" **** Manual bond %d - %d of fcon number %d left out: "
                                "coincident or unknown atoms ",
                                a, b, spec.fcon);

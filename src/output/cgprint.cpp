@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "dialogs/dialoglayout.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>

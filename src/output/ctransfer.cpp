@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "dialogs/dialoglayout.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>

@@ -28,7 +28,7 @@ public:
 StderrService stderrService;
 MessageService* current = &stderrService;
 
-std::string vformat(const char* format, va_list args)
+__attribute__((format(printf, 1, 0))) std::string vformat(const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);

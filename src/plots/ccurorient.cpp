@@ -5,6 +5,7 @@
 #include "dialogs/dialoglayout.h"
 #include "model/orientation.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 

@@ -478,11 +478,11 @@ std::vector<PedLegendLine> pedlegend(const SpectraSamples& s)
         return lines;
     }
     if (!s.pedEmpty) {
-        const char* format = d.specKind == 1   ? "IR-Max=%g"
-                             : d.specKind == 2 ? "Raman-Max=%g"
-                             : d.specKind == 3 ? "NRVS-Max=%g"
-                                               : "Raw-Max=%g";
-        lines.push_back({spectraformat(format, s.pedMax), -1, false});
+        const char* kind = d.specKind == 1   ? "IR"
+                           : d.specKind == 2 ? "Raman"
+                           : d.specKind == 3 ? "NRVS"
+                                             : "Raw";
+        lines.push_back({spectraformat("%s-Max=%g", kind, s.pedMax), -1, false});
     }
     for (int k = 0; k < kPedCurves; ++k) {
         const int count = std::min(d.pedCurveCount[k], kPedCurveFcons);

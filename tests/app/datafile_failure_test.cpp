@@ -19,7 +19,6 @@ namespace {
 const char* const kHead = "bad case\nVERS 0.905000 \nFLG1 0 1 0 0 0 0 0 0 0 0 0 \n"
                           "FLG2 0 0 0 0 0 1 1 P \nSYM1 1 0 0 1 0 0 0 0 0 0 1 0\n";
 const char* const kTail = "THRM 1 0 5 5 \n";
-constexpr int kCaseLine = 6; // the first line after kHead
 
 std::string repeated(const std::string& line, int times)
 {

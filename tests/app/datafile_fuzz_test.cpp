@@ -7,6 +7,7 @@
 
 #include "app/datafile_testing.h"
 #include "base/modeldata.h"
+#include "support/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,50 +15,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A small deterministic generator (xorshift), so that a failure can be replayed.
-class Xorshift {
-public:
-    explicit Xorshift(uint64_t seed) : state_(seed) {}
-    uint64_t next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return state_;
-    }
-    size_t below(size_t n) { return static_cast<size_t>(next() % n); }
-
-private:
-    uint64_t state_;
-};
-
-// Bytes a damaged file may hold where a good one has another.
-const char kReplacementBytes[] = {'0', '9', '-', '.', ' ', '\n', '\r', '\0', 'X', ',', ';',
-                                  '\t', '\x7f', '\xff', 'e', '+'};
 // Fields a damaged file may hold where a good one has a number or a word.
 const char* const kHostileFields[] = {"2147483647", "-2147483648", "-1", "0", "99999999",
                                       "1e308", "-1e308", "nan", "", "x", "3.5", "17", "193"};
-
-// The number of trials and the seed of a run: the defaults keep the suite quick; a longer
-// run is asked for with KELNARO_FUZZ_TRIALS and KELNARO_FUZZ_SEED.
-int trialcount(int quick)
-{
-    const char* value = std::getenv("KELNARO_FUZZ_TRIALS");
-    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : quick;
-}
-
-uint64_t seed(uint64_t quick)
-{
-    const char* value = std::getenv("KELNARO_FUZZ_SEED");
-    return value != nullptr && std::strtoull(value, nullptr, 0) != 0
-               ? std::strtoull(value, nullptr, 0)
-               : quick;
-}
 
 struct Damage {
     int read = 0, refused = 0;
@@ -172,65 +138,45 @@ protected:
     }
 };
 
-std::vector<size_t> linestarts(const std::string& text)
-{
-    std::vector<size_t> starts{0};
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' && i + 1 < text.size())
-            starts.push_back(i + 1);
-    return starts;
-}
-
 } // namespace
 
 TEST_F(DataFileFuzzTest, FileCutAfterEveryLineIsRefusedWithAMessage)
 {
-    const std::vector<size_t> starts = linestarts(good);
+    const std::vector<DamagedText> cuts = cutafterlines(good);
     Damage tally;
-    for (size_t k = 0; k < starts.size(); ++k) {
-        SCOPED_TRACE("kept " + std::to_string(k) + " lines");
-        trial(good.substr(0, starts[k]), tally, true);
+    for (const DamagedText& v : cuts) {
+        SCOPED_TRACE(v.what);
+        trial(v.text, tally, true);
         if (HasFailure())
             break;
     }
-    EXPECT_EQ(tally.refused, static_cast<int>(starts.size()));
+    EXPECT_EQ(tally.refused, static_cast<int>(cuts.size()));
     ASSERT_EQ(readdatafile(fixturepath("every_kind.knr").c_str()), 1);
 }
 
 TEST_F(DataFileFuzzTest, FileCutInsideLinesNeverLeavesAPartlyReadDataSet)
 {
-    const std::vector<size_t> starts = linestarts(good);
     Damage tally;
-    for (size_t k = 1; k < starts.size(); ++k) {
-        const size_t from = starts[k - 1], length = starts[k] - from;
-        for (size_t cut : {length / 3, length / 2, length - 2}) {
-            if (cut == 0 || cut >= length)
-                continue;
-            SCOPED_TRACE("line " + std::to_string(k) + " cut at " + std::to_string(cut));
-            trial(good.substr(0, from + cut), tally, false);
-        }
+    for (const DamagedText& v : cutinsidelines(good)) {
+        SCOPED_TRACE(v.what);
+        trial(v.text, tally, false);
         if (HasFailure())
             break;
     }
+    EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);
 }
 
 TEST_F(DataFileFuzzTest, ReplacedBytesNeverLeaveAPartlyReadDataSet)
 {
-    Xorshift random(seed(0x5eed1234abcdULL));
+    Xorshift random(fuzzseed(0x5eed1234abcdULL));
     Damage tally;
-    const int kTrials = trialcount(1500);
-    for (int t = 0; t < kTrials && !HasFailure(); ++t) {
-        std::string text = good;
-        const int bytes = 1 + static_cast<int>(random.below(3));
-        std::string where;
-        for (int b = 0; b < bytes; ++b) {
-            const size_t at = random.below(text.size());
-            text[at] = kReplacementBytes[random.below(sizeof kReplacementBytes)];
-            where += " " + std::to_string(at);
-        }
-        SCOPED_TRACE("trial " + std::to_string(t) + ", bytes at" + where);
-        trial(text, tally, false);
+    int t = 0;
+    for (const DamagedText& v : replacedbytes(good, random, fuzztrials(1500))) {
+        SCOPED_TRACE("trial " + std::to_string(t++) + ", " + v.what);
+        trial(v.text, tally, false);
+        if (HasFailure())
+            break;
     }
     EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);
@@ -238,10 +184,10 @@ TEST_F(DataFileFuzzTest, ReplacedBytesNeverLeaveAPartlyReadDataSet)
 
 TEST_F(DataFileFuzzTest, HostileFieldsNeverLeaveAPartlyReadDataSet)
 {
-    Xorshift random(seed(0xfeedULL));
+    Xorshift random(fuzzseed(0xfeedULL));
     const std::vector<size_t> starts = linestarts(good);
     Damage tally;
-    const int kTrials = trialcount(1200);
+    const int kTrials = fuzztrials(1200);
     for (int t = 0; t < kTrials && !HasFailure(); ++t) {
         // Replace one field (not the tag) of one line.
         const size_t k = random.below(starts.size());

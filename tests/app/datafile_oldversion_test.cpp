@@ -12,12 +12,6 @@
 #include <cmath>
 #include <string>
 
-namespace {
-
-constexpr double kEnergyFactor = 8064.544 / 8040.0; // old NRVS energies are corrected by this
-
-} // namespace
-
 TEST_F(DataFileTest, OldListIndicesAreConvertedBelowVersion090199)
 {
     struct Case {

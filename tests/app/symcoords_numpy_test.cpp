@@ -63,7 +63,7 @@ protected:
         // The symmetry analysis once more, into a store read back here.
         m.parityPass = 0;
         std::snprintf(m.paritySuffix, sizeof m.paritySuffix, "%s",
-                      m.acentric || m.symOption == 3 ? "    " : "gggg");
+                      m.acentric || m.symOption == 3 ? "   " : "ggg");
         ASSERT_TRUE(scratchopen());
         ASSERT_TRUE(writesymcoords());
         scratchrewind();

@@ -5,6 +5,7 @@
 #include "model/calc_fixture.h"
 #include "cryst/pointgroups.h"
 #include "model/species.h"
+#include "support/casename.h"
 
 #include <sys/stat.h>
 
@@ -232,6 +233,9 @@ TEST_P(EveryClass, SpeciesHoldEveryVibrationOnce)
         << ::testing::PrintToString(specieslines(t));
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, EveryClass, ::testing::Range(1, 33));
+INSTANTIATE_TEST_SUITE_P(Classes, EveryClass, ::testing::Range(1, kCrystalClassCount + 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return casename(i.param, crystalclass(i.param)->schoenflies);
+                         });
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_P(UreyBradleyRun, TetrahedronMatchesTheExpandedLigandPotential)
 INSTANTIATE_TEST_SUITE_P(Models, UreyBradleyRun,
                          ::testing::Values(RunCase{"KappaMdA", 0, 0}, RunCase{"GivenMdPerA", 1, 1},
                                            RunCase{"TenthMdA", 2, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ListingCase {
     const char* name;
@@ -129,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
             "           9\n",
             "      4       6       4        9   0   0   0   0   0   0   0    0.0500\n",
             " UB f En/Gp:  ", "\n UB f\n  3  1.200", "\n UB Kappa\n  4  0.050"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

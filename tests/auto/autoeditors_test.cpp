@@ -7,6 +7,7 @@
 
 #include "auto/autoeditor_row.h"
 #include "manual/editor_testbase.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/choice.h>
 
@@ -216,7 +217,7 @@ TEST_F(AutoEditors, SpecificationListScrollsToTheSelectionTheTripleListIsOnlySel
         for (const auto& row : rows) {
             SCOPED_TRACE(row.line);
             d.Select(kSpecList, row.line);
-            pumpevents();
+            settleevents();
             EXPECT_EQ(topline(specs), row.top);
             EXPECT_EQ(d.Selection(kSpecList), row.line);
         }

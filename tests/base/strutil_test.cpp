@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 TEST(TrimBlanks, ModesAndLimits)
@@ -281,15 +284,22 @@ TEST(TimeAndDate, BlankPaddedFields)
 
 TEST(TimeAndDate, TodayFromTheClock)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The date is read before and after the call: across midnight it is one of the two.
+    auto today = [] {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::snprintf(text, sizeof text, "%2d/%2d/%2d", local.tm_mon + 1, local.tm_mday,
+                      local.tm_year % 100);
+        return std::string(text);
+    };
+    const std::string before = today();
     char timeText[kTimeDateTextSize], dateText[kTimeDateTextSize];
     timeanddate(timeText, dateText);
-    char want[32];
-    std::snprintf(want, sizeof want, "%2d/%2d/%2d", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year % 100);
-    EXPECT_STREQ(dateText, want); // (fails only across midnight)
+    const std::string after = today();
+    EXPECT_TRUE(dateText == before || dateText == after)
+        << dateText << " is neither " << before << " nor " << after;
     EXPECT_EQ(std::strlen(timeText), 8u);
     EXPECT_EQ(timeText[2], ':');
     EXPECT_EQ(timeText[5], ':');

@@ -2,6 +2,7 @@
 // origin shifts and the first-error texts.
 #include "cryst/sginfo.h"
 #include "sg_testing.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,10 @@ TEST_P(HallRead, ListAndFirstError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HallRead, ::testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, HallRead, ::testing::ValuesIn(kReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& row) {
+                             return casename(row.index, row.param.hall);
+                         });
 
 TEST(HallReadState, CentricFlagAndLatticeIndex)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/ui/dialogdriver.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/textctrl.h>
 #include <wx/window.h>
@@ -19,8 +20,7 @@ inline void pressenter(DialogDriver& d, int fieldId)
     ASSERT_NE(emit, nullptr);
     ASSERT_NE(field, nullptr);
     emit(field->GetHandle(), "activate");
-    for (int i = 0; i < 50 && !d.Ended(); ++i)
-        pumpevents(20);
+    waitfor([&] { return d.Ended(); });
 }
 
 // The control that holds the keyboard focus inside the dialog, as the toolkit keeps it for the

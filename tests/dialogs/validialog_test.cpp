@@ -6,6 +6,7 @@
 #include "dialogs/valipanel.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/waitfor.h"
 #include "dialogs/pressenter.h"
 
 #include <wx/spinctrl.h>
@@ -321,7 +322,7 @@ TEST_F(ValidialogRun, OpensCentredOverTheShownWindowThatOpenedIt)
         auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 60), wxSize(500, 400));
         owner->Show(c.ownerShown);
         other->Show(!c.ownerShown);
-        pumpevents(50);
+        settleevents();
         const wxRect over = (c.ownerShown ? owner : other)->GetScreenRect();
         {
             Cexample dlg; // goes before its owner
@@ -335,7 +336,7 @@ TEST_F(ValidialogRun, OpensCentredOverTheShownWindowThatOpenedIt)
         }
         owner->Destroy();
         other->Destroy();
-        pumpevents(20);
+        settleevents();
     }
 }
 

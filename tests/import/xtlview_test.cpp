@@ -286,8 +286,9 @@ TEST_F(XtlviewTest, FixturesImportThroughTheTable)
         ASSERT_TRUE(importpath(10, fixture(std::string("xtlview/") + c.file))) << rec.Texts();
         EXPECT_EQ(FakeChooser::extension, "xtl");
         EXPECT_EQ(ModelData.inputAtomCount, c.atoms);
-        if (c.hm[0] != '\0')
+        if (c.hm[0] != '\0') {
             EXPECT_STREQ(ModelData.spaceGroupHM, c.hm);
+        }
         EXPECT_EQ(importStream, nullptr);
     }
     EXPECT_STREQ(inputAtoms[0].label, "Fe1");

@@ -8,6 +8,7 @@
 #include "model/calcprogress.h"
 #include "mainwin/textframe.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -87,7 +88,7 @@ TEST_F(CalculateCommand, ShowsProgressThenTheListingAndASecondRunReloadsIt)
     probe.escapes.push_back(true);            // Escape during the run ...
     probe.answers.push_back(MsgAnswer::Ok);   // ... answered "continue"
     click(kPanelCalculate);
-    pumpevents();
+    settleevents();
     EXPECT_TRUE(probe.progressShown);
     EXPECT_EQ(probe.lines, (std::vector<std::string>{"Progress of Calculation", "", "",
                                                      "Now setting up calculation"}));
@@ -107,7 +108,7 @@ TEST_F(CalculateCommand, ShowsProgressThenTheListingAndASecondRunReloadsIt)
     TextFrame* window = mainFrame->outputFrame;
     std::filesystem::remove(dir.file("mno2.knd"));
     click(kPanelCalculate);
-    pumpevents();
+    settleevents();
     EXPECT_EQ(mainFrame->outputFrame, window) << "the open window is reloaded, not another made";
     EXPECT_NE(outputtext().find("Title: MnO2"), std::string::npos);
     int outputs = 0;
@@ -122,7 +123,7 @@ TEST_F(CalculateCommand, FileOnlyWritesTheListingAndOpensNoWindow)
     ModelData.listingDestination = 0;
     show();
     click(kPanelCalculate);
-    pumpevents();
+    settleevents();
     EXPECT_FALSE(mainFrame->outputOpen);
     EXPECT_TRUE(std::filesystem::exists(dir.file("mno2.knd"))) << messages.Texts();
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
@@ -181,7 +182,7 @@ TEST_F(CalculateCommand, WithoutPrimaryForcesRunsSymmetryOnlyAndPutsTheSettingsB
     show();
     ModelData.autoBondCount = 0; // the bond record stays allocated and is freed with the set
     click(kPanelCalculate);
-    pumpevents();
+    settleevents();
     ASSERT_FALSE(messages.log.empty());
     EXPECT_EQ(messages.log[0].text, "No primary forces (bonds and angles) - will do symmetry only");
     EXPECT_EQ(messages.log[0].caption, "Warning");
@@ -208,7 +209,7 @@ TEST_F(CalculateCommand, NewDataSetIsSavedFirstAndCancelStopsCalculate)
 
     const std::string path = dir.file("saved.knr");
     wxTEST_DIALOG(click(kPanelCalculate), ExpectFileDialog(wxString::FromUTF8(path), wxID_OK));
-    pumpevents();
+    settleevents();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(dir.file("saved.knd"))) << messages.Texts();
     EXPECT_TRUE(mainFrame->outputOpen);

@@ -12,6 +12,7 @@
 #include "mainwin/commanddialogs.h"
 #include "mainwin/textframe.h"
 #include "support/scopedprefs.h"
+#include "support/ui/waitfor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -224,7 +225,7 @@ TEST_F(MainCommands, InputAtomsRaisesAnOpenCoordinationWindow)
     EXPECT_EQ(coord->raised, 1);
     mainFrame->coordFrame = nullptr;
     coord->Destroy();
-    pumpevents();
+    settleevents();
 }
 
 TEST_F(MainCommands, UseCartesianForcesRefreshesTheControlWindowLabel)

@@ -6,6 +6,7 @@
 
 #include "mainwin/mainpanel.h"
 #include "mainwin/sharedcommands.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -91,7 +92,7 @@ TEST_P(ControlWindowEdits, MarkTheDataSetModifiedAndCloseAsks)
     click(kPanelClose);
     EXPECT_EQ(questions(), std::vector<std::string>{kSaveQuestion});
     EXPECT_EQ(mainFrame != nullptr, true);
-    pumpevents(20);
+    settleevents();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryValue, ControlWindowEdits, testing::ValuesIn(kEdits),
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, WindowShrinksBackAfterALargerControlWindow)
     auto settle = [&] {
         wxSize last = mainFrame->GetClientSize();
         for (int steady = 0, i = 0; steady < 5 && i < 200; ++i) {
-            pumpevents(10);
+            settleevents();
             const wxSize now = mainFrame->GetClientSize();
             steady = now == last ? steady + 1 : 0;
             last = now;

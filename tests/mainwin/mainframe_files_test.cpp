@@ -5,6 +5,7 @@
 
 #include "app/datafile.h"
 #include "support/filesizelimit.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
@@ -70,7 +71,7 @@ protected:
     }
     bool gone()
     {
-        pumpevents(30);
+        settleevents();
         return mainFrame == nullptr;
     }
 };

@@ -34,6 +34,8 @@ protected:
     TempDir dir;
     DataSetDialogs savedDialogs = dataSetDialogs;
     FileChooserHook savedChooser = fileChooserHook;
+    PlotWindowMaker savedAtomsMaker = atomsWindowMaker;
+    PlotWindowMaker savedSpectraMaker = spectraWindowMaker;
     wxFileHistory history{kRecentFileCount, kRecentFileFirstId};
 
     MainWindowTest()
@@ -63,8 +65,9 @@ protected:
     {
         delete mainFrame; // clears mainFrame
         ClosePlotWindows();
-        atomsWindowMaker = nullptr;
-        spectraWindowMaker = nullptr;
+        // Tests put their own makers in; the program's own come back for the next test.
+        atomsWindowMaker = savedAtomsMaker;
+        spectraWindowMaker = savedSpectraMaker;
         freedataset();
         dataSetDialogs = savedDialogs;
         fileChooserHook = savedChooser;

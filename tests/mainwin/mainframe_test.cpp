@@ -4,6 +4,7 @@
 #include "dialogs/validialog.h"
 #include "mainwin/mainframe_fixture.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -281,7 +282,7 @@ TEST_F(MainWindowTest, TickingNrvsRebuildsWithTheNrvsItemAndButton)
     EXPECT_EQ(control<wxRadioBox>(kPanelLeastSquares)->GetString(3), "NRVS Intensity");
     EXPECT_NE(find(kPanelNrvsParams), nullptr);
     EXPECT_TRUE(control<wxCheckBox>(kPanelNrvs)->GetValue());
-    pumpevents(20); // the replaced panel goes once its event is over
+    settleevents(); // the replaced panel goes once its event is over
 
     // In mode "NRVS Intensity", unticking rebuilds with "None".
     ModelData.refineMode = 3;
@@ -367,14 +368,14 @@ TEST_F(MainWindowTest, ScreenshotsOfBothNrvsStates)
                   "/home/user/data/benzene.knr");
     std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "benzene.knr");
     show();
-    pumpevents(100);
+    settleevents();
     if (out) {
         EXPECT_TRUE(savewindowscreenshot(mainFrame, std::string(out) + "/mainframe_nrvs_off.png"));
     }
     ModelData.nrvsEnabled = 1;
     ModelData.refineMode = 3;
     mainFrame->RebuildWindows(false);
-    pumpevents(100);
+    settleevents();
     if (out) {
         EXPECT_TRUE(savewindowscreenshot(mainFrame, std::string(out) + "/mainframe_nrvs_on.png"));
     }

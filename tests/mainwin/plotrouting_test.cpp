@@ -12,6 +12,7 @@
 #include "plots/myevthandler.h"
 #include "plots/specframe.h"
 #include "support/ui/sendmenu.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/uiaction.h>
 
@@ -79,7 +80,7 @@ protected:
     void calculate()
     {
         click(kPanelCalculate);
-        pumpevents();
+        settleevents();
     }
 };
 
@@ -92,7 +93,7 @@ protected:
         // Keys typed under the pointer go to the window there.
         wxUIActionSimulator().MouseMove(mainFrame->GetScreenRect().GetPosition() +
                                         wxPoint(200, 200));
-        pumpevents();
+        settleevents();
     }
 };
 
@@ -202,7 +203,7 @@ TEST_F(PlotWindowsOfTheMainWindow, TheMainWindowEnablesThePlotWindowsWindowEntri
         if (round == 0) {
             ASSERT_TRUE(mainFrame->outputOpen);
             mainFrame->outputFrame->Close(true);
-            pumpevents();
+            settleevents();
             ASSERT_FALSE(mainFrame->outputOpen);
         }
     }

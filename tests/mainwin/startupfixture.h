@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/ui/dialogdriver.h"
+#include "support/ui/waitfor.h"
 
 #include "base/modeldata.h"
 #include "app/prefs.h"
@@ -67,14 +68,7 @@ protected:
     }
 
     // Lets the toolkit deliver pending events and delete the windows that were closed.
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-        }
-        pumpevents(20);
-    }
+    static void settle() { settleevents(); }
 
     // Sends a command (menu or button) as the control or menu would.
     static void command(wxWindow* target, wxEventType type, int id)

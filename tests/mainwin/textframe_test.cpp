@@ -16,6 +16,7 @@
 #include "support/recorder.h"
 #include "support/ui/screenshot.h"
 #include "support/ui/sendmenu.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -32,11 +33,7 @@ namespace {
 
 void settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
-    pumpevents(20);
+    settleevents();
 }
 
 void menucommand(wxFrame* frame, int id)

@@ -8,6 +8,7 @@
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/stattext.h>
 
@@ -36,7 +37,7 @@ protected:
     ~ProgressWindowTest() override
     {
         window->Destroy();
-        pumpevents();
+        settleevents();
         ModelData = *saved;
     }
     wxString label(int id) const
@@ -84,9 +85,9 @@ TEST_F(ProgressWindowTest, TwoCancelsBetweenPointsGiveOneFalseAndThenTheLinesRef
 TEST_F(ProgressWindowTest, CloseBoxActsAsCancelAndTheWindowStays)
 {
     window->Show();
-    pumpevents();
+    settleevents();
     window->Close(false);
-    pumpevents();
+    settleevents();
     EXPECT_TRUE(window->IsShown());
     EXPECT_FALSE(window->UpdateProgress());
     EXPECT_TRUE(window->UpdateProgress());

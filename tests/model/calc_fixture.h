@@ -27,8 +27,9 @@ protected:
     ScopedAppState keepState;
     ScopedRecorder messages;
     TempDir dir;
-    std::unique_ptr<ModelDataBlock> saved = std::make_unique<ModelDataBlock>(ModelData);
-    NrvsParams savedNrvs = nrvsParams;
+    // The whole data set (blocks, NRVS parameters and orientations, record arrays) as it was,
+    // put back when the test ends; taken before the constructor clears it.
+    ScopedDataSet keptData;
 
     static constexpr double kPi = 3.1415926536;
 
@@ -62,8 +63,6 @@ protected:
         hexAxesInUse = 0;
         freecalcarrays();
         freetestdataset();
-        ModelData = *saved;
-        nrvsParams = savedNrvs;
     }
 
     static void cell(double a, double b, double c, double alpha, double beta, double gamma)

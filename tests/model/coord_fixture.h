@@ -81,7 +81,8 @@ protected:
             }
             g.typeIndex = ti;
             g.inputAtom = static_cast<int32_t>(n) + 1;
-            std::snprintf(g.label, sizeof g.label, "A%zu", n + 1);
+            // (the fixtures hold far fewer than a million atoms)
+            std::snprintf(g.label, sizeof g.label, "A%d", static_cast<int>((n + 1) % 1000000));
         }
     }
     // Fcon numbers in the table's order of kinds, as the force-constant table sets them.

@@ -197,8 +197,9 @@ TEST_F(CoordLocation, TorsionWindowsAndSymmetricChains)
         s.tauMin = 30, s.tauMax = 150;
         ASSERT_TRUE(locate());
         EXPECT_EQ(s.found, c.taken ? 1 : 0);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_NEAR(coord(ModelData.firstTauCoord).value, c.tau, 1e-6);
+        }
     }
 }
 

@@ -206,8 +206,9 @@ TEST_F(ReadObsTest, FailedReadsKeepThePreviousSpectrum)
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
         EXPECT_EQ(rec.log[0].text.rfind(k.message, 0), 0u) << rec.log[0].text;
         EXPECT_EQ(rec.log[0].caption, "Error");
-        if (k.column == 3) // the line is named with its file
+        if (k.column == 3) { // the line is named with its file
             EXPECT_NE(rec.log[0].text.find("short_line.txt, line 3"), std::string::npos);
+        }
         expectvalues(xs(0, 0), {100, 200, 300});
         expectvalues(ys(0, 0, 0), {5, 2, 9});
         EXPECT_EQ(ModelData.obsSpecSource[0][0][0], "baseline.txt");

@@ -150,7 +150,7 @@ TEST_P(UbDFactors, ScaleEachLigandBondByItsDistance)
 INSTANTIATE_TEST_SUITE_P(Modes, UbDFactors,
                          ::testing::Values(DFactorCase{"Off", 0, 1.5}, DFactorCase{"Mean", 1, 1.5},
                                            DFactorCase{"Fixed", 2, 2.6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(UbBonds, BondAtTheMeanDistanceGetsFactorOne)
 {
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CrowdCase{"NineFound", 8, 9,
                                 "\n *** Error: more than 8 T-X bonds found for atom 1 - a U-B "
                                 "centre holds 8\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(UbBonds, OneCoordinateCentreIsNotCompared)
 {

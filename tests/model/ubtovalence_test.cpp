@@ -73,7 +73,7 @@ std::vector<ConversionCase> conversioncases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Centres, UbConversionNumpy, ::testing::ValuesIn(conversioncases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class UbDerivative : public UbConversion, public ::testing::WithParamInterface<ConversionCase> {};
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"TetraGiven", Shape::Tetrahedron, 1, 1, 0},
                       ConversionCase{"OctaTenth", Shape::Octahedron, 2, 0, 0},
                       ConversionCase{"OctaKappaMdPerA", Shape::Octahedron, 0, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(UbConversion, PrintDerivedListsTheConvertedConstantsInTheFinalPass)
 {
@@ -165,7 +165,7 @@ TEST_P(UbQuiet, NothingIsListed)
 INSTANTIATE_TEST_SUITE_P(Passes, UbQuiet,
                          ::testing::Values(QuietCase{"WithoutPrintDerived", 0, 1},
                                            QuietCase{"BeforeTheFinalPass", 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(UbConversion, KappaZeroUnderGivenFPrimeHasNoAngleAngleSection)
 {

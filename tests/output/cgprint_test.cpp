@@ -63,8 +63,11 @@ protected:
 
 TEST_F(PrintGraphicsDialog, TitleNamesThePlot)
 {
-    for (auto [source, title] : {std::pair<int, const char*>{0, "Print Structure Image"},
-                                 {3, "Print Vibrational Spectra"}}) {
+    for (const auto& plot : {std::pair<int, const char*>{0, "Print Structure Image"},
+                             {3, "Print Vibrational Spectra"}}) {
+        // (a lambda may not capture a structured binding in C++17)
+        const int source = plot.first;
+        const char* const title = plot.second;
         AppState.printSource = source;
         EXPECT_FALSE(run([&](DialogDriver& d) {
             EXPECT_EQ(d.Dialog()->GetTitle(), title);

@@ -14,6 +14,7 @@
 #include "solve/spectralayout.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/waitfor.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,7 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        pumpevents(10);
+        settleevents();
         fileChooserHook = keptChooser;
     }
 };
@@ -66,7 +67,7 @@ TEST_F(AtomsWindowEps, PostScriptOutputWritesTheStructure)
     chosen = std::string(name) + "/atoms.eps";
     frame = new AtFrame(nullptr, "Kelnaro Atoms Window", wxPoint(20, 20), wxSize(400, 400));
     frame->Show();
-    pumpevents(30);
+    settleevents();
     wxTEST_DIALOG(
         {
             wxCommandEvent e(wxEVT_MENU, kAtMenuPostScript);
@@ -120,7 +121,7 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        pumpevents(10);
+        settleevents();
         fileChooserHook = keptChooser;
         specPrintMode = keptPrintMode;
         if (!folder.empty())
@@ -133,7 +134,7 @@ TEST_F(SpectraWindowEps, OutputChoiceAndMenuOpenTheDialogNamedAfterTheWindow)
     ASSERT_FALSE(folder.empty());
     frame = new SpecFrame(nullptr, "Kelnaro Spectra Window", wxPoint(30, 30), wxSize(760, 520));
     frame->Show();
-    pumpevents(60);
+    settleevents();
     auto expectdialog = [](bool ok) {
         return wxExpectModal<Validialog>([ok](Validialog& dlg, DialogDriver& d) {
             EXPECT_EQ(dlg.GetTitle(), "EPS File Output - Spectra Window");

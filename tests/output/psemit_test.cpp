@@ -42,14 +42,6 @@ std::string unescape(const std::string& literal)
     return out;
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (size_t i = 0; i < lines.size(); ++i)
-        all += lines[i] + (i + 1 < lines.size() ? "\n" : "");
-    return all;
-}
-
 TEST(PsString, SpecialAndUnprintableCharactersAreEscaped)
 {
     struct Case {

@@ -27,6 +27,7 @@
 #include "output/printdialogs.h"
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
+#include "support/ui/waitfor.h"
 #include "dialogs/helppage.h"
 #include "output/cpict.h"
 #include "output/pictwrite.h"
@@ -157,7 +158,7 @@ protected:
         if (frame)
             frame->Destroy();
         parent->Destroy();
-        pumpevents(10);
+        settleevents();
         DeleteAppCursors();
         atomsWindowSlots = keptSlots;
         atomsMouseMode = keptMode;
@@ -195,7 +196,7 @@ protected:
         frame->Show();
         settle();
     }
-    static void settle() { pumpevents(60); }
+    static void settle() { settleevents(); }
     static std::vector<Vec3> positions()
     {
         std::vector<Vec3> p;
@@ -574,7 +575,7 @@ TEST_F(AtomsWindow, MenuCommandYesStopsAndClosingMidRotationIsClean)
     frame->AnimationTick();
     frame->Close(true);
     frame = nullptr;
-    pumpevents(30);
+    settleevents();
     EXPECT_FALSE(atomsAnimating);
     EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
 }
@@ -719,7 +720,7 @@ TEST_F(AtomsWindow, ClosingMidRotationStopsTheTimerAndPopsTheGuardFirst)
         EXPECT_FALSE(atomsAnimating);
         EXPECT_TRUE(identity(AppState.viewRotation, 0.0));
         frame = nullptr;
-        pumpevents(30);
+        settleevents();
     }
 }
 
@@ -1085,8 +1086,8 @@ TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
     settle();
     mouse(wxEVT_LEFT_DOWN, pixel(genat[0].pos[1], genat[0].pos[2]));
     ASSERT_EQ(pickMarkerShown, 1);
-    TempDir dir;
-    const std::string path = dir.file("screen.pict");
+    TempDir pictDir;
+    const std::string path = pictDir.file("screen.pict");
     EXPECT_EQ(savescreeninto(path, [this] { menu(kAtMenuSaveScreen); }), frame);
     const DecodedPict d = decodepict(path);
     ASSERT_EQ(d.status, 0);
@@ -1183,7 +1184,7 @@ TEST_F(AtomsWindow, TheMainWindowsMakerOpensItAndClosingForgetsIt)
     const wxRect where = made->GetRect();
     wxCommandEvent close(wxEVT_MENU, kAtMenuClose);
     made->ProcessWindowEvent(close);
-    pumpevents(30);
+    settleevents();
     EXPECT_EQ(atFrame, nullptr);
     EXPECT_EQ(ModelData.atomsWindowRect.width, where.width);
     EXPECT_EQ(ModelData.atomsWindowRect.height, where.height);

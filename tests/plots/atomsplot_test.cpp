@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -393,6 +395,19 @@ TEST(FillPatterns, PaperRisesWithThePatternNumberInEachSeries)
     }
 }
 
+// A word of the line is the printed form of a number that is not finite.
+bool hasnonfinite(const std::string& line)
+{
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+        if (!w.empty() && (w[0] == '-' || w[0] == '+'))
+            w.erase(0, 1);
+        if (w == "nan" || w == "inf" || w == "infinity" || w == "NaN" || w == "Inf")
+            return true;
+    }
+    return false;
+}
+
 TEST_F(AtomsPlot, DamagedDataDrawsWithoutHarm)
 {
     const std::function<void()> damages[] = {
@@ -424,9 +439,18 @@ TEST_F(AtomsPlot, DamagedDataDrawsWithoutHarm)
         diatomic();
         AppState.outputMonochrome = i % 2;
         damage();
-        portdrawing(400, 300);
-        psdrawing(2400, 1800);
-        dcdrawing(200, 150);
+        // Each drawing still paints its background first, and no coordinate it sends to
+        // the port or the PostScript is the text of a number that is not finite.
+        const std::vector<std::string> ops = portdrawing(400, 300);
+        ASSERT_GE(ops.size(), 2u);
+        EXPECT_EQ(ops[1], "paintrect 0 0 300 400");
+        for (const std::string& line : ops)
+            EXPECT_FALSE(hasnonfinite(line)) << line;
+        for (const std::string& line : psdrawing(2400, 1800))
+            EXPECT_FALSE(hasnonfinite(line)) << line;
+        const wxImage image = dcdrawing(200, 150);
+        EXPECT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetWidth(), 200);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/appimages.h"
 #include "plots/orientation_fixture.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
@@ -37,7 +38,7 @@ protected:
     ~DialogBar() override
     {
         frame->Destroy();
-        pumpevents(10);
+        settleevents();
         DeleteAppCursors();
         atomsMouseMode = keptMode;
         atomsMouseAction = keptAction;
@@ -156,7 +157,7 @@ TEST_F(DialogBar, ControlsSitAtTheirPlacesWithTheirImagesAndTexts)
 
     unitaxes();
     bar->Refresh();
-    pumpevents(100);
+    settleevents();
     if (const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR"))
         savewindowscreenshot(frame, std::string(dir) + "/dblpanel.png");
 }

@@ -7,6 +7,7 @@
 #include "solve/spectrum_fixture.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/sendmenu.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -56,7 +57,7 @@ protected:
         if (frame)
             frame->Destroy();
         parent->Destroy();
-        pumpevents(10);
+        settleevents();
         spectraWindowSlots = keptSlots;
         specPrintMode = keptPrintMode;
     }
@@ -64,7 +65,7 @@ protected:
     {
         frame = new SpecFrame(parent, "Kelnaro Spectra Window", wxPoint(30, 30), wxSize(760, 520));
         frame->Show();
-        pumpevents(60);
+        settleevents();
     }
     UpperPanel* bar() const { return frame->dialogBar; }
     // Raises the event of a bar control with its id, as the control itself does.
@@ -247,8 +248,8 @@ TEST_F(SpectraWindowRows, EveryRowReachesItsHandler)
             EXPECT_TRUE(outputcommandran(messages, dialogs, r.text));
             break;
         case Seen::Redraw:
-            pumpevents(60);
-            EXPECT_GT(specRenderCount, renders);
+            EXPECT_TRUE(waitfor([&] { return specRenderCount > renders; }))
+                << "the window did not draw again";
             break;
         case Seen::Message:
             EXPECT_TRUE(messages.Saw(r.text)) << messages.Texts();
@@ -260,7 +261,7 @@ TEST_F(SpectraWindowRows, EveryRowReachesItsHandler)
             EXPECT_FALSE(frame->IsShown());
             wxWindow* closed = frame;
             frame = nullptr;
-            pumpevents(30);
+            settleevents();
             EXPECT_EQ(wxTopLevelWindows.Find(closed), nullptr);
             open();
             break;

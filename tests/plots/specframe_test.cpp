@@ -22,6 +22,7 @@
 #include "output/printdialogs.h"
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
+#include "support/ui/waitfor.h"
 #include "output/cpict.h"
 #include "output/pictwrite.h"
 #include "output/rasterbands.h"
@@ -33,11 +34,13 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -105,7 +108,7 @@ protected:
         if (frame)
             frame->Destroy();
         parent->Destroy();
-        pumpevents(10);
+        settleevents();
         spectraWindowSlots = keptSlots;
         spectraWindowGone = nullptr;
         specPrintMode = keptPrintMode;
@@ -117,14 +120,14 @@ protected:
         frame->Show();
         settle();
     }
-    static void settle() { pumpevents(60); }
+    static void settle() { settleevents(); }
     // Pumps events until the window has stopped drawing: a loaded display may deliver the
     // window's first sizes late.
     static void settledrawing()
     {
         for (int k = 0; k < 20; ++k) {
             const long renders = specRenderCount;
-            pumpevents(100);
+            settleevents();
             if (specRenderCount == renders)
                 return;
         }
@@ -177,10 +180,15 @@ protected:
     {
         return messages.log.empty() ? std::string() : messages.log.back().text;
     }
-    void shot(const char* name)
+    // The window's screenshot saved in KELNARO_SCREENSHOT_DIR as name.png; its path, or ""
+    // when no folder is set or the file was not written.
+    std::string shot(const char* name)
     {
-        if (const char* folder = std::getenv("KELNARO_SCREENSHOT_DIR"))
-            savewindowscreenshot(frame, std::string(folder) + "/" + name + ".png");
+        const char* folder = std::getenv("KELNARO_SCREENSHOT_DIR");
+        if (folder == nullptr)
+            return "";
+        const std::string path = std::string(folder) + "/" + name + ".png";
+        return savewindowscreenshot(frame, path) ? path : "";
     }
 };
 
@@ -217,7 +225,7 @@ TEST_F(SpectraWindow, BarColumnsFollowNrvs)
         EXPECT_EQ(bar()->GetRect(), wxRect(0, 0, client.x, specBarHeight));
         frame->Destroy();
         frame = nullptr;
-        pumpevents(10);
+        settleevents();
     }
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
@@ -229,7 +237,7 @@ TEST_F(SpectraWindow, IsotopeConfigurationSpin)
     EXPECT_EQ(control(kSpecIsoLabelId), nullptr);
     frame->Destroy();
     frame = nullptr;
-    pumpevents(10);
+    settleevents();
 
     ModelData.isoConfigDefined = 3;
     ModelData.isoConfigCount = 3;
@@ -292,9 +300,11 @@ TEST_F(SpectraWindow, ChoicesStoreSpeciesAndComponent)
         SCOPED_TRACE(testing::Message() << "control " << k.id << " item " << k.index);
         const long renders = specRenderCount;
         choose(wxDynamicCast(control(k.id), wxChoice), k.index);
-        for (int i = 0; i < 9; ++i)
-            if (k.element[i] != -9)
+        for (int i = 0; i < 9; ++i) {
+            if (k.element[i] != -9) {
                 EXPECT_EQ(ModelData.specChoices[i], k.element[i]) << "element " << i;
+            }
+        }
         settle();
         EXPECT_EQ(specRenderCount, renders + 1);
     }
@@ -324,15 +334,15 @@ TEST_F(SpectraWindow, GroupsWithoutRowsOfferNoneAndAverage)
     EXPECT_EQ(items(bar()->ramanChoice), (std::vector<std::string>{"None", "Average"}));
     frame->Destroy();
     frame = nullptr;
-    pumpevents(10);
+    settleevents();
 
     // A Cartesian symmetry file brings its own tables.
     ModelData.symOption = 3;
     ModelData.speciesCount = 2;
-    const int32_t ir[3][2] = {{2, 1}, {2, 2}, {1, 3}};
-    const int32_t raman[6][2] = {{1, 7}, {1, 3}, {2, 8}, {2, 4}, {2, 5}, {2, 6}};
-    std::memcpy(ModelData.irComponentTable, ir, sizeof ir);
-    std::memcpy(ModelData.ramanComponentTable, raman, sizeof raman);
+    const int32_t irTable[3][2] = {{2, 1}, {2, 2}, {1, 3}};
+    const int32_t ramanTable[6][2] = {{1, 7}, {1, 3}, {2, 8}, {2, 4}, {2, 5}, {2, 6}};
+    std::memcpy(ModelData.irComponentTable, irTable, sizeof irTable);
+    std::memcpy(ModelData.ramanComponentTable, ramanTable, sizeof ramanTable);
     open();
     EXPECT_EQ(items(bar()->irChoice)[2], "B     -  x         ");
     EXPECT_EQ(items(bar()->ramanChoice)[2], "A     -  xx+yy     ");
@@ -367,8 +377,9 @@ TEST_F(SpectraWindow, OutputItemsAndPrintModes)
         EXPECT_TRUE(messages.log.empty());
         EXPECT_EQ(specPrintMode, k.printMode);
         EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
-        if (k.index >= 4)
+        if (k.index >= 4) {
             EXPECT_EQ(AppState.printSource, 3);
+        }
     }
     // "Output" itself does nothing; File > Print keeps the mode in force.
     messages.log.clear();
@@ -692,7 +703,7 @@ TEST_F(SpectraWindow, CloseStoresTheGeometry)
     ModelData.spectraWindowRect.state = 7;
     menu(kSpecMenuClose);
     frame = nullptr;
-    pumpevents(30);
+    settleevents();
     EXPECT_TRUE(gone);
     const WindowRect& r = ModelData.spectraWindowRect;
     EXPECT_EQ(wxRect(r.x, r.y, r.width, r.height), rect);
@@ -706,10 +717,10 @@ TEST_F(SpectraWindow, ScreenshotsWithAndWithoutNrvs)
     ModelData.specChoices[4] = 1;
     ModelData.specChoices[5] = 1;
     open();
-    shot("specframe_nrvs_off");
+    const std::string off = shot("specframe_nrvs_off");
     frame->Destroy();
     frame = nullptr;
-    pumpevents(10);
+    settleevents();
     ModelData.nrvsEnabled = 1;
     ModelData.isoConfigDefined = 2;
     ModelData.specChoices[8] = 1;
@@ -723,7 +734,15 @@ TEST_F(SpectraWindow, ScreenshotsWithAndWithoutNrvs)
     setobserved(x, {y});
     nrvsOrientations[0][0].scale = 1.0;
     open();
-    shot("specframe_nrvs_on");
+    const std::string on = shot("specframe_nrvs_on");
+    // Both pictures were written, and the NRVS spectrum changed what the window shows.
+    ASSERT_FALSE(off.empty());
+    ASSERT_FALSE(on.empty());
+    const wxImage offImage(off, wxBITMAP_TYPE_PNG), onImage(on, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(offImage.IsOk() && onImage.IsOk());
+    EXPECT_TRUE(offImage.GetSize() != onImage.GetSize() ||
+                std::memcmp(offImage.GetData(), onImage.GetData(),
+                            3u * offImage.GetWidth() * offImage.GetHeight()) != 0);
 }
 
 // The point-group rows as the design tables list them, "species: component" per entry.
@@ -815,9 +834,9 @@ TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClose
     EXPECT_EQ(frame->GetParent(), mainFrame);
     EXPECT_EQ(frame->GetSize(), wxSize(520, 380));
     EXPECT_EQ(frame->GetPosition().x, 20);
-    pumpevents(60);
+    settleevents();
     frame->Close(true);
-    pumpevents(30);
+    settleevents();
     EXPECT_EQ(specFrame, nullptr);
     EXPECT_EQ(ModelData.spectraWindowRect.x, 20);
     EXPECT_EQ(ModelData.spectraWindowRect.width, 520);
@@ -879,7 +898,7 @@ TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
     EXPECT_EQ(frame->dialogBar->ramanChoice->GetSelection(), 0);
     ASSERT_NE(frame->dialogBar->nrvsChoice, nullptr);
     EXPECT_EQ(frame->dialogBar->nrvsChoice->GetSelection(), 0);
-    pumpevents(60);
+    settleevents();
 }
 
 } // namespace

@@ -77,6 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NrvsSpectrumNumpy,
                          ::testing::Values(ShapeCase{"Gaussian", 0, 6.0, 0.0},
                                            ShapeCase{"Lorentzian", 1, 4.5, 0.0},
                                            ShapeCase{"Voigt", 2, 5.0, 0.4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

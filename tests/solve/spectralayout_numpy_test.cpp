@@ -99,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpectraSamplesNumpy,
                          ::testing::Values(SampleCase{"Gaussian", 0, 0.0, 900.0},
                                            SampleCase{"Lorentzian", 1, 150.0, 1500.0},
                                            SampleCase{"Voigt", 2, 40.0, 2600.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -261,10 +261,12 @@ TEST_F(SpectraArithmetic, DamagedRangesAndWidthsStayBounded)
         EXPECT_DOUBLE_EQ(l.hScale, c.hScale);
         const SpectraSamples s = spectrasamples(setup, l);
         ASSERT_EQ(s.ir.size(), static_cast<size_t>(c.nPoints) + 1);
-        if (c.width < 0.0)
+        if (c.width < 0.0) {
             EXPECT_EQ(s.ir[500], 1.0);
-        if (std::isnan(c.width))
+        }
+        if (std::isnan(c.width)) {
             EXPECT_EQ(s.maxIr, 0.0);
+        }
     }
 }
 

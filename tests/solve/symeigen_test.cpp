@@ -145,7 +145,10 @@ TEST_P(SecularEquivalence, IndefiniteForceBlockGivesNegativeEigenvalues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SecularEquivalence,
-                         ::testing::Values(2, 3, 4, 5, 7, 10, 16, 31, 64, 100, 150, 300));
+                         ::testing::Values(2, 3, 4, 5, 7, 10, 16, 31, 64, 100, 150, 300),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Order" + std::to_string(i.param);
+                         });
 
 // Repeated eigenvalues: a block diagonal problem of two equal blocks (a doubly degenerate
 // species) mixed by an orthogonal change of coordinates.

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EnergyCase{"TetraKappa", false, 0, 0}, EnergyCase{"TetraGiven", false, 1, 1},
                       EnergyCase{"TetraTenth", false, 2, 0}, EnergyCase{"OctaKappa", true, 0, 1},
                       EnergyCase{"OctaGiven", true, 1, 0}, EnergyCase{"OctaTenth", true, 2, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class UbModes : public UbCentreOn<ModeTest>, public ::testing::WithParamInterface<EnergyCase> {};
 
@@ -153,6 +153,6 @@ INSTANTIATE_TEST_SUITE_P(Centres, UbModes,
                                            EnergyCase{"TetraGiven", false, 1, 1},
                                            EnergyCase{"OctaTenth", true, 2, 0},
                                            EnergyCase{"OctaKappaMdPerA", true, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

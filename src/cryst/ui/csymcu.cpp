@@ -164,16 +164,16 @@ void Csymcu::BuildLayout(wxWindow* parent, bool fit)
     // The header and the lines share one fixed-pitch layout, so the header's title stands
     // over the operators; the list is as wide as the longest line a slot can hold.
     const wxString header = wxString::FromUTF8(listline("", "Operations"));
-    const int listWidth = listheaderwidth(
+    const int lineWidth = listheaderwidth(
         parent, wxString::FromUTF8(listline("48", std::string(kSymOpTextMax, 'X'))));
-    auto* heading = makelistheader(parent, kLabelId, header, listWidth);
+    auto* heading = makelistheader(parent, kLabelId, header, lineWidth);
     row5->AddSpacer(kListTextInset);
     row5->Add(heading, 0, both, kItemBorder);
     top->Add(row5, 0, wxALIGN_LEFT | wxALL, kSpacerBorder);
 
     auto* row6 = new wxBoxSizer(wxHORIZONTAL);
     auto* list = new wxListBox(parent, kListId, wxDefaultPosition,
-                               wxSize(listWidth, listheightforlines(parent, kListLines)), 0,
+                               wxSize(lineWidth, listheightforlines(parent, kListLines)), 0,
                                nullptr, wxLB_SINGLE);
     list->SetFont(listingfont());
     row6->Add(list, 0, both, kItemBorder);

@@ -8,6 +8,7 @@
 #include "cryst/ui/runsymmetrydialogs.h"
 #include "dialogs/dialoglayout.h"
 
+#include <wx/button.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 

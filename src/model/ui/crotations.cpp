@@ -7,6 +7,7 @@
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -67,14 +67,19 @@ wxBEGIN_EVENT_TABLE(XAtoms, Validialog)
     EVT_BUTTON(kAtomsDeleteRangeId, XAtoms::OnDeleteRange)
     EVT_BUTTON(kAtomsRotateId, XAtoms::OnRotate)
     EVT_BUTTON(kAtomsReadFileId, XAtoms::OnReadFile)
-    EVT_LISTBOX(kAtomsListId, XAtoms::OnSelectAtom)
-    EVT_LISTBOX_DCLICK(kAtomsListId, XAtoms::OnSelectAtom)
-    EVT_TEXT(kAtomsLabelId, XAtoms::OnEditField)
-    EVT_TEXT(kAtomsTypeId, XAtoms::OnEditField)
-    EVT_TEXT(kAtomsXId, XAtoms::OnEditField)
-    EVT_TEXT(kAtomsXId + 1, XAtoms::OnEditField)
-    EVT_TEXT(kAtomsXId + 2, XAtoms::OnEditField)
+    EVT_LISTBOX(kAtomsListId, XAtoms::OnSelectRecord)
+    EVT_LISTBOX_DCLICK(kAtomsListId, XAtoms::OnSelectRecord)
+    EVT_TEXT(kAtomsLabelId, XAtoms::OnEditRecord)
+    EVT_TEXT(kAtomsTypeId, XAtoms::OnEditRecord)
+    EVT_TEXT(kAtomsXId, XAtoms::OnEditRecord)
+    EVT_TEXT(kAtomsXId + 1, XAtoms::OnEditRecord)
+    EVT_TEXT(kAtomsXId + 2, XAtoms::OnEditRecord)
 wxEND_EVENT_TABLE()
+
+XAtoms::XAtoms()
+    : RecordListDialog({"atom", "input atoms", kAtomsRangeFirstId, kAtomsRangeLastId})
+{
+}
 
 XAtoms::~XAtoms() = default;
 
@@ -117,9 +122,9 @@ bool XAtoms::Run(wxWindow* parent)
     SetChoiceValidator(kAtomsAxisId, &rotateAxis);
     totalText = FindWindow(kAtomsTotalId);
     numberText = FindWindow(kAtomsNumberId);
-    atomList = wxDynamicCast(FindWindow(kAtomsListId), wxListBox);
-    if (atomList)
-        atomList->SetFont(listingfont());
+    recordList = wxDynamicCast(FindWindow(kAtomsListId), wxListBox);
+    if (recordList)
+        recordList->SetFont(listingfont());
     updatesEnabled = true;
     RefreshList();
 
@@ -274,95 +279,39 @@ void XAtoms::RefreshList()
 
 void XAtoms::FillList()
 {
-    if (!atomList)
+    if (!recordList)
         return;
     showbusy(1);
-    atomList->Clear();
+    recordList->Clear();
     const int32_t count = inputAtoms ? ModelData.inputAtomCount : 0;
     wxArrayString lines;
     for (int32_t i = 0; i < count; ++i)
         lines.Add(wxString::FromUTF8(inputatomline(i)));
     if (!lines.empty())
-        atomList->Append(lines);
+        recordList->Append(lines);
     if (count > 0) {
         int row = currentAtom < 0 ? 0 : currentAtom;
         if (row >= count)
             row = count - 1;
-        atomList->SetSelection(row);
+        recordList->SetSelection(row);
     }
     showbusy(0);
 }
 
-int XAtoms::SelectedAtom() const
+int32_t XAtoms::RecordCount() const
 {
-    if (!atomList || !inputAtoms)
-        return -1;
-    const int s = atomList->GetSelection();
-    return s >= 0 && s < ModelData.inputAtomCount ? s : -1;
+    return inputAtoms ? ModelData.inputAtomCount : 0;
 }
 
-void XAtoms::ShowCurrentAfterChange()
+void XAtoms::RemoveRecords(int32_t first, int32_t count)
 {
-    if (currentAtom >= ModelData.inputAtomCount)
-        currentAtom = ModelData.inputAtomCount > 0 ? ModelData.inputAtomCount - 1 : 0;
-    if (currentAtom < 0)
-        currentAtom = 0;
-    LoadCurrentAtom();
-    updatesEnabled = false;
-    TransferDataToWindow();
-    RefreshList();
-    Refresh();
-    Update();
-    updatesEnabled = true;
+    removerecords(inputAtoms, ModelData.inputAtomCount, first, count);
 }
 
-void XAtoms::OnNew(wxCommandEvent&)
+void XAtoms::StoreEditRow()
 {
-    updatesEnabled = false;
-    if (AddAtom()) {
-        TransferDataToWindow();
-        RefreshList();
-        Refresh();
-    }
-    updatesEnabled = true;
-}
-
-void XAtoms::OnDelete(wxCommandEvent&)
-{
-    // With no atom, or no row selected, there is nothing to delete.
-    const int s = SelectedAtom();
-    if (ModelData.inputAtomCount <= 0 || s < 0) {
-        Messages().Beep();
-        return;
-    }
-    char question[80];
-    std::snprintf(question, sizeof question, "Do you want to delete atom no. %d ?", s + 1);
-    if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
-        return;
-    removerecords(inputAtoms, ModelData.inputAtomCount, s);
-    currentAtom = ModelData.inputAtomCount > 0 ? ModelData.inputAtomCount - 1 : 0;
-    ShowCurrentAfterChange();
-}
-
-void XAtoms::OnDeleteRange(wxCommandEvent&)
-{
-    transferfields(this, {kAtomsRangeFirstId, kAtomsRangeLastId});
-    const int32_t count = ModelData.inputAtomCount;
-    if (count < rangeFirst) {
-        showmessage("Low limit greater than number of input atoms", kCaptionError);
-        return;
-    }
-    const int32_t last = rangeLast > count ? count : rangeLast;
-    const int32_t k = last - rangeFirst + 1;
-    if (rangeFirst < 1 || k < 1)
-        return;
-    char question[96];
-    std::snprintf(question, sizeof question, "Delete input atoms numbers %d through %d ?",
-                  rangeFirst, last);
-    if (showmessage(question, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
-        removerecords(inputAtoms, ModelData.inputAtomCount, rangeFirst - 1, k);
-    }
-    ShowCurrentAfterChange();
+    transferfields(this, kEditFields);
+    StoreCurrentAtom();
 }
 
 void XAtoms::OnRotate(wxCommandEvent&)
@@ -397,36 +346,6 @@ void XAtoms::OnRotate(wxCommandEvent&)
     ShowCurrentAfterChange();
 }
 
-void XAtoms::OnSelectAtom(wxCommandEvent&)
-{
-    if (!updatesEnabled || !inputAtoms)
-        return;
-    const int s = SelectedAtom();
-    if (s < 0)
-        return;
-    updatesEnabled = false;
-    transferfields(this, kEditFields);
-    StoreCurrentAtom();
-    currentAtom = s;
-    LoadCurrentAtom();
-    TransferDataToWindow();
-    RefreshList();
-    atomList->Refresh();
-    atomList->Update();
-    updatesEnabled = true;
-}
-
-void XAtoms::OnEditField(wxCommandEvent&)
-{
-    if (!updatesEnabled || !inputAtoms)
-        return;
-    transferfields(this, kEditFields);
-    StoreCurrentAtom();
-    // Rebuilding the list writes no field, so no change event comes back.
-    RefreshList();
-    Refresh();
-}
-
 void XAtoms::OnReadFile(wxCommandEvent&)
 {
     runstructureslot(structureInputHooks.readAtomsFile, "Read File", this);
@@ -442,7 +361,7 @@ void XAtoms::OnZMatrix(wxCommandEvent&)
 
 void XAtoms::OnCoordination(wxCommandEvent&)
 {
-    const int s = SelectedAtom();
+    const int s = SelectedRecord();
     if (s < 0)
         return;
     if (!structureInputHooks.coordination) {

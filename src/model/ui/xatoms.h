@@ -5,12 +5,10 @@
 #pragma once
 
 #include "base/snapshot.h"
-#include "dialogs/validialog.h"
+#include "model/ui/recordlistdialog.h"
 
 #include <cstdint>
 #include <string>
-
-class wxListBox;
 
 // Control ids of the dialog.
 constexpr int kAtomsLabelId = 8714;
@@ -35,8 +33,9 @@ constexpr int kAtomsZMatrixId = 8996;
 // The list line of input atom i (0-based).
 std::string inputatomline(int32_t i);
 
-class XAtoms : public Validialog {
+class XAtoms : public RecordListDialog {
 public:
+    XAtoms();
     ~XAtoms() override;
 
     // True after OK (or a coordination listing that ended the dialog); false after Cancel,
@@ -47,15 +46,9 @@ public:
     void LoadCurrentAtom();
     void StoreCurrentAtom();
     bool AddAtom();
-    void RefreshList();
     void FillList();
 
-    void OnNew(wxCommandEvent& event);
-    void OnDelete(wxCommandEvent& event);
-    void OnDeleteRange(wxCommandEvent& event);
     void OnRotate(wxCommandEvent& event);
-    void OnSelectAtom(wxCommandEvent& event);
-    void OnEditField(wxCommandEvent& event);
     void OnReadFile(wxCommandEvent& event);
     void OnZMatrix(wxCommandEvent& event);
     void OnCoordination(wxCommandEvent& event);
@@ -65,21 +58,19 @@ public:
     double editX = 0, editY = 0, editZ = 0;
     double rotateAngle = 0;  // degrees
     int32_t rotateAxis = 2;  // 0 x, 1 y, 2 z
-    int32_t rangeFirst = 0;  // 1-based
-    int32_t rangeLast = 0;
     int32_t currentAtom = 0; // 0-based
 
 private:
-    // The current atom brought into the list (the last atom when beyond it, 0 when none),
-    // its fields reloaded and written to the controls, and the list rebuilt.
-    void ShowCurrentAfterChange();
-    // The list's selected row when it names an input atom, else -1.
-    int SelectedAtom() const;
+    int32_t RecordCount() const override;
+    int32_t& CurrentRecord() override { return currentAtom; }
+    bool AddRecord() override { return AddAtom(); }
+    void RemoveRecords(int32_t first, int32_t count) override;
+    void LoadCurrentRecord() override { LoadCurrentAtom(); }
+    void StoreEditRow() override;
+    void RefreshList() override;
 
-    wxListBox* atomList = nullptr;
     wxWindow* totalText = nullptr;
     wxWindow* numberText = nullptr;
-    bool updatesEnabled = false;
     DataSetSnapshot inputAtomsBackup; // the data set as it was when the dialog opened
 
     wxDECLARE_EVENT_TABLE();

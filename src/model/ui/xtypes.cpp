@@ -78,19 +78,25 @@ wxBEGIN_EVENT_TABLE(XTypes, Validialog)
     EVT_BUTTON(kTypesDeleteRangeId, XTypes::OnDeleteRange)
     EVT_BUTTON(kTypesClearId, XTypes::OnClear)
     EVT_BUTTON(kTypesDefaultsId, XTypes::OnDefaults)
-    EVT_LISTBOX(kTypesListId, XTypes::OnSelectType)
-    EVT_LISTBOX_DCLICK(kTypesListId, XTypes::OnSelectType)
-    EVT_TEXT(kTypesTypeId, XTypes::OnEditField)
-    EVT_TEXT(kTypesMassId, XTypes::OnEditField)
-    EVT_TEXT(kTypesChargeId, XTypes::OnEditField)
-    EVT_TEXT(kTypesRadiusId, XTypes::OnEditField)
-    EVT_TEXT(kTypesRedId, XTypes::OnEditField)
-    EVT_TEXT(kTypesRedId + 1, XTypes::OnEditField)
-    EVT_TEXT(kTypesRedId + 2, XTypes::OnEditField)
-    EVT_CHOICE(kTypesShadeId, XTypes::OnEditField)
-    EVT_CHECKBOX(kTypesUseChargeId, XTypes::OnEditField)
+    EVT_LISTBOX(kTypesListId, XTypes::OnSelectRecord)
+    EVT_LISTBOX_DCLICK(kTypesListId, XTypes::OnSelectRecord)
+    EVT_TEXT(kTypesTypeId, XTypes::OnEditRecord)
+    EVT_TEXT(kTypesMassId, XTypes::OnEditRecord)
+    EVT_TEXT(kTypesChargeId, XTypes::OnEditRecord)
+    EVT_TEXT(kTypesRadiusId, XTypes::OnEditRecord)
+    EVT_TEXT(kTypesRedId, XTypes::OnEditRecord)
+    EVT_TEXT(kTypesRedId + 1, XTypes::OnEditRecord)
+    EVT_TEXT(kTypesRedId + 2, XTypes::OnEditRecord)
+    EVT_CHOICE(kTypesShadeId, XTypes::OnEditRecord)
+    EVT_CHECKBOX(kTypesUseChargeId, XTypes::OnEditRecord)
     EVT_PAINT(XTypes::OnPaint)
 wxEND_EVENT_TABLE()
+
+// The delete question has always said "atom" for the type it deletes.
+XTypes::XTypes()
+    : RecordListDialog({"atom", "input types", kTypesRangeFirstId, kTypesRangeLastId})
+{
+}
 
 XTypes::~XTypes() = default;
 
@@ -132,11 +138,11 @@ bool XTypes::Run(wxWindow* parent)
     SetIntValidator(kTypesRangeLastId, &rangeLast, false, -kIntBound, kIntBound);
     numberText = FindWindow(kTypesNumberId);
     inUseText = FindWindow(kTypesInUseId);
-    typeList = wxDynamicCast(FindWindow(kTypesListId), wxListBox);
+    recordList = wxDynamicCast(FindWindow(kTypesListId), wxListBox);
     if (wxWindow* header = FindWindow(kTypesHeaderId))
         header->SetFont(listingfont());
-    if (typeList)
-        typeList->SetFont(listingfont());
+    if (recordList)
+        recordList->SetFont(listingfont());
     RefreshList();
     updatesEnabled = true;
 
@@ -298,93 +304,37 @@ void XTypes::RefreshList()
 {
     if (numberText)
         numberText->SetLabel(wxString::Format("%3d", currentType + 1));
-    if (!typeList)
+    if (!recordList)
         return;
-    typeList->Clear();
+    recordList->Clear();
     const int32_t count = atomTypes ? ModelData.atomTypeCount : 0;
     wxArrayString lines;
     for (int32_t i = 0; i < count; ++i)
         lines.Add(wxString::FromUTF8(atomtypeline(i)));
     if (!lines.empty())
-        typeList->Append(lines);
+        recordList->Append(lines);
     if (currentType < 0 || currentType >= count)
         currentType = 0;
     if (count > 0)
-        typeList->SetSelection(currentType);
+        recordList->SetSelection(currentType);
     if (inUseText)
         inUseText->SetLabel(yesno(count > 0 ? atomTypes[currentType].inUse : 0));
 }
 
-int XTypes::SelectedType() const
+int32_t XTypes::RecordCount() const
 {
-    if (!typeList || !atomTypes)
-        return -1;
-    const int s = typeList->GetSelection();
-    return s >= 0 && s < ModelData.atomTypeCount ? s : -1;
+    return atomTypes ? ModelData.atomTypeCount : 0;
 }
 
-void XTypes::ShowCurrentAfterChange()
+void XTypes::RemoveRecords(int32_t first, int32_t count)
 {
-    if (currentType >= ModelData.atomTypeCount)
-        currentType = ModelData.atomTypeCount > 0 ? ModelData.atomTypeCount - 1 : 0;
-    if (currentType < 0)
-        currentType = 0;
-    LoadCurrentType();
-    updatesEnabled = false;
-    TransferDataToWindow();
-    RefreshList();
-    Refresh();
-    Update();
-    updatesEnabled = true;
+    removerecords(atomTypes, ModelData.atomTypeCount, first, count);
 }
 
-void XTypes::OnNew(wxCommandEvent&)
+void XTypes::StoreEditRow()
 {
-    updatesEnabled = false;
-    if (AddType()) {
-        TransferDataToWindow();
-        RefreshList();
-        Refresh();
-    }
-    updatesEnabled = true;
-}
-
-void XTypes::OnDelete(wxCommandEvent&)
-{
-    const int s = SelectedType();
-    if (ModelData.atomTypeCount <= 0 || s < 0) {
-        Messages().Beep();
-        return;
-    }
-    char question[80];
-    // The question has always said "atom" for the type it deletes.
-    std::snprintf(question, sizeof question, "Do you want to delete atom no. %d ?", s + 1);
-    if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
-        return;
-    removerecords(atomTypes, ModelData.atomTypeCount, s);
-    currentType = ModelData.atomTypeCount > 0 ? ModelData.atomTypeCount - 1 : 0;
-    ShowCurrentAfterChange();
-}
-
-void XTypes::OnDeleteRange(wxCommandEvent&)
-{
-    transferfields(this, {kTypesRangeFirstId, kTypesRangeLastId});
-    const int32_t count = ModelData.atomTypeCount;
-    if (count < rangeFirst) {
-        showmessage("Low limit greater than number of input types", kCaptionError);
-        return;
-    }
-    const int32_t last = rangeLast > count ? count : rangeLast;
-    const int32_t k = last - rangeFirst + 1;
-    if (rangeFirst < 1 || k < 1)
-        return;
-    char question[96];
-    std::snprintf(question, sizeof question, "Delete input types numbers %d through %d ?",
-                  rangeFirst, last);
-    if (showmessage(question, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
-        removerecords(atomTypes, ModelData.atomTypeCount, rangeFirst - 1, k);
-    }
-    ShowCurrentAfterChange();
+    transferfields(this, kEditFields);
+    StoreCurrentType();
 }
 
 void XTypes::OnClear(wxCommandEvent&)
@@ -402,39 +352,6 @@ void XTypes::OnDefaults(wxCommandEvent&)
                     "", MsgButtons::YesNo) == MsgAnswer::Yes)
         resetatomtypes();
     ShowCurrentAfterChange();
-}
-
-void XTypes::OnSelectType(wxCommandEvent&)
-{
-    if (!updatesEnabled || !atomTypes)
-        return;
-    const int s = SelectedType();
-    if (s < 0)
-        return;
-    updatesEnabled = false;
-    transferfields(this, kEditFields);
-    StoreCurrentType();
-    currentType = s;
-    LoadCurrentType();
-    TransferDataToWindow();
-    RefreshList();
-    Refresh();
-    updatesEnabled = true;
-}
-
-void XTypes::OnEditField(wxCommandEvent&)
-{
-    if (!updatesEnabled || !atomTypes)
-        return;
-    transferfields(this, kEditFields);
-    StoreCurrentType();
-    RefreshList();
-    if (typeList) {
-        typeList->Refresh();
-        typeList->Update();
-    }
-    // The sample follows the colour typed.
-    Refresh();
 }
 
 void XTypes::OnSelectColour(wxCommandEvent& event)
@@ -458,7 +375,7 @@ void XTypes::OnSelectColour(wxCommandEvent& event)
     TransferDataToWindow();
     updatesEnabled = true;
     Refresh();
-    OnEditField(event);
+    OnEditRecord(event);
 }
 
 void XTypes::OnPaint(wxPaintEvent&)

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "base/snapshot.h"
-#include "dialogs/validialog.h"
+#include "model/ui/recordlistdialog.h"
 
 #include <cstdint>
 #include <string>
 
-class wxListBox;
 class wxPaintEvent;
 
 constexpr int kTypesRedId = 8154; // + 0, 1, 2: red, green, blue
@@ -38,8 +37,9 @@ constexpr int kTypesIsotopesId = 8995;
 // The list line of atom type i (0-based).
 std::string atomtypeline(int32_t i);
 
-class XTypes : public Validialog {
+class XTypes : public RecordListDialog {
 public:
+    XTypes();
     ~XTypes() override;
 
     // True after OK; false after Cancel, when the copy for Cancel cannot be made, or when the
@@ -51,15 +51,9 @@ public:
     // stored (the type keeps its last valid value, and OK refuses the field).
     void StoreCurrentType();
     bool AddType();
-    void RefreshList();
 
-    void OnNew(wxCommandEvent& event);
-    void OnDelete(wxCommandEvent& event);
-    void OnDeleteRange(wxCommandEvent& event);
     void OnClear(wxCommandEvent& event);
     void OnDefaults(wxCommandEvent& event);
-    void OnSelectType(wxCommandEvent& event);
-    void OnEditField(wxCommandEvent& event);
     void OnSelectColour(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnIsotopes(wxCommandEvent& event);
@@ -69,20 +63,19 @@ public:
     int32_t editRed = 0, editGreen = 0, editBlue = 0; // 0-255
     int32_t editShade = 0;                            // 0 white .. 15 black
     bool editUseCharge = false;
-    int32_t rangeFirst = 0; // 1-based
-    int32_t rangeLast = 0;
     int32_t currentType = 0; // 0-based
 
 private:
-    // The current type brought into the table (the last type when beyond it, 0 when none),
-    // its fields reloaded and written to the controls, and the list rebuilt.
-    void ShowCurrentAfterChange();
-    int SelectedType() const;
+    int32_t RecordCount() const override;
+    int32_t& CurrentRecord() override { return currentType; }
+    bool AddRecord() override { return AddType(); }
+    void RemoveRecords(int32_t first, int32_t count) override;
+    void LoadCurrentRecord() override { LoadCurrentType(); }
+    void StoreEditRow() override;
+    void RefreshList() override;
 
-    wxListBox* typeList = nullptr;
     wxWindow* numberText = nullptr;
     wxWindow* inUseText = nullptr;
-    bool updatesEnabled = false;
     DataSetSnapshot atomTypesBackup; // the data set as it was when the dialog opened
 
     wxDECLARE_EVENT_TABLE();

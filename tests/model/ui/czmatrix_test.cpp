@@ -7,6 +7,7 @@
 #include "model/zmatrix_fixture.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/spinbutt.h>
@@ -291,7 +292,7 @@ TEST_F(Builder, ShowWritesTheListingAndReloadsItsWindow)
         EXPECT_EQ(window->GetTitle(), "Z-matrix and Converted Atoms (File: ZMAT.atd)");
         EXPECT_NE(window->text->GetValue().Find("O1        1.20000"), wxNOT_FOUND);
         if (const char* shots = getenv("KELNARO_SCREENSHOT_DIR")) {
-            pumpevents(200);
+            settleevents();
             savewindowscreenshot(window, std::string(shots) + "/zmatrix_listing.png");
         }
         d.SetText(field(kColLabel, 1), "O2");
@@ -305,7 +306,7 @@ TEST_F(Builder, ShowWritesTheListingAndReloadsItsWindow)
         EXPECT_TRUE(messages.Saw("Z-matrix row 3: the bond partner 3 is not an earlier row"));
         EXPECT_EQ(readfile(dir.file("ZMAT.ATD")).find("H1"), std::string::npos);
         window->Destroy();
-        pumpevents();
+        settleevents();
         EXPECT_TRUE(d.Press(kCancelId));
     });
     EXPECT_FALSE(zmatWindowOpen);

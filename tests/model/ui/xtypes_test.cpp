@@ -4,6 +4,7 @@
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xtypes.h"
 #include "dialogs/pressenter.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/dc.h>
 #include <wx/listbox.h>
@@ -166,7 +167,7 @@ TEST_F(XTypesTest, SelectColourStartsAtTheTypesColourAndStoresThePick)
             EXPECT_EQ(d.Text(kTypesRedId + 2), "50");
             EXPECT_TRUE(typelist(d)->GetString(1).Contains("200/100/ 50"))
                 << typelist(d)->GetString(1);
-            pumpevents();
+            settleevents();
             EXPECT_EQ(painted.id, kTypesSwatchId);
             EXPECT_EQ(painted.red, 200);
             EXPECT_EQ(painted.green, 100);

@@ -3,6 +3,7 @@
 // pressed; the boxes as a user sees them (screenshots of the save question and a read error).
 #include "platform/ui/wxmsgservice.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -130,7 +131,8 @@ TEST(MessageBoxes, RealBoxesAreAnsweredAndCanBeLookedAt)
         SCOPED_TRACE(c.name);
         MessageBoxHook hook(wxID_NONE);
         wxTheApp->CallAfter([&] {
-            pumpevents(150);
+            waitfor([&] { return hook.box != nullptr; });
+            settleevents();
             ASSERT_NE(hook.box, nullptr);
             const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR");
             if (dir && *dir) {

@@ -2,6 +2,7 @@
 #include "support/ui/dialogdriver.h"
 
 #include "support/ui/screenshot.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -48,7 +49,7 @@ int drivemodal(wxDialog* dlg, const std::function<void(DialogDriver&)>& script)
     drivenDialog = dlg;
     dlg->CallAfter([dlg, &script] {
         DialogDriver driver(dlg);
-        pumpevents(20);
+        settleevents();
         script(driver);
         if (dlg->IsModal()) {
             ADD_FAILURE() << "the script left the dialog \"" << dlg->GetTitle().utf8_str()
@@ -148,7 +149,7 @@ bool DialogDriver::Press(int id) const
 
 void DialogDriver::Screenshot(const std::string& name) const
 {
-    pumpevents(100);
+    settleevents();
     const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR");
     if (dir && *dir)
         savewindowscreenshot(dialog_, std::string(dir) + "/" + name + ".png");

@@ -169,5 +169,7 @@ private:
     int pickFilter_;
 };
 
-// Lets the toolkit process pending events and paint for about the given time.
+// Lets the toolkit process pending events and paint for about the given time. A wait for
+// something in particular is waitfor() or settleevents() (support/ui/waitfor.h): they end as
+// soon as it holds.
 void pumpevents(int milliseconds = 50);

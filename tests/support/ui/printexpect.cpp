@@ -1,6 +1,7 @@
 // The print-dialog expectations and the GTK file printer of the print tests. GTK is reached
 // through the symbols the toolkit has already loaded, so the tests need no GTK headers.
 #include "support/ui/printexpect.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/gtk/print.h>
 
@@ -14,8 +15,6 @@ namespace {
 
 // GTK's answer of the print dialog's Print button.
 constexpr int kGtkResponseOk = -5;
-// Bound of the event rounds waiting for the dialog to select its printer.
-constexpr int kPrinterWaitRounds = 400;
 
 struct GListNode {
     void* data;
@@ -54,12 +53,10 @@ void pressprint()
     auto selected = gtk<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer");
     auto respond = gtk<void (*)(void*, int)>("gtk_dialog_response");
     void* dialog = nullptr;
-    for (int round = 0; round < kPrinterWaitRounds; ++round) {
+    waitfor([&] {
         dialog = gtkprintdialog();
-        if (dialog && selected && selected(dialog))
-            break;
-        pumpevents(10);
-    }
+        return dialog && selected && selected(dialog);
+    });
     ASSERT_TRUE(dialog) << "the GTK print dialog did not come up";
     ASSERT_TRUE(selected && selected(dialog)) << "the GTK print dialog selected no printer";
     respond(dialog, kGtkResponseOk);

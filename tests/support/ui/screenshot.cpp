@@ -2,6 +2,7 @@
 #include "support/ui/screenshot.h"
 
 #include "support/ui/dialogdriver.h"
+#include "support/ui/waitfor.h"
 
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -22,7 +23,7 @@ bool savewindowscreenshot(wxWindow* window, const std::string& path)
     top->SetTitle(unique);
     top->Raise();
     top->Update();
-    pumpevents(50);
+    settleevents();
     std::string command = "import -window '" + unique + "' '" + path + "' 2>/dev/null";
     bool ok = std::system(command.c_str()) == 0;
     top->SetTitle(title);
