@@ -102,6 +102,21 @@ TEST_F(PageGeometry, FullPageAt300DpiFillsThePageCentredOnIt)
     EXPECT_EQ(AppState.drawOriginY, 1500.0);
 }
 
+TEST_F(PageGeometry, OddPageIsCentredBetweenTwoDots)
+{
+    // 72 dpi (no printer resolutions): a page of 601 x 801 points is 601 x 801 dots, whose
+    // centre lies at 300.5, 400.5.
+    fillresolutiontable({});
+    AppState.printOutputType = 0;
+    const GraphicsPage g = graphicspagegeometry({0, 0, 801, 601});
+    ASSERT_EQ(g.W, 601);
+    ASSERT_EQ(g.H, 801);
+    AppState.printSource = 99;
+    drawqdpage(g.x, g.y, g.w, g.h, g.X, g.Y, g.W, g.H);
+    EXPECT_EQ(AppState.drawOriginX, 300.5);
+    EXPECT_EQ(AppState.drawOriginY, 400.5);
+}
+
 TEST_F(PageGeometry, FrameIsPlacedByItsOffsetsAndClippedUnlessDirectPostScript)
 {
     AppState.printOutputType = 1;

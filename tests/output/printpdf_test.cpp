@@ -5,6 +5,7 @@
 #include "output/printgraphics.h"
 #include "output/printtext.h"
 
+#include "atomspage.h"
 #include "base/appstate.h"
 #include "dialogs/validialog.h"
 #include "platform/drawport.h"
@@ -231,6 +232,65 @@ TEST_F(PrintToPdf, EachPlotPrintsOnePage)
         EXPECT_EQ(pages(), 1);
         EXPECT_EQ(AppState.outputDevice, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The atoms page on paper: GTK's file printer at 300 dpi, a 4-inch frame 1 inch across and 2
+// down from the corner of the printable area.
+class AtomsPageToPdf : public AtomsPageTest {
+protected:
+    AtomsPageToPdf()
+    {
+        usefileprintbackendonly();
+        pdfFolder = dir.path();
+        printDefaultsHook = topdf;
+        clearpageformat();
+        system.resolutions = {{300, 300}};
+        AppState.showPrintDialog = 1;
+        AppState.printSource = 0;
+        AppState.printOutputType = 1;
+        const double frame[4] = {1.0, 2.0, 4.0, 4.0}; // x offset, y offset, width, height
+        std::copy(frame, frame + 4, AppState.printFrame);
+        AppState.printColour = 1;
+        AppState.printDirectPs = 0;
+        AppState.printerResIndex = 0;
+        AppState.frameUnits = 2;
+        AppState.cmPerInch = 2.54;
+        AppState.maxMemoryKB = 4000;
+    }
+    ~AtomsPageToPdf() override
+    {
+        printDefaultsHook = nullptr;
+        clearpageformat();
+    }
+
+    ScopedRecorder messages;
+    ScriptedPrintSystem system;
+    TempDir dir;
+};
+
+TEST_F(AtomsPageToPdf, PrintedPageCarriesTheInkOfItsBitmapReference)
+{
+    wxTEST_DIALOG(printgraphics(drawqdpage), okdialog(), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    const std::string pdf = dir.file("print.pdf");
+    ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();
+    const GreyImage page = renderpdfpage(pdf, 300, dir.file("page"));
+    const GreyImage reference = atomspagereference(1200, 1200, 300);
+    const InkMatch ink = matchink(page, reference, 300, 600, 24);
+    EXPECT_GT(ink.referenceInk, 4000);
+    EXPECT_GE(ink.referenceFound, 0.97) << "at " << ink.x << ", " << ink.y;
+    EXPECT_GE(ink.pageFound, 0.97) << "at " << ink.x << ", " << ink.y;
+    // GTK's file printer keeps the labels and titles as text.
+    const std::vector<std::string> texts = pdfpagetexts(pdf);
+    ASSERT_EQ(texts.size(), 1u);
+    for (const char* text : {"Bent triatomic on paper", "Mode No. 1,", "Freq: 1595.0", "O1", "H2",
+                             "H3"})
+        EXPECT_NE(texts[0].find(text), std::string::npos) << text << " in\n" << texts[0];
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 } // namespace
