@@ -176,12 +176,14 @@ double selectlabelfont(const Renderer& r)
                                    sizeof ModelData.atomFont.faceName));
     switch (r.device) {
     case kDeviceDc: {
-        const int points = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
-        wxFont font(wxFontInfo(std::max(1, points)).FaceName(platformfacename(face)));
+        // Sized in dots like every other length of the plot, as the files' text is: a point
+        // size would be scaled again by the screen's resolution.
+        const int dots = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
+        wxFont font(wxFontInfo(wxSize(0, std::max(1, dots))).FaceName(platformfacename(face)));
         if (!font.IsOk())
             font = *wxNORMAL_FONT;
         r.dc->SetFont(font);
-        return points;
+        return dots;
     }
     case kDevicePort: {
         const int units = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
