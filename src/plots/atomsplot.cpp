@@ -42,7 +42,6 @@ constexpr int kTitleLineGap = 2;
 constexpr int kSpeciesChars = 4;
 constexpr int kNrvsFactorsPerMode = 4;
 constexpr int kTitleChars = 80;
-const char* const kPsFont = "Times-Roman";
 
 int clampcomponent(int c)
 {
@@ -195,7 +194,7 @@ double selectlabelfont(const Renderer& r)
     case kDevicePostScript: {
         const double f = AppState.psDpi * size / kPointsPerInch;
         std::snprintf(AppState.psLine, sizeof AppState.psLine, "/%s findfont %f scalefont setfont",
-                      kPsFont, static_cast<double>(static_cast<float>(f)));
+                      kPsTextFont, static_cast<double>(static_cast<float>(f)));
         psputline();
         return roundtoint(f);
     }

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-const char* const kPsFont = "Times-Roman";
 
 // What one drawing holds while it runs: its arithmetic, the device-0 pens and the wavenumber
 // range the observed curves are clipped to.
@@ -240,7 +239,7 @@ void setupdevice(Drawing& d, double dpi)
         }
         break;
     case kDevicePostScript:
-        psputformatted("/%s findfont %f scalefont setfont", kPsFont,
+        psputformatted("/%s findfont %f scalefont setfont", kPsTextFont,
                        static_cast<double>(static_cast<float>(
                            std::abs(ModelData.specFont.size) * dpi / kPointsPerInch)));
         break;

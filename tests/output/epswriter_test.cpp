@@ -282,6 +282,42 @@ TEST_F(SpectraEps, LongTitleWithParenthesesAndBackslashComesBackAsText)
     EXPECT_NE(flat.find("Title (one) \\ two"), std::string::npos) << flat;
 }
 
+// The text of an EPS file as Ghostscript's ps2pdf and poppler's pdftotext give it (UTF-8).
+std::string textofeps(const std::string& eps, const TempFolder& folder)
+{
+    const std::string pdf = eps + ".pdf", log = folder.file("ps2pdf.log");
+    const std::string run = "ps2pdf -dEPSCrop '" + eps + "' '" + pdf + "' > '" + log + "' 2>&1";
+    if (std::system(run.c_str()) != 0)
+        return "ps2pdf failed: " + filetext(log);
+    return commandoutput("pdftotext -enc UTF-8 '" + pdf + "' -");
+}
+
+// Letters beyond ASCII in a title, stored as the data file gave them (ISO Latin-1 bytes) or as
+// the Title dialog keeps them (UTF-8), come back from the EPS file and a PDF made of it.
+TEST_F(SpectraEps, TitleLettersBeyondAsciiSurviveIntoThePdf)
+{
+    if (!haveghostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* shown; // UTF-8
+    } cases[] = {
+        {"Latin-1 bytes", "Gr\xfc" "\xdf" "e \xe4\xf6\xfc \xe9", "Grüße äöü é"},
+        {"UTF-8", "Grüße äöü é", "Grüße äöü é"},
+        {"UTF-8 beyond Latin-1", "Tr\xc3\xb6ge \xce\xb1\xce\xb2", "Tröge ??"},
+    };
+    ModelData.specPrintTitle = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(ModelData.title, sizeof ModelData.title, "%s", c.stored);
+        const std::string path = folder.file(std::string(c.name) + ".eps");
+        ASSERT_TRUE(writeepsfileto(path, 0.0, 0.0, 2400.0, 1800.0, 1)) << messages.Texts();
+        const std::string text = textofeps(path, folder);
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    }
+}
+
 TEST_F(SpectraEps, FineResolutionKeepsTheTranslateNumbersApart)
 {
     AppState.psDpi = 10000.0;
@@ -520,6 +556,20 @@ TEST_F(AtomsEps, FourInchFrameInBothOrientations)
         EXPECT_GT(drawn[2] - drawn[0], 20);
         expectdarkpicture(path, folder.file(std::string(c.name) + ".png"), 288, 200);
     }
+}
+
+TEST_F(AtomsEps, LabelLettersBeyondAsciiSurviveIntoThePdf)
+{
+    if (!haveghostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    ModelData.atomLabelMode = 1;
+    std::strcpy(genat[0].label, "\xd8" "1"); // O with stroke, from an 8-bit data file
+    std::strcpy(genat[1].label, "\xc3\x91" "2"); // typed, UTF-8
+    const std::string path = folder.file("labels.eps");
+    ASSERT_TRUE(writeepsfileto(path, 0.0, 0.0, 1200.0, 1200.0, 0)) << messages.Texts();
+    const std::string text = textofeps(path, folder);
+    EXPECT_NE(text.find("Ø1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ñ2"), std::string::npos) << text;
 }
 
 // The transfer table, linear between its entries: the reference the custom mapping follows.

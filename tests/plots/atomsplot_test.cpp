@@ -305,7 +305,7 @@ TEST_F(AtomsPlot, LabelsAndTitlesMakeWellFormedPostScript)
     std::strcpy(ModelData.title, "C:\\data (test)");
     const std::vector<std::string> lines = psdrawing(2400, 1800);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "/Times-Roman findfont 41.666668 scalefont setfont"),
+                        "/Times-Roman-ISOLatin1 findfont 41.666668 scalefont setfont"),
               lines.end());
     bool label = false, title = false;
     for (const std::string& l : lines) {

@@ -144,7 +144,7 @@ TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
     const std::vector<Segment> port = portsegments(portdrawing(400, 300));
     const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
     EXPECT_EQ(pssegments(ps), port);
-    EXPECT_EQ(ps[0], "/Times-Roman findfont 10.000000 scalefont setfont");
+    EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 10.000000 scalefont setfont");
     EXPECT_TRUE(contains(ps, "(100) 283 200 lab"));
     // The legend one half line lower than the top margin: 7 + 15 + 7.
     const auto legend = std::find(ps.begin(), ps.end(),
@@ -181,7 +181,7 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
     std::strcpy(ModelData.title, title.c_str());
     ModelData.specPrintTitle = 1;
     const std::vector<std::string> ps = psdrawing(1200, 900, 300.0);
-    EXPECT_EQ(ps[0], "/Times-Roman findfont 41.666668 scalefont setfont");
+    EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 41.666668 scalefont setfont");
     std::string escaped;
     for (char c : title) {
         if (c == '\\' || c == '(' || c == ')')
