@@ -28,6 +28,13 @@
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
+constexpr double kTickSpacing = 100.0; // cm-1 between two ticks of the wavenumber axes
+constexpr int kMostTicks = 100000;     // a bound on the ticks of an absurd range
+// Widths of Times-Roman in ems (its font metrics): every digit, the minus; and how far its
+// descenders reach below the baseline, with a little room.
+constexpr double kPsDigitEm = 0.5;
+constexpr double kPsMinusEm = 0.333;
+constexpr double kDescenderEm = 0.25;
 
 // What one drawing holds while it runs: its arithmetic, the device-0 pens and the wavenumber
 // range the observed curves are clipped to.
@@ -38,6 +45,7 @@ struct Drawing {
     wxPen mainPen, obsPen;
     wxPen pedPen[kPedCurves];
     int qdTextSize = 0;
+    double dpi = 72.0; // dots per inch of the drawing
 };
 Drawing* current = nullptr;
 
@@ -279,21 +287,80 @@ void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
     }
 }
 
+// Width of a tick label in dots. PostScript is measured by the font's own widths: every
+// digit of Times-Roman is half an em wide, its minus a third.
+double labelwidth(const Drawing& d, int v)
+{
+    const std::string text = spectraformat("%d", v);
+    switch (d.device) {
+    case kDeviceDc:
+        if (wxDC* dc = dcof()) {
+            wxCoord w = 0, h = 0;
+            dc->GetTextExtent(wxString(text), &w, &h);
+            return w;
+        }
+        break;
+    case kDevicePort:
+        if (DrawPort* port = CurrentDrawPort())
+            return port->TextWidth(text.c_str(), static_cast<int>(text.size()));
+        break;
+    case kDevicePostScript: {
+        const double em = std::abs(ModelData.specFont.size) * d.dpi / kPointsPerInch;
+        double w = 0.0;
+        for (char c : text)
+            w += c == '-' ? kPsMinusEm * em : kPsDigitEm * em;
+        return w;
+    }
+    default:
+        break;
+    }
+    return 0.0;
+}
+
+// The wavenumbers of the ticks: every 100 cm-1 from the low to the high limit.
+std::vector<int> tickwavenumbers(const SpectraSetup& setup)
+{
+    std::vector<int> out;
+    if (!(setup.high >= setup.low) || !std::isfinite(setup.low) || !std::isfinite(setup.high))
+        return out;
+    for (double v = std::ceil(setup.low / kTickSpacing) * kTickSpacing;
+         v <= setup.high + 0.1 && out.size() < static_cast<size_t>(kMostTicks);
+         v += kTickSpacing)
+        out.push_back(static_cast<int>(v));
+    return out;
+}
+
+// Every how many ticks a label goes: every tick where the labels fit side by side with a gap
+// of half the font size between them, else every 2nd, 5th, 10th, 20th ... tick, so that no
+// two labels run into each other.
+int labelevery(const Drawing& d, const std::vector<int>& ticks)
+{
+    double widest = 0.0;
+    for (int v : ticks)
+        widest = std::max(widest, labelwidth(d, v));
+    const double needed = widest + d.setup.fontPx / 2.0;
+    const double spacing = kTickSpacing * d.layout.hScale; // dots between two ticks
+    static const int kSteps[] = {1, 2, 5};
+    for (int decade = 1; decade <= kMostTicks; decade *= 10)
+        for (int step : kSteps)
+            if (step * decade * spacing >= needed)
+                return step * decade;
+    return kMostTicks;
+}
+
 void drawaxes(const Drawing& d, int height, int yOffset)
 {
     const SpectraLayout& l = d.layout;
-    for (int t = 1; t <= 40; ++t) {
-        const int v = (t - 1) * 100;
-        if (v < d.setup.low)
-            continue;
-        if (v > d.setup.high + 0.1)
-            break;
+    const std::vector<int> ticks = tickwavenumbers(d.setup);
+    const int every = labelevery(d, ticks);
+    for (int v : ticks) {
         const int x = l.wavenumberx(v);
         devline(d.device, x, l.top - l.gap, x, l.top - l.gap + l.tick);
         devline(d.device, x, l.bottom + l.gap, x, l.bottom + l.gap - l.tick);
         if (d.device == kDevicePostScript)
             psstroke();
-        ticklabel(d, v, x, height, yOffset);
+        if (v % (every * static_cast<int>(kTickSpacing)) == 0)
+            ticklabel(d, v, x, height, yOffset);
     }
     const int length = roundtoint(l.nPoints * static_cast<double>(l.step) * l.hScale + 1.0);
     devline(d.device, l.left, l.top - l.gap, l.left + length, l.top - l.gap);
@@ -411,16 +478,38 @@ void drawpedlegend(Drawing& d, const SpectraSamples& s)
     settextcolour(d.device, 0, 0, 0);
 }
 
+// How far text reaches below the y it is drawn at: the whole line on the toolkit context
+// (drawn from its top), the descenders elsewhere (drawn on its baseline).
+int textdepth(const Drawing& d)
+{
+    if (d.device == kDeviceDc) {
+        if (wxDC* dc = dcof()) {
+            wxCoord w = 0, h = 0;
+            dc->GetTextExtent("Ag", &w, &h);
+            return h;
+        }
+    }
+    return roundtoint(kDescenderEm * d.setup.fontPx);
+}
+
 void drawlegend(const Drawing& d, const SpectraSamples& s, int yOffset)
 {
     const SpectraLayout& l = d.layout;
+    const std::vector<std::string> lines = spectralegend(d.setup, s);
+    if (lines.empty())
+        return;
     int y = yOffset + l.half + l.lineH;
     if (d.device == kDevicePort)
         y += l.lineH;
     else if (d.device == kDevicePostScript)
         y += l.lineH / 2;
     const int lineStep = l.lineH * 3 / 4;
-    for (const std::string& text : spectralegend(d.setup, s)) {
+    // The lines stay clear of the top axis: a block that would reach it moves up.
+    const int lowest = y + static_cast<int>(lines.size() - 1) * lineStep + textdepth(d);
+    const int limit = l.top - l.gap - std::max(1, l.lineH / 4);
+    if (lowest > limit)
+        y -= lowest - limit;
+    for (const std::string& text : lines) {
         devtext(d.device, text.c_str(), l.left, y);
         y += lineStep;
     }
@@ -519,6 +608,7 @@ void drawspectraplot(int device, int width, int height, int /*flag*/, double dpi
     d.device = device;
     Drawing* const outer = current;
     current = &d;
+    d.dpi = dpi;
     d.setup = spectrasetup(dpi);
     specPlotHeight = height;
     setupdevice(d, dpi);

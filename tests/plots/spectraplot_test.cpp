@@ -1,12 +1,14 @@
 // The spectra plot on the devices: one IR mode drawn on the recording port with hand-derived
 // sticks, ticks, labels and legend; the same plot in PostScript giving the same segments; the
-// PostScript font line, the landscape turn and an escaped title; a memory bitmap viewed as a
-// screenshot.
+// PostScript font line, the landscape turn and an escaped title; wavenumber labels that reach
+// the last tick without running into each other; legend lines clear of the axis; a memory
+// bitmap viewed as a screenshot.
 #include "plots/spectraplot.h"
 
 #include "output/psemit.h"
 #include "output/pscapture.h"
 #include "platform/recordport.h"
+#include "platform/ui/dcport.h"
 #include "plots/plotprimitives.h"
 #include "plots/plottext.h"
 #include "solve/spectrum_fixture.h"
@@ -123,8 +125,200 @@ TEST_F(SpectraPlot, OneInfraredModeOnThePort)
         EXPECT_TRUE(contains(ops, want)) << want;
     const auto legend = std::find(ops.begin(), ops.end(), std::string("text ") + kIrLegend);
     ASSERT_NE(legend, ops.end());
-    EXPECT_EQ(*(legend - 1), "move 32 37"); // 7 + 15 + 15 on the port
+    // On the port the legend's baseline would be 7 + 15 + 15 = 37, below the top axis at
+    // 43 - 14 = 29; its descenders (a quarter of the font, 3) stay a quarter line (3) above
+    // the axis: baseline 29 - 3 - 3 = 23.
+    EXPECT_EQ(*(legend - 1), "move 32 23");
     EXPECT_EQ(specPlotLeft, 32);
+}
+
+// A tick label: its left and right edge in dots and its number.
+struct AxisLabel {
+    double left, right;
+    int value;
+};
+
+// The wavenumber labels of the recording port: "move X Y" then "text N"; each character is
+// 6 units wide at size 10.
+std::vector<AxisLabel> portlabels(const std::vector<std::string>& ops)
+{
+    std::vector<AxisLabel> out;
+    for (size_t i = 1; i < ops.size(); ++i) {
+        int x = 0, y = 0, v = 0;
+        char rest = 0;
+        if (std::sscanf(ops[i].c_str(), "text %d%c", &v, &rest) == 1 &&
+            std::sscanf(ops[i - 1].c_str(), "move %d %d", &x, &y) == 2) {
+            const double w = RecordingPort::kTextAdvance * std::to_string(v).size();
+            out.push_back({double(x), x + w, v});
+        }
+    }
+    return out;
+}
+
+// The labels of PostScript: "(N) ACROSS X lab", centred on X; Times-Roman's digits are half an
+// em wide (its font metrics), the em being the font size in dots.
+std::vector<AxisLabel> pslabels(const std::vector<std::string>& lines, double em)
+{
+    std::vector<AxisLabel> out;
+    for (const std::string& l : lines) {
+        int v = 0, across = 0, x = 0;
+        char lab[4] = {};
+        if (std::sscanf(l.c_str(), "(%d) %d %d %3s", &v, &across, &x, lab) == 4 &&
+            std::string(lab) == "lab") {
+            const double w = 0.5 * em * std::to_string(v).size();
+            out.push_back({x - w / 2, x + w / 2, v});
+        }
+    }
+    return out;
+}
+
+// Labels in order, none running into the next, from `first` to `last`.
+void expectseparatelabels(const std::vector<AxisLabel>& labels, int first, int last)
+{
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().value, first);
+    EXPECT_EQ(labels.back().value, last);
+    for (size_t i = 1; i < labels.size(); ++i) {
+        EXPECT_GT(labels[i].value, labels[i - 1].value);
+        EXPECT_GT(labels[i].left, labels[i - 1].right)
+            << labels[i - 1].value << " runs into " << labels[i].value;
+    }
+}
+
+// The labels reach the last tick of the range and never run into each other; where they fit
+// side by side every tick (100 cm-1) has its label.
+TEST_F(SpectraPlot, AxisLabelsReachTheLastTickAndNeverOverlap)
+{
+    struct Case {
+        const char* name;
+        double high;
+        int width;
+        int first, last;
+        size_t count; // labels drawn
+    } cases[] = {
+        // (1000 - 64) / 4200 = 0.223 dots per cm-1: 22 dots per tick, a label of 24 dots and
+        // a gap of 5 need two ticks.
+        {"0-4200 in 1000 dots: every second tick", 4200.0, 1000, 0, 4200, 22},
+        // 113.6 dots per tick: room for every label.
+        {"0-1000 in 1200 dots: every tick", 1000.0, 1200, 0, 1000, 11},
+        // 7.6 dots per tick: 29 dots need five ticks.
+        {"0-4500 in 400 dots: every fifth tick", 4500.0, 400, 0, 4500, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData.specHighLimit = c.high;
+        const std::vector<std::string> ops = portdrawing(c.width, 300);
+        const std::vector<AxisLabel> labels = portlabels(ops);
+        expectseparatelabels(labels, c.first, c.last);
+        EXPECT_EQ(labels.size(), c.count);
+        // The last label is centred on the last tick, at the right end of the axis.
+        const std::vector<Segment> segs = portsegments(ops);
+        const int lastX = c.width - 32;
+        EXPECT_NE(std::find(segs.begin(), segs.end(), Segment{lastX, 29, lastX, 36}), segs.end());
+        EXPECT_NEAR((labels.back().left + labels.back().right) / 2, lastX, 1.0);
+        // A tick every 100 cm-1.
+        const long ticks = std::count_if(segs.begin(), segs.end(), [](const Segment& g) {
+            return g.y1 == 29 && g.y2 == 36 && g.x1 == g.x2;
+        });
+        EXPECT_EQ(ticks, static_cast<long>(c.high / 100) + 1);
+    }
+
+    // An 8-inch EPS frame at 300 dpi, 0-4000 cm-1: 55 dots per tick for labels of 83 dots
+    // (a 10-point font is 41.7 dots).
+    ModelData.specHighLimit = 4000.0;
+    const std::vector<AxisLabel> labels = pslabels(psdrawing(2400, 1800, 300.0), 300.0 * 10 / 72);
+    expectseparatelabels(labels, 0, 4000);
+    EXPECT_EQ(labels.size(), 21u);
+}
+
+TEST_F(SpectraPlot, AxisLabelsOnTheToolkitContextStaySeparate)
+{
+    // 0-4200 cm-1 in 700 dots: the labels' ink comes in separate runs of columns, one a label.
+    ModelData.specHighLimit = 4200.0;
+    wxBitmap bitmap(700, 300, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        AppState.drawPort = &dc;
+        drawspectraplot(kDeviceDc, 700, 300, 0, 72.0, 0);
+        AppState.drawPort = nullptr;
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // Below the lower axis (268) and its ticks lie only the labels.
+    std::vector<int> columns;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool ink = false;
+        for (int y = 272; y < image.GetHeight() && !ink; ++y)
+            ink = image.GetRed(x, y) < 128;
+        if (ink)
+            columns.push_back(x);
+    }
+    // The digits of one label lie at most two blank columns apart.
+    std::vector<std::pair<int, int>> runs;
+    for (int x : columns) {
+        if (!runs.empty() && x <= runs.back().second + 3)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    // 15 dots per tick leave out labels (how many goes by the font's widths); 4200 stays at
+    // the end, about the last tick at 700 - 32.
+    ASSERT_GE(runs.size(), 5u);
+    ASSERT_LE(runs.size(), 22u);
+    EXPECT_NEAR((runs.back().first + runs.back().second) / 2.0, 668, 2);
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_GE(runs[i].first - runs[i - 1].second, 4) << "labels " << i - 1 << " and " << i;
+}
+
+// The title and legend lines keep clear of the top axis, on the toolkit context (the window)
+// and on the drawing port (the PNG and PICT files): title, IR and Raman lines at 72 dpi,
+// font 10, put the axis at 7 + 7 + 14 + 3 x 15 - 14 = 59.
+TEST_F(SpectraPlot, LegendLinesStayClearOfTheTopAxis)
+{
+    std::vector<double> depolRatio = {0.5};
+    ModelData.modeDepolRatio[0] = depolRatio.data();
+    raman = {1.0};
+    ModelData.specChoices[5] = 1;
+    ModelData.specPrintTitle = 1;
+    std::strcpy(ModelData.title, "Legend lines above the axis gjpqy");
+    for (int device : {kDeviceDc, kDevicePort}) {
+        SCOPED_TRACE(device);
+        wxBitmap bitmap(800, 400, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            DcDrawPort port(dc);
+            DrawPort* old = SetCurrentDrawPort(&port);
+            AppState.drawPort = &dc;
+            drawspectraplot(device, 800, 400, 0, 72.0, 0);
+            AppState.drawPort = nullptr;
+            SetCurrentDrawPort(old);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        auto inkinrow = [&image](int y) {
+            int n = 0;
+            for (int x = 0; x < image.GetWidth(); ++x)
+                n += image.GetRed(x, y) < 128 ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT(inkinrow(59), 700) << "the axis line";
+        EXPECT_EQ(inkinrow(58), 0);
+        EXPECT_EQ(inkinrow(57), 0);
+        int textRows = 0;
+        for (int y = 0; y < 57; ++y)
+            textRows += inkinrow(y) > 0 ? 1 : 0;
+        EXPECT_GT(textRows, 16); // three lines of text above the axis
+        if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
+            if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+                wxImage::AddHandler(new wxPNGHandler);
+            image.SaveFile(std::string(dir) + "/spectraplot_legend" + std::to_string(device) +
+                               ".png",
+                           wxBITMAP_TYPE_PNG);
+        }
+    }
+    ModelData.modeDepolRatio[0] = nullptr;
 }
 
 TEST_F(SpectraPlot, TransmissionAtTheFixedMaximumReachesTheBandHeight)
@@ -146,11 +340,12 @@ TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
     EXPECT_EQ(pssegments(ps), port);
     EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 10.000000 scalefont setfont");
     EXPECT_TRUE(contains(ps, "(100) 283 200 lab"));
-    // The legend one half line lower than the top margin: 7 + 15 + 7.
+    // The legend one half line lower than the top margin, 7 + 15 + 7 = 29, would sit on
+    // the axis; it moves up as on the port, to 23.
     const auto legend = std::find(ps.begin(), ps.end(),
                                   std::string("1 -1 scale (") + kIrLegend + ") show 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
-    EXPECT_EQ(*(legend - 1), "   32    29 m");
+    EXPECT_EQ(*(legend - 1), "   32    23 m");
 }
 
 TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
@@ -169,7 +364,7 @@ TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
         std::find(ps.begin(), ps.end(),
                   std::string("1 -1 scale -90 rotate (") + kIrLegend + ") show 90 rotate 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
-    EXPECT_EQ(*(legend - 1), "  271    32 m");
+    EXPECT_EQ(*(legend - 1), "  277    32 m"); // 300 - 23
 }
 
 TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
