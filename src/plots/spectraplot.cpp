@@ -46,6 +46,8 @@ struct Drawing {
     wxPen pedPen[kPedCurves];
     int qdTextSize = 0;
     double dpi = 72.0; // dots per inch of the drawing
+    // The plot frame, between the two wavenumber axes: every curve and stick is clipped to it.
+    int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
 };
 Drawing* current = nullptr;
 
@@ -102,6 +104,42 @@ void backtoblack(const Drawing& d)
     setpencolour(d.device, false, &d.mainPen, 0, 0, 0);
 }
 
+// One line of a curve, the part inside the plot frame of the current drawing (Liang and
+// Barsky's clipping of a segment against a rectangle); a line wholly inside stays as given.
+void curveline(int device, int x1, int y1, int x2, int y2)
+{
+    if (current == nullptr) {
+        devline(device, x1, y1, x2, y2);
+        return;
+    }
+    const Drawing& d = *current;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(x1 - d.frameLeft), double(d.frameRight - x1),
+                         double(y1 - d.frameTop), double(d.frameBottom - y1)};
+    double enter = 0.0, leave = 1.0;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return; // parallel to this edge and outside it
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return;
+    if (enter == 0.0 && leave == 1.0) {
+        devline(device, x1, y1, x2, y2);
+        return;
+    }
+    devline(device, roundtoint(x1 + enter * dx), roundtoint(y1 + enter * dy),
+            roundtoint(x1 + leave * dx), roundtoint(y1 + leave * dy));
+}
+
 // A curve through points joined one after another; the first point joins itself.
 class Polyline {
 public:
@@ -113,7 +151,7 @@ public:
             py_ = y;
             started_ = true;
         }
-        devline(device_, px_, py_, x, y);
+        curveline(device_, px_, py_, x, y);
         px_ = x;
         py_ = y;
     }
@@ -203,7 +241,7 @@ void drawsticks(const Drawing& d, int baseY, int sign, Value value)
         if (nu < d.setup.low || nu > d.setup.high)
             continue;
         const int x = d.layout.wavenumberx(nu);
-        devline(d.device, x, baseY, x, baseY + sign * roundtoint(height));
+        curveline(d.device, x, baseY, x, baseY + sign * roundtoint(height));
     }
 }
 
@@ -362,9 +400,8 @@ void drawaxes(const Drawing& d, int height, int yOffset)
         if (v % (every * static_cast<int>(kTickSpacing)) == 0)
             ticklabel(d, v, x, height, yOffset);
     }
-    const int length = roundtoint(l.nPoints * static_cast<double>(l.step) * l.hScale + 1.0);
-    devline(d.device, l.left, l.top - l.gap, l.left + length, l.top - l.gap);
-    devline(d.device, l.left, l.bottom + l.gap, l.left + length, l.bottom + l.gap);
+    devline(d.device, d.frameLeft, d.frameTop, d.frameRight, d.frameTop);
+    devline(d.device, d.frameLeft, d.frameBottom, d.frameRight, d.frameBottom);
     if (d.device == kDevicePostScript)
         psstroke();
 }
@@ -594,8 +631,8 @@ void drawdashedspectrum(int kind, int device, int baseY, int /*leftX*/, double b
         dashpolyline(observedpoints(kind, baseY, bandHeight, nrvsMax), AppState.outputDpi, on, off);
     for (const std::vector<DashPoint>& dash : dashes) {
         for (size_t i = 1; i < dash.size(); ++i) {
-            devline(device, roundtoint(dash[i - 1].x), roundtoint(dash[i - 1].y),
-                    roundtoint(dash[i].x), roundtoint(dash[i].y));
+            curveline(device, roundtoint(dash[i - 1].x), roundtoint(dash[i - 1].y),
+                      roundtoint(dash[i].x), roundtoint(dash[i].y));
             if (device == kDevicePostScript)
                 psstroke();
         }
@@ -613,6 +650,11 @@ void drawspectraplot(int device, int width, int height, int /*flag*/, double dpi
     specPlotHeight = height;
     setupdevice(d, dpi);
     d.layout = spectralayout(d.setup, width, height, dpi, yOffset);
+    const SpectraLayout& l = d.layout;
+    d.frameLeft = l.left;
+    d.frameRight = l.left + roundtoint(l.nPoints * static_cast<double>(l.step) * l.hScale + 1.0);
+    d.frameTop = l.top - l.gap;
+    d.frameBottom = l.bottom + l.gap;
     const SpectraSamples s = spectrasamples(d.setup, d.layout);
 
     if (device == kDevicePostScript) {

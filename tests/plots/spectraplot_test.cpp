@@ -321,6 +321,80 @@ TEST_F(SpectraPlot, LegendLinesStayClearOfTheTopAxis)
     ModelData.modeDepolRatio[0] = nullptr;
 }
 
+// Curves, sticks and observed spectra that reach beyond their band stay inside the plot frame
+// between the two axes; in the window (64 dots of bar above the plot) nothing runs over the
+// bar. NRVS band alone, 72 dpi, font 10, 0-200 cm-1 in 400 x 300 dots below the bar: the top
+// axis at 7 + 7 + 14 + 15 (legend) - 14 = 29, the bottom one at 300 - 17 - 10 - 5 = 268, the
+// axes from 32 to 32 + round(200 x 1.68 + 1) = 369; all 64 lower in the window.
+TEST_F(SpectraPlot, CurvesStayInsideThePlotFrame)
+{
+    setmodes({{100.0, {1.0, 1.0, 1.0, 1.0}}});
+    ModelData.specChoices[4] = 0;
+    ModelData.specChoices[8] = 1;
+    std::vector<double> x;
+    for (double v = 0.0; v <= 200.0; v += 5.0)
+        x.push_back(v);
+    struct Case {
+        const char* name;
+        double observed; // the observed intensity, times the calculated maximum
+        int barsOnly;
+        int monochrome;  // black and white with dashed observed curves
+    } cases[] = {
+        {"observed far above the band", 40.0, 0, 0},
+        {"observed far below the base line", -40.0, 0, 0},
+        {"dashed observed far above", 40.0, 0, 1},
+        {"sticks scaled past the top", 0.0, 1, 0},
+    };
+    const int bar = 64;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setobserved(x, {std::vector<double>(x.size(), c.observed)});
+        nrvsParams.normalization = 2; // a fixed scale: the data as given
+        nrvsOrientations[0][0].scale = 1.0;
+        ModelData.nrvsBarsOnly = c.barsOnly;
+        ModelData.nrvsBarScale = 30.0;
+        AppState.outputMonochrome = c.monochrome;
+        ModelData.nrvsUseDashes = c.monochrome;
+        AppState.dashLength = 0.1;
+        AppState.dashRatio = 0.5;
+
+        RecordingPort port;
+        DrawPort* old = SetCurrentDrawPort(&port);
+        drawspectraplot(kDevicePort, 400, 300, 0, 72.0, bar);
+        SetCurrentDrawPort(old);
+        const std::vector<Segment> segs = portsegments(port.ops);
+        ASSERT_GT(segs.size(), 20u);
+        for (const Segment& g : segs) {
+            for (int px : {g.x1, g.x2})
+                EXPECT_TRUE(px >= 32 && px <= 369) << px;
+            for (int py : {g.y1, g.y2})
+                EXPECT_TRUE(py >= 29 + bar && py <= 268 + bar) << py;
+        }
+
+        // The window's drawing: no ink over the bar or beyond the lower axis.
+        wxBitmap bitmap(400, 300 + bar, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            AppState.drawPort = &dc;
+            drawspectraplot(kDeviceDc, 400, 300, 0, 72.0, bar);
+            AppState.drawPort = nullptr;
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int inBar = 0, belowAxis = 0;
+        for (int py = 0; py < image.GetHeight(); ++py)
+            for (int px = 0; px < image.GetWidth(); ++px) {
+                const bool ink = image.GetRed(px, py) < 128 || image.GetGreen(px, py) < 128;
+                inBar += ink && py < bar ? 1 : 0;
+                // Below the lower axis only the labels: columns of the curve's end at 369+.
+                belowAxis += ink && py > 268 + bar + 1 && py < 268 + bar + 8 ? 1 : 0;
+            }
+        EXPECT_EQ(inBar, 0);
+        EXPECT_EQ(belowAxis, 0);
+    }
+}
+
 TEST_F(SpectraPlot, TransmissionAtTheFixedMaximumReachesTheBandHeight)
 {
     // Resonance down: IR base at the top (43); the intensity equal to the fixed maximum gives
