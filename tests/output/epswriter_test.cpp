@@ -9,6 +9,7 @@
 #include "output/psemit.h"
 #include "platform/filechooserhook.h"
 #include "plots/spectraplot.h"
+#include "printerchoice.h"
 #include "pssettings.h"
 #include "solve/spectralayout.h"
 #include "solve/spectrum_fixture.h"
@@ -461,8 +462,7 @@ TEST_F(SpectraEps, PrintSystemPrintsThePageAndCancelPrintsNothing)
     setenv("TMPDIR", folder.path().c_str(), 1);
     const std::vector<std::string> plot = plotlines(1, 1200.0, 1200.0);
     bool ok = false;
-    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1),
-                  ExpectPrintDialog(ExpectPrintDialog::PickPrinter, true, "Office"));
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1), chooseprinter("Office"));
     EXPECT_TRUE(ok);
     ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
     const ScriptedPrintSystem::Job& job = system.jobs[0];
@@ -478,11 +478,21 @@ TEST_F(SpectraEps, PrintSystemPrintsThePageAndCancelPrintsNothing)
     EXPECT_EQ(job.path.compare(0, folder.path().size() + 1, folder.path() + "/"), 0) << job.path;
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 
+    // A cancelled dialog prints nothing and is no success; neither is a refused print, which
+    // says which printer and why.
     system.jobs.clear();
-    wxTEST_DIALOG(writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1),
-                  ExpectPrintDialog(ExpectPrintDialog::Cancel, true));
+    ok = true;
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1), cancelprinterchoice());
+    EXPECT_FALSE(ok);
     EXPECT_TRUE(system.jobs.empty());
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    system.printStatus = 1001;
+    system.failureReason = "the printer is stopped";
+    ok = true;
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1), chooseprinter("Office"));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(messages.Saw("Printing on \"Office\" failed: the printer is stopped"))
+        << messages.Texts();
     if (keptTmp != nullptr)
         setenv("TMPDIR", kept.c_str(), 1);
     else

@@ -136,7 +136,8 @@ TEST_F(PrintToPdf, PrinterThatCannotBeAskedKeepsTheSettingsAndSaysWhy)
     EXPECT_FALSE(printed());
     EXPECT_FALSE(pageFormat);
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_EQ(messages.log[0].text, "Printing failed: the printer does not answer");
+    EXPECT_EQ(messages.log[0].text,
+              "Printing on the default printer failed: the printer does not answer");
 }
 
 TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
@@ -150,10 +151,25 @@ TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
     wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
                   ExpectPrintDialog(ExpectPrintDialog::Cancel, false));
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
-    // Without a printer of the printing system there is nothing to print on.
+}
+
+// Without a printer of the printing system the print does not give up: the print dialog comes
+// up, and its file printer writes the page.
+TEST_F(PrintToPdf, WithoutAPrinterThePrintDialogOffersTheFile)
+{
+    AppState.showPrintDialog = 0;
     system.printers.clear();
-    wxTEST_DIALOG(printgraphics(paintblack), okdialog());
-    EXPECT_TRUE(messages.Saw("Printing failed: there is no default printer")) << messages.Texts();
+    for (int source : {0, 3}) {
+        SCOPED_TRACE(source);
+        std::filesystem::remove(pdf());
+        AppState.printSource = source;
+        wxTEST_DIALOG(printgraphics(source == 0 ? paintblack : drawqdpage), okdialog(),
+                      ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
+        clearpageformat();
+        ASSERT_TRUE(printed()) << messages.Texts();
+        EXPECT_EQ(pages(), 1);
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(PrintToPdf, PageSetupKeepsItsChoicesUntilTheFormatIsForgotten)
