@@ -1,0 +1,298 @@
+// Printing through a real CUPS scheduler started by the test (privatecupsd.h) with one queue
+// "PDF" on cups-pdf: every print route of the program ends as a PDF file, read back with
+// poppler's tools. The routes: the atoms and the spectra plot printed without and with the
+// print dialog (GTK's print operation, its dialog answered by pressing Print once it shows
+// the queue), a text window's Print, and PostScript to the printer (the program's printer
+// choice, where the queue is picked). Each PDF has the pages and the paper expected; the
+// atoms page carries the ink of the page routine's drawing on a memory bitmap; the title comes
+// back as text where the route keeps text (PostScript; the filters of GTK's jobs turn text
+// into outlines, so there the pages are checked for their ink).
+#include "atomspage.h"
+#include "privatecupsd.h"
+#include "printerchoice.h"
+
+#include "base/appstate.h"
+#include "mainwin/textframe.h"
+#include "output/cgprint.h"
+#include "output/epswriter.h"
+#include "output/printdialogs.h"
+#include "output/printgraphics.h"
+#include "output/printtext.h"
+#include "plots/drawqdpage.h"
+#include "plots/spectraplot.h"
+#include "solve/spectralayout.h"
+#include "solve/spectrum_fixture.h"
+#include "support/recorder.h"
+#include "support/ui/printexpect.h"
+#include "support/ui/sendmenu.h"
+
+#include <wx/choice.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kResolutionChoiceId = 18461; // of the print-graphics dialog
+const double kLetter[2] = {612, 792};       // points
+const double kA4[2] = {595, 842};
+
+// The paper the user chooses in the page setup dialog.
+ExpectPageSetup letterpagesetup()
+{
+    return ExpectPageSetup(wxID_OK, {}, [](wxPageSetupDialogData& data) {
+        data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+        data.SetPaperId(wxPAPER_LETTER);
+    });
+}
+
+// The print-graphics dialog with the 300-dpi entry of the queue's resolutions chosen.
+wxExpectModal<Validialog> graphicsat300dpi()
+{
+    return wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
+        auto* choice = d.Control<wxChoice>(kResolutionChoiceId);
+        ASSERT_NE(choice, nullptr);
+        const int at = choice->FindString(" 300x300");
+        ASSERT_NE(at, wxNOT_FOUND) << "the queue offers no 300 dpi";
+        d.Select(kResolutionChoiceId, at);
+        d.Press(kOkId);
+    });
+}
+
+// Pages and page size (points) of a PDF file by pdfinfo.
+struct PdfShape {
+    int pages = -1;
+    double width = 0, height = 0;
+};
+PdfShape pdfshape(const std::string& pdf)
+{
+    PdfShape shape;
+    const std::string info = commandoutput("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t pages = info.find("Pages:");
+    if (pages != std::string::npos)
+        shape.pages = std::atoi(info.c_str() + pages + 6);
+    const size_t size = info.find("Page size:");
+    if (size != std::string::npos)
+        std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &shape.width, &shape.height);
+    return shape;
+}
+
+void expectshape(const std::string& pdf, int pages, const double paper[2])
+{
+    const PdfShape shape = pdfshape(pdf);
+    EXPECT_EQ(shape.pages, pages) << pdf;
+    EXPECT_NEAR(shape.width, paper[0], 1.0) << pdf;
+    EXPECT_NEAR(shape.height, paper[1], 1.0) << pdf;
+}
+
+// The text of the whole file, pages run together, blanks and line ends squeezed.
+std::string pdftext(const std::string& pdf)
+{
+    std::string out;
+    for (char c : commandoutput("pdftotext -enc UTF-8 '" + pdf + "' -")) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// Dark pixels of page n (from 1) of a PDF rendered at 72 dpi, in the rows from top to bottom
+// (points from the top of the page).
+int darkpixels(const std::string& pdf, int page, const std::string& stem, int top = 0,
+               int bottom = 1 << 20)
+{
+    commandoutput("pdftoppm -r 72 -gray -singlefile -f " + std::to_string(page) + " -l " +
+                  std::to_string(page) + " '" + pdf + "' '" + stem + "'");
+    const std::string image = readfile(stem + ".pgm");
+    int width = 0, height = 0, maxValue = 0, offset = 0;
+    if (std::sscanf(image.c_str(), "P5 %d %d %d%n", &width, &height, &maxValue, &offset) != 3)
+        return -1;
+    const size_t start = static_cast<size_t>(offset) + 1;
+    int dark = 0;
+    for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t at = start + static_cast<size_t>(y) * width + x;
+            dark += at < image.size() && static_cast<unsigned char>(image[at]) < 128 ? 1 : 0;
+        }
+    return dark;
+}
+
+// The GTK print back ends that list the scheduler's queues, for one test.
+struct CupsBackends {
+    std::string kept = setprintbackends("file,cups");
+    ~CupsBackends() { setprintbackends(kept); }
+};
+
+// What every route shares: the scheduler, the messages and the page format of a new window.
+struct CupsRun {
+    PrivateCupsd cups;
+    ScopedRecorder messages;
+    TempDir dir;
+    CupsRun() { clearpageformat(); }
+    ~CupsRun()
+    {
+        printDefaultsHook = nullptr;
+        clearpageformat();
+    }
+    std::string Why() const
+    {
+        return "\nproblems: " + cups.Problems() + "\nmessages: " + messages.Texts() +
+               "\nscheduler log: " + cups.LogTail();
+    }
+};
+
+class AtomsPageThroughCups : public AtomsPageTest {
+protected:
+    CupsRun run;
+
+    AtomsPageThroughCups()
+    {
+        AppState.printSource = 0;
+        AppState.printOutputType = 1;
+        const double frame[4] = {1.0, 2.0, 4.0, 4.0}; // x offset, y offset, width, height
+        std::copy(frame, frame + 4, AppState.printFrame);
+        AppState.printColour = 1;
+        AppState.printDirectPs = 0;
+        AppState.frameUnits = 2;
+        AppState.cmPerInch = 2.54;
+        AppState.maxMemoryKB = 4000;
+    }
+};
+
+TEST_F(AtomsPageThroughCups, ArrivesWithTheInkOfItsBitmapReference)
+{
+    if (!run.cups.Running())
+        GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
+    CupsBackends backends;
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "with the print dialog" : "without the print dialog");
+        clearpageformat();
+        AppState.showPrintDialog = dialog ? 1 : 0;
+        wxTEST_DIALOG(printgraphics(drawqdpage), graphicsat300dpi(), letterpagesetup(),
+                      ExpectPrintDialog(dialog ? ExpectPrintDialog::Print : ExpectPrintDialog::Run,
+                                        dialog, "PDF"));
+        const std::vector<std::string> pdfs = run.cups.NewPdfs();
+        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+        expectshape(pdfs[0], 1, kLetter);
+        ASSERT_EQ(AppState.deviceDpi, 300.0);
+        // The 4-inch frame 1 inch across and 2 down on the page, as the page routine draws
+        // it on a bitmap: at 300 dpi 1200 dots square at (300, 600).
+        const GreyImage page = renderpdfpage(pdfs[0], 300, run.dir.file("page"));
+        const GreyImage reference = atomspagereference(1200, 1200, 300);
+        const InkMatch ink = matchink(page, reference, 300, 600, 60);
+        EXPECT_GT(ink.referenceInk, 4000);
+        // Without its labels and title lines the page keeps only 93% of the reference's ink.
+        EXPECT_GE(ink.referenceFound, 0.98) << "at " << ink.x << ", " << ink.y;
+        EXPECT_GE(ink.pageFound, 0.95) << "at " << ink.x << ", " << ink.y;
+        EXPECT_TRUE(run.messages.log.empty()) << run.Why();
+    }
+}
+
+class SpectraThroughCups : public SpectrumDataSet {
+protected:
+    CupsRun run;
+    int32_t keptPrintMode = specPrintMode;
+    EpsPlotDrawer keptDrawer = epsPlotDrawer;
+
+    SpectraThroughCups()
+    {
+        specPrintMode = 1;
+        plotoneinfraredmode();
+        ModelData.specPrintTitle = 1;
+        std::snprintf(ModelData.title, sizeof ModelData.title, "Spectrum through the scheduler");
+        AppState.printSource = 3;
+        AppState.printOutputType = 0;
+        AppState.printColour = 1;
+        AppState.printDirectPs = 0;
+        AppState.frameUnits = 2;
+        AppState.cmPerInch = 2.54;
+        AppState.maxMemoryKB = 4000;
+        AppState.appName = "KELNARO";
+        epsPlotDrawer = drawpsplot;
+    }
+    ~SpectraThroughCups() override
+    {
+        specPrintMode = keptPrintMode;
+        epsPlotDrawer = keptDrawer;
+    }
+};
+
+TEST_F(SpectraThroughCups, PlotTextAndPostScriptArriveAsPdfs)
+{
+    if (!run.cups.Running())
+        GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
+    CupsBackends backends;
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "spectra with the print dialog" : "spectra without the dialog");
+        clearpageformat();
+        AppState.showPrintDialog = dialog ? 1 : 0;
+        wxTEST_DIALOG(printgraphics(drawqdpage), graphicsat300dpi(), letterpagesetup(),
+                      ExpectPrintDialog(dialog ? ExpectPrintDialog::Print : ExpectPrintDialog::Run,
+                                        dialog, "PDF"));
+        const std::vector<std::string> pdfs = run.cups.NewPdfs();
+        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+        expectshape(pdfs[0], 1, kLetter);
+        // The scheduler's filters draw the text as outlines: the title and legend lines are
+        // ink at the top of the page, the axes and the curve below them.
+        EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("top"), 0, 40), 150);
+        EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("all")), 400);
+    }
+
+    {
+        SCOPED_TRACE("a text window");
+        std::string listing;
+        for (int i = 1; i <= 130; ++i)
+            listing += "Listing line " + std::to_string(i) + " of the calculation\n";
+        const std::string path = run.dir.write("listing.knd", listing);
+        AppState.textFont = FontRecord{};
+        AppState.textFont.size = 10;
+        std::snprintf(AppState.textFont.faceName, sizeof AppState.textFont.faceName, "Courier");
+        AppState.marginTop = AppState.marginBottom = AppState.marginLeft = 0.5;
+        WindowRect rect{40, 60, 520, 360, 0};
+        bool open = false;
+        auto* window = new TextFrame(&rect, &open, wxString::FromUTF8(path), nullptr, wxID_ANY,
+                                     "Kelnaro Output");
+        pumpevents(20);
+        clearpageformat();
+        wxTEST_DIALOG(sendmenu(window, kTextPrintId), letterpagesetup(),
+                      ExpectPrintDialog(ExpectPrintDialog::Print, true, "PDF"));
+        window->Destroy();
+        pumpevents(10);
+        const std::vector<std::string> pdfs = run.cups.NewPdfs();
+        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+        ASSERT_GE(textpagecount(), 3);
+        expectshape(pdfs[0], textpagecount(), kLetter);
+        // Lines of text on every page, in outlines as above.
+        for (int p = 1; p <= textpagecount(); ++p)
+            EXPECT_GT(darkpixels(pdfs[0], p, run.dir.file("text")), 500) << "page " << p;
+    }
+
+    {
+        SCOPED_TRACE("PostScript to the printer");
+        AppState.psDestination = 0;
+        AppState.psPortrait = 1;
+        AppState.outputPortrait = 1;
+        AppState.psDpi = 300.0;
+        AppState.paperWidth = 8.5;
+        AppState.paperHeight = 11.0;
+        AppState.paperMarginX = 0.25;
+        AppState.paperMarginY = 0.5;
+        bool written = false;
+        wxTEST_DIALOG(written = writeepsfile(0.0, 0.0, 1200.0, 900.0, 1), chooseprinter("PDF"));
+        EXPECT_TRUE(written) << run.Why();
+        const std::vector<std::string> pdfs = run.cups.NewPdfs();
+        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+        // The queue's own paper: the PostScript names none.
+        expectshape(pdfs[0], 1, kA4);
+        // PostScript keeps its text through the scheduler.
+        const std::string text = pdftext(pdfs[0]);
+        EXPECT_NE(text.find("Spectrum through the scheduler"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(run.messages.log.empty()) << run.Why();
+}
+
+} // namespace
