@@ -137,6 +137,9 @@ PrivateCupsd::PrivateCupsd()
             return;
         }
 
+    out_ = outputfolder();
+    outMade_ = access(out_.c_str(), F_OK) != 0;
+
     char name[] = "/tmp/kelnaro-cupsd-XXXXXX";
     if (mkdtemp(name) == nullptr) {
         Fail(std::string("no private folder: ") + std::strerror(errno));
@@ -221,6 +224,9 @@ PrivateCupsd::~PrivateCupsd()
     cupsSetServer(nullptr);
     for (const std::string& f : made_)
         std::remove(f.c_str());
+    // cups-pdf made its folder for the test: an empty one goes again.
+    if (outMade_)
+        rmdir(out_.c_str());
     if (!dir_.empty() && std::getenv("KELNARO_KEEP_TEST_FILES") == nullptr) {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
@@ -315,7 +321,7 @@ std::vector<std::string> PrivateCupsd::NewPdfs()
         std::this_thread::sleep_for(kPoll);
         jobs = newjobs();
     }
-    const std::string out = outputfolder();
+    const std::string& out = out_;
     for (const Job& j : jobs) {
         seenJobs_.insert(j.id);
         if (j.state != IPP_JSTATE_COMPLETED) {

@@ -46,4 +46,6 @@ private:
     bool hadServer_ = false;
     std::set<int> seenJobs_;
     std::vector<std::string> made_; // files of cups-pdf to remove at the end
+    std::string out_;               // where cups-pdf writes
+    bool outMade_ = false;          // the folder was not there before the test
 };
