@@ -294,23 +294,54 @@ void setupdevice(Drawing& d, double dpi)
     }
 }
 
-// Tick label v centred under x.
-void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
+// Width and height of a label in dots. PostScript is measured by the font's own widths:
+// every digit of Times-Roman is half an em wide, its minus a third.
+void labelextent(const Drawing& d, const std::string& text, int* width, int* height)
 {
-    const SpectraLayout& l = d.layout;
-    const std::string text = spectraformat("%d", v);
+    *width = *height = 0;
     switch (d.device) {
     case kDeviceDc:
         if (wxDC* dc = dcof()) {
             wxCoord w = 0, h = 0;
             dc->GetTextExtent(wxString(text), &w, &h);
-            dc->DrawText(wxString(text), x - w / 2, height - l.labelBand + yOffset - h / 2);
+            *width = w;
+            *height = h;
         }
         break;
     case kDevicePort:
+        if (DrawPort* port = CurrentDrawPort())
+            *width = port->TextWidth(text.c_str(), static_cast<int>(text.size()));
+        *height = d.qdTextSize;
+        break;
+    case kDevicePostScript: {
+        const double em = std::abs(ModelData.specFont.size) * d.dpi / kPointsPerInch;
+        double w = 0.0;
+        for (char c : text)
+            w += c == '-' ? kPsMinusEm * em : kPsDigitEm * em;
+        *width = static_cast<int>(std::ceil(w));
+        *height = roundtoint(em);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Tick label v centred under x.
+void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
+{
+    const SpectraLayout& l = d.layout;
+    const std::string text = spectraformat("%d", v);
+    int w = 0, h = 0;
+    labelextent(d, text, &w, &h);
+    switch (d.device) {
+    case kDeviceDc:
+        if (wxDC* dc = dcof())
+            dc->DrawText(wxString(text), x - w / 2, height - l.labelBand + yOffset - h / 2);
+        break;
+    case kDevicePort:
         if (DrawPort* port = CurrentDrawPort()) {
-            const int w = port->TextWidth(text.c_str(), static_cast<int>(text.size()));
-            port->MoveTo(x - w / 2, height - l.labelBand + yOffset - d.qdTextSize / 2);
+            port->MoveTo(x - w / 2, height - l.labelBand + yOffset - h / 2);
             port->DrawText(text.c_str(), static_cast<int>(text.size()));
         }
         break;
@@ -323,36 +354,6 @@ void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
     default:
         break;
     }
-}
-
-// Width of a tick label in dots. PostScript is measured by the font's own widths: every
-// digit of Times-Roman is half an em wide, its minus a third.
-double labelwidth(const Drawing& d, int v)
-{
-    const std::string text = spectraformat("%d", v);
-    switch (d.device) {
-    case kDeviceDc:
-        if (wxDC* dc = dcof()) {
-            wxCoord w = 0, h = 0;
-            dc->GetTextExtent(wxString(text), &w, &h);
-            return w;
-        }
-        break;
-    case kDevicePort:
-        if (DrawPort* port = CurrentDrawPort())
-            return port->TextWidth(text.c_str(), static_cast<int>(text.size()));
-        break;
-    case kDevicePostScript: {
-        const double em = std::abs(ModelData.specFont.size) * d.dpi / kPointsPerInch;
-        double w = 0.0;
-        for (char c : text)
-            w += c == '-' ? kPsMinusEm * em : kPsDigitEm * em;
-        return w;
-    }
-    default:
-        break;
-    }
-    return 0.0;
 }
 
 // The wavenumbers of the ticks: every 100 cm-1 from the low to the high limit.
@@ -373,9 +374,12 @@ std::vector<int> tickwavenumbers(const SpectraSetup& setup)
 // two labels run into each other.
 int labelevery(const Drawing& d, const std::vector<int>& ticks)
 {
-    double widest = 0.0;
-    for (int v : ticks)
-        widest = std::max(widest, labelwidth(d, v));
+    int widest = 0;
+    for (int v : ticks) {
+        int w = 0, h = 0;
+        labelextent(d, spectraformat("%d", v), &w, &h);
+        widest = std::max(widest, w);
+    }
     const double needed = widest + d.setup.fontPx / 2.0;
     const double spacing = kTickSpacing * d.layout.hScale; // dots between two ticks
     static const int kSteps[] = {1, 2, 5};

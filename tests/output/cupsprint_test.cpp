@@ -8,6 +8,7 @@
 // back as text where the route keeps text (PostScript; the filters of GTK's jobs turn text
 // into outlines, so there the pages are checked for their ink).
 #include "atomspage.h"
+#include "graphicsprint.h"
 #include "privatecupsd.h"
 #include "printerchoice.h"
 
@@ -127,6 +128,18 @@ struct CupsBackends {
     ~CupsBackends() { setprintbackends(kept); }
 };
 
+// A plot printed through GTK's print operation with the paper and resolution chosen, with or
+// without the print dialog; the PDF files the queue made of it.
+std::vector<std::string> printplot(PrivateCupsd& cups, bool dialog)
+{
+    clearpageformat();
+    AppState.showPrintDialog = dialog ? 1 : 0;
+    wxTEST_DIALOG(printgraphics(drawqdpage), graphicsat300dpi(), letterpagesetup(),
+                  ExpectPrintDialog(dialog ? ExpectPrintDialog::Print : ExpectPrintDialog::Run,
+                                    dialog, "PDF"));
+    return cups.NewPdfs();
+}
+
 // What every route shares: the scheduler, the messages and the page format of a new window.
 struct CupsRun {
     PrivateCupsd cups;
@@ -149,18 +162,7 @@ class AtomsPageThroughCups : public AtomsPageTest {
 protected:
     CupsRun run;
 
-    AtomsPageThroughCups()
-    {
-        AppState.printSource = 0;
-        AppState.printOutputType = 1;
-        const double frame[4] = {1.0, 2.0, 4.0, 4.0}; // x offset, y offset, width, height
-        std::copy(frame, frame + 4, AppState.printFrame);
-        AppState.printColour = 1;
-        AppState.printDirectPs = 0;
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.maxMemoryKB = 4000;
-    }
+    AtomsPageThroughCups() { framedprintsettings(0); }
 };
 
 TEST_F(AtomsPageThroughCups, ArrivesWithTheInkOfItsBitmapReference)
@@ -170,12 +172,7 @@ TEST_F(AtomsPageThroughCups, ArrivesWithTheInkOfItsBitmapReference)
     CupsBackends backends;
     for (const bool dialog : {false, true}) {
         SCOPED_TRACE(dialog ? "with the print dialog" : "without the print dialog");
-        clearpageformat();
-        AppState.showPrintDialog = dialog ? 1 : 0;
-        wxTEST_DIALOG(printgraphics(drawqdpage), graphicsat300dpi(), letterpagesetup(),
-                      ExpectPrintDialog(dialog ? ExpectPrintDialog::Print : ExpectPrintDialog::Run,
-                                        dialog, "PDF"));
-        const std::vector<std::string> pdfs = run.cups.NewPdfs();
+        const std::vector<std::string> pdfs = printplot(run.cups, dialog);
         ASSERT_EQ(pdfs.size(), 1u) << run.Why();
         expectshape(pdfs[0], 1, kLetter);
         ASSERT_EQ(AppState.deviceDpi, 300.0);
@@ -204,13 +201,8 @@ protected:
         plotoneinfraredmode();
         ModelData.specPrintTitle = 1;
         std::snprintf(ModelData.title, sizeof ModelData.title, "Spectrum through the scheduler");
-        AppState.printSource = 3;
-        AppState.printOutputType = 0;
-        AppState.printColour = 1;
-        AppState.printDirectPs = 0;
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.maxMemoryKB = 4000;
+        framedprintsettings(3);
+        AppState.printOutputType = 0; // the full page
         AppState.appName = "KELNARO";
         epsPlotDrawer = drawpsplot;
     }
@@ -228,12 +220,7 @@ TEST_F(SpectraThroughCups, PlotTextAndPostScriptArriveAsPdfs)
     CupsBackends backends;
     for (const bool dialog : {false, true}) {
         SCOPED_TRACE(dialog ? "spectra with the print dialog" : "spectra without the dialog");
-        clearpageformat();
-        AppState.showPrintDialog = dialog ? 1 : 0;
-        wxTEST_DIALOG(printgraphics(drawqdpage), graphicsat300dpi(), letterpagesetup(),
-                      ExpectPrintDialog(dialog ? ExpectPrintDialog::Print : ExpectPrintDialog::Run,
-                                        dialog, "PDF"));
-        const std::vector<std::string> pdfs = run.cups.NewPdfs();
+        const std::vector<std::string> pdfs = printplot(run.cups, dialog);
         ASSERT_EQ(pdfs.size(), 1u) << run.Why();
         expectshape(pdfs[0], 1, kLetter);
         // The scheduler's filters draw the text as outlines: the title and legend lines are

@@ -6,6 +6,7 @@
 #include "output/printtext.h"
 
 #include "atomspage.h"
+#include "graphicsprint.h"
 #include "base/appstate.h"
 #include "dialogs/validialog.h"
 #include "platform/drawport.h"
@@ -43,18 +44,7 @@ protected:
         printDefaultsHook = topdf;
         clearpageformat();
         AppState.showPrintDialog = 1;
-        AppState.printSource = 0;
-        AppState.printOutputType = 1;
-        AppState.printFrame[0] = 1.0; // x offset, inches
-        AppState.printFrame[1] = 2.0; // y offset
-        AppState.printFrame[2] = 4.0; // width
-        AppState.printFrame[3] = 4.0; // height
-        AppState.printColour = 1;
-        AppState.printDirectPs = 0;
-        AppState.printerResIndex = 0;
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.maxMemoryKB = 4000;
+        framedprintsettings(0);
         AppState.marginTop = 0.5;
         AppState.marginBottom = 0.5;
         AppState.marginLeft = 0.5;
@@ -266,16 +256,7 @@ protected:
         clearpageformat();
         system.resolutions = {{300, 300}};
         AppState.showPrintDialog = 1;
-        AppState.printSource = 0;
-        AppState.printOutputType = 1;
-        const double frame[4] = {1.0, 2.0, 4.0, 4.0}; // x offset, y offset, width, height
-        std::copy(frame, frame + 4, AppState.printFrame);
-        AppState.printColour = 1;
-        AppState.printDirectPs = 0;
-        AppState.printerResIndex = 0;
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.maxMemoryKB = 4000;
+        framedprintsettings(0);
     }
     ~AtomsPageToPdf() override
     {

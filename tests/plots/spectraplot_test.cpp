@@ -62,6 +62,16 @@ std::vector<Segment> pssegments(const std::vector<std::string>& lines)
     return out;
 }
 
+// Keeps the image as name.png in the folder KELNARO_SCREENSHOTS names, when it names one.
+void keepscreenshot(const wxImage& image, const std::string& name)
+{
+    if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        image.SaveFile(std::string(dir) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    }
+}
+
 bool contains(const std::vector<std::string>& v, const std::string& s)
 {
     return std::find(v.begin(), v.end(), s) != v.end();
@@ -95,6 +105,24 @@ protected:
         PsCapture ps;
         drawspectraplot(kDevicePostScript, width, height, 1, dpi, 0);
         return ps.lines();
+    }
+    // One drawing at 72 dpi on a white memory bitmap of width x (height + yOffset), on the
+    // toolkit context (device 0) or through the files' drawing port (device 1).
+    wxImage bitmapdrawing(int device, int width, int height, int yOffset = 0)
+    {
+        wxBitmap bitmap(width, height + yOffset, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            DcDrawPort port(dc);
+            DrawPort* old = SetCurrentDrawPort(&port);
+            AppState.drawPort = &dc;
+            drawspectraplot(device, width, height, 0, 72.0, yOffset);
+            AppState.drawPort = nullptr;
+            SetCurrentDrawPort(old);
+        }
+        return bitmap.ConvertToImage();
     }
 };
 
@@ -235,16 +263,7 @@ TEST_F(SpectraPlot, AxisLabelsOnTheToolkitContextStaySeparate)
 {
     // 0-4200 cm-1 in 700 dots: the labels' ink comes in separate runs of columns, one a label.
     ModelData.specHighLimit = 4200.0;
-    wxBitmap bitmap(700, 300, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        AppState.drawPort = &dc;
-        drawspectraplot(kDeviceDc, 700, 300, 0, 72.0, 0);
-        AppState.drawPort = nullptr;
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = bitmapdrawing(kDeviceDc, 700, 300);
     // Below the lower axis (268) and its ticks lie only the labels.
     std::vector<int> columns;
     for (int x = 0; x < image.GetWidth(); ++x) {
@@ -284,19 +303,7 @@ TEST_F(SpectraPlot, LegendLinesStayClearOfTheTopAxis)
     std::strcpy(ModelData.title, "Legend lines above the axis gjpqy");
     for (int device : {kDeviceDc, kDevicePort}) {
         SCOPED_TRACE(device);
-        wxBitmap bitmap(800, 400, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            DcDrawPort port(dc);
-            DrawPort* old = SetCurrentDrawPort(&port);
-            AppState.drawPort = &dc;
-            drawspectraplot(device, 800, 400, 0, 72.0, 0);
-            AppState.drawPort = nullptr;
-            SetCurrentDrawPort(old);
-        }
-        const wxImage image = bitmap.ConvertToImage();
+        const wxImage image = bitmapdrawing(device, 800, 400);
         auto inkinrow = [&image](int y) {
             int n = 0;
             for (int x = 0; x < image.GetWidth(); ++x)
@@ -310,13 +317,7 @@ TEST_F(SpectraPlot, LegendLinesStayClearOfTheTopAxis)
         for (int y = 0; y < 57; ++y)
             textRows += inkinrow(y) > 0 ? 1 : 0;
         EXPECT_GT(textRows, 16); // three lines of text above the axis
-        if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
-            if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-                wxImage::AddHandler(new wxPNGHandler);
-            image.SaveFile(std::string(dir) + "/spectraplot_legend" + std::to_string(device) +
-                               ".png",
-                           wxBITMAP_TYPE_PNG);
-        }
+        keepscreenshot(image, "spectraplot_legend" + std::to_string(device));
     }
     ModelData.modeDepolRatio[0] = nullptr;
 }
@@ -372,16 +373,7 @@ TEST_F(SpectraPlot, CurvesStayInsideThePlotFrame)
         }
 
         // The window's drawing: no ink over the bar or beyond the lower axis.
-        wxBitmap bitmap(400, 300 + bar, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            AppState.drawPort = &dc;
-            drawspectraplot(kDeviceDc, 400, 300, 0, 72.0, bar);
-            AppState.drawPort = nullptr;
-        }
-        const wxImage image = bitmap.ConvertToImage();
+        const wxImage image = bitmapdrawing(kDeviceDc, 400, 300, bar);
         int inBar = 0, belowAxis = 0;
         for (int py = 0; py < image.GetHeight(); ++py)
             for (int px = 0; px < image.GetWidth(); ++px) {
@@ -538,16 +530,7 @@ TEST_F(SpectraPlot, MemoryBitmapDrawingOfEveryBand)
     nrvsParams.normalization = 2;
     nrvsOrientations[0][0].scale = 0.02;
 
-    wxBitmap bitmap(800, 600, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        AppState.drawPort = &dc;
-        drawspectraplot(kDeviceDc, 800, 600, 0, 72.0, 0);
-        AppState.drawPort = nullptr;
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = bitmapdrawing(kDeviceDc, 800, 600);
     int red = 0, black = 0, blue = 0;
     for (int py = 0; py < image.GetHeight(); ++py)
         for (int px = 0; px < image.GetWidth(); ++px) {
@@ -559,11 +542,7 @@ TEST_F(SpectraPlot, MemoryBitmapDrawingOfEveryBand)
     EXPECT_GT(red, 100);   // the observed NRVS curve
     EXPECT_GT(black, 1000); // curves, sticks, axes, text
     EXPECT_GT(blue, 50);    // PED curve 1
-    if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-        image.SaveFile(std::string(dir) + "/spectraplot_all.png", wxBITMAP_TYPE_PNG);
-    }
+    keepscreenshot(image, "spectraplot_all");
 }
 
 } // namespace
