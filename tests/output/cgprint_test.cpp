@@ -63,8 +63,10 @@ protected:
 
 TEST_F(PrintGraphicsDialog, TitleNamesThePlot)
 {
-    for (auto [source, title] : {std::pair<int, const char*>{0, "Print Structure Image"},
-                                 {3, "Print Vibrational Spectra"}}) {
+    for (const auto& c : {std::pair<int, const char*>{0, "Print Structure Image"},
+                          {3, "Print Vibrational Spectra"}}) {
+        const int source = c.first;
+        const char* title = c.second;
         AppState.printSource = source;
         EXPECT_FALSE(run([&](DialogDriver& d) {
             EXPECT_EQ(d.Dialog()->GetTitle(), title);
