@@ -232,7 +232,7 @@ TEST_F(SpectraThroughCups, PlotTextAndPostScriptArriveAsPdfs)
     {
         SCOPED_TRACE("a text window");
         std::string listing;
-        for (int i = 1; i <= 130; ++i)
+        for (int i = 1; i <= 200; ++i)
             listing += "Listing line " + std::to_string(i) + " of the calculation\n";
         const std::string path = run.dir.write("listing.knd", listing);
         AppState.textFont = FontRecord{};
@@ -251,7 +251,7 @@ TEST_F(SpectraThroughCups, PlotTextAndPostScriptArriveAsPdfs)
         pumpevents(10);
         const std::vector<std::string> pdfs = run.cups.NewPdfs();
         ASSERT_EQ(pdfs.size(), 1u) << run.Why();
-        ASSERT_GE(textpagecount(), 3);
+        ASSERT_GE(textpagecount(), 4);
         expectshape(pdfs[0], textpagecount(), kLetter);
         // Lines of text on every page, in outlines as above.
         for (int p = 1; p <= textpagecount(); ++p)
