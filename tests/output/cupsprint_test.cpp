@@ -4,9 +4,9 @@
 // print dialog (GTK's print operation, its dialog answered by pressing Print once it shows
 // the queue), a text window's Print, and PostScript to the printer (the program's printer
 // choice, where the queue is picked). Each PDF has the pages and the paper expected; the
-// atoms page carries the ink of the page routine's drawing on a memory bitmap; the title comes
-// back as text where the route keeps text (PostScript; the filters of GTK's jobs turn text
-// into outlines, so there the pages are checked for their ink).
+// atoms page carries the ink of the page routine's drawing on a memory bitmap; and the texts
+// of every page (labels, title lines, axis numbers, the listing's lines in their order) come
+// back out of the PDF by pdftotext.
 #include "atomspage.h"
 #include "graphicsprint.h"
 #include "privatecupsd.h"
@@ -88,11 +88,13 @@ void expectshape(const std::string& pdf, int pages, const double paper[2])
     EXPECT_NEAR(shape.height, paper[1], 1.0) << pdf;
 }
 
-// The text of the whole file, pages run together, blanks and line ends squeezed.
-std::string pdftext(const std::string& pdf)
+// The text of the whole file, or of page n (from 1), blanks and line ends squeezed.
+std::string pdftext(const std::string& pdf, int page = 0)
 {
+    const std::string pages =
+        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
     std::string out;
-    for (char c : commandoutput("pdftotext -enc UTF-8 '" + pdf + "' -")) {
+    for (char c : commandoutput("pdftotext -enc UTF-8" + pages + " '" + pdf + "' -")) {
         const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f';
         if (blank && (out.empty() || out.back() == ' '))
             continue;
@@ -180,11 +182,16 @@ TEST_F(AtomsPageThroughCups, ArrivesWithTheInkOfItsBitmapReference)
         // it on a bitmap: at 300 dpi 1200 dots square at (300, 600).
         const GreyImage page = renderpdfpage(pdfs[0], 300, run.dir.file("page"));
         const GreyImage reference = atomspagereference(1200, 1200, 300);
-        const InkMatch ink = matchink(page, reference, 300, 600, 60);
+        const InkMatch ink = matchink(page, reference, 300, 600, 24);
         EXPECT_GT(ink.referenceInk, 4000);
         // Without its labels and title lines the page keeps only 93% of the reference's ink.
         EXPECT_GE(ink.referenceFound, 0.98) << "at " << ink.x << ", " << ink.y;
         EXPECT_GE(ink.pageFound, 0.95) << "at " << ink.x << ", " << ink.y;
+        // The labels and both title lines as text (the mode line is cut at the frame).
+        const std::string text = pdftext(pdfs[0]);
+        for (const char* expected : {"O1", "H2", "H3", "Bent triatomic on paper", "Mode No. 1",
+                                     "Freq: 1595.0, IR: 2.5E-01"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in: " << text;
         EXPECT_TRUE(run.messages.log.empty()) << run.Why();
     }
 }
@@ -213,72 +220,119 @@ protected:
     }
 };
 
-TEST_F(SpectraThroughCups, PlotTextAndPostScriptArriveAsPdfs)
+TEST_F(SpectraThroughCups, PlotArrivesWithAndWithoutTheDialog)
 {
     if (!run.cups.Running())
         GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
     CupsBackends backends;
     for (const bool dialog : {false, true}) {
-        SCOPED_TRACE(dialog ? "spectra with the print dialog" : "spectra without the dialog");
+        SCOPED_TRACE(dialog ? "with the print dialog" : "without the print dialog");
         const std::vector<std::string> pdfs = printplot(run.cups, dialog);
         ASSERT_EQ(pdfs.size(), 1u) << run.Why();
         expectshape(pdfs[0], 1, kLetter);
-        // The scheduler's filters draw the text as outlines: the title and legend lines are
-        // ink at the top of the page, the axes and the curve below them.
+        // The title and legend lines at the top of the page, the axes and the curve below.
         EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("top"), 0, 40), 150);
         EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("all")), 400);
-    }
-
-    {
-        SCOPED_TRACE("a text window");
-        std::string listing;
-        for (int i = 1; i <= 200; ++i)
-            listing += "Listing line " + std::to_string(i) + " of the calculation\n";
-        const std::string path = run.dir.write("listing.knd", listing);
-        AppState.textFont = FontRecord{};
-        AppState.textFont.size = 10;
-        std::snprintf(AppState.textFont.faceName, sizeof AppState.textFont.faceName, "Courier");
-        AppState.marginTop = AppState.marginBottom = AppState.marginLeft = 0.5;
-        WindowRect rect{40, 60, 520, 360, 0};
-        bool open = false;
-        auto* window = new TextFrame(&rect, &open, wxString::FromUTF8(path), nullptr, wxID_ANY,
-                                     "Kelnaro Output");
-        pumpevents(20);
-        clearpageformat();
-        wxTEST_DIALOG(sendmenu(window, kTextPrintId), letterpagesetup(),
-                      ExpectPrintDialog(ExpectPrintDialog::Print, true, "PDF"));
-        window->Destroy();
-        pumpevents(10);
-        const std::vector<std::string> pdfs = run.cups.NewPdfs();
-        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
-        ASSERT_GE(textpagecount(), 4);
-        expectshape(pdfs[0], textpagecount(), kLetter);
-        // Lines of text on every page, in outlines as above.
-        for (int p = 1; p <= textpagecount(); ++p)
-            EXPECT_GT(darkpixels(pdfs[0], p, run.dir.file("text")), 500) << "page " << p;
-    }
-
-    {
-        SCOPED_TRACE("PostScript to the printer");
-        AppState.psDestination = 0;
-        AppState.psPortrait = 1;
-        AppState.outputPortrait = 1;
-        AppState.psDpi = 300.0;
-        AppState.paperWidth = 8.5;
-        AppState.paperHeight = 11.0;
-        AppState.paperMarginX = 0.25;
-        AppState.paperMarginY = 0.5;
-        bool written = false;
-        wxTEST_DIALOG(written = writeepsfile(0.0, 0.0, 1200.0, 900.0, 1), chooseprinter("PDF"));
-        EXPECT_TRUE(written) << run.Why();
-        const std::vector<std::string> pdfs = run.cups.NewPdfs();
-        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
-        // The queue's own paper: the PostScript names none.
-        expectshape(pdfs[0], 1, kA4);
-        // PostScript keeps its text through the scheduler.
         const std::string text = pdftext(pdfs[0]);
-        EXPECT_NE(text.find("Spectrum through the scheduler"), std::string::npos) << text;
+        for (const char* expected : {"Spectrum through the scheduler", "IR: Species: AV.",
+                                     "Width: 30.0", " 0 100 200"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in: " << text;
     }
+    EXPECT_TRUE(run.messages.log.empty()) << run.Why();
+}
+
+TEST_F(SpectraThroughCups, PostScriptToThePrinterArrivesWithItsText)
+{
+    if (!run.cups.Running())
+        GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
+    AppState.psDestination = 0;
+    AppState.psPortrait = 1;
+    AppState.outputPortrait = 1;
+    AppState.psDpi = 300.0;
+    AppState.paperWidth = 8.5;
+    AppState.paperHeight = 11.0;
+    AppState.paperMarginX = 0.25;
+    AppState.paperMarginY = 0.5;
+    bool written = false;
+    wxTEST_DIALOG(written = writeepsfile(0.0, 0.0, 1200.0, 900.0, 1), chooseprinter("PDF"));
+    EXPECT_TRUE(written) << run.Why();
+    const std::vector<std::string> pdfs = run.cups.NewPdfs();
+    ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+    // The queue's own paper: the PostScript names none.
+    expectshape(pdfs[0], 1, kA4);
+    // PostScript keeps its text through the scheduler.
+    const std::string text = pdftext(pdfs[0]);
+    EXPECT_NE(text.find("Spectrum through the scheduler"), std::string::npos) << text;
+    EXPECT_TRUE(run.messages.log.empty()) << run.Why();
+}
+
+// A queue that refuses jobs drops the PostScript: the print is not reported done, and the
+// message names the printer and gives the scheduler's reason.
+TEST_F(SpectraThroughCups, PostScriptRefusedByTheQueueSaysWhereAndWhy)
+{
+    if (!run.cups.Running())
+        GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
+    ASSERT_TRUE(run.cups.RejectJobs("Out of paper in the test")) << run.Why();
+    AppState.psDestination = 0;
+    bool written = true;
+    wxTEST_DIALOG(written = writeepsfile(0.0, 0.0, 1200.0, 900.0, 1), chooseprinter("PDF"));
+    EXPECT_FALSE(written);
+    ASSERT_EQ(run.messages.log.size(), 1u) << run.Why();
+    const std::string& text = run.messages.log[0].text;
+    EXPECT_EQ(text.rfind("Printing on \"PDF\" failed: ", 0), 0u) << text;
+    // CUPS's words for a queue that refuses jobs.
+    EXPECT_NE(text.find("not accepting jobs"), std::string::npos) << text;
+}
+
+class TextWindowThroughCups : public testing::Test {
+protected:
+    ScopedAppState state;
+    CupsRun run;
+};
+
+TEST_F(TextWindowThroughCups, ListingArrivesPageByPage)
+{
+    if (!run.cups.Running())
+        GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
+    CupsBackends backends;
+    std::string listing;
+    for (int i = 1; i <= 200; ++i)
+        listing += "Listing line " + std::to_string(i) + " of the calculation\n";
+    const std::string path = run.dir.write("listing.knd", listing);
+    AppState.appName = "KELNARO";
+    AppState.textFont = FontRecord{};
+    AppState.textFont.size = 10;
+    std::snprintf(AppState.textFont.faceName, sizeof AppState.textFont.faceName, "Courier");
+    AppState.marginTop = AppState.marginBottom = AppState.marginLeft = 0.5;
+    WindowRect rect{40, 60, 520, 360, 0};
+    bool open = false;
+    auto* window = new TextFrame(&rect, &open, wxString::FromUTF8(path), nullptr, wxID_ANY,
+                                 "Kelnaro Output");
+    pumpevents(20);
+    wxTEST_DIALOG(sendmenu(window, kTextPrintId), letterpagesetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true, "PDF"));
+    window->Destroy();
+    pumpevents(10);
+    const std::vector<std::string> pdfs = run.cups.NewPdfs();
+    ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+    ASSERT_GE(textpagecount(), 4);
+    expectshape(pdfs[0], textpagecount(), kLetter);
+    // Every line of the listing once, in its order, each page headed by its number and
+    // carrying lines of its own.
+    int next = 1;
+    for (int p = 1; p <= textpagecount(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p));
+        const std::string text = pdftext(pdfs[0], p);
+        EXPECT_NE(text.find("Page " + std::to_string(p)), std::string::npos) << text;
+        const int first = next;
+        for (size_t at = text.find("Listing line "); at != std::string::npos;
+             at = text.find("Listing line ", at + 1)) {
+            EXPECT_EQ(std::atoi(text.c_str() + at + 13), next) << text;
+            ++next;
+        }
+        EXPECT_GT(next, first) << text;
+    }
+    EXPECT_EQ(next, 201);
     EXPECT_TRUE(run.messages.log.empty()) << run.Why();
 }
 

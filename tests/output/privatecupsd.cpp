@@ -155,6 +155,9 @@ PrivateCupsd::PrivateCupsd()
     std::mt19937 random{std::random_device{}()};
     const int firstJob =
         std::uniform_int_distribution<int>(kLowestFirstJob, kHighestFirstJob)(random);
+    // The queue turns PDF jobs into PostScript with poppler's pdftops: Ghostscript, the
+    // filters' first choice, makes each page of a cairo PDF one 300-dpi image, and the text
+    // of the pages could no longer be read back from the file cups-pdf writes.
     const bool written =
         write(dir_ + "/root/cupsd.conf",
               "Listen " + socket_ + "\n"
@@ -169,6 +172,7 @@ PrivateCupsd::PrivateCupsd()
         write(dir_ + "/root/printers.conf",
               std::string("<DefaultPrinter ") + kQueue +
                   ">\nInfo PDF files of the test\nDeviceURI cups-pdf:/\nState Idle\n"
+                  "Option pdftops-renderer pdftops\n"
                   "Accepting Yes\nShared No\n</DefaultPrinter>\n") &&
         write(dir_ + "/cache/job.cache", "NextJobId " + std::to_string(firstJob) + "\n");
     std::error_code copied;
@@ -284,6 +288,23 @@ void PrivateCupsd::Stop()
         std::this_thread::sleep_for(kPoll);
     }
     pid_ = -1;
+}
+
+bool PrivateCupsd::RejectJobs(const std::string& reason)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_REJECT_JOBS);
+    const std::string uri = std::string("ipp://localhost/printers/") + kQueue;
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr,
+                 reason.c_str());
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        problems_ += std::string("the queue would not refuse jobs: ") + cupsLastErrorString() + "; ";
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> PrivateCupsd::NewPdfs()

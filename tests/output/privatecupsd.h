@@ -31,6 +31,9 @@ public:
     // failure the test reports from Problems().
     std::vector<std::string> NewPdfs();
     std::string Problems() const { return problems_; }
+    // Makes the queue refuse every new job, as an administrator's cupsreject does, with the
+    // reason given; false (with Problems() saying why) when the scheduler would not.
+    bool RejectJobs(const std::string& reason);
     // The end of the scheduler's error log, for failure messages.
     std::string LogTail() const;
 
