@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,20 @@ struct CupsRun {
     }
 };
 
+// The plot printed without and then with the print dialog: each print arrives as one letter
+// page, which check then reads.
+void printplotbothways(CupsRun& run, const std::function<void(const std::string& pdf)>& check)
+{
+    CupsBackends backends;
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "with the print dialog" : "without the print dialog");
+        const std::vector<std::string> pdfs = printplot(run.cups, dialog);
+        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+        expectshape(pdfs[0], 1, kLetter);
+        check(pdfs[0]);
+    }
+}
+
 class AtomsPageThroughCups : public AtomsPageTest {
 protected:
     CupsRun run;
@@ -171,16 +186,11 @@ TEST_F(AtomsPageThroughCups, ArrivesWithTheInkOfItsBitmapReference)
 {
     if (!run.cups.Running())
         GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
-    CupsBackends backends;
-    for (const bool dialog : {false, true}) {
-        SCOPED_TRACE(dialog ? "with the print dialog" : "without the print dialog");
-        const std::vector<std::string> pdfs = printplot(run.cups, dialog);
-        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
-        expectshape(pdfs[0], 1, kLetter);
+    printplotbothways(run, [this](const std::string& pdf) {
         ASSERT_EQ(AppState.deviceDpi, 300.0);
         // The 4-inch frame 1 inch across and 2 down on the page, as the page routine draws
         // it on a bitmap: at 300 dpi 1200 dots square at (300, 600).
-        const GreyImage page = renderpdfpage(pdfs[0], 300, run.dir.file("page"));
+        const GreyImage page = renderpdfpage(pdf, 300, run.dir.file("page"));
         const GreyImage reference = atomspagereference(1200, 1200, 300);
         const InkMatch ink = matchink(page, reference, 300, 600, 24);
         EXPECT_GT(ink.referenceInk, 4000);
@@ -188,12 +198,12 @@ TEST_F(AtomsPageThroughCups, ArrivesWithTheInkOfItsBitmapReference)
         EXPECT_GE(ink.referenceFound, 0.98) << "at " << ink.x << ", " << ink.y;
         EXPECT_GE(ink.pageFound, 0.95) << "at " << ink.x << ", " << ink.y;
         // The labels and both title lines as text (the mode line is cut at the frame).
-        const std::string text = pdftext(pdfs[0]);
+        const std::string text = pdftext(pdf);
         for (const char* expected : {"O1", "H2", "H3", "Bent triatomic on paper", "Mode No. 1",
                                      "Freq: 1595.0, IR: 2.5E-01"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in: " << text;
         EXPECT_TRUE(run.messages.log.empty()) << run.Why();
-    }
+    });
 }
 
 class SpectraThroughCups : public SpectrumDataSet {
@@ -224,20 +234,15 @@ TEST_F(SpectraThroughCups, PlotArrivesWithAndWithoutTheDialog)
 {
     if (!run.cups.Running())
         GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
-    CupsBackends backends;
-    for (const bool dialog : {false, true}) {
-        SCOPED_TRACE(dialog ? "with the print dialog" : "without the print dialog");
-        const std::vector<std::string> pdfs = printplot(run.cups, dialog);
-        ASSERT_EQ(pdfs.size(), 1u) << run.Why();
-        expectshape(pdfs[0], 1, kLetter);
+    printplotbothways(run, [this](const std::string& pdf) {
         // The title and legend lines at the top of the page, the axes and the curve below.
-        EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("top"), 0, 40), 150);
-        EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("all")), 400);
-        const std::string text = pdftext(pdfs[0]);
+        EXPECT_GT(darkpixels(pdf, 1, run.dir.file("top"), 0, 40), 150);
+        EXPECT_GT(darkpixels(pdf, 1, run.dir.file("all")), 400);
+        const std::string text = pdftext(pdf);
         for (const char* expected : {"Spectrum through the scheduler", "IR: Species: AV.",
                                      "Width: 30.0", " 0 100 200"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in: " << text;
-    }
+    });
     EXPECT_TRUE(run.messages.log.empty()) << run.Why();
 }
 
