@@ -206,8 +206,12 @@ bool printepspage(double x, double y, double width, double height, int which)
         return false;
     }
     setfiletype(kTypeText, kCreatorOther, name.c_str());
-    epsFilePrinter(name, kPostScriptMime);
+    // A cancelled dialog or a refused print prints nothing (the printer said why); only a
+    // page the printing system took counts as done.
+    const int status = epsFilePrinter(name, kPostScriptMime);
     unlink(name.c_str());
+    if (status != 0)
+        return false;
     donebeep();
     return true;
 }

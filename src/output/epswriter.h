@@ -15,9 +15,9 @@ using EpsPlotDrawer = void (*)(int which, double x, double y, double width, doub
 extern EpsPlotDrawer epsPlotDrawer;
 
 // Prints a finished file of the MIME type on the printer the user picks; returns the print
-// system's status (0 done or cancelled by the user, anything else an error it reported).
-// printfilebymime unless a test replaces it; while none is installed the printer destination
-// says it is not available.
+// system's status (0 the printing system took the file, 128 the user cancelled, anything else
+// an error it reported). printfilebymime unless a test replaces it; while none is installed
+// the printer destination says it is not available.
 using EpsFilePrinter = int (*)(const std::string& path, const char* mimeType);
 extern EpsFilePrinter epsFilePrinter;
 
@@ -37,6 +37,7 @@ bool writeepsfileto(const std::string& path, double x, double y, double width, d
 
 // The printer destination: the page without the four header comments goes to a private
 // temporary file in the system's temporary folder, is handed to epsFilePrinter and removed.
+// True only when the printing system took it.
 bool printepspage(double x, double y, double width, double height, int which);
 
 // The whole PostScript text of one page into an open stream; the header comments (bounding

@@ -3,13 +3,16 @@
 #include "output/printdialogs.h"
 
 #include "base/appstate.h"
+#include "output/cprdest.h"
 #include "platform/msgservice.h"
 #include "platform/ui/cupsprintsystem.h"
 
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
+#include <vector>
 
 PageFormat pageFormat;
 PrintDefaultsHook printDefaultsHook = nullptr;
@@ -30,11 +33,42 @@ int dialogstatus(int answer)
     return kPrintFailed;
 }
 
+// The toolkit's print says why it failed only in its log: the errors it logs while a print
+// runs are kept here instead of shown.
+class PrintErrors : public wxLog {
+public:
+    PrintErrors() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~PrintErrors() override { wxLog::SetActiveTarget(previous_); }
+    PrintErrors(const PrintErrors&) = delete;
+    PrintErrors& operator=(const PrintErrors&) = delete;
+
+    std::string Text() const { return text_; }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
+    {
+        if (level > wxLOG_Warning)
+            return;
+        if (!text_.empty())
+            text_ += "; ";
+        text_ += message.utf8_string();
+    }
+
+private:
+    wxLog* previous_;
+    std::string text_;
+};
+
 } // namespace
 
-void reportprintfailure(const std::string& reason)
+std::string printername(const std::string& printer)
 {
-    errormessage("Printing failed: %s", reason.c_str());
+    return printer.empty() ? "the default printer" : "\"" + printer + "\"";
+}
+
+void reportprintfailure(const std::string& printer, const std::string& reason)
+{
+    errormessage("Printing on %s failed: %s", printername(printer).c_str(), reason.c_str());
 }
 
 void clearpageformat()
@@ -93,33 +127,47 @@ int printdialog(PrintSettings& settings)
 
 int runprintdialog(PrintSettings& settings)
 {
-    wxPrintDialog dialog(nullptr, &settings.data);
-    const int status = dialogstatus(dialog.ShowModal());
-    if (status == kPrintDone)
-        settings.data = dialog.GetPrintDialogData();
-    return status;
+    std::vector<PrintDestination> printers;
+    std::string reason;
+    const int status = printsystem().Destinations(printers, reason);
+    if (status != kPrintDone) {
+        reportprintfailure("", reason);
+        return status;
+    }
+    if (printers.empty()) {
+        errormessage("There is no printer to print on%s%s. Set one up in the printing system "
+                     "(CUPS), or write a file instead.",
+                     reason.empty() ? "" : ": ", reason.c_str());
+        return kPrintFailed;
+    }
+    std::string printer(settings.data.GetPrintData().GetPrinterName().utf8_str());
+    Cprdest dialog;
+    if (!dialog.Run(nullptr, printers, printer))
+        return kPrintCancelled;
+    settings.data.GetPrintData().SetPrinterName(wxString::FromUTF8(printer));
+    return kPrintDone;
 }
 
 int runprintjob(wxPrintout& printout, PrintSettings& settings)
 {
-    // Without the dialog the toolkit prints only on a real printer of the printing system
-    // (GTK passes over its file and preview destinations then), so anything else is refused
-    // here rather than left to wait for a printer that never comes.
+    // Without the dialog the toolkit prints only on a printer of the printing system (GTK
+    // passes over its file and preview destinations then): where there is none, or the one
+    // named is gone, the print dialog comes up, which also offers printing to a file.
     const std::string printer(settings.data.GetPrintData().GetPrinterName().utf8_str());
-    if (!settings.askUser && !printsystem().IsPrinter(printer)) {
-        reportprintfailure(printer.empty() ? "there is no default printer; choose one in the print "
-                                        "dialog"
-                                      : "there is no printer \"" + printer + "\"");
-        return kPrintFailed;
-    }
+    if (!settings.askUser && !printsystem().IsPrinter(printer))
+        settings.askUser = true;
     wxPrinter device(&settings.data);
+    PrintErrors errors;
     if (device.Print(nullptr, &printout, settings.askUser)) {
         settings.data = device.GetPrintDialogData();
         return kPrintDone;
     }
     if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED)
         return kPrintCancelled;
-    reportprintfailure("the printing system did not take the pages");
+    const std::string chosen(device.GetPrintDialogData().GetPrintData().GetPrinterName().utf8_str());
+    reportprintfailure(chosen.empty() ? printer : chosen,
+                       errors.Text().empty() ? "the printing system did not take the pages"
+                                             : errors.Text());
     return kPrintFailed;
 }
 
@@ -132,25 +180,25 @@ int printfilebymime(const std::string& path, const std::string& mimeType, PageFo
             return status;
     }
     createprintsettings(format, settings);
-    if (runprintdialog(settings) != kPrintDone)
-        return kPrintDone;
+    int status = runprintdialog(settings);
+    if (status != kPrintDone)
+        return status;
     PrintSystem& system = printsystem();
     const std::string printer(settings.data.GetPrintData().GetPrinterName().utf8_str());
-    if (!system.IsPrinter(printer))
-        return kPrintDone;
     std::vector<std::string> formats;
     std::string reason;
-    int status = system.DocumentFormats(printer, formats, reason);
+    status = system.DocumentFormats(printer, formats, reason);
     if (status != kPrintDone) {
-        reportprintfailure(reason);
+        reportprintfailure(printer, reason);
         return status;
     }
     if (std::find(formats.begin(), formats.end(), mimeType) == formats.end()) {
-        infomessage("Mime type %s isn't supported by the printer", mimeType.c_str());
-        return kPrintDone;
+        errormessage("Printing on %s failed: Mime type %s isn't supported by the printer",
+                     printername(printer).c_str(), mimeType.c_str());
+        return kPrintFailed;
     }
     status = system.PrintFile(printer, path, mimeType, AppState.appName, reason);
     if (status != kPrintDone)
-        reportprintfailure(reason);
+        reportprintfailure(printer, reason);
     return status;
 }

@@ -35,8 +35,12 @@ struct PrintSettings {
 using PrintDefaultsHook = void (*)(wxPrintData& data);
 extern PrintDefaultsHook printDefaultsHook;
 
-// Reports an error of the printing system with its reason ("Printing failed: ...").
-void reportprintfailure(const std::string& reason);
+// The printer as messages name it: "the default printer" for an empty name, else the name in
+// quotes.
+std::string printername(const std::string& printer);
+// Reports an error of the printing system on the printer with its reason ("Printing on
+// "Office" failed: ...").
+void reportprintfailure(const std::string& printer, const std::string& reason);
 
 // Forgets the stored page format; the next page setup or print starts from the printer's
 // defaults. The start-up window and the main window call it when they are created.
@@ -53,14 +57,18 @@ void createprintsettings(const PageFormat& format, PrintSettings& settings);
 // Offers the pages 1 to 9999 and, when AppState.showPrintDialog is set, asks for the system
 // print dialog with the print; with it clear the settings keep the pages the caller set.
 int printdialog(PrintSettings& settings);
-// The system print dialog on its own, always shown; the settings take the user's choices.
+// The print dialog of a finished file: the printers of the printing system, the one of the
+// settings (else the default one) chosen first; the settings take the printer chosen. 128
+// when cancelled; without any printer a message says so and nothing is shown.
 int runprintdialog(PrintSettings& settings);
-// The page loop of one print: the printout's pages on the printer of the settings (after the
-// print dialog when askUser). A cancel gives 128 and shows nothing; an error of the printing
-// system is reported with its reason.
+// The page loop of one print: the printout's pages on the printer of the settings, after the
+// toolkit's print dialog when askUser or when the settings name no printer of the printing
+// system (then the dialog lets the user pick one, or a file). A cancel gives 128 and shows
+// nothing; a failure is reported with the printer and the reason.
 int runprintjob(wxPrintout& printout, PrintSettings& settings);
 // Prints the finished file at path on the printer the user picks in the print dialog, when
-// that printer accepts the MIME type; format is made with the defaults when empty. A cancel
-// of the dialog and a destination that is no printer (a file, a preview) print nothing and
-// give 0; a printer without the type says "Mime type %s isn't supported by the printer".
+// that printer accepts the MIME type; format is made with the defaults when empty. 0 when the
+// printing system took the file; 128 when the dialog was cancelled; any other status when
+// nothing was printed, with a message naming the printer and why (a printer without the type:
+// "Mime type %s isn't supported by the printer").
 int printfilebymime(const std::string& path, const std::string& mimeType, PageFormat& format);

@@ -136,7 +136,7 @@ int printgraphics(PlotPageDrawer draw)
     }
     // The printer could not be asked: the settings are kept, nothing is printed.
     if (status != kPrintDone)
-        reportprintfailure(reason);
+        reportprintfailure(printer, reason);
     if (!pageFormat && status == kPrintDone)
         status = pagesetupdialog(pageFormat);
     PrintSettings settings;

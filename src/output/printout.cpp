@@ -6,11 +6,38 @@
 #include "platform/ui/dcport.h"
 #include "platform/ui/textmetrics.h"
 
+#include <wx/brush.h>
+
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
 // The pages the print dialog offers before the layout is known.
 constexpr int kOfferedPages = 9999;
+
+// The drawing port of a printed page. GTK's printer context draws an ellipse inside a saved
+// graphics state: the colour it sets there for the outline is undone when the ellipse ends,
+// while its record of the current colour keeps it. The next line, disc or text in that
+// colour then goes out in the colour that was in force before (after an outlined atom: none
+// at all), and labels, titles and bonds went missing from printed pages. Selecting the
+// transparent brush after every ellipse sets the colour and the record alike again.
+class PrinterDrawPort : public DcDrawPort {
+public:
+    explicit PrinterDrawPort(wxDC& dc) : DcDrawPort(dc), dc_(dc) {}
+
+    void PaintOval(const PortRect& rect) override
+    {
+        DcDrawPort::PaintOval(rect);
+        dc_.SetBrush(*wxTRANSPARENT_BRUSH);
+    }
+    void FrameOval(const PortRect& rect) override
+    {
+        DcDrawPort::FrameOval(rect);
+        dc_.SetBrush(*wxTRANSPARENT_BRUSH);
+    }
+
+private:
+    wxDC& dc_;
+};
 
 } // namespace
 
@@ -76,7 +103,7 @@ bool PagePrintout::OnPrintPage(int page)
     GetPPIPrinter(&ppiX, &ppiY);
     dc->SetUserScale(ppiX / dpi, ppiY / dpi);
     dc->SetDeviceOrigin(0, 0);
-    DcDrawPort port(*dc);
+    PrinterDrawPort port(*dc);
     DrawPort* previousPort = SetCurrentDrawPort(&port);
     wxDC* previousDc = SetCurrentPort(dc);
     const bool more = draw_(*dc, page, PageRect());

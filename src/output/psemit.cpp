@@ -53,6 +53,8 @@ std::string escapedchar(unsigned char c)
 
 } // namespace
 
+const char* const kPsTextFont = "Times-Roman-ISOLatin1";
+
 void psputline()
 {
     if (AppState.psFile == nullptr)
@@ -259,6 +261,11 @@ void psprolog()
     psputline("/lab {2 index stringwidth pop 2 div");
     psputline(portrait ? "sub exch moveto 1 -1 scale show 1 -1 scale} bind def"
                        : "sub moveto 1 -1 scale -90 rotate show 90 rotate 1 -1 scale} bind def");
+    // A font's standard encoding has no letters with accents: the copy takes Latin-1's.
+    psputline("/latin1font {findfont dup length dict begin {1 index /FID ne {def} {pop pop} "
+              "ifelse} forall /Encoding ISOLatin1Encoding def currentdict end definefont pop} "
+              "bind def");
+    psputline(std::string("/") + kPsTextFont + " /Times-Roman latin1font");
 }
 
 void psbeginframe(const double* height, const double* width, bool background)

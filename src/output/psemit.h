@@ -50,7 +50,12 @@ void psputstring(const char* head, const char* text, const char* tail);
 // 8-15, blue 16-23), each component times factor / 255.
 void setrgbfrompacked(double factor);
 
-// The procedure definitions every page's drawing uses, for AppState.psPortrait's orientation.
+// The font of every text on a page: Times-Roman re-encoded by the prolog for ISO Latin-1, the
+// character set of the plots' texts (output/latin1text.h).
+extern const char* const kPsTextFont;
+
+// The procedure definitions and the text font every page's drawing uses, for
+// AppState.psPortrait's orientation.
 void psprolog();
 
 // Round line ends and joins, clipping to the frame of width x height dots and, when

@@ -12,6 +12,13 @@ struct PrintResolution {
     double x = 0, y = 0;
 };
 
+// A destination of the printing system: its name, its description (empty when it has none)
+// and whether it is the default one.
+struct PrintDestination {
+    std::string name, info;
+    bool isDefault = false;
+};
+
 // Status of every printing call: 0 done, 128 the user cancelled a dialog, any other value an
 // error of the printing system (its reason comes with it where there is one).
 constexpr int kPrintDone = 0;
@@ -21,6 +28,9 @@ constexpr int kPrintFailed = 1;
 class PrintSystem {
 public:
     virtual ~PrintSystem() = default;
+    // The printers of the system; none without a server, and then the reason (when the
+    // system gives one) says why.
+    virtual int Destinations(std::vector<PrintDestination>& out, std::string& reason) = 0;
     // The resolutions of the printer (an empty name: the default printer). A system without
     // a server or without that printer gives none and status 0.
     virtual int Resolutions(const std::string& printer, std::vector<PrintResolution>& out,

@@ -42,7 +42,6 @@ constexpr int kTitleLineGap = 2;
 constexpr int kSpeciesChars = 4;
 constexpr int kNrvsFactorsPerMode = 4;
 constexpr int kTitleChars = 80;
-const char* const kPsFont = "Times-Roman";
 
 int clampcomponent(int c)
 {
@@ -176,12 +175,14 @@ double selectlabelfont(const Renderer& r)
                                    sizeof ModelData.atomFont.faceName));
     switch (r.device) {
     case kDeviceDc: {
-        const int points = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
-        wxFont font(wxFontInfo(std::max(1, points)).FaceName(platformfacename(face)));
+        // Sized in dots like every other length of the plot, as the files' text is: a point
+        // size would be scaled again by the screen's resolution.
+        const int dots = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
+        wxFont font(wxFontInfo(wxSize(0, std::max(1, dots))).FaceName(platformfacename(face)));
         if (!font.IsOk())
             font = *wxNORMAL_FONT;
         r.dc->SetFont(font);
-        return points;
+        return dots;
     }
     case kDevicePort: {
         const int units = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
@@ -193,7 +194,7 @@ double selectlabelfont(const Renderer& r)
     case kDevicePostScript: {
         const double f = AppState.psDpi * size / kPointsPerInch;
         std::snprintf(AppState.psLine, sizeof AppState.psLine, "/%s findfont %f scalefont setfont",
-                      kPsFont, static_cast<double>(static_cast<float>(f)));
+                      kPsTextFont, static_cast<double>(static_cast<float>(f)));
         psputline();
         return roundtoint(f);
     }

@@ -12,11 +12,13 @@
 
 void drawqdpage(double, double, double w, double h, int, int, int W, int H)
 {
-    AppState.drawOriginX = W / 2;
-    AppState.drawOriginY = H / 2;
+    // The centre of an odd number of dots lies between two of them.
+    AppState.drawOriginX = W / 2.0;
+    AppState.drawOriginY = H / 2.0;
     if (AppState.printSource == 0) {
         fitplotscale(w / 2, h / 2, &AppState.outputScale);
         ModelData.plotHeight = H;
+        ModelData.plotTitleEnabled = 1;
         drawatomsplot(0, kDevicePort);
     } else if (AppState.printSource == 3) {
         if (DrawPort* port = CurrentDrawPort()) {

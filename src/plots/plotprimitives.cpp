@@ -6,6 +6,7 @@
 #include "base/modeldata.h"
 #include "base/roundtoint.h"
 #include "base/strutil.h"
+#include "output/latin1text.h"
 #include "output/psemit.h"
 #include "platform/drawport.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int qdPenOffset = 0;
 
@@ -142,10 +144,12 @@ void drawatomcircle(int device, double r, double u, double v, int n)
         return;
     }
 
-    char text[kLabelBuffer];
-    plotatomlabel(n, text, sizeof text);
+    char label[kLabelBuffer];
+    plotatomlabel(n, label, sizeof label);
     if (ModelData.atomLabelMode == 0)
         return;
+    const std::string latin1 = latin1text(label);
+    const char* text = latin1.c_str();
     int cx = 0, cy = 0;
     plotdevicepoint(u, v, &cx, &cy);
     if (device == kDeviceDc) {

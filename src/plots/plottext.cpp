@@ -2,6 +2,7 @@
 #include "plots/plottext.h"
 
 #include "base/appstate.h"
+#include "output/latin1text.h"
 #include "output/psemit.h"
 #include "platform/drawport.h"
 #include "plots/plotprimitives.h"
@@ -9,6 +10,7 @@
 #include <wx/dc.h>
 
 #include <cstring>
+#include <string>
 
 int specPlotHeight = 0;
 
@@ -16,6 +18,8 @@ void drawplottext(int device, const char* text, int x, int y)
 {
     if (text == nullptr)
         return;
+    const std::string latin1 = latin1text(text);
+    text = latin1.c_str();
     switch (device) {
     case kDeviceDc:
         if (auto* dc = static_cast<wxDC*>(AppState.drawPort))

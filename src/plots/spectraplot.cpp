@@ -28,7 +28,13 @@
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-const char* const kPsFont = "Times-Roman";
+constexpr double kTickSpacing = 100.0; // cm-1 between two ticks of the wavenumber axes
+constexpr int kMostTicks = 100000;     // a bound on the ticks of an absurd range
+// Widths of Times-Roman in ems (its font metrics): every digit, the minus; and how far its
+// descenders reach below the baseline, with a little room.
+constexpr double kPsDigitEm = 0.5;
+constexpr double kPsMinusEm = 0.333;
+constexpr double kDescenderEm = 0.25;
 
 // What one drawing holds while it runs: its arithmetic, the device-0 pens and the wavenumber
 // range the observed curves are clipped to.
@@ -39,6 +45,9 @@ struct Drawing {
     wxPen mainPen, obsPen;
     wxPen pedPen[kPedCurves];
     int qdTextSize = 0;
+    double dpi = 72.0; // dots per inch of the drawing
+    // The plot frame, between the two wavenumber axes: every curve and stick is clipped to it.
+    int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
 };
 Drawing* current = nullptr;
 
@@ -95,6 +104,42 @@ void backtoblack(const Drawing& d)
     setpencolour(d.device, false, &d.mainPen, 0, 0, 0);
 }
 
+// One line of a curve, the part inside the plot frame of the current drawing (Liang and
+// Barsky's clipping of a segment against a rectangle); a line wholly inside stays as given.
+void curveline(int device, int x1, int y1, int x2, int y2)
+{
+    if (current == nullptr) {
+        devline(device, x1, y1, x2, y2);
+        return;
+    }
+    const Drawing& d = *current;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(x1 - d.frameLeft), double(d.frameRight - x1),
+                         double(y1 - d.frameTop), double(d.frameBottom - y1)};
+    double enter = 0.0, leave = 1.0;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return; // parallel to this edge and outside it
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return;
+    if (enter == 0.0 && leave == 1.0) {
+        devline(device, x1, y1, x2, y2);
+        return;
+    }
+    devline(device, roundtoint(x1 + enter * dx), roundtoint(y1 + enter * dy),
+            roundtoint(x1 + leave * dx), roundtoint(y1 + leave * dy));
+}
+
 // A curve through points joined one after another; the first point joins itself.
 class Polyline {
 public:
@@ -106,7 +151,7 @@ public:
             py_ = y;
             started_ = true;
         }
-        devline(device_, px_, py_, x, y);
+        curveline(device_, px_, py_, x, y);
         px_ = x;
         py_ = y;
     }
@@ -196,7 +241,7 @@ void drawsticks(const Drawing& d, int baseY, int sign, Value value)
         if (nu < d.setup.low || nu > d.setup.high)
             continue;
         const int x = d.layout.wavenumberx(nu);
-        devline(d.device, x, baseY, x, baseY + sign * roundtoint(height));
+        curveline(d.device, x, baseY, x, baseY + sign * roundtoint(height));
     }
 }
 
@@ -240,10 +285,43 @@ void setupdevice(Drawing& d, double dpi)
         }
         break;
     case kDevicePostScript:
-        psputformatted("/%s findfont %f scalefont setfont", kPsFont,
+        psputformatted("/%s findfont %f scalefont setfont", kPsTextFont,
                        static_cast<double>(static_cast<float>(
                            std::abs(ModelData.specFont.size) * dpi / kPointsPerInch)));
         break;
+    default:
+        break;
+    }
+}
+
+// Width and height of a label in dots. PostScript is measured by the font's own widths:
+// every digit of Times-Roman is half an em wide, its minus a third.
+void labelextent(const Drawing& d, const std::string& text, int* width, int* height)
+{
+    *width = *height = 0;
+    switch (d.device) {
+    case kDeviceDc:
+        if (wxDC* dc = dcof()) {
+            wxCoord w = 0, h = 0;
+            dc->GetTextExtent(wxString(text), &w, &h);
+            *width = w;
+            *height = h;
+        }
+        break;
+    case kDevicePort:
+        if (DrawPort* port = CurrentDrawPort())
+            *width = port->TextWidth(text.c_str(), static_cast<int>(text.size()));
+        *height = d.qdTextSize;
+        break;
+    case kDevicePostScript: {
+        const double em = std::abs(ModelData.specFont.size) * d.dpi / kPointsPerInch;
+        double w = 0.0;
+        for (char c : text)
+            w += c == '-' ? kPsMinusEm * em : kPsDigitEm * em;
+        *width = static_cast<int>(std::ceil(w));
+        *height = roundtoint(em);
+        break;
+    }
     default:
         break;
     }
@@ -254,18 +332,16 @@ void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
 {
     const SpectraLayout& l = d.layout;
     const std::string text = spectraformat("%d", v);
+    int w = 0, h = 0;
+    labelextent(d, text, &w, &h);
     switch (d.device) {
     case kDeviceDc:
-        if (wxDC* dc = dcof()) {
-            wxCoord w = 0, h = 0;
-            dc->GetTextExtent(wxString(text), &w, &h);
+        if (wxDC* dc = dcof())
             dc->DrawText(wxString(text), x - w / 2, height - l.labelBand + yOffset - h / 2);
-        }
         break;
     case kDevicePort:
         if (DrawPort* port = CurrentDrawPort()) {
-            const int w = port->TextWidth(text.c_str(), static_cast<int>(text.size()));
-            port->MoveTo(x - w / 2, height - l.labelBand + yOffset - d.qdTextSize / 2);
+            port->MoveTo(x - w / 2, height - l.labelBand + yOffset - h / 2);
             port->DrawText(text.c_str(), static_cast<int>(text.size()));
         }
         break;
@@ -280,25 +356,56 @@ void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
     }
 }
 
+// The wavenumbers of the ticks: every 100 cm-1 from the low to the high limit.
+std::vector<int> tickwavenumbers(const SpectraSetup& setup)
+{
+    std::vector<int> out;
+    if (!(setup.high >= setup.low) || !std::isfinite(setup.low) || !std::isfinite(setup.high))
+        return out;
+    for (double v = std::ceil(setup.low / kTickSpacing) * kTickSpacing;
+         v <= setup.high + 0.1 && out.size() < static_cast<size_t>(kMostTicks);
+         v += kTickSpacing)
+        out.push_back(static_cast<int>(v));
+    return out;
+}
+
+// Every how many ticks a label goes: every tick where the labels fit side by side with a gap
+// of half the font size between them, else every 2nd, 5th, 10th, 20th ... tick, so that no
+// two labels run into each other.
+int labelevery(const Drawing& d, const std::vector<int>& ticks)
+{
+    int widest = 0;
+    for (int v : ticks) {
+        int w = 0, h = 0;
+        labelextent(d, spectraformat("%d", v), &w, &h);
+        widest = std::max(widest, w);
+    }
+    const double needed = widest + d.setup.fontPx / 2.0;
+    const double spacing = kTickSpacing * d.layout.hScale; // dots between two ticks
+    static const int kSteps[] = {1, 2, 5};
+    for (int decade = 1; decade <= kMostTicks; decade *= 10)
+        for (int step : kSteps)
+            if (step * decade * spacing >= needed)
+                return step * decade;
+    return kMostTicks;
+}
+
 void drawaxes(const Drawing& d, int height, int yOffset)
 {
     const SpectraLayout& l = d.layout;
-    for (int t = 1; t <= 40; ++t) {
-        const int v = (t - 1) * 100;
-        if (v < d.setup.low)
-            continue;
-        if (v > d.setup.high + 0.1)
-            break;
+    const std::vector<int> ticks = tickwavenumbers(d.setup);
+    const int every = labelevery(d, ticks);
+    for (int v : ticks) {
         const int x = l.wavenumberx(v);
         devline(d.device, x, l.top - l.gap, x, l.top - l.gap + l.tick);
         devline(d.device, x, l.bottom + l.gap, x, l.bottom + l.gap - l.tick);
         if (d.device == kDevicePostScript)
             psstroke();
-        ticklabel(d, v, x, height, yOffset);
+        if (v % (every * static_cast<int>(kTickSpacing)) == 0)
+            ticklabel(d, v, x, height, yOffset);
     }
-    const int length = roundtoint(l.nPoints * static_cast<double>(l.step) * l.hScale + 1.0);
-    devline(d.device, l.left, l.top - l.gap, l.left + length, l.top - l.gap);
-    devline(d.device, l.left, l.bottom + l.gap, l.left + length, l.bottom + l.gap);
+    devline(d.device, d.frameLeft, d.frameTop, d.frameRight, d.frameTop);
+    devline(d.device, d.frameLeft, d.frameBottom, d.frameRight, d.frameBottom);
     if (d.device == kDevicePostScript)
         psstroke();
 }
@@ -412,16 +519,38 @@ void drawpedlegend(Drawing& d, const SpectraSamples& s)
     settextcolour(d.device, 0, 0, 0);
 }
 
+// How far text reaches below the y it is drawn at: the whole line on the toolkit context
+// (drawn from its top), the descenders elsewhere (drawn on its baseline).
+int textdepth(const Drawing& d)
+{
+    if (d.device == kDeviceDc) {
+        if (wxDC* dc = dcof()) {
+            wxCoord w = 0, h = 0;
+            dc->GetTextExtent("Ag", &w, &h);
+            return h;
+        }
+    }
+    return roundtoint(kDescenderEm * d.setup.fontPx);
+}
+
 void drawlegend(const Drawing& d, const SpectraSamples& s, int yOffset)
 {
     const SpectraLayout& l = d.layout;
+    const std::vector<std::string> lines = spectralegend(d.setup, s);
+    if (lines.empty())
+        return;
     int y = yOffset + l.half + l.lineH;
     if (d.device == kDevicePort)
         y += l.lineH;
     else if (d.device == kDevicePostScript)
         y += l.lineH / 2;
     const int lineStep = l.lineH * 3 / 4;
-    for (const std::string& text : spectralegend(d.setup, s)) {
+    // The lines stay clear of the top axis: a block that would reach it moves up.
+    const int lowest = y + static_cast<int>(lines.size() - 1) * lineStep + textdepth(d);
+    const int limit = l.top - l.gap - std::max(1, l.lineH / 4);
+    if (lowest > limit)
+        y -= lowest - limit;
+    for (const std::string& text : lines) {
         devtext(d.device, text.c_str(), l.left, y);
         y += lineStep;
     }
@@ -506,8 +635,8 @@ void drawdashedspectrum(int kind, int device, int baseY, int /*leftX*/, double b
         dashpolyline(observedpoints(kind, baseY, bandHeight, nrvsMax), AppState.outputDpi, on, off);
     for (const std::vector<DashPoint>& dash : dashes) {
         for (size_t i = 1; i < dash.size(); ++i) {
-            devline(device, roundtoint(dash[i - 1].x), roundtoint(dash[i - 1].y),
-                    roundtoint(dash[i].x), roundtoint(dash[i].y));
+            curveline(device, roundtoint(dash[i - 1].x), roundtoint(dash[i - 1].y),
+                      roundtoint(dash[i].x), roundtoint(dash[i].y));
             if (device == kDevicePostScript)
                 psstroke();
         }
@@ -520,10 +649,16 @@ void drawspectraplot(int device, int width, int height, int /*flag*/, double dpi
     d.device = device;
     Drawing* const outer = current;
     current = &d;
+    d.dpi = dpi;
     d.setup = spectrasetup(dpi);
     specPlotHeight = height;
     setupdevice(d, dpi);
     d.layout = spectralayout(d.setup, width, height, dpi, yOffset);
+    const SpectraLayout& l = d.layout;
+    d.frameLeft = l.left;
+    d.frameRight = l.left + roundtoint(l.nPoints * static_cast<double>(l.step) * l.hScale + 1.0);
+    d.frameTop = l.top - l.gap;
+    d.frameBottom = l.bottom + l.gap;
     const SpectraSamples s = spectrasamples(d.setup, d.layout);
 
     if (device == kDevicePostScript) {

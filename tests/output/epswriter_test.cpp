@@ -9,6 +9,7 @@
 #include "output/psemit.h"
 #include "platform/filechooserhook.h"
 #include "plots/spectraplot.h"
+#include "printerchoice.h"
 #include "pssettings.h"
 #include "solve/spectralayout.h"
 #include "solve/spectrum_fixture.h"
@@ -282,6 +283,42 @@ TEST_F(SpectraEps, LongTitleWithParenthesesAndBackslashComesBackAsText)
     EXPECT_NE(flat.find("Title (one) \\ two"), std::string::npos) << flat;
 }
 
+// The text of an EPS file as Ghostscript's ps2pdf and poppler's pdftotext give it (UTF-8).
+std::string textofeps(const std::string& eps, const TempFolder& folder)
+{
+    const std::string pdf = eps + ".pdf", log = folder.file("ps2pdf.log");
+    const std::string run = "ps2pdf -dEPSCrop '" + eps + "' '" + pdf + "' > '" + log + "' 2>&1";
+    if (std::system(run.c_str()) != 0)
+        return "ps2pdf failed: " + filetext(log);
+    return commandoutput("pdftotext -enc UTF-8 '" + pdf + "' -");
+}
+
+// Letters beyond ASCII in a title, stored as the data file gave them (ISO Latin-1 bytes) or as
+// the Title dialog keeps them (UTF-8), come back from the EPS file and a PDF made of it.
+TEST_F(SpectraEps, TitleLettersBeyondAsciiSurviveIntoThePdf)
+{
+    if (!haveghostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* shown; // UTF-8
+    } cases[] = {
+        {"Latin-1 bytes", "Gr\xfc" "\xdf" "e \xe4\xf6\xfc \xe9", "Grüße äöü é"},
+        {"UTF-8", "Grüße äöü é", "Grüße äöü é"},
+        {"UTF-8 beyond Latin-1", "Tr\xc3\xb6ge \xce\xb1\xce\xb2", "Tröge ??"},
+    };
+    ModelData.specPrintTitle = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(ModelData.title, sizeof ModelData.title, "%s", c.stored);
+        const std::string path = folder.file(std::string(c.name) + ".eps");
+        ASSERT_TRUE(writeepsfileto(path, 0.0, 0.0, 2400.0, 1800.0, 1)) << messages.Texts();
+        const std::string text = textofeps(path, folder);
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    }
+}
+
 TEST_F(SpectraEps, FineResolutionKeepsTheTranslateNumbersApart)
 {
     AppState.psDpi = 10000.0;
@@ -425,8 +462,7 @@ TEST_F(SpectraEps, PrintSystemPrintsThePageAndCancelPrintsNothing)
     setenv("TMPDIR", folder.path().c_str(), 1);
     const std::vector<std::string> plot = plotlines(1, 1200.0, 1200.0);
     bool ok = false;
-    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1),
-                  ExpectPrintDialog(ExpectPrintDialog::PickPrinter, true, "Office"));
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1), chooseprinter("Office"));
     EXPECT_TRUE(ok);
     ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
     const ScriptedPrintSystem::Job& job = system.jobs[0];
@@ -442,11 +478,21 @@ TEST_F(SpectraEps, PrintSystemPrintsThePageAndCancelPrintsNothing)
     EXPECT_EQ(job.path.compare(0, folder.path().size() + 1, folder.path() + "/"), 0) << job.path;
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 
+    // A cancelled dialog prints nothing and is no success; neither is a refused print, which
+    // says which printer and why.
     system.jobs.clear();
-    wxTEST_DIALOG(writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1),
-                  ExpectPrintDialog(ExpectPrintDialog::Cancel, true));
+    ok = true;
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1), cancelprinterchoice());
+    EXPECT_FALSE(ok);
     EXPECT_TRUE(system.jobs.empty());
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    system.printStatus = 1001;
+    system.failureReason = "the printer is stopped";
+    ok = true;
+    wxTEST_DIALOG(ok = writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1), chooseprinter("Office"));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(messages.Saw("Printing on \"Office\" failed: the printer is stopped"))
+        << messages.Texts();
     if (keptTmp != nullptr)
         setenv("TMPDIR", kept.c_str(), 1);
     else
@@ -520,6 +566,20 @@ TEST_F(AtomsEps, FourInchFrameInBothOrientations)
         EXPECT_GT(drawn[2] - drawn[0], 20);
         expectdarkpicture(path, folder.file(std::string(c.name) + ".png"), 288, 200);
     }
+}
+
+TEST_F(AtomsEps, LabelLettersBeyondAsciiSurviveIntoThePdf)
+{
+    if (!haveghostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    ModelData.atomLabelMode = 1;
+    std::strcpy(genat[0].label, "\xd8" "1"); // O with stroke, from an 8-bit data file
+    std::strcpy(genat[1].label, "\xc3\x91" "2"); // typed, UTF-8
+    const std::string path = folder.file("labels.eps");
+    ASSERT_TRUE(writeepsfileto(path, 0.0, 0.0, 1200.0, 1200.0, 0)) << messages.Texts();
+    const std::string text = textofeps(path, folder);
+    EXPECT_NE(text.find("Ø1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ñ2"), std::string::npos) << text;
 }
 
 // The transfer table, linear between its entries: the reference the custom mapping follows.

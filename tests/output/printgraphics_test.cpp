@@ -95,11 +95,34 @@ TEST_F(PageGeometry, FullPageAt300DpiFillsThePageCentredOnIt)
     EXPECT_EQ(AppState.outputDevice, 1);
     EXPECT_EQ(AppState.outputPortrait, 1);
     EXPECT_EQ(AppState.psFactor, 1.0);
-    // The drawing entry centres the plot on the page (a source that draws nothing).
+}
+
+// The drawing entry centres the plot on the full page (a source that draws nothing); the
+// centre of an odd number of dots lies between two of them.
+TEST_F(PageGeometry, DrawingOriginIsTheCentreOfThePage)
+{
+    struct Case {
+        const char* name;
+        std::vector<PrintResolution> table;
+        PageRectPoints page;
+        int W, H;
+        double originX, originY;
+    } cases[] = {
+        {"300 dpi", {{300, 300}}, {0, 0, 720, 540}, 2250, 3000, 1125.0, 1500.0},
+        {"72 dpi, odd dots", {}, {0, 0, 801, 601}, 601, 801, 300.5, 400.5},
+    };
+    AppState.printOutputType = 0;
     AppState.printSource = 99;
-    drawqdpage(g.x, g.y, g.w, g.h, g.X, g.Y, g.W, g.H);
-    EXPECT_EQ(AppState.drawOriginX, 1125.0);
-    EXPECT_EQ(AppState.drawOriginY, 1500.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillresolutiontable(c.table);
+        const GraphicsPage g = graphicspagegeometry(c.page);
+        ASSERT_EQ(g.W, c.W);
+        ASSERT_EQ(g.H, c.H);
+        drawqdpage(g.x, g.y, g.w, g.h, g.X, g.Y, g.W, g.H);
+        EXPECT_EQ(AppState.drawOriginX, c.originX);
+        EXPECT_EQ(AppState.drawOriginY, c.originY);
+    }
 }
 
 TEST_F(PageGeometry, FrameIsPlacedByItsOffsetsAndClippedUnlessDirectPostScript)

@@ -5,6 +5,8 @@
 #include "output/printgraphics.h"
 #include "output/printtext.h"
 
+#include "atomspage.h"
+#include "graphicsprint.h"
 #include "base/appstate.h"
 #include "dialogs/validialog.h"
 #include "platform/drawport.h"
@@ -42,18 +44,7 @@ protected:
         printDefaultsHook = topdf;
         clearpageformat();
         AppState.showPrintDialog = 1;
-        AppState.printSource = 0;
-        AppState.printOutputType = 1;
-        AppState.printFrame[0] = 1.0; // x offset, inches
-        AppState.printFrame[1] = 2.0; // y offset
-        AppState.printFrame[2] = 4.0; // width
-        AppState.printFrame[3] = 4.0; // height
-        AppState.printColour = 1;
-        AppState.printDirectPs = 0;
-        AppState.printerResIndex = 0;
-        AppState.frameUnits = 2;
-        AppState.cmPerInch = 2.54;
-        AppState.maxMemoryKB = 4000;
+        framedprintsettings(0);
         AppState.marginTop = 0.5;
         AppState.marginBottom = 0.5;
         AppState.marginLeft = 0.5;
@@ -135,7 +126,8 @@ TEST_F(PrintToPdf, PrinterThatCannotBeAskedKeepsTheSettingsAndSaysWhy)
     EXPECT_FALSE(printed());
     EXPECT_FALSE(pageFormat);
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_EQ(messages.log[0].text, "Printing failed: the printer does not answer");
+    EXPECT_EQ(messages.log[0].text,
+              "Printing on the default printer failed: the printer does not answer");
 }
 
 TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
@@ -149,10 +141,25 @@ TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
     wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
                   ExpectPrintDialog(ExpectPrintDialog::Cancel, false));
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
-    // Without a printer of the printing system there is nothing to print on.
+}
+
+// Without a printer of the printing system the print does not give up: the print dialog comes
+// up, and its file printer writes the page.
+TEST_F(PrintToPdf, WithoutAPrinterThePrintDialogOffersTheFile)
+{
+    AppState.showPrintDialog = 0;
     system.printers.clear();
-    wxTEST_DIALOG(printgraphics(paintblack), okdialog());
-    EXPECT_TRUE(messages.Saw("Printing failed: there is no default printer")) << messages.Texts();
+    for (int source : {0, 3}) {
+        SCOPED_TRACE(source);
+        std::filesystem::remove(pdf());
+        AppState.printSource = source;
+        wxTEST_DIALOG(printgraphics(source == 0 ? paintblack : drawqdpage), okdialog(),
+                      ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
+        clearpageformat();
+        ASSERT_TRUE(printed()) << messages.Texts();
+        EXPECT_EQ(pages(), 1);
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(PrintToPdf, PageSetupKeepsItsChoicesUntilTheFormatIsForgotten)
@@ -231,6 +238,56 @@ TEST_F(PrintToPdf, EachPlotPrintsOnePage)
         EXPECT_EQ(pages(), 1);
         EXPECT_EQ(AppState.outputDevice, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The atoms page on paper: GTK's file printer at 300 dpi, a 4-inch frame 1 inch across and 2
+// down from the corner of the printable area.
+class AtomsPageToPdf : public AtomsPageTest {
+protected:
+    AtomsPageToPdf()
+    {
+        usefileprintbackendonly();
+        pdfFolder = dir.path();
+        printDefaultsHook = topdf;
+        clearpageformat();
+        system.resolutions = {{300, 300}};
+        AppState.showPrintDialog = 1;
+        framedprintsettings(0);
+    }
+    ~AtomsPageToPdf() override
+    {
+        printDefaultsHook = nullptr;
+        clearpageformat();
+    }
+
+    ScopedRecorder messages;
+    ScriptedPrintSystem system;
+    TempDir dir;
+};
+
+TEST_F(AtomsPageToPdf, PrintedPageCarriesTheInkOfItsBitmapReference)
+{
+    wxTEST_DIALOG(printgraphics(drawqdpage), okdialog(), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    const std::string pdf = dir.file("print.pdf");
+    ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();
+    const GreyImage page = renderpdfpage(pdf, 300, dir.file("page"));
+    const GreyImage reference = atomspagereference(1200, 1200, 300);
+    const InkMatch ink = matchink(page, reference, 300, 600, 24);
+    EXPECT_GT(ink.referenceInk, 4000);
+    EXPECT_GE(ink.referenceFound, 0.97) << "at " << ink.x << ", " << ink.y;
+    EXPECT_GE(ink.pageFound, 0.97) << "at " << ink.x << ", " << ink.y;
+    // GTK's file printer keeps the labels and titles as text.
+    const std::vector<std::string> texts = pdfpagetexts(pdf);
+    ASSERT_EQ(texts.size(), 1u);
+    for (const char* text : {"Bent triatomic on paper", "Mode No. 1,", "Freq: 1595.0", "O1", "H2",
+                             "H3"})
+        EXPECT_NE(texts[0].find(text), std::string::npos) << text << " in\n" << texts[0];
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "dialogs/helppage.h"
 #include "output/cpict.h"
 #include "output/pictwrite.h"
+#include "../output/graphicsprint.h"
 #include "../output/pictdecoded.h"
 
 #include <wx/filename.h>
@@ -1234,14 +1235,7 @@ TEST_F(AtomsWindow, PrintPutsTheStructureInItsFrameOnOnePage)
     printDefaultsHook = atomstopdf;
     clearpageformat();
     AppState.showPrintDialog = 1;
-    AppState.printOutputType = 1;
-    const double frameInches[4] = {1.0, 2.0, 4.0, 4.0}; // x offset, y offset, width, height
-    std::copy(frameInches, frameInches + 4, AppState.printFrame);
-    AppState.frameUnits = 2;
-    AppState.cmPerInch = 2.54;
-    AppState.maxMemoryKB = 4000;
-    AppState.printColour = 1;
-    AppState.printDirectPs = 0;
+    framedprintsettings(0);
     wxTEST_DIALOG(button(kDblPrintId),
                   wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
                       EXPECT_TRUE(d.Press(kOkId));

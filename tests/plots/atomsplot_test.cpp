@@ -223,6 +223,54 @@ TEST_F(AtomsPlot, ThreeLabelCharactersAreCentredOnTheirOwnWidth)
     EXPECT_EQ(*(at - 1), "move 79 152");
 }
 
+// The dark pixels of the rows from `top` down: leftmost and rightmost column, top and bottom row.
+struct InkBox {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+};
+InkBox inkbelow(const wxImage& image, int top)
+{
+    InkBox box;
+    for (int y = top; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+// The window draws its labels and title lines in the dots of the plot, as the raster and
+// picture files do: a 10-point text at 72 dpi is as wide in both, not a third wider on the
+// screen.
+TEST_F(AtomsPlot, WindowTextHasTheSizeOfTheFilesText)
+{
+    diatomic();
+    ModelData.atomPlotTitle = 1;
+    ModelData.atomFont.size = 10;
+    std::vector<double> freq{1234.5}, zero{0.0};
+    ModelData.modeFreq[0] = freq.data();
+    ModelData.modeIrIntensity[0] = ModelData.modeRamanIntensity[0] =
+        ModelData.modeDepolRatio[0] = zero.data();
+    ModelData.configModeCount[0] = 1;
+    ModelData.selectedMode = 1;
+    std::strcpy(ModelData.title, "Width of the title line");
+    // Below the atoms (y 150 +- 23 in a 400 x 300 frame) lie only the two title lines.
+    const InkBox window = inkbelow(dcdrawing(400, 300, "atomsplot_titles"), 200);
+    const InkBox files = inkbelow(portimage(400, 300), 200);
+    ModelData.modeFreq[0] = ModelData.modeIrIntensity[0] = ModelData.modeRamanIntensity[0] =
+        ModelData.modeDepolRatio[0] = nullptr;
+    ASSERT_GE(files.right, 0);
+    ASSERT_GE(window.right, 0);
+    EXPECT_EQ(window.left, files.left);
+    EXPECT_NEAR(window.right - window.left, files.right - files.left, 3);
+    EXPECT_NEAR(window.bottom - window.top, files.bottom - files.top, 3);
+    // Two lines of a 10-dot font, both ending 6 dots above the frame's foot.
+    EXPECT_LE(files.bottom, 300 - 6);
+    EXPECT_LE(window.bottom, 300 - 6);
+}
+
 TEST_F(AtomsPlot, VectorsTowardsTheViewerAreDrawnOverTheAtom)
 {
     struct Case {
@@ -259,7 +307,7 @@ TEST_F(AtomsPlot, LabelsAndTitlesMakeWellFormedPostScript)
     std::strcpy(ModelData.title, "C:\\data (test)");
     const std::vector<std::string> lines = psdrawing(2400, 1800);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "/Times-Roman findfont 41.666668 scalefont setfont"),
+                        "/Times-Roman-ISOLatin1 findfont 41.666668 scalefont setfont"),
               lines.end());
     bool label = false, title = false;
     for (const std::string& l : lines) {

@@ -6,6 +6,7 @@
 #include "base/modeldata.h"
 #include "output/pscapture.h"
 #include "platform/recordport.h"
+#include "platform/ui/dcport.h"
 #include "plots/atomsplot.h"
 #include "plots/plotprimitives.h"
 
@@ -65,6 +66,22 @@ inline wxImage dcdrawing(int width, int height, const char* screenshotName = nul
         image.SaveFile(wxString::Format("%s/%s.png", dir, screenshotName), wxBITMAP_TYPE_PNG);
     }
     return image;
+}
+
+// One drawing on a memory bitmap through the drawing port of the raster and picture files
+// (device 1), returned as an image.
+inline wxImage portimage(int width, int height)
+{
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        DcDrawPort port(dc);
+        DrawPort* old = SetCurrentDrawPort(&port);
+        setframe(width, height);
+        drawatomsplot(1, kDevicePort);
+        SetCurrentDrawPort(old);
+    }
+    return bitmap.ConvertToImage();
 }
 
 // Number of lines that start with the word.

@@ -1,12 +1,14 @@
 // The spectra plot on the devices: one IR mode drawn on the recording port with hand-derived
 // sticks, ticks, labels and legend; the same plot in PostScript giving the same segments; the
-// PostScript font line, the landscape turn and an escaped title; a memory bitmap viewed as a
-// screenshot.
+// PostScript font line, the landscape turn and an escaped title; wavenumber labels that reach
+// the last tick without running into each other; legend lines clear of the axis; a memory
+// bitmap viewed as a screenshot.
 #include "plots/spectraplot.h"
 
 #include "output/psemit.h"
 #include "output/pscapture.h"
 #include "platform/recordport.h"
+#include "platform/ui/dcport.h"
 #include "plots/plotprimitives.h"
 #include "plots/plottext.h"
 #include "solve/spectrum_fixture.h"
@@ -60,6 +62,16 @@ std::vector<Segment> pssegments(const std::vector<std::string>& lines)
     return out;
 }
 
+// Keeps the image as name.png in the folder KELNARO_SCREENSHOTS names, when it names one.
+void keepscreenshot(const wxImage& image, const std::string& name)
+{
+    if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        image.SaveFile(std::string(dir) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    }
+}
+
 bool contains(const std::vector<std::string>& v, const std::string& s)
 {
     return std::find(v.begin(), v.end(), s) != v.end();
@@ -94,6 +106,24 @@ protected:
         drawspectraplot(kDevicePostScript, width, height, 1, dpi, 0);
         return ps.lines();
     }
+    // One drawing at 72 dpi on a white memory bitmap of width x (height + yOffset), on the
+    // toolkit context (device 0) or through the files' drawing port (device 1).
+    wxImage bitmapdrawing(int device, int width, int height, int yOffset = 0)
+    {
+        wxBitmap bitmap(width, height + yOffset, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            DcDrawPort port(dc);
+            DrawPort* old = SetCurrentDrawPort(&port);
+            AppState.drawPort = &dc;
+            drawspectraplot(device, width, height, 0, 72.0, yOffset);
+            AppState.drawPort = nullptr;
+            SetCurrentDrawPort(old);
+        }
+        return bitmap.ConvertToImage();
+    }
 };
 
 const char* const kIrLegend =
@@ -123,8 +153,238 @@ TEST_F(SpectraPlot, OneInfraredModeOnThePort)
         EXPECT_TRUE(contains(ops, want)) << want;
     const auto legend = std::find(ops.begin(), ops.end(), std::string("text ") + kIrLegend);
     ASSERT_NE(legend, ops.end());
-    EXPECT_EQ(*(legend - 1), "move 32 37"); // 7 + 15 + 15 on the port
+    // On the port the legend's baseline would be 7 + 15 + 15 = 37, below the top axis at
+    // 43 - 14 = 29; its descenders (a quarter of the font, 3) stay a quarter line (3) above
+    // the axis: baseline 29 - 3 - 3 = 23.
+    EXPECT_EQ(*(legend - 1), "move 32 23");
     EXPECT_EQ(specPlotLeft, 32);
+}
+
+// A tick label: its left and right edge in dots and its number.
+struct AxisLabel {
+    double left, right;
+    int value;
+};
+
+// The wavenumber labels of the recording port: "move X Y" then "text N"; each character is
+// 6 units wide at size 10.
+std::vector<AxisLabel> portlabels(const std::vector<std::string>& ops)
+{
+    std::vector<AxisLabel> out;
+    for (size_t i = 1; i < ops.size(); ++i) {
+        int x = 0, y = 0, v = 0;
+        char rest = 0;
+        if (std::sscanf(ops[i].c_str(), "text %d%c", &v, &rest) == 1 &&
+            std::sscanf(ops[i - 1].c_str(), "move %d %d", &x, &y) == 2) {
+            const double w = RecordingPort::kTextAdvance * std::to_string(v).size();
+            out.push_back({double(x), x + w, v});
+        }
+    }
+    return out;
+}
+
+// The labels of PostScript: "(N) ACROSS X lab", centred on X; Times-Roman's digits are half an
+// em wide (its font metrics), the em being the font size in dots.
+std::vector<AxisLabel> pslabels(const std::vector<std::string>& lines, double em)
+{
+    std::vector<AxisLabel> out;
+    for (const std::string& l : lines) {
+        int v = 0, across = 0, x = 0;
+        char lab[4] = {};
+        if (std::sscanf(l.c_str(), "(%d) %d %d %3s", &v, &across, &x, lab) == 4 &&
+            std::string(lab) == "lab") {
+            const double w = 0.5 * em * std::to_string(v).size();
+            out.push_back({x - w / 2, x + w / 2, v});
+        }
+    }
+    return out;
+}
+
+// Labels in order, none running into the next, from `first` to `last`.
+void expectseparatelabels(const std::vector<AxisLabel>& labels, int first, int last)
+{
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().value, first);
+    EXPECT_EQ(labels.back().value, last);
+    for (size_t i = 1; i < labels.size(); ++i) {
+        EXPECT_GT(labels[i].value, labels[i - 1].value);
+        EXPECT_GT(labels[i].left, labels[i - 1].right)
+            << labels[i - 1].value << " runs into " << labels[i].value;
+    }
+}
+
+// The labels reach the last tick of the range and never run into each other; where they fit
+// side by side every tick (100 cm-1) has its label.
+TEST_F(SpectraPlot, AxisLabelsReachTheLastTickAndNeverOverlap)
+{
+    struct Case {
+        const char* name;
+        double high;
+        int width;
+        int first, last;
+        size_t count; // labels drawn
+    } cases[] = {
+        // (1000 - 64) / 4200 = 0.223 dots per cm-1: 22 dots per tick, a label of 24 dots and
+        // a gap of 5 need two ticks.
+        {"0-4200 in 1000 dots: every second tick", 4200.0, 1000, 0, 4200, 22},
+        // 113.6 dots per tick: room for every label.
+        {"0-1000 in 1200 dots: every tick", 1000.0, 1200, 0, 1000, 11},
+        // 7.6 dots per tick: 29 dots need five ticks.
+        {"0-4500 in 400 dots: every fifth tick", 4500.0, 400, 0, 4500, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData.specHighLimit = c.high;
+        const std::vector<std::string> ops = portdrawing(c.width, 300);
+        const std::vector<AxisLabel> labels = portlabels(ops);
+        expectseparatelabels(labels, c.first, c.last);
+        EXPECT_EQ(labels.size(), c.count);
+        // The last label is centred on the last tick, at the right end of the axis.
+        const std::vector<Segment> segs = portsegments(ops);
+        const int lastX = c.width - 32;
+        EXPECT_NE(std::find(segs.begin(), segs.end(), Segment{lastX, 29, lastX, 36}), segs.end());
+        EXPECT_NEAR((labels.back().left + labels.back().right) / 2, lastX, 1.0);
+        // A tick every 100 cm-1.
+        const long ticks = std::count_if(segs.begin(), segs.end(), [](const Segment& g) {
+            return g.y1 == 29 && g.y2 == 36 && g.x1 == g.x2;
+        });
+        EXPECT_EQ(ticks, static_cast<long>(c.high / 100) + 1);
+    }
+
+    // An 8-inch EPS frame at 300 dpi, 0-4000 cm-1: 55 dots per tick for labels of 83 dots
+    // (a 10-point font is 41.7 dots).
+    ModelData.specHighLimit = 4000.0;
+    const std::vector<AxisLabel> labels = pslabels(psdrawing(2400, 1800, 300.0), 300.0 * 10 / 72);
+    expectseparatelabels(labels, 0, 4000);
+    EXPECT_EQ(labels.size(), 21u);
+}
+
+TEST_F(SpectraPlot, AxisLabelsOnTheToolkitContextStaySeparate)
+{
+    // 0-4200 cm-1 in 700 dots: the labels' ink comes in separate runs of columns, one a label.
+    ModelData.specHighLimit = 4200.0;
+    const wxImage image = bitmapdrawing(kDeviceDc, 700, 300);
+    // Below the lower axis (268) and its ticks lie only the labels.
+    std::vector<int> columns;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool ink = false;
+        for (int y = 272; y < image.GetHeight() && !ink; ++y)
+            ink = image.GetRed(x, y) < 128;
+        if (ink)
+            columns.push_back(x);
+    }
+    // The digits of one label lie at most two blank columns apart.
+    std::vector<std::pair<int, int>> runs;
+    for (int x : columns) {
+        if (!runs.empty() && x <= runs.back().second + 3)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    // 15 dots per tick leave out labels (how many goes by the font's widths); 4200 stays at
+    // the end, about the last tick at 700 - 32.
+    ASSERT_GE(runs.size(), 5u);
+    ASSERT_LE(runs.size(), 22u);
+    EXPECT_NEAR((runs.back().first + runs.back().second) / 2.0, 668, 2);
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_GE(runs[i].first - runs[i - 1].second, 4) << "labels " << i - 1 << " and " << i;
+}
+
+// The title and legend lines keep clear of the top axis, on the toolkit context (the window)
+// and on the drawing port (the PNG and PICT files): title, IR and Raman lines at 72 dpi,
+// font 10, put the axis at 7 + 7 + 14 + 3 x 15 - 14 = 59.
+TEST_F(SpectraPlot, LegendLinesStayClearOfTheTopAxis)
+{
+    std::vector<double> depolRatio = {0.5};
+    ModelData.modeDepolRatio[0] = depolRatio.data();
+    raman = {1.0};
+    ModelData.specChoices[5] = 1;
+    ModelData.specPrintTitle = 1;
+    std::strcpy(ModelData.title, "Legend lines above the axis gjpqy");
+    for (int device : {kDeviceDc, kDevicePort}) {
+        SCOPED_TRACE(device);
+        const wxImage image = bitmapdrawing(device, 800, 400);
+        auto inkinrow = [&image](int y) {
+            int n = 0;
+            for (int x = 0; x < image.GetWidth(); ++x)
+                n += image.GetRed(x, y) < 128 ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT(inkinrow(59), 700) << "the axis line";
+        EXPECT_EQ(inkinrow(58), 0);
+        EXPECT_EQ(inkinrow(57), 0);
+        int textRows = 0;
+        for (int y = 0; y < 57; ++y)
+            textRows += inkinrow(y) > 0 ? 1 : 0;
+        EXPECT_GT(textRows, 16); // three lines of text above the axis
+        keepscreenshot(image, "spectraplot_legend" + std::to_string(device));
+    }
+    ModelData.modeDepolRatio[0] = nullptr;
+}
+
+// Curves, sticks and observed spectra that reach beyond their band stay inside the plot frame
+// between the two axes; in the window (64 dots of bar above the plot) nothing runs over the
+// bar. NRVS band alone, 72 dpi, font 10, 0-200 cm-1 in 400 x 300 dots below the bar: the top
+// axis at 7 + 7 + 14 + 15 (legend) - 14 = 29, the bottom one at 300 - 17 - 10 - 5 = 268, the
+// axes from 32 to 32 + round(200 x 1.68 + 1) = 369; all 64 lower in the window.
+TEST_F(SpectraPlot, CurvesStayInsideThePlotFrame)
+{
+    setmodes({{100.0, {1.0, 1.0, 1.0, 1.0}}});
+    ModelData.specChoices[4] = 0;
+    ModelData.specChoices[8] = 1;
+    std::vector<double> x;
+    for (double v = 0.0; v <= 200.0; v += 5.0)
+        x.push_back(v);
+    struct Case {
+        const char* name;
+        double observed; // the observed intensity, times the calculated maximum
+        int barsOnly;
+        int monochrome;  // black and white with dashed observed curves
+    } cases[] = {
+        {"observed far above the band", 40.0, 0, 0},
+        {"observed far below the base line", -40.0, 0, 0},
+        {"dashed observed far above", 40.0, 0, 1},
+        {"sticks scaled past the top", 0.0, 1, 0},
+    };
+    const int bar = 64;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setobserved(x, {std::vector<double>(x.size(), c.observed)});
+        nrvsParams.normalization = 2; // a fixed scale: the data as given
+        nrvsOrientations[0][0].scale = 1.0;
+        ModelData.nrvsBarsOnly = c.barsOnly;
+        ModelData.nrvsBarScale = 30.0;
+        AppState.outputMonochrome = c.monochrome;
+        ModelData.nrvsUseDashes = c.monochrome;
+        AppState.dashLength = 0.1;
+        AppState.dashRatio = 0.5;
+
+        RecordingPort port;
+        DrawPort* old = SetCurrentDrawPort(&port);
+        drawspectraplot(kDevicePort, 400, 300, 0, 72.0, bar);
+        SetCurrentDrawPort(old);
+        const std::vector<Segment> segs = portsegments(port.ops);
+        ASSERT_GT(segs.size(), 20u);
+        for (const Segment& g : segs) {
+            for (int px : {g.x1, g.x2})
+                EXPECT_TRUE(px >= 32 && px <= 369) << px;
+            for (int py : {g.y1, g.y2})
+                EXPECT_TRUE(py >= 29 + bar && py <= 268 + bar) << py;
+        }
+
+        // The window's drawing: no ink over the bar or beyond the lower axis.
+        const wxImage image = bitmapdrawing(kDeviceDc, 400, 300, bar);
+        int inBar = 0, belowAxis = 0;
+        for (int py = 0; py < image.GetHeight(); ++py)
+            for (int px = 0; px < image.GetWidth(); ++px) {
+                const bool ink = image.GetRed(px, py) < 128 || image.GetGreen(px, py) < 128;
+                inBar += ink && py < bar ? 1 : 0;
+                // Below the lower axis only the labels: columns of the curve's end at 369+.
+                belowAxis += ink && py > 268 + bar + 1 && py < 268 + bar + 8 ? 1 : 0;
+            }
+        EXPECT_EQ(inBar, 0);
+        EXPECT_EQ(belowAxis, 0);
+    }
 }
 
 TEST_F(SpectraPlot, TransmissionAtTheFixedMaximumReachesTheBandHeight)
@@ -144,13 +404,14 @@ TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
     const std::vector<Segment> port = portsegments(portdrawing(400, 300));
     const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
     EXPECT_EQ(pssegments(ps), port);
-    EXPECT_EQ(ps[0], "/Times-Roman findfont 10.000000 scalefont setfont");
+    EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 10.000000 scalefont setfont");
     EXPECT_TRUE(contains(ps, "(100) 283 200 lab"));
-    // The legend one half line lower than the top margin: 7 + 15 + 7.
+    // The legend one half line lower than the top margin, 7 + 15 + 7 = 29, would sit on
+    // the axis; it moves up as on the port, to 23.
     const auto legend = std::find(ps.begin(), ps.end(),
                                   std::string("1 -1 scale (") + kIrLegend + ") show 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
-    EXPECT_EQ(*(legend - 1), "   32    29 m");
+    EXPECT_EQ(*(legend - 1), "   32    23 m");
 }
 
 TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
@@ -169,7 +430,7 @@ TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
         std::find(ps.begin(), ps.end(),
                   std::string("1 -1 scale -90 rotate (") + kIrLegend + ") show 90 rotate 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
-    EXPECT_EQ(*(legend - 1), "  271    32 m");
+    EXPECT_EQ(*(legend - 1), "  277    32 m"); // 300 - 23
 }
 
 TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
@@ -181,7 +442,7 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
     std::strcpy(ModelData.title, title.c_str());
     ModelData.specPrintTitle = 1;
     const std::vector<std::string> ps = psdrawing(1200, 900, 300.0);
-    EXPECT_EQ(ps[0], "/Times-Roman findfont 41.666668 scalefont setfont");
+    EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 41.666668 scalefont setfont");
     std::string escaped;
     for (char c : title) {
         if (c == '\\' || c == '(' || c == ')')
@@ -269,16 +530,7 @@ TEST_F(SpectraPlot, MemoryBitmapDrawingOfEveryBand)
     nrvsParams.normalization = 2;
     nrvsOrientations[0][0].scale = 0.02;
 
-    wxBitmap bitmap(800, 600, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        AppState.drawPort = &dc;
-        drawspectraplot(kDeviceDc, 800, 600, 0, 72.0, 0);
-        AppState.drawPort = nullptr;
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = bitmapdrawing(kDeviceDc, 800, 600);
     int red = 0, black = 0, blue = 0;
     for (int py = 0; py < image.GetHeight(); ++py)
         for (int px = 0; px < image.GetWidth(); ++px) {
@@ -290,11 +542,7 @@ TEST_F(SpectraPlot, MemoryBitmapDrawingOfEveryBand)
     EXPECT_GT(red, 100);   // the observed NRVS curve
     EXPECT_GT(black, 1000); // curves, sticks, axes, text
     EXPECT_GT(blue, 50);    // PED curve 1
-    if (const char* dir = std::getenv("KELNARO_SCREENSHOTS")) {
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-        image.SaveFile(std::string(dir) + "/spectraplot_all.png", wxBITMAP_TYPE_PNG);
-    }
+    keepscreenshot(image, "spectraplot_all");
 }
 
 } // namespace

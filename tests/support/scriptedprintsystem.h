@@ -22,8 +22,10 @@ public:
     ScriptedPrintSystem(const ScriptedPrintSystem&) = delete;
     ScriptedPrintSystem& operator=(const ScriptedPrintSystem&) = delete;
 
-    // Printer names ("" stands for the default printer) and what each offers.
+    // Printer names ("" stands for the default printer) and what each offers; the print
+    // dialog lists the named ones, defaultPrinter marked as the default.
     std::vector<std::string> printers;
+    std::string defaultPrinter;
     std::vector<PrintResolution> resolutions;
     std::vector<std::string> formats{"application/postscript", "application/pdf"};
     int resolutionStatus = kPrintDone;
@@ -32,6 +34,14 @@ public:
     std::vector<Job> jobs;
     int resolutionQueries = 0;
 
+    int Destinations(std::vector<PrintDestination>& out, std::string&) override
+    {
+        out.clear();
+        for (const std::string& p : printers)
+            if (!p.empty())
+                out.push_back({p, p + " in the test", p == defaultPrinter});
+        return kPrintDone;
+    }
     int Resolutions(const std::string&, std::vector<PrintResolution>& out,
                     std::string& reason) override
     {

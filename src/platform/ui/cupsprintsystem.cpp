@@ -40,6 +40,30 @@ ipp_attribute_t* supported(cups_dest_t* dest, InfoPtr& info, const char* name)
 
 class CupsPrintSystem : public PrintSystem {
 public:
+    int Destinations(std::vector<PrintDestination>& out, std::string& reason) override
+    {
+        out.clear();
+        cups_dest_t* dests = nullptr;
+        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        for (int i = 0; i < n; ++i) {
+            PrintDestination d;
+            d.name = dests[i].name;
+            if (dests[i].instance != nullptr)
+                d.name += std::string("/") + dests[i].instance;
+            if (const char* info =
+                    cupsGetOption("printer-info", dests[i].num_options, dests[i].options))
+                d.info = info;
+            d.isDefault = dests[i].is_default != 0;
+            out.push_back(d);
+        }
+        cupsFreeDests(n, dests);
+        // Without a server (or with one that cannot be asked) there is no printer; the
+        // reason goes with the empty list.
+        if (n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            reason = cupsLastErrorString();
+        return kPrintDone;
+    }
+
     int Resolutions(const std::string& printer, std::vector<PrintResolution>& out,
                     std::string& reason) override
     {

@@ -15,6 +15,9 @@ namespace {
 
 // GTK's answer of the print dialog's Print button.
 constexpr int kGtkResponseOk = -5;
+// Time limit for the dialog to select its printer (a printer of a scheduler can take some
+// seconds to be listed).
+constexpr int kPrinterWaitMs = 15000;
 
 struct GListNode {
     void* data;
@@ -47,18 +50,24 @@ void* gtkprintdialog()
     return found;
 }
 
-// Presses Print in the GTK dialog once it has selected the printer of its settings.
-void pressprint()
+// Presses Print in the GTK dialog once it has selected the printer of its settings (the one
+// named, when a name is given).
+void pressprint(const std::string& printer)
 {
     auto selected = gtk<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer");
+    auto nameof = gtk<const char* (*)(void*)>("gtk_printer_get_name");
     auto respond = gtk<void (*)(void*, int)>("gtk_dialog_response");
+    auto chosen = [&](void* dialog) {
+        void* p = dialog && selected ? selected(dialog) : nullptr;
+        return p != nullptr && (printer.empty() || (nameof && printer == nameof(p)));
+    };
     void* dialog = nullptr;
     waitfor([&] {
         dialog = gtkprintdialog();
-        return dialog && selected && selected(dialog);
-    });
+        return chosen(dialog);
+    }, kPrinterWaitMs);
     ASSERT_TRUE(dialog) << "the GTK print dialog did not come up";
-    ASSERT_TRUE(selected && selected(dialog)) << "the GTK print dialog selected no printer";
+    ASSERT_TRUE(chosen(dialog)) << "the GTK print dialog did not select the printer " << printer;
     respond(dialog, kGtkResponseOk);
 }
 
@@ -70,6 +79,26 @@ void usefileprintbackendonly()
     auto set = gtk<void (*)(void*, const char*, ...)>("g_object_set");
     if (settings && set)
         set(settings(), "gtk-print-backends", "file", static_cast<char*>(nullptr));
+}
+
+std::string setprintbackends(const std::string& list)
+{
+    auto settings = gtk<void* (*)()>("gtk_settings_get_default");
+    auto get = gtk<void (*)(void*, const char*, ...)>("g_object_get");
+    auto set = gtk<void (*)(void*, const char*, ...)>("g_object_set");
+    auto release = gtk<void (*)(void*)>("g_free");
+    std::string previous;
+    if (!settings || !get || !set)
+        return previous;
+    char* old = nullptr;
+    get(settings(), "gtk-print-backends", &old, static_cast<char*>(nullptr));
+    if (old) {
+        previous = old;
+        if (release)
+            release(old);
+    }
+    set(settings(), "gtk-print-backends", list.c_str(), static_cast<char*>(nullptr));
+    return previous;
 }
 
 void printtopdf(wxPrintData& data, const std::string& dir, const std::string& basename)
@@ -107,7 +136,9 @@ int ExpectPrintDialog::OnInvoked(wxPrintDialogBase* dlg) const
         dlg->GetPrintDialogData().GetPrintData().SetPrinterName(printer_);
         return wxID_OK;
     case Print:
-        return drivemodal(dlg, [](DialogDriver&) { pressprint(); });
+        return drivemodal(dlg, [this](DialogDriver&) { pressprint(printer_); });
+    case Run:
+        return drivemodal(dlg, [](DialogDriver&) {});
     }
     return wxID_CANCEL;
 }

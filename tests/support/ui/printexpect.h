@@ -17,6 +17,8 @@
 // Makes GTK list only its file printer (no waiting for a CUPS server that is not there).
 // Call before the first print dialog of the program.
 void usefileprintbackendonly();
+// Sets the GTK print back ends to list ("file,cups") and returns the list it replaces.
+std::string setprintbackends(const std::string& list);
 
 // Print settings that send a print made through the dialog to dir/basename.pdf.
 void printtopdf(wxPrintData& data, const std::string& dir, const std::string& basename);
@@ -39,13 +41,14 @@ private:
     Edit check_, change_;
 };
 
-// The print dialog met by a print or by `runprintdialog`. shown tells whether the dialog was
-// to come up (a print without the dialog still passes the hook). With OK and a printer name
-// the user picks that printer; with Print the real GTK dialog runs and its Print button is
-// pressed, so the pages go where the settings send them.
+// The print dialog met by a print. shown tells whether the dialog was to come up (a print
+// without the dialog still passes the hook). With PickPrinter the user picks the printer
+// named; with Print the real GTK dialog runs and its Print button is pressed once it has
+// chosen its printer (the one named, when a name is given), so the pages go where the
+// settings send them; with Run a print without the dialog runs as it is.
 class ExpectPrintDialog : public wxExpectModalBase<wxPrintDialogBase, ExpectPrintDialog> {
 public:
-    enum Action { Cancel, PickPrinter, Print };
+    enum Action { Cancel, PickPrinter, Print, Run };
     ExpectPrintDialog(Action action, bool shown, std::string printer = "")
         : action_(action), shown_(shown), printer_(std::move(printer))
     {
