@@ -2,6 +2,7 @@
 // problem type A B x = lambda x), the general path (feigen on F G) and the vector convention.
 #include "solve/symeigen.h"
 
+#include "platform/blasthreads.h"
 #include "solve/feigen.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* va
     } catch (const std::bad_alloc&) {
         return kSymeigenNoMemory;
     }
+    useblasthreads();
     const int itype = kProblemABx, order = n;
     int info = 0, lwork = -1, liwork = -1, iquery = 0;
     double query = 0.0;
