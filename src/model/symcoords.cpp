@@ -425,53 +425,6 @@ void writecoldouble(FILE* stream, const char* format, double value, int index, i
     }
 }
 
-void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows)
-{
-    const int n = *columnCount;
-    const int count = *rowCount;
-    if (n <= 0 || count <= 0) {
-        *rowCount = 0;
-        return;
-    }
-    const double eps = 1e-9 / std::sqrt(static_cast<double>(n));
-    for (int k = 0; k < count; ++k) {
-        double* row = rows + static_cast<int64_t>(k) * n;
-        std::memcpy(work, row, sizeof(double) * n);
-        for (int q = 0; q < k; ++q) {
-            const double* earlier = rows + static_cast<int64_t>(q) * n;
-            double dot = 0.0;
-            for (int c = 0; c < n; ++c)
-                dot += work[c] * earlier[c];
-            if (dot != 0.0)
-                for (int c = 0; c < n; ++c)
-                    row[c] -= dot * earlier[c];
-        }
-        double s = 0.0;
-        for (int c = 0; c < n; ++c)
-            s += row[c] * row[c];
-        // A row of (nearly) no length is dropped, the first one included.
-        const double scale = s > 1e-5 ? 1.0 / std::sqrt(s) : 0.0;
-        for (int c = 0; c < n; ++c) {
-            row[c] *= scale;
-            if (std::fabs(row[c]) < eps)
-                row[c] = 0.0;
-        }
-    }
-    int kept = 0;
-    for (int k = fixedRows; k < count; ++k) {
-        const double* row = rows + static_cast<int64_t>(k) * n;
-        bool any = false;
-        for (int c = 0; c < n && !any; ++c)
-            any = std::fabs(row[c]) > eps;
-        if (!any)
-            continue;
-        if (kept != k)
-            std::memmove(rows + static_cast<int64_t>(kept) * n, row, sizeof(double) * n);
-        ++kept;
-    }
-    *rowCount = kept;
-}
-
 void symmetrycoords()
 {
     ModelDataBlock& m = ModelData;
