@@ -4,13 +4,18 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/numbertext.h"
 #include "model/mdsfile.h"
+#include "solve/blas.h"
 #include "solve/solvespecies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,13 +90,22 @@ double displacementenergy(const double* d, int32_t n3, const double* packedF)
 
 bool modedisplacements(int32_t m, double f, double q, int32_t K)
 {
+    const ModelDataBlock& md = ModelData;
+    double v = 0.0;
+    if (f > kZeroModeFrequency) {
+        rawdisplacement(m, md.modeDisplacement);
+        v = displacementenergy(md.modeDisplacement, md.cartCoordCount, md.cartFMatrix);
+    }
+    return scaledisplacement(f, q, v, K);
+}
+
+bool scaledisplacement(double f, double q, double v, int32_t K)
+{
     ModelDataBlock& md = ModelData;
     const int32_t n3 = md.cartCoordCount;
     double* d = md.modeDisplacement;
     bool moving = false;
     if (f > kZeroModeFrequency) {
-        rawdisplacement(m, d);
-        const double v = displacementenergy(d, n3, md.cartFMatrix);
         moving = v > 0.0 && q > 0.0 && md.dispScale != 0.0;
         const double sc = moving ? md.dispScale * std::sqrt(q / v) : 0.0;
         for (int32_t c = 0; c < n3; ++c)
@@ -110,6 +124,112 @@ bool modedisplacements(int32_t m, double f, double q, int32_t K)
         }
     }
     return moving;
+}
+
+// ---------------------------------------------------------------------------
+// ALL MODES OF A SPECIES AT ONCE
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Modes whose energies are formed together, so that each force-matrix element read serves
+// all of them.
+constexpr int kEnergyBlock = 8;
+
+// The displacements of the species made by speciesdisplacements, with what they were made
+// from.
+struct SpeciesBlock {
+    int32_t n = 0, n3 = 0;
+    const double* vectors = nullptr;
+    const double* rows = nullptr;
+    const double* displacements = nullptr; // n x n3, mode by mode
+    const double* energies = nullptr;      // n
+};
+
+SpeciesBlock block;
+
+// The potential energies 1/2 d'^T F d' of the n rows d of d (n x n3), d' being d without the
+// components below kEnergyComponentFloor.
+void blockenergies(int32_t n, int32_t n3, const double* d, const SparseRows& forces,
+                   double* energies)
+{
+    const size_t cols = static_cast<size_t>(n3);
+    std::vector<double> b(cols * kEnergyBlock), y(kEnergyBlock);
+    for (int32_t m0 = 0; m0 < n; m0 += kEnergyBlock) {
+        const int count = std::min<int32_t>(kEnergyBlock, n - m0);
+        std::fill(b.begin(), b.end(), 0.0);
+        for (int i = 0; i < count; ++i) {
+            const double* row = d + static_cast<size_t>(m0 + i) * cols;
+            for (size_t c = 0; c < cols; ++c)
+                if (std::fabs(row[c]) >= kEnergyComponentFloor)
+                    b[c * kEnergyBlock + static_cast<size_t>(i)] = row[c];
+        }
+        double total[kEnergyBlock] = {};
+        for (size_t r = 0; r < cols; ++r) {
+            const double* br = &b[r * kEnergyBlock];
+            double sum[kEnergyBlock] = {};
+            for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e) {
+                const double x = forces.value[static_cast<size_t>(e)];
+                const double* bc =
+                    &b[static_cast<size_t>(forces.column[static_cast<size_t>(e)]) * kEnergyBlock];
+                for (int i = 0; i < kEnergyBlock; ++i)
+                    sum[i] += x * bc[i];
+            }
+            for (int i = 0; i < kEnergyBlock; ++i)
+                total[i] += br[i] * sum[i];
+        }
+        for (int i = 0; i < count; ++i)
+            energies[m0 + i] = 0.5 * total[i];
+    }
+}
+
+} // namespace
+
+bool speciesdisplacements()
+{
+    const ModelDataBlock& md = ModelData;
+    block = SpeciesBlock{};
+    const int32_t n = md.speciesCoordCount, n3 = md.cartCoordCount;
+    if (n <= 0 || n3 <= 0 || md.eigenWork == nullptr || md.symCoordRows == nullptr ||
+        md.cartFMatrix == nullptr || genat == nullptr)
+        return false;
+    const size_t size = static_cast<size_t>(n) * static_cast<size_t>(n3);
+    double* d = workarray(WorkSlot::Displacements, size);
+    double* e = workarray(WorkSlot::Energies, static_cast<size_t>(n));
+    if (d == nullptr || e == nullptr)
+        return false;
+    SparseRows forces;
+    try {
+        unpackforces(n3, md.cartFMatrix, forces);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // D = L' U: row m of D is sum over j of L[j][m] U[j], the raw displacement of mode m.
+    rowmajorproduct(true, false, n, n3, n, md.eigenWork, md.symCoordRows, d);
+    for (int32_t c = 0; c < n3; ++c) {
+        const double w = displacementweight(c / 3 + 1);
+        for (int32_t m = 0; m < n; ++m)
+            d[static_cast<size_t>(m) * static_cast<size_t>(n3) + static_cast<size_t>(c)] /= w;
+    }
+    blockenergies(n, n3, d, forces, e);
+    block = {n, n3, md.eigenWork, md.symCoordRows, d, e};
+    return true;
+}
+
+bool speciesmodedisplacements(int32_t m, double f, double q, int32_t K)
+{
+    const ModelDataBlock& md = ModelData;
+    if (block.displacements == nullptr || block.n != md.speciesCoordCount ||
+        block.n3 != md.cartCoordCount || block.vectors != md.eigenWork ||
+        block.rows != md.symCoordRows || m < 1 || m > block.n)
+        return modedisplacements(m, f, q, K);
+    double v = 0.0;
+    if (f > kZeroModeFrequency) {
+        const double* row = block.displacements + static_cast<size_t>(m - 1) * block.n3;
+        std::copy(row, row + block.n3, md.modeDisplacement);
+        v = block.energies[m - 1];
+    }
+    return scaledisplacement(f, q, v, K);
 }
 
 void matchisotopemode(int32_t K)
@@ -167,14 +287,21 @@ void writemodesfilelines(int32_t K)
     std::fprintf(f, "%4d%-4.4s%4d%13.5E%13.5E%13.5E%13.5E\n", K, md.modeSpeciesLabel[K - 1],
                  md.modeSpecies[K - 1], md.modeFreq[c][K - 1], md.modeIrIntensity[c][K - 1],
                  md.modeRamanIntensity[c][K - 1], md.modeDepolRatio[c][K - 1]);
+    // One atom a line, formatted into one text for the whole mode.
+    static thread_local std::string text;
+    text.clear();
     for (int32_t a = 0; a < md.primaryAtomCount; ++a) {
         const double* d = md.modeDisplacement + 3 * static_cast<int64_t>(a);
         for (int j = 0; j < 3; ++j) {
             double v = 0.0;
             for (int k = 0; k < 3; ++k)
                 v += d[k] * md.reciprocalMatrix[k][j];
-            std::fprintf(f, " %13.4E", v);
+            text += ' ';
+            appendscientific(text, v, 13, 4);
         }
-        std::fprintf(f, " %13.4E\n", std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+        text += ' ';
+        appendscientific(text, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 13, 4);
+        text += '\n';
     }
+    std::fwrite(text.data(), 1, text.size(), f);
 }
