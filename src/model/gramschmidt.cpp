@@ -10,6 +10,9 @@
 // The result is that of the classical procedure to rounding.
 #include "model/symcoords.h"
 
+#include "model/calcprogress.h"
+#include "model/symrowfactors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -32,6 +35,8 @@ constexpr double kKeptLengthSquared = 1e-5;
 // has a squared length below this lie in that span (the last row of a P1 crystal completes a
 // translation; the genuine parts of n atoms are about 1 / n).
 constexpr double kInsideSpan = 1e-10;
+// Rows between two progress points of a long orthonormalisation.
+constexpr int kProgressRows = 512;
 
 std::size_t at(std::size_t row, std::size_t col, std::size_t n)
 {
@@ -144,13 +149,71 @@ private:
     std::vector<double> m_, vectors_, values_;
 };
 
+// The factors of the kept rows, when their orbits come one after the other (an orbit whose
+// rows are interleaved with another's changes Z after rows of the other were made, and the
+// rows are then left without factors: f.m stays 0).
+void makefactors(const double* rows, int n, int m, int t, const std::vector<double>& fixed,
+                 const std::vector<double>& inside, const std::vector<Orbit>& orbits,
+                 const std::vector<int>& keptOrbit, const std::vector<double>& keptA,
+                 SymRowFactors& f)
+{
+    std::vector<char> ended(orbits.size(), 0);
+    SymRowFactors out;
+    out.n = n;
+    out.t = t;
+    for (int k = 0; k < m; ++k) {
+        const int o = keptOrbit[static_cast<std::size_t>(k)];
+        const bool same = k > 0 && keptOrbit[static_cast<std::size_t>(k - 1)] == o;
+        if (same)
+            continue;
+        if (ended[static_cast<std::size_t>(o)])
+            return; // interleaved
+        if (k > 0)
+            ended[static_cast<std::size_t>(keptOrbit[static_cast<std::size_t>(k - 1)])] = 1;
+        out.orbitStart.push_back(k);
+        out.columnStart.push_back(static_cast<int>(out.columns.size()));
+        const Orbit& orbit = orbits[static_cast<std::size_t>(o)];
+        out.columns.insert(out.columns.end(), orbit.columns.begin(), orbit.columns.end());
+    }
+    out.orbitStart.push_back(m);
+    out.columnStart.push_back(static_cast<int>(out.columns.size()));
+    out.ownStart.push_back(0);
+    for (int q = 0; q < out.orbits(); ++q) {
+        const int c0 = out.columnStart[static_cast<std::size_t>(q)];
+        const int c1 = out.columnStart[static_cast<std::size_t>(q) + 1];
+        for (int k = out.orbitStart[static_cast<std::size_t>(q)];
+             k < out.orbitStart[static_cast<std::size_t>(q) + 1]; ++k)
+            for (int j = c0; j < c1; ++j)
+                out.own.push_back(rows[at(static_cast<std::size_t>(k),
+                                          static_cast<std::size_t>(out.columns[static_cast<std::size_t>(j)]),
+                                          static_cast<std::size_t>(n))]);
+        out.ownStart.push_back(static_cast<int64_t>(out.own.size()));
+    }
+    out.a = keptA;
+    out.fixed = fixed;
+    out.inside = inside;
+    out.firstRow.assign(rows, rows + n);
+    out.lastRow.assign(rows + at(static_cast<std::size_t>(m - 1), 0, static_cast<std::size_t>(n)),
+                       rows + at(static_cast<std::size_t>(m), 0, static_cast<std::size_t>(n)));
+    out.m = m;
+    f = std::move(out);
+}
+
 } // namespace
 
 void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows)
 {
     (void)work; // the orbits' bases take the place of the one work row
+    gramschmidtfactored(rows, columnCount, rowCount, fixedRows, nullptr);
+}
+
+void gramschmidtfactored(double* rows, int* columnCount, int* rowCount, int fixedRows,
+                         SymRowFactors* factors)
+{
     const int n = *columnCount;
     const int count = *rowCount;
+    if (factors != nullptr)
+        *factors = SymRowFactors{};
     if (n <= 0 || count <= 0) {
         *rowCount = 0;
         return;
@@ -209,12 +272,17 @@ void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, in
     OutsideSpan outside(t);
     std::vector<double> x, p, c(static_cast<std::size_t>(t)), h(static_cast<std::size_t>(t)),
         alpha(static_cast<std::size_t>(t)), g(static_cast<std::size_t>(t));
+    // For the factors: the orbit of every kept row and its alpha over its length.
+    std::vector<int> keptOrbit;
+    std::vector<double> keptA;
     // Each row kept is written straight to its place among the kept rows, over rows already
     // read (the fixed rows are in `fixed`).
     int keptRows = 0;
     for (int k = fixedCount; k < count; ++k) {
         const double* in = rows + at(static_cast<std::size_t>(k), 0, nn);
         double* row = rows + at(static_cast<std::size_t>(keptRows), 0, nn);
+        if ((k - fixedCount) % kProgressRows == kProgressRows - 1)
+            progresspoint(nullptr, nullptr, nullptr);
         const int first = firstColumn[static_cast<std::size_t>(k)];
         if (first < 0)
             continue; // a row of zeros vanishes
@@ -277,6 +345,11 @@ void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, in
             if (std::fabs(row[col]) < eps)
                 row[col] = 0.0;
         }
+        if (factors != nullptr) {
+            keptOrbit.push_back(columnOrbit[static_cast<std::size_t>(first)]);
+            for (int i = 0; i < t; ++i)
+                keptA.push_back(alpha[static_cast<std::size_t>(i)] * scale);
+        }
         // The row joins the span: its part outside the orbit's basis, normalised, becomes a new
         // basis vector, and the fixed directions' parts inside the span grow by it.
         double xx = 0.0;
@@ -303,4 +376,6 @@ void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, in
         ++keptRows;
     }
     *rowCount = keptRows;
+    if (factors != nullptr && keptRows > 0)
+        makefactors(rows, n, keptRows, t, fixed, inside, orbits, keptOrbit, keptA, *factors);
 }

@@ -7,12 +7,14 @@
 #include "base/modeldata.h"
 #include "model/coordsearch.h"
 #include "model/symcoords_tables.h"
+#include "model/symrowfactors.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 int listColumn = 0;
@@ -523,15 +525,14 @@ void symmetrycoords()
     }
     m.speciesCoordCount = count;
     transrotrows(s, rows);
-    if (count == 0)
+    if (count == 0) {
+        keepsymrowfactors(m.speciesDone, SymRowFactors{});
         return;
-    int columns = n;
-    double* work = m.eigenWork != nullptr ? m.eigenWork : m.symCoordWork;
-    std::vector<double> own;
-    if (work == nullptr) {
-        own.resize(static_cast<size_t>(n));
-        work = own.data();
     }
-    gramschmidt(work, rows, &columns, &count, t);
+    int columns = n;
+    // The factors of the rows serve the products of the solution passes (model/symrowfactors.h).
+    SymRowFactors factors;
+    gramschmidtfactored(rows, &columns, &count, t, &factors);
     m.speciesCoordCount = count;
+    keepsymrowfactors(m.speciesDone, std::move(factors));
 }

@@ -46,6 +46,7 @@ enum class WorkSlot {
     SecularF,      // the secular equation: LAPACK's copy of F
     SecularG,      // the secular equation: LAPACK's copy of G
     SecularWork,   // the secular equation: LAPACK's work space
+    ModeColumns,   // the raw displacements of a species' modes, coordinate by coordinate
     Displacements, // the raw displacements of a species' modes
     Energies,      // their potential energies
     Slots

@@ -11,6 +11,7 @@
 #include "model/calcfiles.h"
 #include "model/calcprogress.h"
 #include "model/cartfmatrix.h"
+#include "model/symrowfactors.h"
 #include "platform/msgservice.h"
 #include "solve/blas.h"
 #include "solve/cartconvert.h"
@@ -18,6 +19,7 @@
 #include "solve/nrvsspectrum.h"
 #include "solve/scratchstore.h"
 #include "solve/solvespecies.h"
+#include "solve/symrowproducts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// Rows of a long product between two progress points.
+constexpr size_t kProgressRows = 512;
 
 // ---------------------------------------------------------------------------
 // ISOTOPE CONFIGURATIONS
@@ -195,7 +200,9 @@ bool onespecies()
     }
     bool ok = !inverseMass.empty() && inversemasses(m.cartCoordCount, inverseMass.data());
     if (ok && !formspeciesblocks(n, m.cartCoordCount, m.symCoordRows, m.cartFMatrix,
-                                 inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix)) {
+                                 inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix,
+                                 symrowfactors(m.speciesDone, n, m.cartCoordCount,
+                                               m.symCoordRows))) {
         errormessage("New allocation for the F and G matrices failed");
         ok = false;
     }
@@ -252,7 +259,8 @@ bool inversemasses(int32_t n3, double* inverseMass)
 }
 
 bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
-                       const double* inverseMass, double* f, double* g)
+                       const double* inverseMass, double* f, double* g,
+                       const SymRowFactors* factors)
 {
     if (n <= 0 || n3 <= 0)
         return true;
@@ -280,9 +288,25 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                 for (size_t k = 0; k < rows; ++k)
                     vr[k] += x * w[k];
             }
+            if (r % kProgressRows == kProgressRows - 1)
+                progresspoint(nullptr, nullptr, nullptr);
         }
     } catch (const std::bad_alloc&) {
         return false;
+    }
+    if (factors != nullptr) {
+        // F = U V and G = U (diag(1/m) U') through the rows' factors.
+        applyrows(*factors, n, v, f);
+        for (size_t c = 0; c < cols; ++c)
+            for (size_t j = 0; j < rows; ++j)
+                scaled[c * rows + j] = ut[c * rows + j] * inverseMass[c];
+        applyrows(*factors, n, scaled, g);
+        for (size_t j = 0; j < rows; ++j)
+            for (size_t k = 0; k < j; ++k) {
+                f[k * rows + j] = f[j * rows + k];
+                g[k * rows + j] = g[j * rows + k];
+            }
+        return true;
     }
     // F = U V, its lower triangle mirrored so that it is exactly symmetric.
     rowmajorproduct(false, false, n, n, n3, u, v, f);

@@ -5,9 +5,12 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "base/numbertext.h"
+#include "model/calcprogress.h"
 #include "model/mdsfile.h"
+#include "model/symrowfactors.h"
 #include "solve/blas.h"
 #include "solve/solvespecies.h"
+#include "solve/symrowproducts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +138,8 @@ namespace {
 // Modes whose energies are formed together, so that each force-matrix element read serves
 // all of them.
 constexpr int kEnergyBlock = 8;
+// Blocks of modes between two progress points.
+constexpr int kProgressBlocks = 64;
 
 // The displacements of the species made by speciesdisplacements, with what they were made
 // from.
@@ -180,6 +185,8 @@ void blockenergies(int32_t n, int32_t n3, const double* d, const SparseRows& for
         }
         for (int i = 0; i < count; ++i)
             energies[m0 + i] = 0.5 * total[i];
+        if ((m0 / kEnergyBlock) % kProgressBlocks == kProgressBlocks - 1)
+            progresspoint(nullptr, nullptr, nullptr);
     }
 }
 
@@ -204,8 +211,11 @@ bool speciesdisplacements()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // D = L' U: row m of D is sum over j of L[j][m] U[j], the raw displacement of mode m.
-    rowmajorproduct(true, false, n, n3, n, md.eigenWork, md.symCoordRows, d);
+    // D = L' U: row m of D is sum over j of L[j][m] U[j], the raw displacement of mode m;
+    // through the rows' factors when they have them.
+    const SymRowFactors* factors = symrowfactors(md.speciesDone, n, n3, md.symCoordRows);
+    if (factors == nullptr || !combinerows(*factors, n, md.eigenWork, d))
+        rowmajorproduct(true, false, n, n3, n, md.eigenWork, md.symCoordRows, d);
     for (int32_t c = 0; c < n3; ++c) {
         const double w = displacementweight(c / 3 + 1);
         for (int32_t m = 0; m < n; ++m)

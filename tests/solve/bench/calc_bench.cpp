@@ -10,10 +10,12 @@
 // (KELNARO_BENCH_LIBRARY=current runs once with the library the system gives, for profiling.)
 //
 // The crystals: boron nitride honeycomb layers of rectangular four-atom cells (B-N 1.45
-// Angstrom, layers 3.3 Angstrom apart) in P1, bonds B-N and angles B-N-B, and in two cases the
-// torsions B-N-B-N as well. 300 atoms: 5 x 5 cells in 3 layers (450 bonds, 450 angles, 1800
+// Angstrom, layers 3.3 Angstrom apart) in P1, bonds B-N and angles B-N-B and, but for the first
+// case, the torsions B-N-B-N. 300 atoms: 5 x 5 cells in 3 layers (450 bonds, 450 angles, 1800
 // torsions, 897 symmetry coordinates in one species); 800 atoms: 10 x 5 cells in 4 layers
-// (1200 bonds, 1200 angles, 4800 torsions, 2397 symmetry coordinates).
+// (1200 bonds, 1200 angles, 4800 torsions, 2397 symmetry coordinates), with the detailed data of
+// every mode in the listing and the modes file as for 300 atoms (together 446 MB of output a
+// calculation) and once more without them.
 #include "app/calcdriver.h"
 
 #include "base/appstate.h"
@@ -53,12 +55,15 @@ struct Crystal {
     const char* name;
     int cellsX, cellsY, layers;
     bool torsions;
+    bool everyModeInFull; // the listing's detailed data of each mode and the modes file
+    int reference;        // the case whose F and G blocks these are (its reference serves)
 };
 
 const Crystal kCases[] = {
-    {"300 atoms, bonds and angles", 5, 5, 3, false},
-    {"300 atoms, with torsions", 5, 5, 3, true},
-    {"800 atoms, with torsions", 10, 5, 4, true},
+    {"300 atoms, bonds and angles", 5, 5, 3, false, true, 0},
+    {"300 atoms, with torsions", 5, 5, 3, true, true, 1},
+    {"800 atoms, with torsions", 10, 5, 4, true, true, 2},
+    {"800 atoms, shorter output", 10, 5, 4, true, false, 2},
 };
 constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 
@@ -110,10 +115,13 @@ void builddataset(const Crystal& x)
     m.defaultMaxBondLength = 1.6;
     m.dispScale = 1.0;
     m.spectrumFileOn = 1;
-    m.motionFileOn = 1;
+    m.motionFileOn = x.everyModeInFull ? 1 : 0;
     m.energyNormalization = 1;
     m.listingFlags[4] = 1; // representations of species
     m.listingFlags[5] = 1; // symmetry coordinates (one row per coordinate)
+    // Detailed data for each mode (every coordinate's change and every atom's displacement):
+    // 275 MB of the 800-atom listing, and the modes file another 110 MB.
+    m.listingFlags[6] = x.everyModeInFull ? 0 : 1;
     const double a = x.cellsX * std::sqrt(3.0) * kBond, b = x.cellsY * 3.0 * kBond,
                  c = x.layers * kLayer;
     const double cellValues[6] = {a, b, c, kPi / 2, kPi / 2, kPi / 2};
@@ -187,6 +195,8 @@ std::map<int, Blocks>& blocks()
 
 void keepblocks(int k)
 {
+    if (blocks().count(k) != 0)
+        return;
     const ModelDataBlock& m = ModelData;
     Blocks b;
     b.n = m.speciesCoordCount;
@@ -250,8 +260,17 @@ void cases(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
+// One reference per distinct pair of blocks.
+void references(benchmark::internal::Benchmark* b)
+{
+    for (int k = 0; k < kCaseCount; ++k)
+        if (kCases[k].reference == k)
+            b->Arg(k);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
 BENCHMARK(BM_WholeCalculation)->Apply(cases);
-BENCHMARK(BM_LapackReference)->Apply(cases);
+BENCHMARK(BM_LapackReference)->Apply(references);
 
 std::string key(const char* function, int k)
 {
@@ -272,17 +291,19 @@ void printtable(const std::map<std::string, SideResults>& all, double loadBefore
                 "ref wall", "ratio", "calc CPU", "ref CPU", "ratio");
     for (int k = 0; k < kCaseCount; ++k)
         for (const LibrarySide& side : librarysides()) {
+            const int r = kCases[k].reference;
             const double cw = sideseconds(all, side.name, key("BM_WholeCalculation", k)),
-                         rw = sideseconds(all, side.name, key("BM_LapackReference", k)),
+                         rw = sideseconds(all, side.name, key("BM_LapackReference", r)),
                          cc = sideseconds(all, side.name, key("BM_WholeCalculation", k), true),
-                         rc = sideseconds(all, side.name, key("BM_LapackReference", k), true);
+                         rc = sideseconds(all, side.name, key("BM_LapackReference", r), true);
             std::printf("%-30s %-9s %10.3f %10.3f %7s %10.3f %10.3f %7s\n", kCases[k].name,
                         side.name.c_str(), cw, rw, ratiotext(cw, rw).c_str(), cc, rc,
                         ratiotext(cc, rc).c_str());
         }
     std::printf("\n%-30s %22s %22s\n", "case", "calc netlib / OpenBLAS", "ref netlib / OpenBLAS");
     for (int k = 0; k < kCaseCount; ++k) {
-        const std::string whole = key("BM_WholeCalculation", k), ref = key("BM_LapackReference", k);
+        const std::string whole = key("BM_WholeCalculation", k),
+                          ref = key("BM_LapackReference", kCases[k].reference);
         std::printf("%-30s %22s %22s\n", kCases[k].name,
                     ratiotext(sideseconds(all, "netlib", whole), sideseconds(all, "OpenBLAS", whole))
                         .c_str(),
@@ -298,7 +319,7 @@ void printsingle(const MedianReporter& reporter)
                 "ref wall", "ratio");
     for (int k = 0; k < kCaseCount; ++k) {
         const double c = reporter.median(key("BM_WholeCalculation", k)).time.real,
-                     r = reporter.median(key("BM_LapackReference", k)).time.real;
+                     r = reporter.median(key("BM_LapackReference", kCases[k].reference)).time.real;
         std::printf("%-30s %10.3f %10.3f %7s\n", kCases[k].name, c, r, ratiotext(c, r).c_str());
     }
 }
