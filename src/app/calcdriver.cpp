@@ -46,6 +46,21 @@ struct BusyScope {
     ~BusyScope() { showbusy(0); }
 };
 
+// The span in which a halt answered at a checkpoint holds for the rest of the run.
+struct HaltScope {
+    HaltScope() { startcalcrun(); }
+    ~HaltScope() { endcalcrun(); }
+};
+
+// The final pass of the run was listed: its results are complete.
+bool resultsListed = false;
+
+void listresults()
+{
+    listfrequencies();
+    resultsListed = true;
+}
+
 // A zeroed C-allocator block of n elements (at least one), or null when n is negative, would
 // overflow or cannot be had.
 template <class T>
@@ -182,7 +197,7 @@ void installsolvesteps()
 {
     solveSteps.writeoutputheaders = writeoutputheaders;
     solveSteps.calcmodes = calcmodes;
-    solveSteps.listfrequencies = listfrequencies;
+    solveSteps.listfrequencies = listresults;
     solveSteps.listfcons = listfcons;
     solveSteps.listcontributions = listcontributions;
     solveSteps.lsqprepare = lsqprepare;
@@ -249,13 +264,26 @@ bool calculate()
 
 } // namespace
 
+bool haveinputatoms()
+{
+    if (ModelData.inputAtomCount > 0 && inputAtoms != nullptr)
+        return true;
+    errormessage("There are no input atoms - enter the atoms of the structure before "
+                 "calculating");
+    return false;
+}
+
 bool runcalculation(std::string& listingPath)
 {
     ModelDataBlock& m = ModelData;
     BusyScope busy;
+    HaltScope halt;
+    resultsListed = false;
     listingPath.clear();
     if (!m.derivativeMode)
         progresspoint("", "", "Now setting up calculation");
+    if (!haveinputatoms())
+        return false;
     freecalcarrays();
     m.isMolecule = (m.useLattice[0] && m.useLattice[1] && m.useLattice[2]) ? 1 : 0;
     AppState.resultsPresent = 0;
@@ -290,9 +318,15 @@ bool runcalculation(std::string& listingPath)
     }
     bool ok = (!m.spectrumFileOn || openspectrumfile()) && (!m.motionFileOn || openmodesfile());
     ok = ok && calculate();
+    if (calchalted()) {
+        if (m.listingFile != nullptr)
+            std::fprintf(m.listingFile, "\n *** Calculation halted by the user\n");
+        ok = false;
+    }
     ok = closecalcfiles() && ok;
 
-    if (m.modePositions != nullptr) {
+    // Results of a halted or failed pass are not a finished calculation: nothing shows them.
+    if (m.modePositions != nullptr && resultsListed && !calchalted()) {
         AppState.resultsPresent = 1;
         modeSettings = {m.displacementKind, m.dispScale, m.energyNormalization};
         if (m.modesLoaded) {

@@ -8,4 +8,9 @@
 // written (empty when none was opened). True when the run went through to its end; false when
 // it stopped early (a refusal, a file that could not be opened or written, an atom-generation
 // failure, an abort, or a failed location or solution), after the messages saying why.
+// A halt by the user ends the listing with the line "*** Calculation halted by the user";
+// AppState.resultsPresent is set only when the final pass was listed and nobody halted it.
 bool runcalculation(std::string& listingPath);
+
+// True when the data set has input atoms; otherwise false after the message that says so.
+bool haveinputatoms();

@@ -144,7 +144,26 @@ void donebeep()
 
 namespace {
 bool escapeNoted = false;
+bool runActive = false; // a calculation run is in progress
+bool runHalted = false; // ... and the user halted it
 } // namespace
+
+void startcalcrun()
+{
+    runActive = true;
+    runHalted = false;
+}
+
+void endcalcrun()
+{
+    runActive = false;
+    runHalted = false;
+}
+
+bool calchalted()
+{
+    return runHalted;
+}
 
 void noteescape()
 {
@@ -158,13 +177,18 @@ void forgetescape()
 
 int checkabort()
 {
+    if (runHalted)
+        return 1;
     const bool noted = escapeNoted;
     escapeNoted = false;
     if (!noted && !Messages().PollEscape())
         return 0;
     MsgAnswer a = showmessage("Calculation halted - OK to continue, CANCEL to abort", "",
                               MsgButtons::OkCancel);
-    return a == MsgAnswer::Cancel ? 1 : 0;
+    if (a != MsgAnswer::Cancel)
+        return 0;
+    runHalted = runActive;
+    return 1;
 }
 
 void showbusy(int flag) {}

@@ -26,7 +26,15 @@ void errorbeep();
 void donebeep();
 
 // Between calculation steps: when Escape was pressed, asks whether to abort. 1 to abort.
+// Inside a calculation run (startcalcrun .. endcalcrun) an abort halts the whole run: every
+// later call returns 1 at once, without asking again.
 int checkabort();
+// The span of one calculation run; endcalcrun forgets a halt, so that nothing after the run
+// sees it.
+void startcalcrun();
+void endcalcrun();
+// True once the user halted the running calculation.
+bool calchalted();
 // An Escape that a window of the running calculation received before the next checkpoint
 // could take it: that checkpoint asks as for one it took itself. forgetescape drops it.
 void noteescape();

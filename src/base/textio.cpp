@@ -12,13 +12,15 @@
 #include <cstring>
 #include <limits>
 
-char* readtextline(char* buffer, int n, FILE* stream)
+char* textiodetail::readtextline(char* buffer, size_t size, FILE* stream)
 {
-    if (!buffer || !stream || n < 1)
+    if (!buffer || !stream || size < 3)
         return nullptr;
-    std::memset(buffer, 0, static_cast<size_t>(n));
-    int stored = 0;
-    for (int read = 0; read < n; ++read) {
+    // n characters are looked at: n - 1 of them, the "\n" and the terminator fill the buffer.
+    const size_t n = size - 1;
+    std::memset(buffer, 0, size);
+    size_t stored = 0;
+    for (size_t read = 0; read < n; ++read) {
         int c = std::getc(stream);
         if (c == EOF && stored == 0)
             return nullptr;

@@ -16,11 +16,23 @@
 #include <string>
 #include <type_traits>
 
-// Reads one line into buffer (at least n + 1 bytes). CR, LF, CR LF and LF CR each end a line,
-// which is stored with one "\n"; a line of n characters or more comes back as its first n - 1
-// characters without "\n" (the n-th is dropped, the rest is the next line). Null at end of file
-// before any character.
-char* readtextline(char* buffer, int n, FILE* stream);
+namespace textiodetail {
+// The engine behind readtextline: size is the whole buffer, terminator included.
+char* readtextline(char* buffer, size_t size, FILE* stream);
+} // namespace textiodetail
+
+// Reads one line into a character array of N bytes; the array's own size bounds what is
+// written, so the call cannot overrun it. CR, LF, CR LF and LF CR each end a line, which is
+// stored with one "\n": a line of up to N - 2 characters comes back whole, with its "\n" and
+// the terminator. A longer line comes back as its first N - 2 characters without "\n"; the
+// character after them is dropped and the rest is the next line. Null at end of file before
+// any character (the array is then zeroed). A line of L characters needs an array of L + 2.
+template <size_t N>
+char* readtextline(char (&buffer)[N], FILE* stream)
+{
+    static_assert(N >= 3, "a line buffer holds a character, the line end and the terminator");
+    return textiodetail::readtextline(buffer, N, stream);
+}
 
 // A character buffer of known size for a "%s" conversion.
 struct ScanText {

@@ -37,8 +37,8 @@ struct Column {
 // One line of at most kLineChars characters without its line end; false at end of file.
 bool readline(std::string& line)
 {
-    char buffer[kLineChars + 3];
-    if (importStream == nullptr || readtextline(buffer, kLineChars + 1, importStream) == nullptr)
+    char buffer[kLineChars + 2];
+    if (importStream == nullptr || readtextline(buffer, importStream) == nullptr)
         return false;
     size_t n = 0;
     while (n < kLineChars && buffer[n] != '\0' && buffer[n] != '\n' && buffer[n] != '\r')

@@ -140,7 +140,7 @@ void readatomlist()
     bool aborted = false;
     int lineNumber = 0, shortLines = 0, firstShort = 0;
     char line[kLineChars + 1];
-    while (readtextline(line, kLineChars, f) != nullptr) {
+    while (readtextline(line, f) != nullptr) {
         ++lineNumber;
         const std::vector<std::string> words = splitwords(line);
         if (words.empty())

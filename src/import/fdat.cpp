@@ -45,13 +45,13 @@ bool failed(int stage)
 }
 
 // The whole next line (the rest of a long one passed over); false at end of file.
-bool nextline(FILE* f, char* line)
+bool nextline(FILE* f, char (&line)[kLineSize + 1])
 {
-    if (readtextline(line, kLineSize, f) == nullptr)
+    if (readtextline(line, f) == nullptr)
         return false;
     if (std::strchr(line, '\n') == nullptr) {
-        char rest[kLineSize + 2];
-        while (readtextline(rest, kLineSize, f) != nullptr && std::strchr(rest, '\n') == nullptr) {
+        char rest[kLineSize + 1];
+        while (readtextline(rest, f) != nullptr && std::strchr(rest, '\n') == nullptr) {
         }
     }
     return true;
@@ -62,7 +62,7 @@ std::vector<long> listentries(int& entries)
 {
     std::vector<long> where;
     FILE* f = fortfile();
-    char line[kLineSize + 2];
+    char line[kLineSize + 1];
     entries = 0;
     for (long at = std::ftell(f); nextline(f, line); at = std::ftell(f)) {
         if (line[0] != '#')

@@ -630,8 +630,8 @@ int fortreadv(const char* format, const char* conv, const FortTarget* targets, i
     }
     // A line of up to 128 characters comes back whole with its line end; a longer one as its
     // first 128 characters, and the rest of it is passed over.
-    char line[kFortRecordChars + 4];
-    if (readtextline(line, kFortRecordChars + 2, fort.file) == nullptr) {
+    char line[kFortRecordChars + 3];
+    if (readtextline(line, fort.file) == nullptr) {
         fort.status = kFortEnd;
         return 0;
     }
@@ -644,8 +644,8 @@ int fortreadv(const char* format, const char* conv, const FortTarget* targets, i
             ++length; // a shorter line keeps its line end
     } else {
         over = true;
-        char rest[kFortRecordChars + 4];
-        while (readtextline(rest, kFortRecordChars + 2, fort.file) != nullptr)
+        char rest[kFortRecordChars + 3];
+        while (readtextline(rest, fort.file) != nullptr)
             if (std::strchr(rest, '\n') != nullptr)
                 break;
     }

@@ -97,7 +97,7 @@ bool FreeFormParser::ReadLine()
     char buffer[kLineChars + 2];
     for (;;) {
         if (importStream == nullptr ||
-            readtextline(buffer, kLineChars + 1, importStream) == nullptr) {
+            readtextline(buffer, importStream) == nullptr) {
             atEnd_ = true;
             line_[0] = '\0';
             length_ = 0;

@@ -1,8 +1,12 @@
 // The FULLPROF reader. Every read carries the step label of the format's line group it
 // belongs to (1, 2, ... 11.41 ...); a read that meets the end of the file, and a count of a
 // control line that is negative, end the import with "Error reading file - line: %f" and that
-// label. The file is read twice: the first pass lists the phases, the second reads the phases
-// up to the chosen one and keeps only that one's operators and atoms.
+// label. Options whose lines the reader does not know (a resolution file, background kinds -4 and
+// below -5, helical, moment and ternary phase options, distance output other than Jdi = 3) and
+// cell lines that give no cell are refused with the file and line. The file is read twice: the
+// first pass lists the phases (a phase after the first that cannot be read ends the list, with a
+// warning), the second reads the phases up to the chosen one and keeps only that one's
+// operators and atoms.
 #include "import/fullprof.h"
 
 #include "base/appstate.h"
@@ -10,6 +14,7 @@
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
+#include "import/readercell.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -36,6 +41,12 @@ constexpr double kSetEnd = -100.0; // first number of the last line of a scatter
 // A failed read or a refused count, with its step label.
 struct ReadFailed {
     double label;
+};
+
+// A block or option of the format that the reader does not take, or a line that does not say
+// what its place in the file needs; the text names the file and the line.
+struct Unsupported {
+    std::string text;
 };
 
 bool lineend(char c)
@@ -74,20 +85,48 @@ class FullprofReader {
 public:
     explicit FullprofReader(ImportHeader& header) : h_(header) {}
     // One pass over the file; chosen 0 lists the phases, else phases 1..chosen are read and
-    // the chosen one is kept. Throws ReadFailed. Returns the number of phases listed.
+    // the chosen one is kept. Throws ReadFailed or Unsupported. Returns the number of phases
+    // listed: in the listing pass, a phase after the first that cannot be read ends the list
+    // there, and Cut() says why.
     int Pass(int chosen);
+    const std::string& Cut() const { return cut_; }
 
 private:
     ImportHeader& h_;
-    char line_[kImportLineSize + 2] = {};
+    ImportLine line_ = {};
+    std::string cut_;
     Control c_;
     double line4Third_ = 0;
     int32_t profileStrain_ = 0, profileSize_ = 0; // strain and size models of the phase
 
+    int lineNumber_ = 0;
+    bool lineEnded_ = true; // the last piece read ended its line
+
+    // The next line that does not start with "!" and holds more than blanks, counted.
     void Read(double label)
     {
-        if (!readnoncomment(line_))
-            throw ReadFailed{label};
+        while (Piece()) {
+            if (line_[0] == '!')
+                continue;
+            for (int i = 0; i < kImportLineSize && !lineend(line_[i]); ++i)
+                if (line_[i] != ' ')
+                    return;
+        }
+        throw ReadFailed{label};
+    }
+    bool Piece()
+    {
+        if (readtextline(line_, importStream) == nullptr)
+            return false;
+        if (lineEnded_)
+            ++lineNumber_;
+        lineEnded_ = std::strchr(line_, '\n') != nullptr;
+        return true;
+    }
+    [[noreturn]] void Refuse(const std::string& reason) const
+    {
+        throw Unsupported{std::string(AppState.importFilePath) + ", line " +
+                          std::to_string(lineNumber_) + ": " + reason};
     }
     void Skip(double label, long count = 1)
     {
@@ -101,6 +140,7 @@ private:
     }
     void Head();
     void ReadPhase(int p, bool keep);
+    void Distances();
     void Atoms(const Phase& ph, bool keep);
     void Profile(const Phase& ph);
 };
@@ -108,7 +148,7 @@ private:
 void FullprofReader::Head()
 {
     // [1] The title, after "COMM" or "FREE" and up to two blanks.
-    if (readtextline(line_, kImportLineSize + 1, importStream) == nullptr)
+    if (!Piece())
         throw ReadFailed{1};
     size_t start = 0;
     if (std::strncmp(line_, "COMM", 4) == 0 || std::strncmp(line_, "FREE", 4) == 0) {
@@ -132,6 +172,13 @@ void FullprofReader::Head()
     c_.nsc = f[5] == INT_MIN ? INT_MAX : std::abs(f[5]);
     c_.cry = f[14];
     Refuse(2, c_.nex);
+    if (f[11] != 0)
+        Refuse("a resolution function read from a file (Res = " + std::to_string(f[11]) +
+               " on the control line) is not read");
+    // Background kinds: 0 and below -1 are polynomial and series blocks after line 10.1 (of
+    // them -4 and below -5 are not read); above 1 a list of points.
+    if (c_.cry == 0 && (c_.nba == -4 || c_.nba < -5))
+        Refuse("background kind Nba = " + std::to_string(c_.nba) + " is not read");
     if (c_.nph < 1)
         c_.nph = 1;
     if (c_.nph > kPhaseLimit) {
@@ -150,9 +197,10 @@ void FullprofReader::Head()
     }
     Skip(5);
     if (c_.cry == 0) {
-        const long nba = c_.nba;
-        if (std::labs(nba) > 1 && nba != -2 && nba != -3)
-            Skip(6, std::labs(nba));
+        // Nba above 1 lists that many background points; the negative kinds are blocks of
+        // coefficients after line 10.1.
+        if (c_.nba > 1)
+            Skip(6, c_.nba);
         Skip(7, c_.nex);
     }
     for (long s = 0; s < c_.nsc; ++s) {
@@ -183,6 +231,9 @@ void FullprofReader::Head()
                 Skip(10.1, 2);
             if (c_.nba == -1)
                 Skip(10.3, 4);
+        } else if (c_.nba == -5) {
+            // Chebyshev polynomial: 24 coefficients, four lines of six, each with its codes.
+            Skip(10.5, 8);
         }
     }
 }
@@ -273,11 +324,9 @@ void FullprofReader::Profile(const Phase& ph)
     Read(11.71);
     double cell[6] = {};
     if (sscanwholefields(line_, "%f %f %f %f %f %f", &cell[0], &cell[1], &cell[2], &cell[3],
-                         &cell[4], &cell[5]) != 6)
-        throw ReadFailed{11.71};
-    for (int i = 0; i < 3; ++i)
-        if (!(cell[i] > 0) || !(cell[i + 3] > 0 && cell[i + 3] < 180))
-            throw ReadFailed{11.71};
+                         &cell[4], &cell[5]) != 6 ||
+        !possiblecell(cell))
+        Refuse("the cell line of the phase gives no cell: \"" + trimmed(text(line_)) + "\"");
     std::copy(cell, cell + 6, h_.cell);
     h_.cellFound = 1;
     Skip(11.72), Skip(11.81), Skip(11.82);
@@ -291,6 +340,22 @@ void FullprofReader::Profile(const Phase& ph)
     }
     profileStrain_ = c_.job >= 0 ? strain : 0;
     profileSize_ = c_.job >= 0 ? size : 0;
+}
+
+// The lines of a distance and angle calculation (Jdi = 3): the largest distance and angle,
+// and, where the line asks for bond-valence sums (BVS), the numbers of cations and anions and
+// their names, one line each.
+void FullprofReader::Distances()
+{
+    Read(11.22);
+    std::string words = text(line_);
+    for (char& ch : words)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (words.find("BVS") == std::string::npos)
+        return;
+    Skip(11.23);
+    Skip(11.24);
+    Skip(11.25);
 }
 
 void FullprofReader::ReadPhase(int p, bool keep)
@@ -309,10 +374,20 @@ void FullprofReader::ReadPhase(int p, bool keep)
         Refuse(11.2, count);
     int32_t line1121Fourth = 0;
     if (ph.more != 0) {
+        // Jvi Jdi Hel Sol Mom Ter.
         Read(11.21);
-        int32_t v[4] = {};
-        sscanwholefields(line_, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
+        int32_t v[6] = {};
+        sscanwholefields(line_, "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
         line1121Fourth = v[3];
+        const char* const names[6] = {"Jvi", "Jdi", "Hel", "Sol", "Mom", "Ter"};
+        for (int k : {2, 4, 5})
+            if (v[k] != 0)
+                Refuse(std::string("phase option ") + names[k] + " = " + std::to_string(v[k]) +
+                       " is not read");
+        if (v[1] == 3)
+            Distances();
+        else if (v[1] != 0)
+            Refuse("phase option Jdi = " + std::to_string(v[1]) + " is not read");
     }
     // [11.3] The symbol; a magnetic phase may carry one more line.
     Read(11.3);
@@ -400,8 +475,21 @@ int FullprofReader::Pass(int chosen)
 {
     Head();
     const int phases = chosen == 0 ? c_.nph : std::min(chosen, static_cast<int>(c_.nph));
-    for (int p = 1; p <= phases; ++p)
-        ReadPhase(chosen == 0 ? p : 0, chosen != 0 && p == chosen);
+    for (int p = 1; p <= phases; ++p) {
+        try {
+            ReadPhase(chosen == 0 ? p : 0, chosen != 0 && p == chosen);
+        } catch (const ReadFailed& failure) {
+            if (chosen != 0 || p == 1)
+                throw;
+            cut_ = readfailuretext(failure.label);
+            return p - 1;
+        } catch (const Unsupported& failure) {
+            if (chosen != 0 || p == 1)
+                throw;
+            cut_ = failure.text;
+            return p - 1;
+        }
+    }
     return phases;
 }
 
@@ -430,6 +518,12 @@ bool readfullprof(bool fileOpen)
     try {
         FullprofReader first(h);
         const int phases = first.Pass(0);
+        if (!first.Cut().empty())
+            warningmessage("%s\n%s", first.Cut().c_str(),
+                           phases == 1 ? "Only the first phase can be imported."
+                                       : ("Only the first " + std::to_string(phases) +
+                                          " phases can be imported.")
+                                             .c_str());
         int chosen = 1;
         if (phases > 1) {
             chosen = choosedataset();
@@ -447,6 +541,10 @@ bool readfullprof(bool fileOpen)
     } catch (const ReadFailed& failure) {
         if (failure.label > 0)
             readfailure(failure.label);
+        closeimport();
+        return false;
+    } catch (const Unsupported& failure) {
+        errormessage("%s", failure.text.c_str());
         closeimport();
         return false;
     }

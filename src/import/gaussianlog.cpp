@@ -141,16 +141,26 @@ bool LogReader::CoordinateTable(Table& table)
     }
     Table t;
     t.present = true;
-    for (;;) {
-        if (!NextLine())
-            return Fail(kEndOfFile);
+    // The rows end at the closing rule; a table that the log cut off ends at the end of the
+    // file or at a line that is no row (its first word not a centre number: the next section).
+    for (int rows = 0;; ++rows) {
+        if (!NextLine()) {
+            if (rows == 0 || in_.failed())
+                return Fail(kEndOfFile);
+            break;
+        }
         if (contains(line_, kTableRule))
             break;
         int32_t centre, z, kind;
         double x, y, w;
         if (sscanwholefields(line_.c_str(), "%d %d %d %lf %lf %lf", &centre, &z, &kind, &x, &y,
-                             &w) != 6)
+                             &w) != 6) {
+            if (rows > 0 && sscanwholefields(line_.c_str(), "%d", &centre) != 1) {
+                pending_ = true;
+                break;
+            }
             return Fail("Error reading Cartesian coordinates");
+        }
         if (z < 1) {
             if (t.skipped++ == 0)
                 t.skippedLine = in_.lineNumber();

@@ -107,18 +107,8 @@ void savemodes(const GaussianMolecule& m)
 bool opengaussianfile(int code, bool fileOpen, LineReader& in)
 {
     setimportformat(code);
-    if (!fileOpen) {
-        if (!askimportoptions() || openimportfile(false) == nullptr)
-            return false;
-    } else if (importStream != nullptr) {
-        // The line reader opens the chosen file itself.
-        std::fclose(importStream);
-        importStream = nullptr;
-    }
-    if (!in.open(AppState.importFilePath)) {
-        errormessage("%s", in.openError().c_str());
+    if (!openimportlines(fileOpen, in))
         return false;
-    }
     resetstructure(code);
     if (!growinputatoms(kFirstAtoms))
         return false;

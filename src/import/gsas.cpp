@@ -88,7 +88,7 @@ private:
 
 bool GsasReader::Next()
 {
-    if (readtextline(line_, kRecordChars + 1, importStream) == nullptr)
+    if (readtextline(line_, importStream) == nullptr)
         return false;
     ++lineNumber_;
     return true;

@@ -28,8 +28,8 @@ enum Layout { kNone = 0, kCol = 1, kColl = 2, kId = 3, kColDate = 4, kDataFor = 
 // Reads one line of at most kImportLineSize characters without its line end.
 bool readline(std::string& line)
 {
-    char buffer[kImportLineSize + 2];
-    if (importStream == nullptr || readtextline(buffer, kImportLineSize + 1, importStream) == nullptr)
+    ImportLine buffer;
+    if (importStream == nullptr || readtextline(buffer, importStream) == nullptr)
         return false;
     size_t n = 0;
     while (n < kImportLineSize && buffer[n] != '\0' && buffer[n] != '\n' && buffer[n] != '\r')
@@ -344,6 +344,23 @@ void IcsdLayout::Title(int column)
     copyimporttext(h_.title, trimright(Columns(column, kTitleChars)).c_str());
 }
 
+bool IcsdLayout::TitleLine(const char* mineral, const char* name, int column)
+{
+    if (Begins(mineral)) {
+        if (!haveMineral_)
+            Title(column);
+        haveMineral_ = true;
+        return true;
+    }
+    if (Begins(name)) {
+        if (!haveMineral_ && !haveName_)
+            Title(column);
+        haveName_ = true;
+        return true;
+    }
+    return false;
+}
+
 void IcsdLayout::AddAtom(const std::string& element, const std::string& number,
                          const std::string& x, const std::string& y, const std::string& z)
 {
@@ -409,6 +426,29 @@ void IcsdLayout::Symmetry(int column)
     const std::string op = withoutblanks(From(column));
     if (!op.empty() && addsymline(op.c_str()))
         h_.hasSymOps = 1;
+}
+
+void IcsdLayout::CardKeyword(bool cutAtParenthesis, Prefix cellPrefix)
+{
+    if (Begins("SGR")) {
+        SpaceGroup(cutAtParenthesis);
+    } else if (Begins("CELL")) {
+        const std::vector<std::string> words = icsdwords(line_);
+        if (words.size() != 7)
+            errormessage("Error reading CELL line");
+        else
+            Cell(words, 1, cellPrefix);
+    } else if (Begins("SYM")) {
+        Symmetry(7);
+    }
+}
+
+bool IcsdColRecords::Start(int& code) const
+{
+    if (!Begins("COL"))
+        return false;
+    code = icsdcolcode(line_);
+    return true;
 }
 
 bool IcsdLayout::Read()

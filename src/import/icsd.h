@@ -59,6 +59,9 @@ class IcsdLayout
     bool BlankColumns(int first, int last) const;
     // The title from a column of the file line, 75 characters.
     void Title(int column);
+    // A title line: the first mineral-name line gives the title, else the first name line;
+    // later ones are passed over. The title stands from the column. False for any other line.
+    bool TitleLine(const char* mineral, const char* name, int column);
     // Adds an atom; a coordinate that does not read says so and adds nothing.
     void AddAtom(const std::string& element, const std::string& number, const std::string& x,
                  const std::string& y, const std::string& z);
@@ -73,6 +76,9 @@ class IcsdLayout
     void Cell(const std::vector<std::string>& words, size_t first, Prefix prefix);
     // The operator from a column to the end of the line, blanks removed.
     void Symmetry(int column);
+    // The keyword lines of the card layouts: "SGR" (the symbol, cut at "(" when asked),
+    // "CELL" (seven words: "Error reading CELL line" otherwise) and "SYM"; others pass.
+    void CardKeyword(bool cutAtParenthesis, Prefix cellPrefix);
     // Called for every line while the data set is being read; false ends it.
     virtual bool Line() = 0;
     // While selecting: whether the line names a data set, and its collection code.
@@ -85,6 +91,19 @@ class IcsdLayout
   private:
     bool card_;
     int offset_; // index of column 1 of the file line in line_, negated
+    bool haveMineral_ = false, haveName_ = false; // title lines met
+};
+
+// The layouts whose records open with a " COL" marker line (1 and 4): the collection code
+// follows the word "Code".
+class IcsdColRecords : public IcsdLayout
+{
+  public:
+    using IcsdLayout::IcsdLayout;
+
+  protected:
+    bool Start(int& code) const override;
+    bool End() const override { return Begins("COL"); }
 };
 
 // The value of a number with an optional standard uncertainty: "5.640(2)" reads 5.64. The

@@ -7,23 +7,14 @@
 namespace
 {
 
-class IcsdCol : public IcsdLayout
+class IcsdCol : public IcsdColRecords
 {
   public:
-    using IcsdLayout::IcsdLayout;
+    using IcsdColRecords::IcsdColRecords;
 
   private:
     bool inAtoms_ = false, inAniso_ = false;
-    bool haveMineral_ = false, haveName_ = false;
 
-    bool Start(int& code) const override
-    {
-        if (!Begins("COL"))
-            return false;
-        code = icsdcolcode(line_);
-        return true;
-    }
-    bool End() const override { return Begins("COL"); }
     bool Line() override;
     void AtomLine();
 };
@@ -38,18 +29,8 @@ bool IcsdCol::Line()
         inAniso_ = true;
         return true;
     }
-    if (Begins("MINR")) {
-        if (!haveMineral_)
-            Title(7);
-        haveMineral_ = true;
+    if (TitleLine("MINR", "NAME", 7))
         return true;
-    }
-    if (Begins("NAME")) {
-        if (!haveMineral_ && !haveName_)
-            Title(7);
-        haveName_ = true;
-        return true;
-    }
     if (inAtoms_) {
         if (!BlankColumns(2, 6)) {
             inAtoms_ = false;
@@ -67,16 +48,8 @@ bool IcsdCol::Line()
     if (Begins("ITF ")) {
         if (icsdwords(line_).size() < 4)
             errormessage("Error reading ITF line");
-    } else if (Begins("SGR")) {
-        SpaceGroup(true);
-    } else if (Begins("CELL")) {
-        const std::vector<std::string> words = icsdwords(line_);
-        if (words.size() != 7)
-            errormessage("Error reading CELL line");
-        else
-            Cell(words, 1, Prefix::DropTwo);
-    } else if (Begins("SYM")) {
-        Symmetry(7);
+    } else {
+        CardKeyword(true, Prefix::DropTwo);
     }
     return true;
 }

@@ -7,23 +7,14 @@
 namespace
 {
 
-class IcsdColDate : public IcsdLayout
+class IcsdColDate : public IcsdColRecords
 {
   public:
-    using IcsdLayout::IcsdLayout;
+    using IcsdColRecords::IcsdColRecords;
 
   private:
     bool inAtoms_ = false, inAniso_ = false, inIso_ = false;
-    bool haveMineral_ = false, haveName_ = false;
 
-    bool Start(int& code) const override
-    {
-        if (!Begins("COL"))
-            return false;
-        code = icsdcolcode(line_);
-        return true;
-    }
-    bool End() const override { return Begins("COL"); }
     bool Line() override;
     void AtomLine();
 };
@@ -38,18 +29,8 @@ bool IcsdColDate::Line()
             inAtoms_ = true;
             return true;
         }
-        if (Begins("MINR")) {
-            if (!haveMineral_)
-                Title(7);
-            haveMineral_ = true;
+        if (TitleLine("MINR", "NAME", 7))
             return true;
-        }
-        if (Begins("NAME")) {
-            if (!haveMineral_ && !haveName_)
-                Title(7);
-            haveName_ = true;
-            return true;
-        }
         if (Begins("RVAL")) {
             inIso_ = true;
             return true;
@@ -86,17 +67,7 @@ bool IcsdColDate::Line()
         if (words > 0)
             errormessage("Error reading iso tf line");
     }
-    if (Begins("SGR")) {
-        SpaceGroup(true);
-    } else if (Begins("CELL")) {
-        const std::vector<std::string> words = icsdwords(line_);
-        if (words.size() != 7)
-            errormessage("Error reading CELL line");
-        else
-            Cell(words, 1, Prefix::DropTwo);
-    } else if (Begins("SYM")) {
-        Symmetry(7);
-    }
+    CardKeyword(true, Prefix::DropTwo);
     return true;
 }
 

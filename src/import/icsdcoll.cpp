@@ -16,7 +16,6 @@ class IcsdColl : public IcsdLayout
 
   private:
     bool inAtoms_ = false, inAniso_ = false;
-    bool haveMineral_ = false, haveName_ = false;
 
     bool Banner() const { return Columns(2, 9) == "**** COLL"; }
     bool Start(int& code) const override
@@ -43,18 +42,8 @@ bool IcsdColl::Line()
         inAniso_ = true;
         return true;
     }
-    if (Begins("MINR")) {
-        if (!haveMineral_)
-            Title(7);
-        haveMineral_ = true;
+    if (TitleLine("MINR", "NAME", 7))
         return true;
-    }
-    if (Begins("NAME")) {
-        if (!haveMineral_ && !haveName_)
-            Title(7);
-        haveName_ = true;
-        return true;
-    }
     if (inAtoms_) {
         if (BeginsExact("REM") || BeginsExact("RVAL") || line_.empty()) {
             inAtoms_ = false;
@@ -78,16 +67,7 @@ bool IcsdColl::Line()
         else
             return true; // isotropic factor, not kept
     }
-    if (Begins("SGR")) {
-        SpaceGroup(false);
-    } else if (Begins("CELL")) {
-        if (words.size() != 7)
-            errormessage("Error reading CELL line");
-        else
-            Cell(words, 1, Prefix::ToEquals);
-    } else if (Begins("SYM")) {
-        Symmetry(7);
-    }
+    CardKeyword(false, Prefix::ToEquals);
     return true;
 }
 

@@ -19,7 +19,6 @@ class IcsdDataFor : public IcsdLayout
 
   private:
     bool inAtoms_ = false, inAniso_ = false, hasOxidation_ = false;
-    bool haveMineral_ = false, haveChemical_ = false;
 
     bool Start(int& code) const override
     {
@@ -52,18 +51,8 @@ bool IcsdDataFor::Line()
         inAniso_ = true;
         return true;
     }
-    if (Begins("Min Name")) {
-        if (!haveMineral_)
-            Title(13);
-        haveMineral_ = true;
+    if (TitleLine("Min Name", "Chem Name", 13))
         return true;
-    }
-    if (Begins("Chem Name")) {
-        if (!haveMineral_ && !haveChemical_)
-            Title(13);
-        haveChemical_ = true;
-        return true;
-    }
     bool anisoStep = inAniso_;
     if (inAtoms_) {
         if (Begins("*end")) {

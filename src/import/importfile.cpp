@@ -90,9 +90,9 @@ FILE* openimportfile(bool open)
     return f;
 }
 
-bool readnoncomment(char* line)
+bool readnoncomment(ImportLine& line)
 {
-    while (importStream != nullptr && readtextline(line, kImportLineSize + 1, importStream)) {
+    while (importStream != nullptr && readtextline(line, importStream)) {
         if (line[0] == '!')
             continue;
         for (int i = 0; i < kImportLineSize && !lineend(line[i]); ++i)
@@ -102,9 +102,9 @@ bool readnoncomment(char* line)
     return false;
 }
 
-bool readnonblank(char* line)
+bool readnonblank(ImportLine& line)
 {
-    while (importStream != nullptr && readtextline(line, kImportLineSize + 1, importStream))
+    while (importStream != nullptr && readtextline(line, importStream))
         if (!lineend(line[0]))
             return true;
     return false;

@@ -37,13 +37,23 @@ bool askimportoptions();
 // for a path of 256 characters or more ("File name too long: %s").
 FILE* openimportfile(bool open);
 
-// Line skippers over importStream into a buffer of at least kImportLineSize + 1 bytes, lines
-// of at most kImportLineSize characters. readnoncomment: the next line that does not start
-// with "!" and holds a non-blank character; readnonblank: the next line that does not start
+// Line skippers over importStream into the reader's line array, which holds a line of at most
+// kImportLineSize characters, its "\n" and the terminator (a longer line goes on as the next
+// one). readnoncomment: the next line that does not start with "!" and holds a non-blank
+// character among its first kImportLineSize; readnonblank: the next line that does not start
 // with its end. False at end of file.
 constexpr int kImportLineSize = 127;
-bool readnoncomment(char* line);
-bool readnonblank(char* line);
+constexpr int kImportLineBuffer = kImportLineSize + 2;
+using ImportLine = char[kImportLineBuffer];
+bool readnoncomment(ImportLine& line);
+bool readnonblank(ImportLine& line);
+
+// For readers that read whole lines through the line reader, which names file and line in its
+// messages: asks for the options and the file as openimportfile does (unless fileOpen: the
+// file was chosen before and importStream is closed) and opens the file in the reader. False on
+// Cancel, or after a message that the file cannot be opened.
+class LineReader;
+bool openimportlines(bool fileOpen, LineReader& in);
 
 // Stores the name of data set n (1-based, in file order, cut to 31 characters) and counts
 // it; n over 100 gives "More than 100 data sets: remainder ignored" and false.

@@ -1,6 +1,6 @@
 // The IZA reader. Keyword lines may come in any order before "Atomic coordinates"; lines it
-// does not know are passed over. The cell counts as found only when both cell lines were read
-// and describe a cell.
+// does not know are passed over. The cell counts as found only when both cell lines were read;
+// cell lines that describe no cell refuse the file.
 #include "import/iza.h"
 
 #include "base/appstate.h"
@@ -8,6 +8,7 @@
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
+#include "import/readercell.h"
 #include "platform/msgservice.h"
 
 #include <cmath>
@@ -54,23 +55,13 @@ bool cellline(const char* line, double v[3])
     return n > 0;
 }
 
-bool validcell(const double* cell)
+// False after a message: the cell lines give no cell.
+bool readfile(ImportHeader& h)
 {
-    double c[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!(cell[i] > 0.01 && cell[i] < 1e6 && cell[3 + i] > 0 && cell[3 + i] < 180))
-            return false;
-        c[i] = std::cos(cell[3 + i] * M_PI / 180.0);
-    }
-    return 1 - c[0] * c[0] - c[1] * c[1] - c[2] * c[2] + 2 * c[0] * c[1] * c[2] > 1e-9;
-}
-
-void readfile(ImportHeader& h)
-{
-    char line[kImportLineSize + 1];
+    ImportLine line;
     bool titleSeen = false, atoms = false, lengths = false, angles = false;
-    int lineNo = 0;
-    while (readtextline(line, kImportLineSize + 1, importStream) != nullptr) {
+    int lineNo = 0, cellLine = 0;
+    while (readtextline(line, importStream) != nullptr) {
         ++lineNo;
         if (line[0] == '\n')
             continue;
@@ -129,7 +120,7 @@ void readfile(ImportHeader& h)
                 }
             }
             double v[3];
-            if (readtextline(line, kImportLineSize + 1, importStream) == nullptr) {
+            if (readtextline(line, importStream) == nullptr) {
                 errormessage("a, b, c line not found");
             } else if (!cellline(line, v)) {
                 errormessage("Error reading a, b, c line");
@@ -138,7 +129,7 @@ void readfile(ImportHeader& h)
                 for (int i = 0; i < 3; ++i)
                     h.cell[i] = v[i];
             }
-            if (readtextline(line, kImportLineSize + 1, importStream) == nullptr) {
+            if (readtextline(line, importStream) == nullptr) {
                 errormessage("alpha, beta, gamma line not found");
             } else if (!cellline(line, v)) {
                 errormessage("Error reading alpha, beta, gamma line");
@@ -148,13 +139,20 @@ void readfile(ImportHeader& h)
                     h.cell[3 + i] = v[i];
             }
             lineNo += 2;
+            cellLine = lineNo - 1;
         } else if (startsnocase(line, "Atomic coordinates")) {
             atoms = true;
         }
     }
-    h.cellFound = lengths && angles && validcell(h.cell) ? 1 : 0;
+    h.cellFound = lengths && angles ? 1 : 0;
+    if (h.cellFound && !possiblecell(h.cell)) {
+        errormessage("%s, lines %d-%d: no cell: %s", AppState.importFilePath, cellLine,
+                     cellLine + 1, celltext(h.cell).c_str());
+        return false;
+    }
     if (!atoms)
         errormessage("End of file or read error");
+    return true;
 }
 
 } // namespace
@@ -186,9 +184,10 @@ bool readiza(bool fileOpen)
     h.latticeIndex = 1;
     h.uniqueAxis = 1;
     h.acentric = 0;
-    readfile(h);
+    const bool read = readfile(h);
     std::fclose(importStream);
     importStream = nullptr;
-    finishimport(true, h);
-    return true;
+    if (read)
+        finishimport(true, h);
+    return read;
 }

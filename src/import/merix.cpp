@@ -83,16 +83,16 @@ private:
             throw ReadError{};
         return v;
     }
-    void Line(char* buffer);
+    void Line(char (&buffer)[kLineChars + 2]);
     void RestOfLine();
     void Atom();
     bool ClosingBlock();
 };
 
 // A whole line, its end cut; the end of the file is an error.
-void MerixReader::Line(char* buffer)
+void MerixReader::Line(char (&buffer)[kLineChars + 2])
 {
-    if (readtextline(buffer, kLineChars + 1, f_) == nullptr)
+    if (readtextline(buffer, f_) == nullptr)
         throw ReadError{};
     buffer[std::strcspn(buffer, "\r\n")] = '\0';
 }
@@ -100,7 +100,7 @@ void MerixReader::Line(char* buffer)
 void MerixReader::RestOfLine()
 {
     char buffer[kLineChars + 2];
-    while (readtextline(buffer, kLineChars + 1, f_) != nullptr)
+    while (readtextline(buffer, f_) != nullptr)
         if (std::strchr(buffer, '\n') != nullptr)
             return;
 }
@@ -359,7 +359,7 @@ bool parsemerix(FILE* stream, ImportHeader& header)
     header = ImportHeader{};
     header.acentric = 1;
     char line[kLineChars + 2];
-    if (readtextline(line, kLineChars + 1, stream) == nullptr) {
+    if (readtextline(line, stream) == nullptr) {
         errormessage("Error reading file");
         return false;
     }

@@ -67,7 +67,7 @@ bool readmerixkeywords(FILE* stream, ImportHeader& h)
     bool pending = false; // an atom begun by ATBAS1 and not yet added
     char line[kLineChars + 1];
     for (;;) {
-        if (readtextline(line, kLineChars, stream) == nullptr) {
+        if (readtextline(line, stream) == nullptr) {
             if (std::ferror(stream))
                 return readfailed("");
             return true;

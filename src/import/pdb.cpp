@@ -129,7 +129,7 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
     char altChosen = ' ';
     int lineNo = 0;
     ModelData.title[0] = '\0';
-    while (readtextline(line, kLineChars + 1, importStream) != nullptr) {
+    while (readtextline(line, importStream) != nullptr) {
         ++lineNo;
         for (char* p = line; *p != '\0'; ++p)
             if (*p == '\n')

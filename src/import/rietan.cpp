@@ -30,13 +30,13 @@ public:
     bool Read(ImportHeader& h);
 
 private:
-    char line_[kLineSize + 2] = {};
+    char line_[kLineSize + 1] = {};
     int lineNumber_ = 0;
 
     // The next line; false (with the line that was missing in the message) at end of file.
     bool Next()
     {
-        if (importStream != nullptr && readtextline(line_, kLineSize, importStream) != nullptr) {
+        if (importStream != nullptr && readtextline(line_, importStream) != nullptr) {
             ++lineNumber_;
             line_[std::strcspn(line_, "\r\n")] = '\0';
             return true;

@@ -405,7 +405,7 @@ Outcome ShelxReader::Read()
                          kLineLimit);
             break;
         }
-        if (readtextline(buffer, kReadChars + 1, files_.back().stream) == nullptr) {
+        if (readtextline(buffer, files_.back().stream) == nullptr) {
             errormessage("End of file or read error");
             std::strcpy(buffer, "END\n");
         } else {

@@ -1,15 +1,20 @@
 // The WIEN2K reader. Every number is read from exactly its columns; every read names its
 // stage (1 title, 2 lattice line, 3 the line after it, 4 cell, 5 atom lines, 5.1 multiplicity
-// and name lines, 6 symmetry), which the read-failure message shows.
+// and name lines, 6 symmetry), which the read-failure message shows. A cell no lattice can have
+// and a symmetry row that names no coordinate are refused with the file and line.
 #include "import/wien2k.h"
 
 #include "base/appstate.h"
 #include "base/roundtoint.h"
+#include "base/strutil.h"
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
+#include "import/readercell.h"
+#include "platform/linereader.h"
 #include "platform/msgservice.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,27 +68,64 @@ int latticeindex(const std::string& code)
     return 1;
 }
 
+// The angles a lattice type fixes: the hexagonal lattice and the face- and body-centred ones,
+// which the format keeps to orthogonal axes. The R lattice's angles come from its hexagonal
+// axes. Null: the file's angles stand.
+const double* fixedangles(const std::string& code)
+{
+    static const double kHexagonal[3] = {90, 90, 120};
+    static const double kOrthogonal[3] = {90, 90, 90};
+    if (code == "H")
+        return kHexagonal;
+    if (code == "F" || code == "B")
+        return kOrthogonal;
+    return nullptr;
+}
+
 class Wien2kReader {
 public:
+    explicit Wien2kReader(LineReader& in) : in_(in) {}
+    // False after a message: the file ended early (the stage is named) or holds what no
+    // structure can be.
     bool Read(ImportHeader& h);
 
 private:
-    char line_[kImportLineSize + 1] = {};
+    LineReader& in_;
+    const char* line_ = "";
+    std::string text_;
     double failedAt_ = 0;
+    int misnamedAtoms_ = 0, firstMisnamed_ = 0;
 
+    // The next line that does not start with "!" and holds more than blanks.
     bool Next(double stage)
     {
-        if (readnoncomment(line_))
+        while (in_.next()) {
+            text_ = in_.line();
+            if (text_.empty() || text_[0] == '!' || text_.find_first_not_of(' ') == std::string::npos)
+                continue;
+            line_ = text_.c_str();
             return true;
+        }
         failedAt_ = stage;
         return false;
     }
     bool Fail()
     {
-        readfailure(failedAt_);
+        if (in_.failed())
+            errormessage("%s", in_.readError().c_str());
+        else
+            readfailure(failedAt_);
+        return false;
+    }
+    bool Refuse(const std::string& reason)
+    {
+        errormessage("%s", in_.error(reason).c_str());
         return false;
     }
     void SpaceGroup(ImportHeader& h);
+    bool Cell(ImportHeader& h, const std::string& code, bool angstrom);
+    bool Atom();
+    bool Operation(std::string& text);
 };
 
 // From column 31: the number, "_" or a blank, the Hermann-Mauguin symbol.
@@ -106,87 +148,138 @@ void Wien2kReader::SpaceGroup(ImportHeader& h)
     }
 }
 
-bool Wien2kReader::Read(ImportHeader& h)
+// The cell line: lengths in bohr (in angstrom where the calculation mode line says so), the
+// angles those of the lattice where it fixes them.
+bool Wien2kReader::Cell(ImportHeader& h, const std::string& code, bool angstrom)
 {
-    h.acentric = 1;
-    if (readtextline(line_, kImportLineSize + 1, importStream) == nullptr) {
-        failedAt_ = 1;
-        return Fail();
-    }
-    copyimporttext(h.title, columns(line_, 1, 69).c_str());
-    if (!Next(2))
-        return Fail();
-    h.latticeIndex = latticeindex(trimmed(columns(line_, 1, 3)));
-    const long atoms = integer(line_, 28, 30);
-    SpaceGroup(h);
-    if (!Next(3) || !Next(4))
-        return Fail();
     double cell[6];
     for (int i = 0; i < 6; ++i)
         cell[i] = real(line_, 1 + 10 * i, 10 + 10 * i);
-    if (h.latticeIndex == 7 && cell[0] != 0.0) {
+    if (code == "R") {
         const double a = cell[0], c = cell[2];
+        if (!(a > 0.0 && c > 0.0))
+            return Refuse("no hexagonal axes a and c for the R lattice: " + celltext(cell));
         const double ar = std::sqrt(3 * a * a + c * c) / 3;
         const double alpha = 2 * std::asin(3 / (2 * std::sqrt(3 + c * c / (a * a)))) /
                              AppState.degToRad;
         cell[0] = cell[1] = cell[2] = ar;
         cell[3] = cell[4] = cell[5] = alpha;
+    } else if (const double* angles = fixedangles(code)) {
+        for (int i = 0; i < 3; ++i)
+            cell[3 + i] = angles[i];
     }
-    for (int i = 0; i < 3; ++i)
-        cell[i] *= kBohr;
+    if (!angstrom)
+        for (int i = 0; i < 3; ++i)
+            cell[i] *= kBohr;
+    if (!possiblecell(cell))
+        return Refuse("no cell of the " + code + " lattice: " + celltext(cell));
     for (int i = 0; i < 6; ++i)
-        h.cell[i] = std::isfinite(cell[i]) ? cell[i] : 0.0;
+        h.cell[i] = cell[i];
     h.cellFound = 1;
-    for (long n = 0; n < atoms; ++n) {
+    return true;
+}
+
+// One atom block: the ATOM line, the multiplicity, the further positions, the name line and
+// the three lines of the local rotation.
+bool Wien2kReader::Atom()
+{
+    if (!Next(5))
+        return Fail();
+    if (nocasencmp(line_, "ATOM", 4) != 0 && misnamedAtoms_++ == 0)
+        firstMisnamed_ = in_.lineNumber();
+    ImportAtom atom{};
+    atom.x = real(line_, 13, 22);
+    atom.y = real(line_, 26, 35);
+    atom.z = real(line_, 39, 48);
+    if (!Next(5.1))
+        return Fail();
+    const long multiplicity = integer(line_, 16, 21);
+    for (long k = 1; k < multiplicity; ++k)
+        if (!Next(5.1))
+            return Fail();
+    if (!Next(5.1))
+        return Fail();
+    std::string label;
+    for (char c : columns(line_, 1, 6))
+        if (c != ' ' && c != '\t')
+            label += c;
+    copyimporttext(atom.label, label.c_str());
+    const double z = real(line_, 56, 65);
+    atom.type = std::fabs(z) < 1e6 ? roundtoint(z) : 0;
+    atom.presentFlag = 1;
+    atom.displacementKind = -1;
+    atom.occupancy = 1.0;
+    copyimporttext(atom.labelCopy, atom.label);
+    addimportatom(atom, atom.label, atom.label);
+    for (int k = 0; k < 3; ++k)
         if (!Next(5))
             return Fail();
-        if (std::strncmp(line_, "ATOM", 4) != 0)
-            showmessage("ATOM line not found", kCaptionMessage);
-        ImportAtom atom{};
-        atom.x = real(line_, 13, 22);
-        atom.y = real(line_, 26, 35);
-        atom.z = real(line_, 39, 48);
-        if (!Next(5.1))
+    return true;
+}
+
+// One operation: three rows and the line with its number. A row without a coefficient of x, y
+// or z names no operation.
+bool Wien2kReader::Operation(std::string& text)
+{
+    text.clear();
+    for (int row = 0; row < 3; ++row) {
+        if (!Next(6))
             return Fail();
-        const long multiplicity = integer(line_, 16, 21);
-        for (long k = 1; k < multiplicity; ++k)
-            if (!Next(5.1))
-                return Fail();
-        if (!Next(5.1))
-            return Fail();
-        std::string label;
-        for (char c : columns(line_, 1, 6))
-            if (c != ' ' && c != '\t')
-                label += c;
-        copyimporttext(atom.label, label.c_str());
-        const double z = real(line_, 56, 65);
-        atom.type = std::fabs(z) < 1e6 ? roundtoint(z) : 0;
-        atom.presentFlag = 1;
-        atom.displacementKind = -1;
-        atom.occupancy = 1.0;
-        copyimporttext(atom.labelCopy, atom.label);
-        addimportatom(atom, atom.label, atom.label);
-        for (int k = 0; k < 3; ++k)
-            if (!Next(5))
-                return Fail();
+        char part[32];
+        wien2krowtext(line_, part, sizeof part);
+        if (std::strpbrk(part, "xyz") == nullptr)
+            return Refuse("symmetry row without a coefficient of x, y or z: \"" + text_ + "\"");
+        if (row > 0)
+            text += ",";
+        text += part;
     }
+    return Next(6) || Fail();
+}
+
+bool Wien2kReader::Read(ImportHeader& h)
+{
+    h.acentric = 1;
+    if (!in_.next()) {
+        failedAt_ = 1;
+        return Fail();
+    }
+    text_ = in_.line();
+    line_ = text_.c_str();
+    copyimporttext(h.title, columns(line_, 1, 69).c_str());
+    if (!Next(2))
+        return Fail();
+    const std::string code = trimmed(columns(line_, 1, 3));
+    h.latticeIndex = latticeindex(code);
+    const long atoms = integer(line_, 28, 30);
+    SpaceGroup(h);
+    if (!Next(3))
+        return Fail();
+    // "unit=ang" on the calculation mode line gives the cell in angstrom instead of bohr.
+    std::string mode;
+    for (char c : text_)
+        if (c != ' ')
+            mode += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool angstrom = mode.find("unit=ang") != std::string::npos;
+    if (!Next(4))
+        return Fail();
+    if (!Cell(h, code, angstrom))
+        return false;
+    for (long n = 0; n < atoms; ++n)
+        if (!Atom())
+            return false;
+    if (misnamedAtoms_ > 0)
+        showmessage(in_.errorat(firstMisnamed_, "ATOM line not found (" +
+                                                    std::to_string(misnamedAtoms_) +
+                                                    " atom blocks read without it)"),
+                    kCaptionMessage);
     if (!Next(6))
         return Fail();
     const long operations = integer(line_, 1, 4);
     h.hasSymOps = operations > 0 ? 1 : 0;
     for (long n = 0; n < operations; ++n) {
         std::string text;
-        for (int row = 0; row < 3; ++row) {
-            if (!Next(6))
-                return Fail();
-            char part[32];
-            wien2krowtext(line_, part, sizeof part);
-            if (row > 0)
-                text += ",";
-            text += part;
-        }
-        if (!Next(6))
-            return Fail();
+        if (!Operation(text))
+            return false;
         addsymline(text.c_str());
     }
     return true;
@@ -225,19 +318,14 @@ void wien2krowtext(const char* line, char* out, int size)
 bool readwien2k(bool fileOpen)
 {
     setimportformat(kWien2kCode);
-    if (!fileOpen) {
-        if (!askimportoptions())
-            return false;
-        importStream = openimportfile(true);
-        if (importStream == nullptr)
-            return false;
-    }
+    LineReader in;
+    if (!openimportlines(fileOpen, in))
+        return false;
     resetstructure(0);
     ImportHeader h;
-    Wien2kReader reader;
+    Wien2kReader reader(in);
     const bool read = reader.Read(h);
-    std::fclose(importStream);
-    importStream = nullptr;
+    in.close();
     if (read)
         finishimport(false, h);
     return read;

@@ -79,7 +79,7 @@ private:
 
     bool Next()
     {
-        if (readtextline(line_, kLineChars + 1, f_) == nullptr) {
+        if (readtextline(line_, f_) == nullptr) {
             line_[0] = '\0';
             return false;
         }

@@ -345,7 +345,7 @@ void MainFrame::OnCalculate(wxCommandEvent&)
 {
     EndAtomsRotation();
     ModelDataBlock& m = ModelData;
-    if (calcProgress != nullptr || !calculationallowed())
+    if (calcProgress != nullptr || !haveinputatoms() || !calculationallowed())
         return;
     if (panel && !panel->StoreToModel())
         return;
@@ -370,7 +370,10 @@ void MainFrame::OnCalculate(wxCommandEvent&)
         m.refineMode = 0;
     }
 
+    // The run releases the results the plot windows draw, and its yields would repaint them.
+    ClosePlotWindows();
     std::string listingPath;
+    bool finished = false;
     {
         auto* window = new Ccalcprog(this);
         calcProgress = window;
@@ -381,7 +384,7 @@ void MainFrame::OnCalculate(wxCommandEvent&)
         for (int32_t& count : m.configModeCount)
             count = 0;
         m.bondCoordCount = 0;
-        runcalculation(listingPath);
+        finished = runcalculation(listingPath);
         calcProgress = nullptr;
         window->Close(true);
         window->Destroy();
@@ -394,8 +397,9 @@ void MainFrame::OnCalculate(wxCommandEvent&)
         panel->refineTarget = m.nrvsRefineOrientations;
         panel->TransferDataToWindow();
     }
-    ClosePlotWindows();
-    ShowPlotWindows();
+    // Only a run that went through, or whose final pass was listed, has results to show.
+    if (finished || AppState.resultsPresent)
+        ShowPlotWindows();
     if (m.listingDestination == 1 && !listingPath.empty()) {
         const wxString path = wxString::FromUTF8(listingPath.c_str());
         if (outputOpen && outputFrame)

@@ -4,6 +4,8 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "base/services.h"
+#include "dialogs/dialoglayout.h"
+#include "platform/ui/pollevents.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -18,6 +20,9 @@ constexpr int kTextWidth = 300;  // pixels
 constexpr int kTextBorder = 5;   // pixels
 const wxPoint kPosition(100, 100);
 const wxSize kInitialSize(400, 300);
+// Inside a long step the lines are refreshed, and Cancel and Escape seen, this often: often
+// enough to answer within a fraction of a second, seldom enough to cost nothing measurable.
+constexpr std::chrono::milliseconds kRefreshInterval(100);
 
 wxStaticText* addline(wxWindow* parent, wxSizer* column, int id)
 {
@@ -45,8 +50,9 @@ Ccalcprog::Ccalcprog(wxWindow* parent)
     line1_ = addline(this, column, kProgressLine1);
     line2_ = addline(this, column, kProgressLine2);
     line3_ = addline(this, column, kProgressLine3);
-    const wxSize buttonSize(AppState.wideButtonSize.x, AppState.wideButtonSize.y);
-    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, buttonSize);
+    // The wide button's height grows to what the theme needs, so the window fits all of it.
+    auto* cancel = makebutton(this, wxID_CANCEL, "Cancel",
+                              wxSize(AppState.wideButtonSize.x, AppState.wideButtonSize.y));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(cancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, AppState.sizerBorder);
     column->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 0);
@@ -58,11 +64,14 @@ Ccalcprog::Ccalcprog(wxWindow* parent)
     std::strcpy(ModelData.progressLine3, "Now setting up calculation");
     cancelled_ = false;
     forgetescape();
+    // The calculation polls the display for Escape; the clicks are left for this window.
+    KeepButtonPresses(true);
     UpdateProgress();
 }
 
 Ccalcprog::~Ccalcprog()
 {
+    KeepButtonPresses(false);
     forgetescape();
 }
 
@@ -76,7 +85,13 @@ bool Ccalcprog::UpdateProgress()
     line2_->SetLabel(wxString::FromUTF8(ModelData.progressLine2));
     line3_->SetLabel(wxString::FromUTF8(ModelData.progressLine3));
     Refresh(true);
+    shown_ = std::chrono::steady_clock::now();
     return true;
+}
+
+bool Ccalcprog::Passed(CalcStep, int64_t, int64_t)
+{
+    return std::chrono::steady_clock::now() - shown_ >= kRefreshInterval;
 }
 
 void Ccalcprog::Yield()

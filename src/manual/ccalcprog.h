@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <chrono>
+
 class wxStaticText;
 
 // Ids of the window's texts.
@@ -27,6 +29,8 @@ public:
     bool UpdateProgress() override;
     // Dispatches the pending events once.
     void Yield() override;
+    // Asks for a refresh when the lines were last shown a tenth of a second ago or more.
+    bool Passed(CalcStep step, int64_t done, int64_t total) override;
 
     // The Cancel button and the close box: records the press, the window stays.
     void OnCancel(wxCommandEvent& event);
@@ -35,6 +39,7 @@ public:
 
 private:
     bool cancelled_ = false;
+    std::chrono::steady_clock::time_point shown_; // the lines were last refreshed
     wxStaticText* heading_ = nullptr;
     wxStaticText* line1_ = nullptr;
     wxStaticText* line2_ = nullptr;

@@ -2,6 +2,7 @@
 // specification or is named by a manual one, and the out-of-plane ("Perpen.") bend of its
 // two legs, with Wilson s-vectors (E. B. Wilson, J. C. Decius, P. C. Cross, Molecular
 // Vibrations, 1955, chapter 4).
+#include "model/calcprogress.h"
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 
@@ -186,6 +187,8 @@ bool automaticspec(AutoAngleSpec& spec)
         const int32_t tc = spec.triples[k].t[0], t1 = spec.triples[k].t[1],
                       t2 = spec.triples[k].t[2];
         for (int32_t centre = 1; centre <= m.primaryAtomCount; ++centre) {
+            if (calcpoint(CalcStep::Location, centre - 1, m.primaryAtomCount))
+                return false;
             if (!typematches(genat[centre - 1].type, tc))
                 continue;
             for (int32_t leg1 = 1; leg1 <= m.primaryAtomCount; ++leg1) {

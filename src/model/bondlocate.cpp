@@ -2,6 +2,7 @@
 // (atom types and a distance window, partners in the neighbouring cells included), the
 // manual bonds, Badger's rule (R. M. Badger, J. Chem. Phys. 2 (1934) 128: k (d - d0)^3 =
 // 1.86) and the bond listing.
+#include "model/calcprogress.h"
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 
@@ -59,6 +60,8 @@ bool locateautobonds()
         for (int32_t k = 0; k < spec.count; ++k) {
             const int32_t t1 = spec.pairs[k].t[0], t2 = spec.pairs[k].t[1];
             for (int32_t a = 1; a <= m.primaryAtomCount; ++a) {
+                if (calcpoint(CalcStep::Location, a - 1, m.primaryAtomCount))
+                    return false;
                 int32_t partnerType;
                 if (typematches(genat[a - 1].type, t1))
                     partnerType = t2;

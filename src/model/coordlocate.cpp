@@ -4,6 +4,8 @@
 // the structure to its centre of mass and lists the final atoms.
 #include "model/coordlocate.h"
 
+#include "base/services.h"
+#include "model/calcprogress.h"
 #include "model/coordsearch.h"
 #include "model/interactionpairs.h"
 #include "model/ubbonds.h"
@@ -66,7 +68,9 @@ bool locatebends()
             if (ubBonds[i].dMax <= 0)
                 ubBonds[i].dMax = m.defaultMaxBondLength;
         }
-        buildubbonds();
+        // A mismatch is reported and the calculation goes on without the polyhedron.
+        if (!buildubbonds() && calchalted())
+            return false;
     }
     m.lastUbBondCoord = m.totcoCount;
     if (m.autoInteractionCount > 0 && !findautointeractions())

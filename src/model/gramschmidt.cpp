@@ -35,8 +35,6 @@ constexpr double kKeptLengthSquared = 1e-5;
 // has a squared length below this lie in that span (the last row of a P1 crystal completes a
 // translation; the genuine parts of n atoms are about 1 / n).
 constexpr double kInsideSpan = 1e-10;
-// Rows between two progress points of a long orthonormalisation.
-constexpr int kProgressRows = 512;
 
 std::size_t at(std::size_t row, std::size_t col, std::size_t n)
 {
@@ -281,8 +279,12 @@ void gramschmidtfactored(double* rows, int* columnCount, int* rowCount, int fixe
     for (int k = fixedCount; k < count; ++k) {
         const double* in = rows + at(static_cast<std::size_t>(k), 0, nn);
         double* row = rows + at(static_cast<std::size_t>(keptRows), 0, nn);
-        if ((k - fixedCount) % kProgressRows == kProgressRows - 1)
-            progresspoint(nullptr, nullptr, nullptr);
+        if (calcpoint(CalcStep::SymmetryCoords, k, count)) {
+            *rowCount = 0; // halted: no coordinates
+            if (factors != nullptr)
+                *factors = SymRowFactors{};
+            return;
+        }
         const int first = firstColumn[static_cast<std::size_t>(k)];
         if (first < 0)
             continue; // a row of zeros vanishes

@@ -2,6 +2,7 @@
 #include "model/interactionpairs.h"
 
 #include "base/modeldata.h"
+#include "model/calcprogress.h"
 #include "model/coordsearch.h"
 #include "platform/msgservice.h"
 
@@ -192,6 +193,8 @@ bool findautointeractions()
                      "\n Pairs of Coordinates in Interactions - Located Automatically\n"
                      "\n   No.    Fcon   Primary Coordinates\n\n");
     for (int32_t i = 1; i <= m.totcoCount; ++i) {
+        if (calcpoint(CalcStep::Location, i - 1, m.totcoCount))
+            return false;
         if (totco[i - 1].fcon > m.valenceFconCount)
             continue;
         for (int32_t j = 1; j < i; ++j) {

@@ -2,6 +2,7 @@
 // atom, for every group that fits an automatic specification and for the manual groups, with
 // its Wilson s-vectors (E. B. Wilson, J. C. Decius, P. C. Cross, Molecular Vibrations, 1955,
 // section 4-1, the out-of-plane wag).
+#include "model/calcprogress.h"
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 #include "platform/msgservice.h"
@@ -224,6 +225,8 @@ bool automaticspec(AutoPsiSpec& spec)
         if (spec.dMax34 <= 0)
             spec.dMax34 = m.defaultMaxBondLength;
         for (int32_t a2 = 1; a2 <= n; ++a2) {
+            if (calcpoint(CalcStep::Location, a2 - 1, n))
+                return false;
             if (!typematches(genat[a2 - 1].type, T[1]))
                 continue;
             bool stop = false;

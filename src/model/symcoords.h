@@ -23,11 +23,13 @@ void symmetrycoords();
 
 // Orthonormalises rowCount rows of columnCount doubles (row-major) in order, using work (one
 // row); the first fixedRows rows (translations and rotations) and the rows that vanish are
-// dropped, and *rowCount becomes the number of rows kept.
+// dropped, and *rowCount becomes the number of rows kept. Passes a progress point per row; a
+// halt by the user leaves no row.
 void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows);
 
 // gramschmidt that also leaves the factors of the kept rows (model/symrowfactors.h) in
-// factors when it is not null (factors->m 0 when the rows have none).
+// factors when it is not null (factors->m 0 when the rows have none). Passes a progress point
+// per row; a halt by the user leaves no row.
 struct SymRowFactors;
 void gramschmidtfactored(double* rows, int* columnCount, int* rowCount, int fixedRows,
                          SymRowFactors* factors);

@@ -2,6 +2,7 @@
 // that fits an automatic specification, and the manual chains, with the torsion angle and
 // its Wilson s-vectors (E. B. Wilson, J. C. Decius, P. C. Cross, Molecular Vibrations, 1955,
 // section 4-1).
+#include "model/calcprogress.h"
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 
@@ -214,6 +215,8 @@ bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
     for (int32_t k = 0; k < spec.count; ++k) {
         const int32_t* T = spec.quads[k].t;
         for (int32_t a2 = 1; a2 <= n; ++a2) {
+            if (calcpoint(CalcStep::Location, a2 - 1, n))
+                return false;
             if (!typematches(genat[a2 - 1].type, T[1]))
                 continue;
             for (int32_t a3 = 1; a3 <= n; ++a3) {

@@ -4,6 +4,7 @@
 #include "model/ubbonds.h"
 
 #include "base/modeldata.h"
+#include "model/calcprogress.h"
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 #include "platform/msgservice.h"
@@ -272,6 +273,8 @@ bool buildubbonds()
     for (int32_t p = 0; p < m.ubPolyhedronCount; ++p) {
         ubPolyhedra[p].found = 0;
         for (int32_t a = 1; a <= m.primaryAtomCount; ++a) {
+            if (calcpoint(CalcStep::Location, a - 1, m.primaryAtomCount))
+                return false;
             if (!typematches(genat[a - 1].type, ubPolyhedra[p].centralType))
                 continue;
             if (!buildcentre(p, a, ok))

@@ -9,8 +9,10 @@
 #include "platform/msgservice.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,9 +31,6 @@ namespace {
 // with a difference vector, is taken as zero: partners at one place, or a dihedral partner in
 // line with the angle and bond partners.
 constexpr double kDegenerateLength = 1e-6;
-// Longest distance taken, Angstrom: far beyond any molecule, and short enough that no sum of
-// positions can overflow.
-constexpr double kMaxDistance = 1e6;
 
 struct V3 {
     double x[3];
@@ -311,6 +310,31 @@ bool storezmatorientation(const double edit[9])
     return replaced;
 }
 
+std::string zmatrowproblem(const ZmatRow& r)
+{
+    if (!std::isfinite(r.distance) || !std::isfinite(r.angle) || !std::isfinite(r.dihedral))
+        return "a value is not a number";
+    char text[160];
+    if (r.distance < 0.0 || r.distance > kZmatMaxDistance) {
+        std::snprintf(text, sizeof text, "distance %g is outside 0 to %g Angstrom", r.distance,
+                      kZmatMaxDistance);
+        return text;
+    }
+    if (r.angle < 0.0 || r.angle > kZmatMaxAngle) {
+        std::snprintf(text, sizeof text, "angle %g is outside 0 to %g degrees", r.angle,
+                      kZmatMaxAngle);
+        return text;
+    }
+    if (std::fabs(r.dihedral) > kZmatMaxDihedral) {
+        std::snprintf(text, sizeof text, "dihedral %g is outside -%g to %g degrees", r.dihedral,
+                      kZmatMaxDihedral, kZmatMaxDihedral);
+        return text;
+    }
+    if (r.bondPartner < 0 || r.anglePartner < 0 || r.dihedralPartner < 0)
+        return "a negative partner number";
+    return "";
+}
+
 bool zmatrixtocart()
 {
     if (zmatCount < 0 || zmatCount > zmatCapacity || (zmatCount > 0 && !zmatAtoms))
@@ -319,9 +343,9 @@ bool zmatrixtocart()
         const ZmatRow& r = zmatRows[k];
         if (!checkpartners(k + 1, r))
             return false;
-        if (!std::isfinite(r.distance) || !std::isfinite(r.angle) || !std::isfinite(r.dihedral) ||
-            std::fabs(r.distance) > kMaxDistance) {
-            errormessage("Z-matrix row %d: a value is not a number or out of range", k + 1);
+        const std::string problem = zmatrowproblem(r);
+        if (!problem.empty()) {
+            errormessage("Z-matrix row %d: %s", k + 1, problem.c_str());
             return false;
         }
     }

@@ -68,6 +68,17 @@ void defaultzmatorientation(double orientation[9]);
 // typed ones in more than the scale (the fields should then be shown again).
 bool storezmatorientation(const double edit[9]);
 
+// The physical ranges of a row's values, which every row the store takes from a file or from
+// the builder keeps: a distance from 0 to kZmatMaxDistance, a bond angle from 0 to 180 degrees,
+// a dihedral from -360 to 360 degrees, partner numbers of 0 or more. In these ranges a row
+// line of the zmt file ("%10.5f" for each value) stays well inside the line the reader takes.
+constexpr double kZmatMaxDistance = 1000.0; // Angstrom; no molecule has a longer bond
+constexpr double kZmatMaxAngle = 180.0;     // degrees
+constexpr double kZmatMaxDihedral = 360.0;  // degrees, either sign
+// "" when the row keeps the ranges, else what it breaks ("distance 1e+300 is outside 0 to 1000
+// Angstrom"); a value that is not a number is "a value is not a number".
+std::string zmatrowproblem(const ZmatRow& row);
+
 // Converts rows 1..zmatCount into zmatAtoms under zmatOrientation. Checks first that every
 // partner it uses names a distinct earlier row, that every value is a finite number and that
 // no placement is degenerate; a refusal names the row in an error message and returns false
@@ -75,8 +86,10 @@ bool storezmatorientation(const double edit[9]);
 bool zmatrixtocart();
 
 // The zmt file. Writing goes to a temporary file renamed over path; false after "File open
-// failed" or a write message. Reading builds the new store aside and puts it in place only
-// when the whole file was read; false, store unchanged, after a message naming file and line.
+// failed", a write message, or a message naming a row outside the ranges (nothing written).
+// Reading builds the new store aside and puts it in place only when the whole file was read;
+// false, store unchanged, after a message naming file and line (a row outside the ranges and a
+// line longer than the reader takes among them).
 bool writezmatfile(const std::string& path);
 bool readzmatfile(const std::string& path);
 // The listing of the rows and the converted atoms (ZMAT.ATD); converts first. False after a

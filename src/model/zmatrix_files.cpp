@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kLineBuffer = 255;       // characters of one line read (longer lines continue)
+constexpr int kLineBuffer = 255;       // a line and its "\n": lines of up to 254 characters
 constexpr int kMinReadCapacity = 10;   // the builder's table lines
 constexpr int32_t kMaxFileRows = 100000; // more rows than any molecule the program can use
 constexpr char kOrientationMarker[] = "ORIENTATION DATA";
@@ -92,8 +92,8 @@ int countfields(const char* line)
 }
 
 // One row line; false after a message naming file and line. An empty line gives no row.
-bool scanrow(const char* line, const std::string& path, int lineNumber, ZmatRow& row,
-             bool& isRow)
+bool scanrow(const char* line, const std::string& path, int lineNumber, int rowNumber,
+             ZmatRow& row, bool& isRow)
 {
     if (!readabletext(line)) {
         errormessage("File %s, line %d: unreadable characters in a Z-matrix row", path.c_str(),
@@ -121,8 +121,10 @@ bool scanrow(const char* line, const std::string& path, int lineNumber, ZmatRow&
                      lineNumber);
         return false;
     }
-    if (row.bondPartner < 0 || row.anglePartner < 0 || row.dihedralPartner < 0) {
-        errormessage("File %s, line %d: a negative partner number", path.c_str(), lineNumber);
+    const std::string problem = zmatrowproblem(row);
+    if (!problem.empty()) {
+        errormessage("File %s, line %d: Z-matrix row %d: %s", path.c_str(), lineNumber, rowNumber,
+                     problem.c_str());
         return false;
     }
     return true;
@@ -168,6 +170,14 @@ bool replacestore(const std::vector<ZmatRow>& rows, int32_t capacity)
 
 bool writezmatfile(const std::string& path)
 {
+    // Rows outside the ranges would write lines the reader cannot take back.
+    for (int k = 0; k < zmatCount; ++k) {
+        const std::string problem = zmatrowproblem(zmatRows[k]);
+        if (!problem.empty()) {
+            errormessage("Z-matrix row %d: %s - the file is not written", k + 1, problem.c_str());
+            return false;
+        }
+    }
     return savetext(path, "File open failed", [](FILE* f) {
         for (int k = 0; k < zmatCount; ++k)
             writerow(f, zmatRows[k], "   ");
@@ -190,15 +200,20 @@ bool readzmatfile(const std::string& path)
     std::memcpy(orientation, zmatOrientation, sizeof orientation);
     char line[kLineBuffer + 1];
     int lineNumber = 0;
-    while (readtextline(line, kLineBuffer, f.get())) {
+    while (readtextline(line, f.get())) {
         ++lineNumber;
         if (std::strncmp(line, kOrientationMarker, sizeof kOrientationMarker - 1) == 0) {
             readorientation(f.get(), orientation);
             break;
         }
+        if (std::strchr(line, '\n') == nullptr) {
+            errormessage("File %s, line %d: longer than %d characters", path.c_str(), lineNumber,
+                         kLineBuffer - 1);
+            return false;
+        }
         ZmatRow row;
         bool isRow = false;
-        if (!scanrow(line, path, lineNumber, row, isRow))
+        if (!scanrow(line, path, lineNumber, static_cast<int>(rows.size()) + 1, row, isRow))
             return false;
         if (!isRow)
             continue;

@@ -58,18 +58,21 @@ void rowmajorproduct(bool transA, bool transB, int rows, int cols, int inner, co
            &zero, c, &cols, 1, 1);
 }
 
-void rowmajorgram(int n, int inner, const double* a, double* c)
+void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, const double* a,
+                       const double* b, double* c)
 {
-    if (n <= 0)
+    if (count <= 0 || inner <= 0)
         return;
     useblasthreads();
-    // The row-major A is A' column-major (inner x n, ld inner): C = (A')' A' = A A'. The upper
-    // triangle of the column-major C is the lower one of the row-major C, mirrored below.
+    // Column-major, the rows' C' (cols x count, ld n) = B' A': the row-major B is B'
+    // column-major (ld n), B stored transposed is B column-major (ld inner); the rows of A
+    // are their transpose column-major (ld inner).
     const double one = 1.0, zero = 0.0;
-    dsyrk_("U", "T", &n, &inner, &one, a, &inner, &zero, c, &n, 1, 1);
-    for (int j = 0; j < n; ++j)
-        for (int k = 0; k < j; ++k)
-            c[static_cast<std::size_t>(k) * n + j] = c[static_cast<std::size_t>(j) * n + k];
+    const int cols = first + count, ldb = transB ? inner : n;
+    const std::size_t row = static_cast<std::size_t>(first);
+    dgemm_(transB ? "T" : "N", "N", &cols, &count, &inner, &one, b, &ldb,
+           a + row * static_cast<std::size_t>(inner), &inner, &zero,
+           c + row * static_cast<std::size_t>(n), &n, 1, 1);
 }
 
 double* workarray(WorkSlot slot, std::size_t count)

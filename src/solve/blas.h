@@ -11,9 +11,6 @@ extern "C" {
 void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
             const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
             const double* beta, double* c, const int* ldc, std::size_t, std::size_t);
-void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
-            const double* a, const int* lda, const double* beta, double* c, const int* ldc,
-            std::size_t, std::size_t);
 }
 
 // Row-major C (rows x cols) = A B, A rows x inner and B inner x cols, each given row-major
@@ -22,8 +19,11 @@ void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, con
 void rowmajorproduct(bool transA, bool transB, int rows, int cols, int inner, const double* a,
                      const double* b, double* c);
 
-// Row-major symmetric C (n x n) = A A' for A n x inner (row-major), both triangles filled.
-void rowmajorgram(int n, int inner, const double* a, double* c);
+// Rows first .. first + count - 1 of the row-major n x n C = A B over the columns 0 ..
+// first + count - 1 only (the lower triangle's share of those rows and their diagonal block):
+// A is n x inner, B inner x n row-major, or with transB stored as B' (n x inner).
+void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, const double* a,
+                       const double* b, double* c);
 
 // The non-zero elements of the symmetric Cartesian force matrix, row by row, both triangles.
 struct SparseRows {
@@ -46,8 +46,9 @@ enum class WorkSlot {
     SecularF,      // the secular equation: LAPACK's copy of F
     SecularG,      // the secular equation: LAPACK's copy of G
     SecularWork,   // the secular equation: LAPACK's work space
-    ModeColumns,   // the raw displacements of a species' modes, coordinate by coordinate
-    Displacements, // the raw displacements of a species' modes
+    ModeVectors,   // the eigenvectors of a block of a species' modes
+    ModeColumns,   // the raw displacements of a block of modes, coordinate by coordinate
+    Displacements, // the raw displacements of a block of modes
     Energies,      // their potential energies
     Slots
 };

@@ -32,8 +32,8 @@
 
 namespace {
 
-// Rows of a long product between two progress points.
-constexpr size_t kProgressRows = 512;
+// Rows of F or G formed by one product between two progress points.
+constexpr size_t kBlockRows = 64;
 
 // ---------------------------------------------------------------------------
 // ISOTOPE CONFIGURATIONS
@@ -203,7 +203,8 @@ bool onespecies()
                                  inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix,
                                  symrowfactors(m.speciesDone, n, m.cartCoordCount,
                                                m.symCoordRows))) {
-        errormessage("New allocation for the F and G matrices failed");
+        if (!calchalted())
+            errormessage("New allocation for the F and G matrices failed");
         ok = false;
     }
     ok = ok && solvespecies();
@@ -265,6 +266,8 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     if (n <= 0 || n3 <= 0)
         return true;
     const size_t rows = static_cast<size_t>(n), cols = static_cast<size_t>(n3);
+    // Progress in rows of the three products: Fx U', F and G (n each).
+    const int64_t total = 3 * static_cast<int64_t>(n);
     double* ut = workarray(WorkSlot::Transposed, rows * cols);
     double* v = workarray(WorkSlot::Product, rows * cols);
     double* scaled = workarray(WorkSlot::Scaled, rows * cols);
@@ -277,8 +280,12 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         for (size_t j = 0; j < rows; ++j)
             for (size_t c = 0; c < cols; ++c)
                 ut[c * rows + j] = u[j * cols + c];
-        // V = Fx U' from the non-zero elements of Fx, row by row.
+        // V = Fx U' from the non-zero elements of Fx, row by row; its progress counts as n rows.
+        int64_t passed = -1;
         for (size_t r = 0; r < cols; ++r) {
+            const int64_t done = static_cast<int64_t>(r * rows / cols);
+            if (done > passed && calcpoint(CalcStep::ForceBlocks, passed = done, total))
+                return false;
             double* __restrict vr = v + r * rows;
             std::fill(vr, vr + rows, 0.0);
             for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e) {
@@ -288,19 +295,21 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                 for (size_t k = 0; k < rows; ++k)
                     vr[k] += x * w[k];
             }
-            if (r % kProgressRows == kProgressRows - 1)
-                progresspoint(nullptr, nullptr, nullptr);
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (factors != nullptr) {
         // F = U V and G = U (diag(1/m) U') through the rows' factors.
-        applyrows(*factors, n, v, f);
+        const ProductProgress forF{CalcStep::ForceBlocks, n, n, total},
+            forG{CalcStep::ForceBlocks, 2 * static_cast<int64_t>(n), n, total};
+        if (!applyrows(*factors, n, v, f, &forF))
+            return false;
         for (size_t c = 0; c < cols; ++c)
             for (size_t j = 0; j < rows; ++j)
                 scaled[c * rows + j] = ut[c * rows + j] * inverseMass[c];
-        applyrows(*factors, n, scaled, g);
+        if (!applyrows(*factors, n, scaled, g, &forG))
+            return false;
         for (size_t j = 0; j < rows; ++j)
             for (size_t k = 0; k < j; ++k) {
                 f[k * rows + j] = f[j * rows + k];
@@ -308,18 +317,30 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
             }
         return true;
     }
-    // F = U V, its lower triangle mirrored so that it is exactly symmetric.
-    rowmajorproduct(false, false, n, n, n3, u, v, f);
-    for (size_t j = 0; j < rows; ++j)
-        for (size_t k = 0; k < j; ++k)
-            f[k * rows + j] = f[j * rows + k];
-    // G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)'.
+    // F = U V, then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at a time and
+    // of each only the lower triangle, mirrored so that both are exactly symmetric.
     for (size_t c = 0; c < cols; ++c) {
         const double root = std::sqrt(inverseMass[c]);
         for (size_t j = 0; j < rows; ++j)
             scaled[j * cols + c] = u[j * cols + c] * root;
     }
-    rowmajorgram(n, n3, scaled, g);
+    for (int pass = 0; pass < 2; ++pass) {
+        double* out = pass == 0 ? f : g;
+        for (size_t j0 = 0; j0 < rows; j0 += kBlockRows) {
+            if (calcpoint(CalcStep::ForceBlocks,
+                          (pass + 1) * static_cast<int64_t>(n) + static_cast<int64_t>(j0), total))
+                return false;
+            const int first = static_cast<int>(j0),
+                      count = static_cast<int>(std::min(kBlockRows, rows - j0));
+            if (pass == 0)
+                rowmajorlowerrows(false, n, first, count, n3, u, v, out);
+            else
+                rowmajorlowerrows(true, n, first, count, n3, scaled, scaled, out);
+        }
+        for (size_t j = 0; j < rows; ++j)
+            for (size_t k = 0; k < j; ++k)
+                out[k * rows + j] = out[j * rows + k];
+    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "solve/listfreq.h"
 
 #include "base/modeldata.h"
+#include "base/services.h"
+#include "model/calcprogress.h"
 #include "model/nrvsobs.h"
 #include "solve/solvemodes.h"
 
@@ -169,6 +171,8 @@ void frequencylist(FILE* out, int c)
                      c + 1);
     }
     for (int32_t n = 1; n <= m.modeCount; ++n) {
+        if (calcpoint(CalcStep::Listing, n - 1, m.modeCount))
+            return;
         const int32_t K = modeatposition(c, n);
         if (K == 0)
             continue;
@@ -338,6 +342,10 @@ void listfrequencies()
         if (m.modeFreq[c] == nullptr || m.modeOrder[c] == nullptr)
             continue;
         frequencylist(out, c);
+        if (calchalted()) {
+            m.currentIsoConfig = 0;
+            return;
+        }
         if (m.nrvsEnabled && c == 0)
             nrvslist(out);
     }

@@ -106,7 +106,7 @@ bool progresscancel(int32_t r, bool& pending)
 {
     char line2[sizeof ModelData.progressLine2];
     std::snprintf(line2, sizeof line2, "Refining FCON %d", r);
-    const bool pressed = !progresspoint(nullptr, line2, nullptr) || pending;
+    const bool pressed = !progresspoint(nullptr, line2, nullptr, CancelTo::Caller) || pending;
     pending = false;
     if (!pressed)
         return false;
@@ -326,7 +326,7 @@ int lsqcycles(int list, const double* increment, const double* endCriterion, dou
         }
         char line1[sizeof m.progressLine1];
         std::snprintf(line1, sizeof line1, "Least squares cycle %d", cycle);
-        bool pending = !progresspoint(line1, nullptr, nullptr);
+        bool pending = !progresspoint(line1, nullptr, nullptr, CancelTo::Caller);
         savefconvalues();
         for (int32_t r = 1; r <= m.fconTotal; ++r) {
             if (m.fconInfo[r - 1].lsq == 0)

@@ -5,7 +5,6 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "base/numbertext.h"
-#include "model/calcprogress.h"
 #include "model/mdsfile.h"
 #include "model/symrowfactors.h"
 #include "solve/blas.h"
@@ -138,17 +137,21 @@ namespace {
 // Modes whose energies are formed together, so that each force-matrix element read serves
 // all of them.
 constexpr int kEnergyBlock = 8;
-// Blocks of modes between two progress points.
-constexpr int kProgressBlocks = 64;
 
-// The displacements of the species made by speciesdisplacements, with what they were made
-// from.
+// Modes whose displacements are formed by one product: few enough that the mode loop's
+// progress points (one a mode) stay close together, enough for the product to run at speed.
+constexpr int32_t kModeBlock = 64;
+
+// What speciesdisplacements prepared for the species, and the block of modes formed last.
 struct SpeciesBlock {
     int32_t n = 0, n3 = 0;
     const double* vectors = nullptr;
     const double* rows = nullptr;
-    const double* displacements = nullptr; // n x n3, mode by mode
-    const double* energies = nullptr;      // n
+    const SymRowFactors* factors = nullptr;
+    SparseRows forces;
+    int32_t first = 0, count = 0;          // the modes of the block, 0-based
+    const double* displacements = nullptr; // count x n3, mode by mode
+    const double* energies = nullptr;      // count
 };
 
 SpeciesBlock block;
@@ -185,9 +188,39 @@ void blockenergies(int32_t n, int32_t n3, const double* d, const SparseRows& for
         }
         for (int i = 0; i < count; ++i)
             energies[m0 + i] = 0.5 * total[i];
-        if ((m0 / kEnergyBlock) % kProgressBlocks == kProgressBlocks - 1)
-            progresspoint(nullptr, nullptr, nullptr);
     }
+}
+
+// Forms the raw displacements and energies of the block of kModeBlock modes from `first`.
+bool formmodeblock(int32_t first)
+{
+    SpeciesBlock& b = block;
+    const int32_t n = b.n, n3 = b.n3, count = std::min(kModeBlock, n - first);
+    const size_t cols = static_cast<size_t>(n3), width = static_cast<size_t>(count);
+    double* d = workarray(WorkSlot::Displacements, width * cols);
+    double* e = workarray(WorkSlot::Energies, width);
+    double* l = workarray(WorkSlot::ModeVectors, static_cast<size_t>(n) * width);
+    if (d == nullptr || e == nullptr || l == nullptr)
+        return false;
+    // The block's eigenvectors (columns of L) side by side.
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j)
+        std::copy(b.vectors + j * static_cast<size_t>(n) + first,
+                  b.vectors + j * static_cast<size_t>(n) + first + count, l + j * width);
+    // D = L' U: row i of D is the sum over j of L[j][i] U[j], the raw displacement of mode
+    // first + i; through the rows' factors when they have them.
+    if (b.factors == nullptr || !combinerows(*b.factors, count, l, d))
+        rowmajorproduct(true, false, count, n3, n, l, b.rows, d);
+    for (int32_t c = 0; c < n3; ++c) {
+        const double w = displacementweight(c / 3 + 1);
+        for (size_t i = 0; i < width; ++i)
+            d[i * cols + static_cast<size_t>(c)] /= w;
+    }
+    blockenergies(count, n3, d, b.forces, e);
+    b.first = first;
+    b.count = count;
+    b.displacements = d;
+    b.energies = e;
+    return true;
 }
 
 } // namespace
@@ -200,44 +233,35 @@ bool speciesdisplacements()
     if (n <= 0 || n3 <= 0 || md.eigenWork == nullptr || md.symCoordRows == nullptr ||
         md.cartFMatrix == nullptr || genat == nullptr)
         return false;
-    const size_t size = static_cast<size_t>(n) * static_cast<size_t>(n3);
-    double* d = workarray(WorkSlot::Displacements, size);
-    double* e = workarray(WorkSlot::Energies, static_cast<size_t>(n));
-    if (d == nullptr || e == nullptr)
-        return false;
-    SparseRows forces;
     try {
-        unpackforces(n3, md.cartFMatrix, forces);
+        unpackforces(n3, md.cartFMatrix, block.forces);
     } catch (const std::bad_alloc&) {
+        block = SpeciesBlock{};
         return false;
     }
-    // D = L' U: row m of D is sum over j of L[j][m] U[j], the raw displacement of mode m;
-    // through the rows' factors when they have them.
-    const SymRowFactors* factors = symrowfactors(md.speciesDone, n, n3, md.symCoordRows);
-    if (factors == nullptr || !combinerows(*factors, n, md.eigenWork, d))
-        rowmajorproduct(true, false, n, n3, n, md.eigenWork, md.symCoordRows, d);
-    for (int32_t c = 0; c < n3; ++c) {
-        const double w = displacementweight(c / 3 + 1);
-        for (int32_t m = 0; m < n; ++m)
-            d[static_cast<size_t>(m) * static_cast<size_t>(n3) + static_cast<size_t>(c)] /= w;
-    }
-    blockenergies(n, n3, d, forces, e);
-    block = {n, n3, md.eigenWork, md.symCoordRows, d, e};
+    block.n = n;
+    block.n3 = n3;
+    block.vectors = md.eigenWork;
+    block.rows = md.symCoordRows;
+    block.factors = symrowfactors(md.speciesDone, n, n3, md.symCoordRows);
     return true;
 }
 
 bool speciesmodedisplacements(int32_t m, double f, double q, int32_t K)
 {
     const ModelDataBlock& md = ModelData;
-    if (block.displacements == nullptr || block.n != md.speciesCoordCount ||
-        block.n3 != md.cartCoordCount || block.vectors != md.eigenWork ||
-        block.rows != md.symCoordRows || m < 1 || m > block.n)
+    SpeciesBlock& b = block;
+    if (b.n == 0 || b.n != md.speciesCoordCount || b.n3 != md.cartCoordCount ||
+        b.vectors != md.eigenWork || b.rows != md.symCoordRows || m < 1 || m > b.n)
         return modedisplacements(m, f, q, K);
     double v = 0.0;
     if (f > kZeroModeFrequency) {
-        const double* row = block.displacements + static_cast<size_t>(m - 1) * block.n3;
-        std::copy(row, row + block.n3, md.modeDisplacement);
-        v = block.energies[m - 1];
+        if ((m - 1 < b.first || m - 1 >= b.first + b.count) &&
+            !formmodeblock((m - 1) / kModeBlock * kModeBlock))
+            return modedisplacements(m, f, q, K);
+        const double* row = b.displacements + static_cast<size_t>(m - 1 - b.first) * b.n3;
+        std::copy(row, row + b.n3, md.modeDisplacement);
+        v = b.energies[m - 1 - b.first];
     }
     return scaledisplacement(f, q, v, K);
 }

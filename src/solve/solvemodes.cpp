@@ -186,6 +186,8 @@ bool writesymcoords()
             copyfield(m.speciesLabelTable[m.speciesDone - 1], sizeof m.speciesLabelTable[0],
                       m.speciesName);
             symmetrycoords();
+            if (calchalted())
+                return false;
             const int32_t n = m.speciesCoordCount;
             s.modeCount = n;
             if (n > m.maxSpeciesCoordCount)

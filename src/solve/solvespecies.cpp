@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -157,7 +158,14 @@ bool secularequation()
     ModelDataBlock& md = ModelData;
     if (checkabort())
         return false;
-    progress("Solving secular equation");
+    // The eigen routine cannot stop halfway: the line says what the wait is for.
+    const char* name = md.speciesName;
+    while (*name == ' ')
+        ++name; // the names stand right-aligned in their table
+    char line3[sizeof md.progressLine3];
+    std::snprintf(line3, sizeof line3, "Solving species %.4s: %d coordinates", name,
+                  md.speciesCoordCount);
+    progress(line3);
     const int32_t code = solvesecular(md.speciesCoordCount, md.speciesFMatrix, md.speciesGMatrix,
                                       md.speciesEigenValues, md.eigenWork);
     if (code != 0) {
@@ -236,6 +244,8 @@ bool solvespecies()
 
     for (int32_t m = 1; m <= n; ++m) {
         md.matchDistance = kNoMatchDistance;
+        if (calcpoint(CalcStep::Modes, m - 1, n))
+            return false;
         if (md.speciesTableDegeneracy != md.speciesDegeneracy && m % 2 == 0)
             continue; // the partner of a complex-conjugate pair
         if (checkabort())

@@ -20,9 +20,33 @@ inline void axpy(std::size_t p, double s, const double* __restrict x, double* __
         y[i] += s * x[i];
 }
 
+// The progress points of a product, one for each unit of its share of the step that its rows
+// complete (none without progress).
+class RowPoints {
+public:
+    RowPoints(const ProductProgress* p, int rows) : p_(p), rows_(rows) {}
+    // Before row k: true when the user halted the calculation.
+    bool at(int k)
+    {
+        if (p_ == nullptr || rows_ <= 0)
+            return false;
+        const int64_t done = p_->done + p_->span * k / rows_;
+        if (done <= last_)
+            return false;
+        last_ = done;
+        return calcpoint(p_->step, done, p_->total);
+    }
+
+private:
+    const ProductProgress* p_;
+    int rows_;
+    int64_t last_ = -1;
+};
+
 } // namespace
 
-void applyrows(const SymRowFactors& f, int p, const double* x, double* y)
+bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
+               const ProductProgress* progress)
 {
     const std::size_t n = static_cast<std::size_t>(f.n), t = static_cast<std::size_t>(f.t),
                       pp = static_cast<std::size_t>(p);
@@ -36,6 +60,7 @@ void applyrows(const SymRowFactors& f, int p, const double* x, double* y)
             if (v != 0.0)
                 axpy(pp, v, x + c * pp, &tx[i * pp]);
         }
+    RowPoints points(progress, f.m);
     for (int q = 0; q < f.orbits(); ++q) {
         const int c0 = f.columnStart[static_cast<std::size_t>(q)];
         const int c1 = f.columnStart[static_cast<std::size_t>(q) + 1];
@@ -56,6 +81,8 @@ void applyrows(const SymRowFactors& f, int p, const double* x, double* y)
         const double* own = &f.own[static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)])];
         for (int k = f.orbitStart[static_cast<std::size_t>(q)];
              k < f.orbitStart[static_cast<std::size_t>(q) + 1]; ++k) {
+            if (points.at(k))
+                return false;
             double* yk = y + static_cast<std::size_t>(k) * pp;
             std::fill(yk, yk + pp, 0.0);
             const double* ownRow =
@@ -72,6 +99,7 @@ void applyrows(const SymRowFactors& f, int p, const double* x, double* y)
         for (std::size_t e = 0; e < t * pp; ++e)
             before[e] += ownZ[e];
     }
+    return true;
 }
 
 bool combinerows(const SymRowFactors& f, int p, const double* l, double* d)

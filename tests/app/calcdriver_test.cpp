@@ -3,6 +3,7 @@
 // points seen by a scripted progress hook and the failures of the output files.
 #include "app/calcdriver.h"
 
+#include "base/services.h"
 #include "model/calc_fixture.h"
 #include "model/calctypes.h"
 #include "model/species.h"
@@ -341,12 +342,14 @@ TEST_F(CalcDriverTest, ProgressHookSeesTheRunsProgressPointsInOrder)
     ASSERT_TRUE(run()) << messages.Texts();
     calcProgress = nullptr;
     using Lines = std::array<std::string, 3>;
-    // Then three points per species of the pass: set-up, secular equation, atomic motions.
+    // Then three points per species of the pass: set-up, the secular equation with its size
+    // (g: the two oxygen atoms moving oppositely; u: the oxygen pair and the silicon at the
+    // centre moving alike, less the three translations of the crystal), atomic motions.
     const Lines g[3] = {{"", "Doing species 1 of 2", "Now setting up equations"},
-                        {"", "Doing species 1 of 2", "Solving secular equation"},
+                        {"", "Doing species 1 of 2", "Solving species Ag: 3 coordinates"},
                         {"", "Doing species 1 of 2", "Calculating atomic motions"}};
     const Lines u[3] = {{"", "Doing species 2 of 2", "Now setting up equations"},
-                        {"", "Doing species 2 of 2", "Solving secular equation"},
+                        {"", "Doing species 2 of 2", "Solving species Au: 3 coordinates"},
                         {"", "Doing species 2 of 2", "Calculating atomic motions"}};
     EXPECT_EQ(progress.points, (std::vector<Lines>{{"", "", "Now setting up calculation"},
                                                    {"", "", "Now finding bonds and angles"},
@@ -374,19 +377,46 @@ TEST_F(CalcDriverTest, DerivativeModeReachesNoProgressPointAndOpensNoDisplacemen
     EXPECT_EQ(AppState.scratchFile, nullptr);
 }
 
-TEST_F(CalcDriverTest, CancelAtAProgressPointOfASingleCalculationChangesNothing)
+// True when the listing ends with the line of a halted run, followed only by the closing stamp.
+bool endshalted(const std::string& t)
 {
+    const std::string tail = "\n *** Calculation halted by the user\n\nKELNARO V2.3 ";
+    const size_t at = t.rfind(tail);
+    return at != std::string::npos && t.find('\n', at + tail.size()) == std::string::npos;
+}
+
+struct CancelCase {
+    const char* name;
+    MsgAnswer answer;
+    bool finished;
+    size_t points; // refreshed progress points (the false poll refreshes nothing)
+};
+
+class CancelAtAProgressPoint : public CalcDriverTest,
+                               public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelAtAProgressPoint, AsksTheHaltQuestionAtTheNextCheckpoint)
+{
+    const CancelCase& c = GetParam();
     crystal();
     ScriptedProgress progress;
-    progress.pendingCancels = 2; // two presses before the first point: one false
+    progress.pendingCancels = 2; // two presses before the first point: one false, one question
+    messages.AnswerTo("Calculation halted - OK to continue, CANCEL to abort", c.answer);
     calcProgress = &progress;
-    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_EQ(run(), c.finished) << messages.Texts();
     calcProgress = nullptr;
-    ASSERT_EQ(progress.points.size(), 8u) << "the false poll refreshes nothing; two species";
-    EXPECT_EQ(progress.points[0][2], "Now finding bonds and angles");
-    EXPECT_EQ(progress.points[1][2], "Now doing symmetry analysis");
-    EXPECT_EQ(ModelData.primaryAtomCount, 3);
+    EXPECT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(progress.points.size(), c.points);
+    EXPECT_EQ(AppState.resultsPresent, c.finished ? 1 : 0);
+    EXPECT_EQ(endshalted(text()), !c.finished) << text();
+    EXPECT_FALSE(calchalted()) << "the halt ends with its run";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CancelAtAProgressPoint,
+    ::testing::Values(CancelCase{"OkGoesOn", MsgAnswer::Ok, true, 8},
+                      CancelCase{"CancelHaltsBeforeTheBondsAreFound", MsgAnswer::Cancel, false, 0}),
+    [](const ::testing::TestParamInfo<CancelCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
 {
@@ -400,8 +430,9 @@ TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "Calculation halted - OK to continue, CANCEL to abort");
     EXPECT_EQ(progress.points.size(), 1u) << "stopped before finding bonds and angles";
-    EXPECT_NE(text().rfind("\nKELNARO V2.3 "), std::string::npos) << "closed with its stamp";
+    EXPECT_TRUE(endshalted(text())) << text();
     EXPECT_NE(text().find("Internal Coordinate Types"), std::string::npos);
+    EXPECT_EQ(AppState.resultsPresent, 0);
 }
 
 TEST_F(CalcDriverTest, NrvsLeastSquaresWithoutActiveAtomIsRefused)

@@ -29,20 +29,26 @@ struct MemStream {
     FILE* f;
 };
 
-// All lines of a stream as readtextline returns them, read with n and checked for overrun.
-std::vector<std::string> readall(const std::string& bytes, int n)
+// All lines of a stream as readtextline returns them into an array of N bytes, with guard
+// bytes behind the array that must stay untouched.
+template <size_t N>
+std::vector<std::string> readall(const std::string& bytes)
 {
     MemStream s(bytes);
     std::vector<std::string> lines;
     constexpr int kGuard = 16;
-    std::vector<char> buf(static_cast<size_t>(n + 1 + kGuard), '#');
+    struct {
+        char line[N];
+        char guard[kGuard];
+    } buf;
+    std::memset(&buf, '#', sizeof buf);
     while (true) {
-        char* r = readtextline(buf.data(), n, s.f);
-        for (int i = n + 1; i < n + 1 + kGuard; ++i)
-            EXPECT_EQ(buf[static_cast<size_t>(i)], '#') << "readtextline wrote past n + 1 bytes";
+        char* r = readtextline(buf.line, s.f);
+        for (char g : buf.guard)
+            EXPECT_EQ(g, '#') << "readtextline wrote past its array";
         if (!r)
             break;
-        EXPECT_EQ(r, buf.data());
+        EXPECT_EQ(r, buf.line);
         lines.emplace_back(r);
         if (lines.size() > 100)
             break;
@@ -70,25 +76,25 @@ TEST(ReadTextLine, EveryLineEndGivesTheSameLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readall(c.bytes, 80), expected);
+        EXPECT_EQ(readall<81>(c.bytes), expected);
     }
 }
 
 TEST(ReadTextLine, RepeatedLineEndsAreSeparateEmptyLines)
 {
-    EXPECT_EQ(readall("a\n\nb", 80), (Lines{"a\n", "\n", "b\n"}));
-    EXPECT_EQ(readall("a\r\rb", 80), (Lines{"a\n", "\n", "b\n"}));
-    EXPECT_EQ(readall("\n", 80), (Lines{"\n"}));
-    EXPECT_EQ(readall("", 80), Lines{});
+    EXPECT_EQ(readall<81>("a\n\nb"), (Lines{"a\n", "\n", "b\n"}));
+    EXPECT_EQ(readall<81>("a\r\rb"), (Lines{"a\n", "\n", "b\n"}));
+    EXPECT_EQ(readall<81>("\n"), (Lines{"\n"}));
+    EXPECT_EQ(readall<81>(""), Lines{});
 }
 
 TEST(ReadTextLine, LongLinesAreCutAndTheRestComesNext)
 {
-    // n = 8: seven characters fit with their "\n"; the eighth is dropped.
-    EXPECT_EQ(readall("abcdefg\nz\n", 8), (Lines{"abcdefg\n", "z\n"}));
-    EXPECT_EQ(readall("abcdefgh\nz\n", 8), (Lines{"abcdefg", "\n", "z\n"}));
-    EXPECT_EQ(readall("abcdefghij\r\nz", 8), (Lines{"abcdefg", "ij\n", "z\n"}));
-    EXPECT_EQ(readall("abcdefghijklmnopq", 8), (Lines{"abcdefg", "ijklmno", "q\n"}));
+    // Nine bytes: seven characters fit with their "\n" and terminator; the eighth is dropped.
+    EXPECT_EQ(readall<9>("abcdefg\nz\n"), (Lines{"abcdefg\n", "z\n"}));
+    EXPECT_EQ(readall<9>("abcdefgh\nz\n"), (Lines{"abcdefg", "\n", "z\n"}));
+    EXPECT_EQ(readall<9>("abcdefghij\r\nz"), (Lines{"abcdefg", "ij\n", "z\n"}));
+    EXPECT_EQ(readall<9>("abcdefghijklmnopq"), (Lines{"abcdefg", "ijklmno", "q\n"}));
 }
 
 TEST(ReadTextLine, EndOfFileLeavesTheBufferZeroed)
@@ -96,9 +102,9 @@ TEST(ReadTextLine, EndOfFileLeavesTheBufferZeroed)
     MemStream s("");
     char buf[9];
     std::memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(readtextline(buf, 8, s.f), nullptr);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(buf[i], '\0');
+    EXPECT_EQ(readtextline(buf, s.f), nullptr);
+    for (char c : buf)
+        EXPECT_EQ(c, '\0');
 }
 
 TEST(SscanFields, NumbersSeparatedByBlanksCommasAndSemicolons)
@@ -257,13 +263,13 @@ TEST(FscanFields, ReadsAcrossLinesAndLeavesTheStreamAfterTrailingBlanks)
     EXPECT_STREQ(tag, "ELEM");
     EXPECT_EQ(a + b + c, 6);
     char line[32];
-    ASSERT_NE(readtextline(line, 30, s.f), nullptr);
+    ASSERT_NE(readtextline(line, s.f), nullptr);
     EXPECT_STREQ(line, "NEXT line\n");
 
     // Without the trailing blank the line end stays in the stream.
     MemStream t("5\nrest\n");
     EXPECT_EQ(fscanfields(t.f, "%d", &a), 1);
-    ASSERT_NE(readtextline(line, 30, t.f), nullptr);
+    ASSERT_NE(readtextline(line, t.f), nullptr);
     EXPECT_STREQ(line, "\n");
 }
 

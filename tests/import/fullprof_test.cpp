@@ -257,3 +257,112 @@ TEST_F(Fullprof, EarlyEndsAndNegativeCountsFailWithTheStepLabel)
         EXPECT_EQ(importStream, nullptr);
     }
 }
+
+// Options whose lines the reader does not know are refused with the option and its line, and a
+// cell line that gives no cell is refused with its text; a phase after the first that cannot be
+// read ends the list of phases with a warning and does not keep the first from being imported.
+TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
+{
+    const std::string atom = "C1 C 0.1 0.2 0.3 0.5 1.0 0 0 0\n  0 0 0\n";
+    // A phase without atoms (Jbt 2) whose control line asks for line 11.21 (More 1).
+    auto more = [](const std::string& line1121) {
+        return "Two\n0 0 0 0.0 0.0 1.0 2 0 0 0 0 0.0 0 0 1\n" + line1121 + "\nP 1\n" + kProfile;
+    };
+    const std::string in = dir.file("in.pcr");
+    std::string badCell = phase("One", 1, 0, 0, "P 1", "", atom);
+    badCell.replace(badCell.find("5.0 6.0 7.0 80 85 95"), 20, "5.0 6.0 7.0 0 0 0");
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"resolution file", "x\n0 5 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n",
+         in + ", line 2: a resolution function read from a file (Res = 1 on the control line) "
+         "is not read"},
+        {"background kind -4", "x\n0 5 1 -4 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+         in + ", line 2: background kind Nba = -4 is not read"},
+        {"helical phase", head("x", 1) + more("0 0 1 0 0 0"),
+         in + ", line 8: phase option Hel = 1 is not read"},
+        {"distance output 1", head("x", 1) + more("0 1 0 0 0 0"),
+         in + ", line 8: phase option Jdi = 1 is not read"},
+        {"cell line without angles", head("x", 1) + badCell,
+         in + ", line 15: the cell line of the phase gives no cell: \"5.0 6.0 7.0 0 0 0\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(import(c.text));
+        EXPECT_EQ(texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(importStream, nullptr);
+    }
+
+    // Jdi 3 reads its distance line and, with BVS, the three bond-valence lines.
+    ASSERT_TRUE(import(head("x", 1) + more("0 3 0 0 0 0\n3.5 0.0 BVS\n2 1 20.0\nPB+2 S+6\nO-2")))
+        << rec.Texts();
+    EXPECT_STREQ(ModelData.spaceGroupHM, "P 1");
+
+    chosen = 2; // never asked: one phase is left to choose
+    ASSERT_TRUE(import(head("x", 2) + phase("One", 1, 0, 0, "P 1", "", atom) + more("0 0 1 0 0 0")))
+        << rec.Texts();
+    EXPECT_TRUE(offered.empty());
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_STREQ(inputAtoms[0].label, "C1");
+    EXPECT_EQ(texts(), std::vector<std::string>{in + ", line 21: phase option Hel = 1 is not read\n"
+                                                     "Only the first phase can be imported."});
+}
+
+// The real control files: title, symbol, cell and atoms as the files give them (the title after
+// "COMM" and its blanks, the space-group line of the phase, the cell line of its profile block,
+// label, x, y, z of each atom line); space-group numbers from International Tables vol. A for
+// the symbols; atomic numbers of the elements the labels name. CaY and CaB share the sites of Y
+// and Ba (mixed occupancy), so the completion keeps one atom a site and says so.
+TEST_F(Fullprof, RealControlFiles)
+{
+    const struct {
+        const char* file;
+        const char* title;
+        int group;
+        double cell[6];
+        std::vector<ExpectedAtom> atoms;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"pycrysfml-ce1.pcr", "CeO2 CSIRO Test 25-143", 225,
+         {5.412223, 5.412223, 5.412223, 90, 90, 90},
+         {{"Ce", 58, 0, 0, 0}, {"O", 8, 0.25, 0.25, 0.25}},
+         {}},
+        {"pycrysfml-pbso4.pcr", "PbSO4 D1A(ILL),Rietveld Round Robin, R.J. Hill,JApC 25,589(1992)",
+         62, {8.478356, 5.396669, 6.957969, 90, 90, 90},
+         {{"Pb", 82, 0.18789, 0.25, 0.16720},
+          {"S", 16, 0.06455, 0.25, 0.68498},
+          {"O1", 8, 0.90867, 0.25, 0.59565},
+          {"O2", 8, 0.19308, 0.25, 0.54286},
+          {"O3", 8, 0.08073, 0.02709, 0.80841}},
+         {}},
+        {"pycrysfml-ybacud1a.pcr", "Y0.91Ca0.09Ba2Cu3O7, D1A,  1.5 K, 1.908 A", 47,
+         {3.815149, 3.880053, 11.664815, 90, 90, 90},
+         {{"Y", 39, 0.5, 0.5, 0.5},
+          {"Ba", 56, 0.5, 0.5, 0.18391},
+          {"Cu1", 29, 0, 0, 0},
+          {"Cu2", 29, 0, 0, 0.3547},
+          {"O1", 8, 0, 0, 0.15894},
+          {"O2", 8, 0.5, 0, 0.37748},
+          {"O3", 8, 0, 0.5, 0.3768},
+          {"O4", 8, 0, 0.5, 0},
+          {"O5", 8, 0.5, 0, 0}},
+         {"Duplicate atoms (multiple occupancies?) are being removed: 2 atoms"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        freetestdataset();
+        rec.log.clear();
+        ASSERT_TRUE(importpath(kFullprof, fixture(std::string("fullprof/") + c.file)))
+            << rec.Texts();
+        EXPECT_STREQ(ModelData.title, c.title);
+        EXPECT_EQ(ModelData.spaceGroupNo, c.group);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ModelData.cell[i], c.cell[i], 1e-12) << i;
+        for (int i = 3; i < 6; ++i)
+            EXPECT_NEAR(ModelData.cell[i], c.cell[i] * ModelData.degToRad, 1e-12) << i;
+        expectinputatoms(c.atoms);
+        EXPECT_EQ(texts(), c.messages);
+    }
+}

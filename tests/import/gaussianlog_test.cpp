@@ -158,9 +158,10 @@ TEST_F(GaussianLog, IncompleteLogsFailAndLeaveTheDataSetAndSideFiles)
         std::string text;
         std::string message; // the end of the one error message
     } cases[] = {
-        {"end inside a table",
-         cut("      1          8           0        0.000000    0.000000    0.117300\n"),
-         "line 9: End of file or read error"},
+        {"end before the first row of a table",
+         cut(" Number     Number       Type             X           Y           Z\n"
+             " ---------------------------------------------------------------------\n"),
+         "line 8: End of file or read error"},
         {"table header", replaced(good, "Center     Atomic", "Centre"),
          "line 6: Error reading coordinate table header"},
         {"frequency header", replaced(good, "and normal coordinates:", "and modes:"),
@@ -202,5 +203,45 @@ TEST_F(GaussianLog, IncompleteLogsFailAndLeaveTheDataSetAndSideFiles)
         const std::string& text = rec.log[0].text;
         EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.message.size())), c.message)
             << text;
+    }
+}
+
+// A coordinate table that the log does not close with its rule, because the file ends or the
+// next section follows at once, is the table of the rows it holds.
+TEST_F(GaussianLog, TableWithoutClosingRuleEndsAtItsLastRow)
+{
+    const std::string head = " Input orientation:\n"
+                             " ---------------------------------------------------------------------\n"
+                             " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+                             " Number     Number       Type             X           Y           Z\n"
+                             " ---------------------------------------------------------------------\n"
+                             "      1          8           0        0.000000    0.000000    0.117300\n"
+                             "      2          1           0        0.000000    0.757200   -0.469200\n"
+                             "      3          1           0        0.000000   -0.757200   -0.469200\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* title;
+    } cases[] = {
+        {"end of the file", head, ""},
+        {"next section", head + " Stoichiometry    H2O\n", "H2O"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freetestdataset();
+        rec.log.clear();
+        const std::string path = dir.write("cut.log", c.text);
+        ASSERT_TRUE(importpath(kLog, path)) << rec.Texts();
+        ASSERT_EQ(ModelData.inputAtomCount, 3);
+        const double y[3] = {0, 0.7572, -0.7572};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(inputAtoms[i].label, i == 0 ? "O" : "H");
+            EXPECT_NEAR(inputAtoms[i].y, y[i], 1e-12);
+        }
+        EXPECT_STREQ(ModelData.title, c.title);
+        // The log has no force block: the messages of a log without one, and no other.
+        ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
+        EXPECT_EQ(rec.log[0].text, path + ": End of file or read error");
+        EXPECT_EQ(rec.log[1].text, "Cartesian forces not found");
     }
 }

@@ -132,7 +132,7 @@ TEST_F(ImportFlow, LineSkippers)
     const std::string text = "! comment\n\n   \n!\n \tx\n   \nlast\n";
     importStream = std::fopen(dir.write("lines.txt", text).c_str(), "r");
     ASSERT_NE(importStream, nullptr);
-    char line[kImportLineSize + 1];
+    ImportLine line;
     ASSERT_TRUE(readnoncomment(line));
     EXPECT_STREQ(line, " \tx\n"); // a tab counts as a character
     ASSERT_TRUE(readnonblank(line));
@@ -151,11 +151,15 @@ TEST_F(ImportFlow, LongLinesComeInPiecesWithinTheBuffer)
 {
     const std::string text = std::string(300, 'x') + "\n";
     importStream = std::fopen(dir.write("long.txt", text).c_str(), "r");
-    char line[kImportLineSize + 2];
-    line[kImportLineSize + 1] = '#';
-    ASSERT_TRUE(readnonblank(line));
-    EXPECT_EQ(std::strlen(line), static_cast<size_t>(kImportLineSize));
-    EXPECT_EQ(line[kImportLineSize + 1], '#');
+    struct {
+        ImportLine line;
+        char guard[8];
+    } buf;
+    std::memset(&buf, '#', sizeof buf);
+    ASSERT_TRUE(readnonblank(buf.line));
+    EXPECT_EQ(std::strlen(buf.line), static_cast<size_t>(kImportLineSize));
+    for (char g : buf.guard)
+        EXPECT_EQ(g, '#');
 }
 
 TEST_F(ImportFlow, DataSetNamesUpToAHundredCutTo31)

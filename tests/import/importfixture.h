@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the fake file chooser was asked and answers.
 struct FakeChooser {
@@ -35,6 +36,28 @@ struct FakeChooser {
         return true;
     }
 };
+
+// An input atom as a test expects it: label, atom type, coordinates.
+struct ExpectedAtom {
+    const char* label;
+    int type;
+    double x, y, z;
+};
+
+// The input atoms, in order, against the expected ones (coordinates to 1e-12).
+inline void expectinputatoms(const std::vector<ExpectedAtom>& atoms)
+{
+    ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(atoms.size()));
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const ExpectedAtom& a = atoms[i];
+        SCOPED_TRACE(a.label);
+        EXPECT_STREQ(inputAtoms[i].label, a.label);
+        EXPECT_EQ(inputAtoms[i].type, a.type);
+        EXPECT_NEAR(inputAtoms[i].x, a.x, 1e-12);
+        EXPECT_NEAR(inputAtoms[i].y, a.y, 1e-12);
+        EXPECT_NEAR(inputAtoms[i].z, a.z, 1e-12);
+    }
+}
 
 class ImportTest : public ::testing::Test
 {

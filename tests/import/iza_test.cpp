@@ -80,3 +80,42 @@ TEST_F(IzaImport, EndBeforeTheCoordinates)
     EXPECT_TRUE(rec.Saw("End of file or read error")) << rec.Texts();
     EXPECT_EQ(ModelData.inputAtomCount, 0);
 }
+
+// Cell lines that give no cell (an angle of 0, axes in one plane) refuse the file with its
+// lines and values instead of completing with a unit cube; a line of 127 characters (the most
+// a line holds) is read whole, its line end included, within the line buffer.
+TEST_F(IzaImport, CellLinesWithoutACellAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* angles;
+        const char* message;
+    } cases[] = {
+        {"angles 0", "  alpha =   0.0 deg  beta =   0.0 deg  gamma =   0.0 deg",
+         "t.iza, lines 3-4: no cell: a, b, c, alpha, beta, gamma = 5, 6, 7, 0, 0, 0"},
+        {"axes in one plane", "  alpha = 120.0 deg  beta = 120.0 deg  gamma = 120.0 deg",
+         "t.iza, lines 3-4: no cell: a, b, c, alpha, beta, gamma = 5, 6, 7, 120, 120, 120"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        const std::string text = std::string("QRS\nCrystal data: P -1\n"
+                                             "  a =   5.0 A   b =    6.0 A   c =    7.0 A\n") +
+                                 c.angles + "\nAtomic coordinates\n  T1 Si 0.1 0.2 0.3 1.0 0.0\n";
+        EXPECT_FALSE(importtext(kIza, text, "t.iza"));
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_NE(rec.log[0].text.find(c.message), std::string::npos) << rec.log[0].text;
+    }
+
+    rec.log.clear();
+    std::string title = "QRS " + std::string(123, 'x');
+    ASSERT_EQ(title.size(), 127u);
+    ASSERT_TRUE(importtext(kIza, title + "\nCrystal data: P -1\n"
+                                         "  a =   5.0 A   b =    6.0 A   c =    7.0 A\n"
+                                         "  alpha =  80.0 deg  beta =  85.0 deg  gamma =  95.0 deg\n"
+                                         "Atomic coordinates\n  T1 Si 0.1 0.2 0.3 1.0 0.0\n",
+                           "t.iza"))
+        << rec.Texts();
+    EXPECT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_EQ(std::string(ModelData.title), title.substr(0, 75));
+}

@@ -113,3 +113,110 @@ TEST_F(Wien2kImport, EndBeforeTheNameLineNamesTheStage)
     EXPECT_TRUE(rec.Saw("Error reading file - line: 5.100000")) << rec.Texts();
     EXPECT_EQ(importStream, nullptr);
 }
+
+namespace {
+
+// A WIEN2K file of one atom per label, built from its parts.
+std::string wien2kfile(const char* lattice, const char* cell, const char* atomWord,
+                       int atoms, const char* mode = "MODE OF CALC=RELA unit=bohr",
+                       const char* operation = " 1 0 0 0.00000000\n 0 1 0 0.00000000\n"
+                                               " 0 0 1 0.00000000\n       1\n")
+{
+    std::string text = std::string("t\n") + lattice + "   LATTICE,NONEQUIV.ATOMS:  " +
+                       std::to_string(atoms) + " 1_P1\n" + mode + "\n" + cell + "\n";
+    for (int i = 0; i < atoms; ++i)
+        text += std::string(atomWord) + "  -1: X=0.00000000 Y=0.00000000 Z=0.2" +
+                std::to_string(i) + "000000\n"
+                "          MULT= 1          ISPLIT= 2\n"
+                "Cu" + std::to_string(i + 1) +
+                "        NPT=  781  R0=0.00010000 RMT=    2.2300       29.00000\n"
+                "r1\nr2\nr3\n";
+    return text + "   1      NUMBER OF SYMMETRY OPERATIONS\n" + operation;
+}
+
+} // namespace
+
+// Where the lattice type fixes the angles (H: 90, 90, 120; F and B: orthogonal axes) the file's
+// angles give way to them, blank or 0 as they may be; other lattices keep the file's angles,
+// and lengths in angstrom are taken as such where the mode line says unit=ang.
+TEST_F(Wien2kImport, AnglesOfTheLatticeAndTheUnitOfLength)
+{
+    const struct {
+        const char* name;
+        const char* lattice;
+        const char* cell;
+        const char* mode;
+        double expected[6];
+    } cases[] = {
+        {"H with alpha 0", "H", "  5.000000  5.000000  8.000000  0.000000 90.000000120.000000",
+         "MODE OF CALC=RELA unit=bohr", {5 * 0.529177208, 5 * 0.529177208, 8 * 0.529177208, 90, 90, 120}},
+        {"F without angles", "F", "  7.670000  7.670000  7.670000",
+         "MODE OF CALC=RELA unit=bohr", {4.0587891, 4.0587891, 4.0587891, 90, 90, 90}},
+        {"B with angles 0", "B", "  6.000000  6.000000  8.000000  0.000000  0.000000  0.000000",
+         "MODE OF CALC=RELA", {6 * 0.529177208, 6 * 0.529177208, 8 * 0.529177208, 90, 90, 90}},
+        {"P in angstrom", "P", "  5.000000  6.000000  7.000000 80.000000 85.000000 95.000000",
+         "MODE OF CALC=RELA unit=ang", {5, 6, 7, 80, 85, 95}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freetestdataset();
+        rec.log.clear();
+        ASSERT_TRUE(importtext(kWien2k, wien2kfile(c.lattice, c.cell, "ATOM", 1, c.mode),
+                               "t.struct"))
+            << rec.Texts();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ModelData.cell[i], c.expected[i], 1e-6) << i;
+        for (int i = 3; i < 6; ++i)
+            EXPECT_NEAR(ModelData.cell[i] / ModelData.degToRad, c.expected[i], 1e-9) << i;
+    }
+}
+
+// A cell the lattice does not fix and that has no volume, and a symmetry row naming no
+// coordinate (the operator text ",,"), are refused with the file, the line and the values;
+// nothing is completed.
+TEST_F(Wien2kImport, ImpossibleCellsAndOperatorsAreRefused)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"P with angles 0",
+         wien2kfile("P", "  5.000000  6.000000  7.000000  0.000000  0.000000  0.000000", "ATOM", 1),
+         "t.struct, line 4: no cell of the P lattice: a, b, c, alpha, beta, gamma = "},
+        {"R without c", wien2kfile("R", "  9.000000  9.000000  0.000000", "ATOM", 1),
+         "t.struct, line 4: no hexagonal axes a and c for the R lattice"},
+        {"operator rows of zeros",
+         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM",
+                    1, "MODE OF CALC=RELA", " 0 0 0 0.00000000\n 0 0 0 0.00000000\n"
+                                            " 0 0 0 0.00000000\n       1\n"),
+         "t.struct, line 12: symmetry row without a coefficient of x, y or z: \" 0 0 0 0.00000000\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        EXPECT_FALSE(importtext(kWien2k, c.text, "t.struct"));
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_NE(rec.log[0].text.find(c.message), std::string::npos) << rec.log[0].text;
+        EXPECT_EQ(importStream, nullptr);
+    }
+}
+
+// Atom blocks opened by "Atom" in mixed case are read without a message; blocks that are not
+// opened by the word at all are read as before, and reported once for the file.
+TEST_F(Wien2kImport, AtomWordInAnyCaseAndOneMessageAFile)
+{
+    const char* cell = "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000";
+    ASSERT_TRUE(importtext(kWien2k, wien2kfile("P", cell, "Atom", 3), "t.struct")) << rec.Texts();
+    EXPECT_EQ(ModelData.inputAtomCount, 3);
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+
+    freetestdataset();
+    rec.log.clear();
+    ASSERT_TRUE(importtext(kWien2k, wien2kfile("P", cell, "XXXX", 3), "t.struct")) << rec.Texts();
+    EXPECT_EQ(ModelData.inputAtomCount, 3);
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_NE(rec.log[0].text.find("t.struct, line 5: ATOM line not found (3 atom blocks"),
+              std::string::npos)
+        << rec.log[0].text;
+}

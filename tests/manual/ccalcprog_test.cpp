@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,52 @@ TEST_F(ProgressWindowTest, ProgressPointShowsTheLinesAfterItsYield)
     EXPECT_EQ(label(kProgressLine3), "Now doing errors");
     if (const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR"))
         savewindowscreenshot(window, std::string(dir) + "/progress_window_lines.png");
+}
+
+// The window shows every control whole: the Cancel button at the theme's height, and the
+// longest lines the calculation writes (four-digit counts) within the 300-pixel line.
+TEST_F(ProgressWindowTest, FitsItsControlsAndTheLongestLines)
+{
+    window->Show();
+    calcProgress = window;
+    const struct {
+        CalcStep step;
+        int64_t done, total;
+    } points[] = {
+        {CalcStep::Location, 1023, 1024},    {CalcStep::SymmetryCoords, 1535, 1536},
+        {CalcStep::ForceBlocks, 4598, 4599}, {CalcStep::Modes, 1532, 1533},
+        {CalcStep::Listing, 1532, 1533},
+    };
+    std::strcpy(ModelData.speciesName, " Eu");
+    std::vector<std::string> shown;
+    for (const auto& p : points) {
+        wxMilliSleep(120); // past the refresh interval: the point refreshes the lines
+        EXPECT_FALSE(calcpoint(p.step, p.done, p.total));
+        shown.push_back(std::string(label(kProgressLine3).utf8_str()));
+    }
+    progresspoint(nullptr, "Doing species 10 of 10", "Solving species Eu: 1533 coordinates");
+    shown.push_back(std::string(label(kProgressLine3).utf8_str()));
+    calcProgress = nullptr;
+    pumpevents();
+
+    auto* line = window->FindWindow(kProgressLine3);
+    for (const std::string& text : shown) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(text.empty());
+        EXPECT_LE(line->GetTextExtent(wxString::FromUTF8(text)).x, line->GetSize().x);
+    }
+    EXPECT_EQ(shown[1], "Symmetry coordinates of Eu: 1535 of 1536");
+    const wxRect client(window->GetClientSize());
+    for (wxWindow* child : window->GetChildren()) {
+        SCOPED_TRACE(std::string(child->GetLabel().utf8_str()));
+        EXPECT_TRUE(client.Contains(child->GetRect()))
+            << "at " << child->GetRect().x << "," << child->GetRect().y << " size "
+            << child->GetSize().x << "x" << child->GetSize().y << " in " << client.width << "x"
+            << client.height;
+        EXPECT_GE(child->GetSize().y, child->GetBestSize().y);
+    }
+    if (const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR"))
+        savewindowscreenshot(window, std::string(dir) + "/progress_window_step.png");
 }
 
 TEST_F(ProgressWindowTest, EscapeAsksAtTheNextCheckpointInsteadOfCancelling)

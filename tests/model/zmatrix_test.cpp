@@ -348,11 +348,12 @@ TEST_F(Zmatrix, DamagedFilesNeverGiveABadAtom)
     } cases[] = {
         {"binary bytes", binary, false,
          "line 2: unreadable characters"},
-        {"negative partner", "C1\nO1 -1 1.2\n", false, "line 2: a negative partner"},
+        {"negative partner", "C1\nO1 -1 1.2\n", false,
+         "line 2: Z-matrix row 2: a negative partner"},
         {"number out of range", "C1\nO1 1 1e999\n", false, "line 2: field 3 is not a number"},
         {"letters for a partner", "C1\nO1 one 1.2\n", false, "line 2: field 2 is not a number"},
         {"distances that overflow", "C1\nC2 1 1e308\nC3 2 1e308 1 90\nC4 3 1e308 2 90 1 0\n",
-         true, "row 2: a value is not a number or out of range"},
+         false, "line 2: Z-matrix row 2: distance 1e+308 is outside 0 to 1000 Angstrom"},
         {"partner 0", "C1\nC2 1 1\nC3 0 1 1 90\n", true, "row 3: the bond partner 0"},
         {"partner itself", "C1\nC2 1 1\nC3 2 1 3 90\n", true, "row 3: the angle partner 3"},
         {"partner later", "C1\nC2 1 1\nC3 2 1 1 90\nC4 9 1 1 90 2 0\n", true,
@@ -540,4 +541,66 @@ TEST_F(Zmatrix, AddAndReplacePutTheAtomsIntoAMoleculeCell)
     EXPECT_FALSE(zmatatomstoinput(false));
     EXPECT_EQ(ModelData.inputAtomCount, 3);
     EXPECT_EQ(ModelData.cell[0], 5.0);
+}
+
+// Distances and angles outside their physical ranges are refused where they come in (a file
+// line, naming line and row) and where they would go out (writing, naming the row, nothing
+// written); a line longer than the reader takes is refused instead of read as two rows.
+TEST_F(Zmatrix, ValuesOutsidePhysicalRangesNeitherComeInNorGoOut)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"distance of 1e300", "C1\nC2 1 1e300\n",
+         "line 2: Z-matrix row 2: distance 1e+300 is outside 0 to 1000 Angstrom"},
+        {"negative distance", "C1\n\nC2 1 -1.5\n",
+         "line 3: Z-matrix row 2: distance -1.5 is outside 0 to 1000 Angstrom"},
+        {"angle over 180", "C1\nC2 1 1\nC3 2 1 1 200\n",
+         "line 3: Z-matrix row 3: angle 200 is outside 0 to 180 degrees"},
+        {"dihedral over 360", "C1\nC2 1 1\nC3 2 1 1 90\nC4 3 1 2 90 1 400\n",
+         "line 4: Z-matrix row 4: dihedral 400 is outside -360 to 360 degrees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZmatRow before[] = {zrow("KEEP", 1)};
+        setrows(before);
+        messages.log.clear();
+        EXPECT_FALSE(readzmatfile(dir.write("range.zmt", c.text)));
+        EXPECT_EQ(zmatCount, 1);
+        ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+        EXPECT_NE(messages.log[0].text.find(c.message), std::string::npos) << messages.Texts();
+    }
+
+    // A row line of 300 characters: the reader takes lines of 254.
+    messages.log.clear();
+    const std::string longLine = "C1 0 0 0 0 0 0 " + std::string(285, '6') + "\n";
+    ASSERT_EQ(longLine.size(), 301u);
+    EXPECT_FALSE(readzmatfile(dir.write("long.zmt", longLine + "O1 1 1.2\n")));
+    EXPECT_EQ(zmatCount, 1);
+    EXPECT_TRUE(messages.Saw("long.zmt, line 1: longer than 254 characters")) << messages.Texts();
+
+    // The store never writes a row the reader would refuse: a distance of 1e300 wrote a line of
+    // 347 characters that came back as two rows.
+    const ZmatRow far[] = {zrow("C1", 6), zrow("C2", 6, 1, 1e300)};
+    setrows(far);
+    messages.log.clear();
+    const std::string path = dir.file("far.zmt");
+    EXPECT_FALSE(writezmatfile(path));
+    EXPECT_TRUE(readfile(path).empty());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Z-matrix row 2: distance 1e+300 is outside 0 to 1000 "
+                                    "Angstrom - the file is not written");
+
+    // Rows at the ends of the ranges are written and read back.
+    const ZmatRow ends[] = {zrow("C1", 6), zrow("C2", 6, 1, 1000), zrow("C3", 6, 2, 1, 1, 180),
+                            zrow("C4", 6, 3, 1, 2, 0, 1, -360)};
+    setrows(ends);
+    ASSERT_TRUE(writezmatfile(path)) << messages.Texts();
+    ASSERT_TRUE(readzmatfile(path)) << messages.Texts();
+    ASSERT_EQ(zmatCount, 4);
+    EXPECT_EQ(zmatRows[1].distance, 1000);
+    EXPECT_EQ(zmatRows[2].angle, 180);
+    EXPECT_EQ(zmatRows[3].dihedral, -360);
 }

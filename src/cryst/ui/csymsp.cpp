@@ -217,7 +217,7 @@ int Csymsp::FillGroupList()
     bool found = number.empty();
     int damagedLine = 0; // 1-based number of the first line too short to hold an entry
     char line[kHallLineLength + 1];
-    for (int n = 0; readtextline(line, kHallLineLength, file) != nullptr; ++n) {
+    for (int n = 0; readtextline(line, file) != nullptr; ++n) {
         std::string text = line;
         if (!text.empty() && text.back() == '\n')
             text.pop_back();

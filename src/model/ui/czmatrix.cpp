@@ -296,6 +296,7 @@ void Czmatrix::StoreFields()
         UpdateRowState();
         Refresh();
     }
+    bool refused = false;
     for (int line = 0; line < kZmatLines; ++line) {
         if (!Field(kColLabel, line))
             continue;
@@ -311,7 +312,7 @@ void Czmatrix::StoreFields()
                         static_cast<size_t>(r - zmatCount) * sizeof(ZmatRow));
             zmatCount = r + 1;
         }
-        ZmatRow& row = zmatRows[r];
+        ZmatRow row = zmatRows[r];
         std::memset(row.label, 0, sizeof row.label);
         const std::string label = Field(kColLabel, line)->GetValue().Left(kZmatLabelChars)
                                       .ToAscii('_').data();
@@ -323,6 +324,16 @@ void Czmatrix::StoreFields()
         row.distance = fielddouble(Field(kColDistance, line)->GetValue());
         row.angle = fielddouble(Field(kColAngle, line)->GetValue());
         row.dihedral = fielddouble(Field(kColDihedral, line)->GetValue());
+        // A row outside the physical ranges keeps what the store held; the first one is named.
+        const std::string problem = zmatrowproblem(row);
+        if (!problem.empty()) {
+            if (!refused)
+                errormessage("Z-matrix row %d: %s - the row keeps its stored values", r + 1,
+                             problem.c_str());
+            refused = true;
+            continue;
+        }
+        zmatRows[r] = row;
     }
 }
 

@@ -27,6 +27,8 @@ const KeyNumber kKeyNumbers[] = {
     {XK_Delete, 0x75},
 };
 
+int buttonKeepers = 0; // windows that want their clicks during a busy operation
+
 Display* toolkitdisplay()
 {
     const wxDisplayInfo info = wxGetDisplayInfo();
@@ -49,12 +51,13 @@ int inputopcode(Display* display)
 
 Bool ispress(Display*, XEvent* event, XPointer opcode)
 {
-    if (event->type == KeyPress || event->type == ButtonPress)
+    const bool buttons = buttonKeepers == 0;
+    if (event->type == KeyPress || (buttons && event->type == ButtonPress))
         return True;
     const XGenericEventCookie& cookie = event->xcookie;
     return event->type == GenericEvent &&
            cookie.extension == static_cast<int>(reinterpret_cast<intptr_t>(opcode)) &&
-           (cookie.evtype == XI_KeyPress || cookie.evtype == XI_ButtonPress);
+           (cookie.evtype == XI_KeyPress || (buttons && cookie.evtype == XI_ButtonPress));
 }
 
 void describekey(Display* display, unsigned keycode, unsigned state, uint8_t& charCode,
@@ -81,6 +84,11 @@ void describekey(Display* display, unsigned keycode, unsigned state, uint8_t& ch
 }
 
 } // namespace
+
+void KeepButtonPresses(bool keep)
+{
+    buttonKeepers += keep ? 1 : (buttonKeepers > 0 ? -1 : 0);
+}
 
 bool PollMouseOrKeyDown(bool& mouse, uint8_t& charCode, uint8_t& keyCode)
 {

@@ -16,3 +16,8 @@ constexpr uint8_t kUnnumberedKeyCode = 0xFF;
 // (0 when it types none). With nothing pending, only `mouse` is touched (cleared). A held key's
 // repeats are taken and dropped: only its first press counts.
 bool PollMouseOrKeyDown(bool& mouse, uint8_t& charCode, uint8_t& keyCode);
+
+// While a window is up that must see its clicks during the busy operation (the progress
+// window's Cancel button), button presses stay queued for the next dispatch of the events and
+// only key presses are taken. Calls nest: each true is undone by one false.
+void KeepButtonPresses(bool keep);

@@ -1,6 +1,6 @@
 // The Import command with a GAUSSIAN log: the molecule replaces the data set with its force
-// file switched on, and a log that ends inside a table keeps the previous data set, its name
-// and an existing force file as they were.
+// file switched on, and a log that ends inside a table before its first row keeps the previous
+// data set, its name and an existing force file as they were.
 #include "mainwin/mainframe_fixture.h"
 
 #include "import/importfile.h"
@@ -80,7 +80,9 @@ TEST_F(GaussianFlowWindow, LogEndingInsideATableKeepsThePreviousDataSet)
 {
     previous();
     const std::string log = water();
-    const std::string path = dir.write("water.log", log.substr(0, log.find("      2          1")));
+    // Cut before the first row of the first table: a table cut after some rows would be the
+    // table of those rows.
+    const std::string path = dir.write("water.log", log.substr(0, log.find("      1          8")));
     const std::string car = dir.write("water.car", "kept\n");
     wxTEST_DIALOG(DoImportFile(kGaussianLog), options(), filedialog(path));
     EXPECT_STREQ(ModelData.title, "Before");
@@ -90,5 +92,5 @@ TEST_F(GaussianFlowWindow, LogEndingInsideATableKeepsThePreviousDataSet)
     EXPECT_EQ(ModelData.cartForceMode, 1);
     EXPECT_EQ(readfile(car), "kept\n");
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
-    EXPECT_EQ(messages.log[0].text, path + ", line 9: End of file or read error");
+    EXPECT_EQ(messages.log[0].text, path + ", line 8: End of file or read error");
 }

@@ -395,3 +395,23 @@ TEST_F(Builder, AddAndReplacePutTheMoleculeIntoTheInputAtoms)
               0);
     EXPECT_EQ(ModelData.inputAtomCount, 3);
 }
+
+// A distance or angle outside its physical range typed into the table is refused with one
+// message naming the row; the row keeps what the store held.
+TEST_F(Builder, OutOfRangeFieldsAreRefusedNamingTheRow)
+{
+    const ZmatRow rows[] = {zrow("C1", 6), zrow("C2", 6, 1, 1.5), zrow("C3", 6, 2, 1.5, 1, 109.5)};
+    setrows(rows);
+    run([](DialogDriver& d) {
+        d.SetText(field(kColDistance, 1), "1e300");
+        d.SetText(field(kColAngle, 2), "200");
+        spin(d, true); // stores the lines
+        EXPECT_EQ(d.Text(field(kColDistance, 0)), "1.500000"); // row 2, now on line 0
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_EQ(zmatRows[1].distance, 1.5);
+    EXPECT_EQ(zmatRows[2].angle, 109.5);
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "Z-matrix row 2: distance 1e+300 is outside 0 to 1000 "
+                                    "Angstrom - the row keeps its stored values");
+}

@@ -1,0 +1,161 @@
+// Progress points inside the long steps of a whole calculation of a generated 512-atom rock-salt
+// crystal: every step (coordinate location, symmetry coordinates, F and G, the modes, the
+// frequency list) passes a point for every atom, block of rows or mode of its work, and the line
+// before each species' secular equation says what the wait is for. Counted through a scripted
+// progress hook, not timed.
+#include "calcrun_fixture.h"
+
+#include "model/rocksalt.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The work one point may stand for: one atom of a search, one mode, one block of rows.
+constexpr int64_t kMostAtomsBetweenPoints = 1;
+constexpr int64_t kMostModesBetweenPoints = 1;
+constexpr int64_t kMostRowsBetweenPoints = 64;
+
+struct Event {
+    bool line;           // a refreshed progress window (else a point inside a step)
+    CalcStep step;       // of a point
+    int64_t done, total; // of a point
+    std::string line3;   // of a refresh
+};
+
+// Keeps every point and every refresh in order; never asks for a refresh itself.
+class PointLog : public CalcProgress {
+public:
+    std::vector<Event> events;
+    bool UpdateProgress() override
+    {
+        events.push_back({true, CalcStep::Location, 0, 0, ModelData.progressLine3});
+        return true;
+    }
+    void Yield() override {}
+    bool Passed(CalcStep step, int64_t done, int64_t total) override
+    {
+        events.push_back({false, step, done, total, ""});
+        return false;
+    }
+};
+
+// One uninterrupted run of points of a step: done counts up within it.
+struct StepRun {
+    CalcStep step;
+    int64_t total;
+    std::vector<int64_t> done;
+    size_t lastEvent; // index of its last point in the log
+};
+
+std::vector<StepRun> runsof(const std::vector<Event>& events)
+{
+    std::vector<StepRun> runs;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        if (e.line)
+            continue;
+        const bool same = !runs.empty() && runs.back().step == e.step &&
+                          runs.back().total == e.total && e.done > runs.back().done.back() &&
+                          runs.back().lastEvent + 1 == i;
+        if (!same)
+            runs.push_back({e.step, e.total, {}, i});
+        runs.back().done.push_back(e.done);
+        runs.back().lastEvent = i;
+    }
+    return runs;
+}
+
+const char* nameof(CalcStep s)
+{
+    switch (s) {
+    case CalcStep::Location:
+        return "location";
+    case CalcStep::SymmetryCoords:
+        return "symmetry coordinates";
+    case CalcStep::ForceBlocks:
+        return "F and G";
+    case CalcStep::Modes:
+        return "modes";
+    case CalcStep::Listing:
+        return "listing";
+    }
+    return "?";
+}
+
+int64_t mostbetween(CalcStep s)
+{
+    switch (s) {
+    case CalcStep::Location:
+        return kMostAtomsBetweenPoints;
+    case CalcStep::Modes:
+    case CalcStep::Listing:
+        return kMostModesBetweenPoints;
+    default:
+        return kMostRowsBetweenPoints;
+    }
+}
+
+class CalcPoints : public CalcRunTest {};
+
+TEST_F(CalcPoints, EveryLongStepPassesAPointForEachAtomBlockOfRowsAndMode)
+{
+    buildrocksalt();
+    for (int32_t& flag : ModelData.listingFlags)
+        flag = 1; // every section left out: the points do not depend on what is listed
+    PointLog log;
+    calcProgress = &log;
+    run();
+    calcProgress = nullptr;
+    ASSERT_EQ(ModelData.primaryAtomCount, kRockSaltAtoms);
+    // A crystal keeps its three translations out: 3N - 3 modes.
+    const int64_t modes = 3 * kRockSaltAtoms - 3;
+    ASSERT_EQ(ModelData.modeCount, modes);
+
+    const std::vector<StepRun> runs = runsof(log.events);
+    std::map<CalcStep, int64_t> work, count;
+    for (const StepRun& r : runs) {
+        SCOPED_TRACE(std::string(nameof(r.step)) + " of " + std::to_string(r.total));
+        const int64_t most = mostbetween(r.step);
+        EXPECT_LE(r.done.front(), most - 1) << "the first point comes at the start";
+        for (size_t i = 1; i < r.done.size(); ++i)
+            ASSERT_LE(r.done[i] - r.done[i - 1], most) << "after " << r.done[i - 1];
+        EXPECT_GE(r.done.back(), r.total - most) << "the points go on to the end";
+        work[r.step] += r.total;
+        ++count[r.step];
+    }
+    // Two searches (the bonds and the angles), each over every atom.
+    EXPECT_EQ(count[CalcStep::Location], 2);
+    EXPECT_EQ(work[CalcStep::Location], 2 * kRockSaltAtoms);
+    // Every mode of every species, then once more in the frequency list.
+    EXPECT_EQ(work[CalcStep::Modes], modes);
+    EXPECT_EQ(work[CalcStep::Listing], modes);
+    // F and G: three products of n rows for each species' n coordinates.
+    EXPECT_EQ(work[CalcStep::ForceBlocks], 3 * modes);
+    EXPECT_GE(work[CalcStep::SymmetryCoords], modes) << "rows before the orthonormalisation";
+    EXPECT_GE(count[CalcStep::ForceBlocks], 2) << "several species";
+
+    // Between the F and G of a species and its modes, the line that says what the one step
+    // without points, the secular equation, is working on.
+    for (size_t r = 0; r + 1 < runs.size(); ++r) {
+        if (runs[r].step != CalcStep::ForceBlocks)
+            continue;
+        const int64_t n = runs[r].total / 3;
+        ASSERT_EQ(runs[r + 1].step, CalcStep::Modes);
+        EXPECT_EQ(runs[r + 1].total, n);
+        std::vector<std::string> between;
+        for (size_t i = runs[r].lastEvent + 1; i < log.events.size() && log.events[i].line; ++i)
+            between.push_back(log.events[i].line3);
+        ASSERT_FALSE(between.empty()) << "no refresh before the secular equation";
+        const std::string& line = between.front();
+        EXPECT_EQ(line.rfind("Solving species ", 0), 0u) << line;
+        EXPECT_NE(line.find(": " + std::to_string(n) + " coordinates"), std::string::npos) << line;
+    }
+}
+
+} // namespace
