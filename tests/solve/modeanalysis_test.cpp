@@ -97,20 +97,25 @@ TEST_F(DiatomicModes, EnergyLeavesOutTinyComponentsAndAZeroMatrixKeepsTheModeSti
         EXPECT_EQ(m.modeDisplacement[c], 0.0);
 }
 
-// The displacements and energies of all the species' modes at once (one matrix product, the
-// energies several modes at a time) against the mode-by-mode sums, for every kind of
-// displacement: random vectors and force matrix over five atoms (15 modes, so that the energies
-// run over more than one block of modes), first with random rows, then with the identity for rows
-// and vector components so small that displacement components fall below the energy floor.
-class FiveAtomModes : public ModeTest {
+// The displacements and energies of the species' modes formed a block of modes at a time (one
+// matrix product a block, the energies several modes at a time) against the mode-by-mode sums,
+// for every kind of displacement: random vectors and force matrix over 25 atoms (75 modes, more
+// than one block of modes, asked for last to first so that a block is formed again after
+// another), first with random rows, then with the identity for rows and vector components so
+// small that displacement components fall below the energy floor.
+class ManyAtomModes : public ModeTest {
 protected:
-    FiveAtomModes()
+    static constexpr int kAtoms = 25;
+    ManyAtomModes()
     {
-        placeatoms({{6, 0, 0, 0}, {8, 1.1, 0, 0}, {7, 0, 1.3, 0}, {6, 0.2, 0.4, 1.5}, {8, 2, 1, 1}});
+        std::vector<PlacedAtom> atoms;
+        for (int a = 0; a < kAtoms; ++a)
+            atoms.push_back({a % 3 == 0 ? 8 : 6, 1.5 * (a % 5), 1.6 * (a / 5), 0.3 * (a % 2)});
+        placeatoms(atoms);
     }
 };
 
-TEST_F(FiveAtomModes, AllAtOnceEqualTheModeByModeSums)
+TEST_F(ManyAtomModes, BlocksOfModesEqualTheModeByModeSums)
 {
     prepare();
     ModelDataBlock& m = ModelData;
@@ -133,7 +138,8 @@ TEST_F(FiveAtomModes, AllAtOnceEqualTheModeByModeSums)
             m.eigenWork[i] = tiny && i % 7 == 3 ? 1e-9 * next() : next();
         m.displacementKind = kind;
         ASSERT_TRUE(speciesdisplacements());
-        for (int mode = 1; mode <= n; ++mode) {
+        ASSERT_EQ(n, 3 * kAtoms);
+        for (int mode = n; mode >= 1; --mode) {
             const double f = 100.0 + mode, q = 1.98648e-5 * f;
             modedisplacements(mode, f, q, mode);
             const std::vector<double> single(m.modeDisplacement, m.modeDisplacement + n3);
