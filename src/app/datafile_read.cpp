@@ -83,12 +83,21 @@ const TagHandler kDigitTagHandlers[] = {
 
 LineHandler handlerfor(const char* line)
 {
+    // Lines of one tag come in runs (ATOM, OBS, IROB, NRVO): the tag of the last line is tried
+    // first.
+    static thread_local const TagHandler* last = nullptr;
+    if (last != nullptr && std::strncmp(line, last->tag, std::strlen(last->tag)) == 0)
+        return last->handler;
     for (const TagHandler& t : kTagHandlers)
-        if (std::strncmp(line, t.tag, 4) == 0)
+        if (std::strncmp(line, t.tag, 4) == 0) {
+            last = &t;
             return t.handler;
+        }
     for (const TagHandler& t : kDigitTagHandlers)
-        if (std::strncmp(line, t.tag, 3) == 0)
+        if (std::strncmp(line, t.tag, 3) == 0) {
+            last = &t;
             return t.handler;
+        }
     return nullptr;
 }
 

@@ -13,10 +13,13 @@
 #include "model/species.h"
 #include "platform/msgservice.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,39 +57,67 @@ bool isseparator(char c)
 }
 
 // Appends an input atom with its label, cut to the field (a cut that ends in blanks loses
-// them, as the writer's padding would). An allocation failure drops the atom after its
-// message; reading goes on.
-bool addinputatom(InputAtom atom, std::string label)
+// them, as the writer's padding would); the atom's other fields are zero. An allocation
+// failure drops the atom after its message; reading goes on.
+bool addinputatom(int32_t type, double x, double y, double z, std::string_view label)
 {
     ModelDataBlock& m = ModelData;
-    label = label.substr(0, sizeof atom.label - 1);
+    label = label.substr(0, sizeof InputAtom::label - 1);
     while (!label.empty() && label.back() == ' ')
-        label.pop_back();
-    copyfield(atom.label, sizeof atom.label, label);
+        label.remove_suffix(1);
     if (m.inputAtomCount >= m.inputAtomCapacity &&
         !growrecords(inputAtoms, m.inputAtomCapacity, 0)) {
         errormessage("New allocation for input atoms failed");
         return true;
     }
-    inputAtoms[m.inputAtomCount++] = atom;
+    // The record is written where it lies: the data files of large structures hold 100,000
+    // atoms of 832 bytes each.
+    InputAtom& slot = inputAtoms[m.inputAtomCount++];
+    std::memset(static_cast<void*>(&slot), 0, sizeof slot);
+    slot.type = type;
+    slot.x = x;
+    slot.y = y;
+    slot.z = z;
+    copyfield(slot.label, sizeof slot.label, label);
     return true;
 }
 
-// Where each word of a line begins and ends, split as linewords splits.
-std::vector<std::pair<size_t, size_t>> wordspans(const char* line)
+// Where each word of a line begins and ends, split as linewords splits. The spans go into
+// a vector the caller keeps, so that the reading of many lines allocates nothing.
+void wordspans(const char* line, std::vector<std::pair<size_t, size_t>>& spans)
 {
-    std::vector<std::pair<size_t, size_t>> spans;
-    const size_t length = std::strlen(line);
-    for (size_t i = 0; i < length;) {
-        while (i < length && isseparator(line[i]))
+    spans.clear();
+    for (size_t i = 0; line[i] != '\0';) {
+        while (line[i] != '\0' && isseparator(line[i]))
             ++i;
         const size_t begin = i;
-        while (i < length && !isseparator(line[i]))
+        while (line[i] != '\0' && !isseparator(line[i]))
             ++i;
         if (i > begin)
             spans.emplace_back(begin, i);
     }
-    return spans;
+}
+
+// A word of the line that must be a whole number: a plain one (digits, a minus sign, a
+// decimal point or an exponent that std::from_chars takes whole) is converted here; every
+// other word goes to wholenumber, which gives the same value or refuses it.
+template <typename T>
+bool quickwhole(const char* line, std::pair<size_t, size_t> span, T& value)
+{
+    const char* first = line + span.first;
+    const char* last = line + span.second;
+    T v{};
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc() && end == last && (std::is_integral<T>::value || std::isfinite(v))) {
+        value = v;
+        return true;
+    }
+    return wholenumber(std::string(first, last), value);
+}
+
+std::string spantext(const char* line, std::pair<size_t, size_t> span)
+{
+    return std::string(line + span.first, span.second - span.first);
 }
 
 bool readfont(DataFileReader& r, FontRecord& font)
@@ -323,40 +354,47 @@ bool readrota(DataFileReader& r)
 // four fields, so that a label with a blank, or none, leaves the numbers in their places.
 bool readatom(DataFileReader& r)
 {
-    const std::vector<std::string> words = linewords(r.line);
-    if (words.size() < 2)
+    // Data files of large structures are mostly ATOM lines: they are split once, without
+    // allocating, and their numbers converted directly.
+    static thread_local std::vector<std::pair<size_t, size_t>> spans;
+    wordspans(r.line, spans);
+    const size_t n = spans.size();
+    if (n < 2)
         return r.refuse("too few fields");
     int32_t number = 0;
-    if (!wholenumber(words[1], number))
-        return r.refusefield(2, "ATOM number", notanumber(words[1], true));
-    const size_t n = words.size();
-    InputAtom atom{};
+    if (!quickwhole(r.line, spans[1], number))
+        return r.refusefield(2, "ATOM number", notanumber(spantext(r.line, spans[1]), true));
+    struct {
+        int32_t type = 0;
+        double x = 0, y = 0, z = 0;
+    } atom;
     if (n < 6) {
         // A short line is read field by field; the fields it does not hold stay 0.
         char label[kWordSize] = {};
         if (scanline(r, 2, "%s %d %s %d %lf %lf %lf", &number, label, &atom.type, &atom.x,
                      &atom.y, &atom.z) < 0)
             return false;
-        return addinputatom(atom, label);
+        return addinputatom(atom.type, atom.x, atom.y, atom.z, label);
     }
     const char* const names[4] = {"ATOM type", "ATOM x", "ATOM y", "ATOM z"};
     double* const coordinates[3] = {&atom.x, &atom.y, &atom.z};
     for (size_t k = 0; k < 4; ++k) {
-        const std::string& word = words[n - 4 + k];
-        const bool whole = k == 0 ? wholenumber(word, atom.type)
-                                  : wholenumber(word, *coordinates[k - 1]);
+        const std::pair<size_t, size_t> word = spans[n - 4 + k];
+        const bool whole = k == 0 ? quickwhole(r.line, word, atom.type)
+                                  : quickwhole(r.line, word, *coordinates[k - 1]);
         if (!whole)
-            return r.refusefield(static_cast<int>(n - 3 + k), names[k], notanumber(word, k == 0));
+            return r.refusefield(static_cast<int>(n - 3 + k), names[k],
+                                 notanumber(spantext(r.line, word), k == 0));
     }
     // The label: the text between the atom number and the type, without the separators
     // next to the fields.
-    const std::vector<std::pair<size_t, size_t>> spans = wordspans(r.line);
-    std::string label(r.line + spans[1].second, spans[n - 4].first - spans[1].second);
-    while (!label.empty() && isseparator(label.back()))
-        label.pop_back();
-    while (!label.empty() && isseparator(label.front()))
-        label.erase(0, 1);
-    return addinputatom(atom, label);
+    size_t begin = spans[1].second, end = spans[n - 4].first;
+    while (end > begin && isseparator(r.line[end - 1]))
+        --end;
+    while (begin < end && isseparator(r.line[begin]))
+        ++begin;
+    return addinputatom(atom.type, atom.x, atom.y, atom.z,
+                        std::string_view(r.line + begin, end - begin));
 }
 
 bool readatty(DataFileReader& r)

@@ -4,8 +4,10 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "platform/blockroom.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,25 @@
 namespace {
 
 constexpr int32_t kGrowthStep = 20; // records added when the request is not larger
+
+// Blocks from this size on are moved by hand into a block advised for large pages, rather
+// than by realloc, whose copy into fresh small pages costs a trap per page.
+constexpr size_t kLargeBlock = size_t{4} << 20;
+
+// The block resized to bytes, its first kept bytes kept; null (the block untouched) when the
+// memory cannot be had.
+void* movedblock(void* block, size_t kept, size_t bytes)
+{
+    if (bytes < kLargeBlock)
+        return std::realloc(block, bytes);
+    void* moved = std::malloc(bytes);
+    if (!moved)
+        return nullptr;
+    adviselargepages(moved, bytes);
+    std::memcpy(moved, block, kept);
+    std::free(block);
+    return moved;
+}
 
 // No observed spectrum comes near this many points; a larger count is bad input, not a
 // reason to claim gigabytes.
@@ -31,18 +52,33 @@ void* growarray(void* block, size_t recordSize, int32_t* capacity, int32_t reque
         static_cast<uint64_t>(newCapacity) > std::numeric_limits<size_t>::max() / recordSize)
         return nullptr;
     const size_t newBytes = static_cast<size_t>(newCapacity) * recordSize;
-    void* grown;
-    size_t keptBytes;
-    if (block) {
-        // A block without capacity keeps nothing; it is reused rather than leaked.
-        grown = std::realloc(block, newBytes);
-        keptBytes = static_cast<size_t>(oldCapacity) * recordSize;
-    } else {
-        grown = std::malloc(newBytes);
-        keptBytes = 0;
+    // A block without capacity keeps nothing; it is reused rather than leaked.
+    const size_t keptBytes = block ? static_cast<size_t>(oldCapacity) * recordSize : 0;
+    void* grown = block;
+    if (!block) {
+        // calloc hands over fresh pages of a large block without writing them.
+        grown = std::calloc(static_cast<size_t>(newCapacity), recordSize);
+        if (!grown)
+            return nullptr;
+        adviselargepages(grown, newBytes);
+        *capacity = static_cast<int32_t>(newCapacity);
+        return grown;
     }
-    if (!grown)
-        return nullptr;
+    if (blockroom(block) < newBytes) {
+        // Room beyond the new capacity, so that an array that grows 20 records at a time moves
+        // (and is copied) only now and then and its growth stays linear in its size: half as
+        // much again for small blocks, four times the records kept for large ones, whose room
+        // costs nothing until the array grows into it (the system backs a large block's pages
+        // only when they are first written). The records beyond the capacity are not part of
+        // the array until then.
+        const size_t wanted = keptBytes >= kLargeBlock ? 4 * keptBytes : keptBytes + keptBytes / 2;
+        const size_t reserve = std::max(wanted, newBytes);
+        grown = movedblock(block, keptBytes, reserve);
+        if (!grown && reserve > newBytes)
+            grown = movedblock(block, keptBytes, newBytes);
+        if (!grown)
+            return nullptr;
+    }
     std::memset(static_cast<char*>(grown) + keptBytes, 0, newBytes - keptBytes);
     *capacity = static_cast<int32_t>(newCapacity);
     return grown;

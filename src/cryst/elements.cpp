@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 int32_t elementCount = 0;
@@ -150,60 +149,126 @@ void setatomelement(int n, bool fromLabel)
     atom.type = fromLabel ? elementfromlabel(atom.label) : 1;
 }
 
+namespace {
+
+// The grid of removeduplicates: the kept atoms by the cell of their position, in a flat
+// hash table (open addressing) whose slots hold the last kept atom of a cell and a check
+// word of the cell's hash; the other kept atoms of the cell follow through next. Nothing is
+// allocated per atom, and the table's memory is kept from one call to the next (fresh memory
+// costs a trap into the system per page), so that imports of 100,000 atoms stay linear.
+class PositionGrid {
+public:
+    static constexpr double kCell = 1e-4; // much larger than the tolerance: mostly one cell
+    static constexpr double kLimit = 1e12 * kCell;
+
+    explicit PositionGrid(int atoms)
+    {
+        size_t size = 16;
+        while (size < 4 * static_cast<size_t>(atoms))
+            size *= 2;
+        slots().assign(size, Slot{});
+        next().assign(static_cast<size_t>(atoms), -1);
+    }
+    // Positions too large or not finite for the grid are compared with every kept atom.
+    static bool gridded(const InputAtom& a)
+    {
+        return std::fabs(a.x) < kLimit && std::fabs(a.y) < kLimit && std::fabs(a.z) < kLimit;
+    }
+    static long long cellof(double v) { return static_cast<long long>(std::floor(v / kCell)); }
+
+    // True when a kept atom of the cell lies at a's position.
+    bool holds(long long x, long long y, long long z, const InputAtom& a) const
+    {
+        const std::vector<int>& after = next();
+        for (int j = slots()[find(x, y, z)].last; j >= 0; j = after[static_cast<size_t>(j)])
+            if (samepositions(a, inputAtoms[j]))
+                return true;
+        return false;
+    }
+    void add(int i, const InputAtom& a)
+    {
+        const long long x = cellof(a.x), y = cellof(a.y), z = cellof(a.z);
+        Slot& slot = slots()[find(x, y, z)];
+        slot.check = checkword(hash(x, y, z));
+        next()[static_cast<size_t>(i)] = slot.last;
+        slot.last = i;
+    }
+
+private:
+    struct Slot {
+        int last = -1; // -1: the slot is free
+        uint32_t check = 0;
+    };
+    static std::vector<Slot>& slots()
+    {
+        static thread_local std::vector<Slot> kept;
+        return kept;
+    }
+    static std::vector<int>& next()
+    {
+        static thread_local std::vector<int> kept;
+        return kept;
+    }
+    static unsigned long long hash(long long x, long long y, long long z)
+    {
+        const auto u = [](long long v) { return static_cast<unsigned long long>(v); };
+        unsigned long long h = u(x) * 0x9E3779B97F4A7C15ULL ^ u(y) * 0xC2B2AE3D27D4EB4FULL ^
+                               u(z) * 0x165667B19E3779F9ULL;
+        return h ^ (h >> 31);
+    }
+    static uint32_t checkword(unsigned long long h) { return static_cast<uint32_t>(h >> 32); }
+    // The slot of the cell, or the free slot where it would go. A slot whose check word
+    // matches is confirmed on the cell of its atom.
+    static size_t find(long long x, long long y, long long z)
+    {
+        const std::vector<Slot>& table = slots();
+        const unsigned long long h = hash(x, y, z);
+        const uint32_t check = checkword(h);
+        const size_t mask = table.size() - 1;
+        for (size_t k = static_cast<size_t>(h) & mask;; k = (k + 1) & mask) {
+            const Slot& s = table[k];
+            if (s.last < 0)
+                return k;
+            if (s.check != check)
+                continue;
+            const InputAtom& b = inputAtoms[s.last];
+            if (cellof(b.x) == x && cellof(b.y) == y && cellof(b.z) == z)
+                return k;
+        }
+    }
+};
+
+} // namespace
+
 int removeduplicates()
 {
     if (inputAtoms == nullptr)
         return 0;
     // Each atom is compared with the atoms kept before it in the grid cells that the box of the
-    // comparison distance around it touches (cells much larger than that distance, so mostly
-    // one), which finds the same pairs as comparing it with every earlier kept atom. Positions
-    // too large or not finite for the grid are compared with every kept atom.
-    struct CellKey {
-        long long x, y, z;
-        bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-    };
-    struct CellHash {
-        size_t operator()(const CellKey& k) const
-        {
-            const auto u = [](long long v) { return static_cast<unsigned long long>(v); };
-            return static_cast<size_t>(u(k.x) * 73856093ULL ^ u(k.y) * 19349663ULL ^
-                                       u(k.z) * 83492791ULL);
-        }
-    };
-    constexpr double kCell = 1e-4;
-    constexpr double kGridLimit = 1e12 * kCell;
-    auto gridded = [](const InputAtom& a) {
-        return std::fabs(a.x) < kGridLimit && std::fabs(a.y) < kGridLimit &&
-               std::fabs(a.z) < kGridLimit;
-    };
-    auto cellof = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
-    std::unordered_map<CellKey, std::vector<int>, CellHash> grid;
-    grid.reserve(static_cast<size_t>(ModelData.inputAtomCount));
+    // comparison distance around it touches (mostly one), which finds the same pairs as
+    // comparing it with every earlier kept atom.
+    const int count = ModelData.inputAtomCount;
+    PositionGrid grid(count);
     std::vector<int> ungridded; // kept atoms outside the grid
-    std::vector<char> keep(static_cast<size_t>(ModelData.inputAtomCount), 0);
+    std::vector<char> keep(static_cast<size_t>(count), 0);
     int removed = 0;
-    for (int i = 0; i < ModelData.inputAtomCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const InputAtom& a = inputAtoms[i];
         bool repeated = false;
         for (int j : ungridded)
             repeated = repeated || samepositions(a, inputAtoms[j]);
-        const bool inGrid = gridded(a);
+        const bool inGrid = PositionGrid::gridded(a);
         if (inGrid) {
             const double p[3] = {a.x, a.y, a.z};
             long long lo[3], hi[3];
             for (int d = 0; d < 3; ++d) {
-                lo[d] = cellof(p[d] - kSamePosition);
-                hi[d] = cellof(p[d] + kSamePosition);
+                lo[d] = PositionGrid::cellof(p[d] - kSamePosition);
+                hi[d] = PositionGrid::cellof(p[d] + kSamePosition);
             }
             for (long long x = lo[0]; x <= hi[0] && !repeated; ++x)
                 for (long long y = lo[1]; y <= hi[1] && !repeated; ++y)
-                    for (long long z = lo[2]; z <= hi[2] && !repeated; ++z) {
-                        const auto cell = grid.find(CellKey{x, y, z});
-                        if (cell == grid.end())
-                            continue;
-                        for (int j : cell->second)
-                            repeated = repeated || samepositions(a, inputAtoms[j]);
-                    }
+                    for (long long z = lo[2]; z <= hi[2] && !repeated; ++z)
+                        repeated = grid.holds(x, y, z, a);
         } else {
             for (int j = 0; j < i && !repeated; ++j)
                 repeated = keep[static_cast<size_t>(j)] && samepositions(a, inputAtoms[j]);
@@ -214,12 +279,11 @@ int removeduplicates()
         }
         keep[static_cast<size_t>(i)] = 1;
         if (inGrid)
-            grid[CellKey{cellof(a.x), cellof(a.y), cellof(a.z)}].push_back(i);
+            grid.add(i, a);
         else
             ungridded.push_back(i);
     }
     int kept = 0;
-    const int count = ModelData.inputAtomCount;
     for (int i = 0; i < count; ++i)
         if (keep[static_cast<size_t>(i)]) {
             if (kept != i)

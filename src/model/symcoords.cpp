@@ -5,15 +5,16 @@
 
 #include "base/matrix.h"
 #include "base/modeldata.h"
-#include "model/calcprogress.h"
 #include "model/coordsearch.h"
 #include "model/symcoords_tables.h"
+#include "model/symrowfactors.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 int listColumn = 0;
@@ -426,57 +427,6 @@ void writecoldouble(FILE* stream, const char* format, double value, int index, i
     }
 }
 
-void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows)
-{
-    const int n = *columnCount;
-    const int count = *rowCount;
-    if (n <= 0 || count <= 0) {
-        *rowCount = 0;
-        return;
-    }
-    const double eps = 1e-9 / std::sqrt(static_cast<double>(n));
-    for (int k = 0; k < count; ++k) {
-        if (calcpoint(CalcStep::SymmetryCoords, k, count)) {
-            *rowCount = 0; // halted: no coordinates
-            return;
-        }
-        double* row = rows + static_cast<int64_t>(k) * n;
-        std::memcpy(work, row, sizeof(double) * n);
-        for (int q = 0; q < k; ++q) {
-            const double* earlier = rows + static_cast<int64_t>(q) * n;
-            double dot = 0.0;
-            for (int c = 0; c < n; ++c)
-                dot += work[c] * earlier[c];
-            if (dot != 0.0)
-                for (int c = 0; c < n; ++c)
-                    row[c] -= dot * earlier[c];
-        }
-        double s = 0.0;
-        for (int c = 0; c < n; ++c)
-            s += row[c] * row[c];
-        // A row of (nearly) no length is dropped, the first one included.
-        const double scale = s > 1e-5 ? 1.0 / std::sqrt(s) : 0.0;
-        for (int c = 0; c < n; ++c) {
-            row[c] *= scale;
-            if (std::fabs(row[c]) < eps)
-                row[c] = 0.0;
-        }
-    }
-    int kept = 0;
-    for (int k = fixedRows; k < count; ++k) {
-        const double* row = rows + static_cast<int64_t>(k) * n;
-        bool any = false;
-        for (int c = 0; c < n && !any; ++c)
-            any = std::fabs(row[c]) > eps;
-        if (!any)
-            continue;
-        if (kept != k)
-            std::memmove(rows + static_cast<int64_t>(kept) * n, row, sizeof(double) * n);
-        ++kept;
-    }
-    *rowCount = kept;
-}
-
 void symmetrycoords()
 {
     ModelDataBlock& m = ModelData;
@@ -575,15 +525,14 @@ void symmetrycoords()
     }
     m.speciesCoordCount = count;
     transrotrows(s, rows);
-    if (count == 0)
+    if (count == 0) {
+        keepsymrowfactors(m.speciesDone, SymRowFactors{});
         return;
-    int columns = n;
-    double* work = m.eigenWork != nullptr ? m.eigenWork : m.symCoordWork;
-    std::vector<double> own;
-    if (work == nullptr) {
-        own.resize(static_cast<size_t>(n));
-        work = own.data();
     }
-    gramschmidt(work, rows, &columns, &count, t);
+    int columns = n;
+    // The factors of the rows serve the products of the solution passes (model/symrowfactors.h).
+    SymRowFactors factors;
+    gramschmidtfactored(rows, &columns, &count, t, &factors);
     m.speciesCoordCount = count;
+    keepsymrowfactors(m.speciesDone, std::move(factors));
 }

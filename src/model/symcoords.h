@@ -27,6 +27,13 @@ void symmetrycoords();
 // halt by the user leaves no row.
 void gramschmidt(double* work, double* rows, int* columnCount, int* rowCount, int fixedRows);
 
+// gramschmidt that also leaves the factors of the kept rows (model/symrowfactors.h) in
+// factors when it is not null (factors->m 0 when the rows have none). Passes a progress point
+// per row; a halt by the user leaves no row.
+struct SymRowFactors;
+void gramschmidtfactored(double* rows, int* columnCount, int* rowCount, int fixedRows,
+                         SymRowFactors* factors);
+
 // Writes value with format and counts it in listColumn; ends the line (listColumn 0) when
 // perLine values are on it, or, with endFlag, when index has reached count.
 void writecoldouble(FILE* stream, const char* format, double value, int index, int count,

@@ -67,7 +67,8 @@ void LineReader::close()
 
 int LineReader::get()
 {
-    const int c = std::getc(stream_);
+    // The stream belongs to this reader alone: no lock around each character.
+    const int c = getc_unlocked(stream_);
     if (c == EOF && std::ferror(stream_) && !failed_) {
         readErrno_ = errno;
         failed_ = true;

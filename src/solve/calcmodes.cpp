@@ -11,14 +11,18 @@
 #include "model/calcfiles.h"
 #include "model/calcprogress.h"
 #include "model/cartfmatrix.h"
+#include "model/symrowfactors.h"
 #include "platform/msgservice.h"
+#include "solve/blas.h"
 #include "solve/cartconvert.h"
 #include "solve/modeanalysis.h"
 #include "solve/nrvsspectrum.h"
 #include "solve/scratchstore.h"
 #include "solve/solvespecies.h"
+#include "solve/symrowproducts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// Rows of F or G formed by one product between two progress points.
+constexpr size_t kBlockRows = 64;
 
 // ---------------------------------------------------------------------------
 // ISOTOPE CONFIGURATIONS
@@ -77,105 +84,6 @@ private:
     std::vector<double> saved_;
     bool active_ = false;
 };
-
-// ---------------------------------------------------------------------------
-// F AND G BLOCKS
-// ---------------------------------------------------------------------------
-
-std::size_t idx(int64_t row, int64_t col, int64_t stride)
-{
-    return static_cast<std::size_t>(row * stride + col);
-}
-
-// The non-zero elements of the symmetric Cartesian force matrix, row by row (both triangles).
-struct SparseRows {
-    std::vector<int64_t> start; // n3 + 1 offsets
-    std::vector<int32_t> column;
-    std::vector<double> value;
-};
-
-void unpackforces(int32_t n3, const double* fx, SparseRows& s)
-{
-    std::vector<int32_t> counts(static_cast<std::size_t>(n3), 0);
-    for (int64_t r = 0; r < n3; ++r) {
-        const double* row = fx + r * (r + 1) / 2; // 0-based row r: elements (r, 0..r)
-        for (int64_t c = 0; c <= r; ++c)
-            if (row[c] != 0.0) {
-                ++counts[static_cast<std::size_t>(r)];
-                if (c != r)
-                    ++counts[static_cast<std::size_t>(c)];
-            }
-    }
-    s.start.assign(static_cast<std::size_t>(n3) + 1, 0);
-    for (int32_t r = 0; r < n3; ++r)
-        s.start[static_cast<std::size_t>(r) + 1] = s.start[static_cast<std::size_t>(r)] +
-                                                   counts[static_cast<std::size_t>(r)];
-    s.column.assign(static_cast<std::size_t>(s.start.back()), 0);
-    s.value.assign(static_cast<std::size_t>(s.start.back()), 0.0);
-    std::vector<int64_t> fill(s.start.begin(), s.start.end() - 1);
-    for (int64_t r = 0; r < n3; ++r) {
-        const double* row = fx + r * (r + 1) / 2;
-        for (int64_t c = 0; c <= r; ++c) {
-            const double v = row[c];
-            if (v == 0.0)
-                continue;
-            int64_t& a = fill[static_cast<std::size_t>(r)];
-            s.column[static_cast<std::size_t>(a)] = static_cast<int32_t>(c);
-            s.value[static_cast<std::size_t>(a++)] = v;
-            if (c != r) {
-                int64_t& b = fill[static_cast<std::size_t>(c)];
-                s.column[static_cast<std::size_t>(b)] = static_cast<int32_t>(r);
-                s.value[static_cast<std::size_t>(b++)] = v;
-            }
-        }
-    }
-}
-
-constexpr int kRowBlock = 4; // rows of the product formed together
-
-// out[j][k] for k <= j, mirrored: the sum over c of a[j][c] bt[c][k]; a is n x len, bt len x n.
-// A progress point per block of rows, counted from `done` of `total`; false when halted.
-bool lowerproduct(int32_t n, int32_t len, const double* a, const double* bt, double* out,
-                  int64_t done, int64_t total)
-{
-    std::vector<double> buffer(static_cast<std::size_t>(kRowBlock) * static_cast<std::size_t>(n));
-    for (int32_t j0 = 0; j0 < n; j0 += kRowBlock) {
-        if (calcpoint(CalcStep::ForceBlocks, done + j0, total))
-            return false;
-        const int32_t rows = std::min(kRowBlock, n - j0);
-        const int32_t end = j0 + rows; // columns 0 .. end - 1 serve every row of the block
-        std::fill(buffer.begin(), buffer.end(), 0.0);
-        double* __restrict r0 = buffer.data();
-        double* __restrict r1 = r0 + n;
-        double* __restrict r2 = r1 + n;
-        double* __restrict r3 = r2 + n;
-        for (int32_t c = 0; c < len; ++c) {
-            const double a0 = a[idx(j0, c, len)];
-            const double a1 = rows > 1 ? a[idx(j0 + 1, c, len)] : 0.0;
-            const double a2 = rows > 2 ? a[idx(j0 + 2, c, len)] : 0.0;
-            const double a3 = rows > 3 ? a[idx(j0 + 3, c, len)] : 0.0;
-            if (a0 == 0.0 && a1 == 0.0 && a2 == 0.0 && a3 == 0.0)
-                continue;
-            const double* __restrict b = bt + idx(c, 0, n);
-            for (int32_t k = 0; k < end; ++k) {
-                const double bk = b[k];
-                r0[k] += a0 * bk;
-                r1[k] += a1 * bk;
-                r2[k] += a2 * bk;
-                r3[k] += a3 * bk;
-            }
-        }
-        for (int32_t i = 0; i < rows; ++i) {
-            const int32_t j = j0 + i;
-            const double* r = buffer.data() + idx(i, 0, n);
-            for (int32_t k = 0; k <= j; ++k) {
-                out[idx(j, k, n)] = r[k];
-                out[idx(k, j, n)] = r[k];
-            }
-        }
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // SPECIES PASSES
@@ -292,7 +200,9 @@ bool onespecies()
     }
     bool ok = !inverseMass.empty() && inversemasses(m.cartCoordCount, inverseMass.data());
     if (ok && !formspeciesblocks(n, m.cartCoordCount, m.symCoordRows, m.cartFMatrix,
-                                 inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix)) {
+                                 inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix,
+                                 symrowfactors(m.speciesDone, n, m.cartCoordCount,
+                                               m.symCoordRows))) {
         if (!calchalted())
             errormessage("New allocation for the F and G matrices failed");
         ok = false;
@@ -350,42 +260,86 @@ bool inversemasses(int32_t n3, double* inverseMass)
 }
 
 bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
-                       const double* inverseMass, double* f, double* g)
+                       const double* inverseMass, double* f, double* g,
+                       const SymRowFactors* factors)
 {
+    if (n <= 0 || n3 <= 0)
+        return true;
+    const size_t rows = static_cast<size_t>(n), cols = static_cast<size_t>(n3);
+    // Progress in rows of the three products: Fx U', F and G (n each).
+    const int64_t total = 3 * static_cast<int64_t>(n);
+    double* ut = workarray(WorkSlot::Transposed, rows * cols);
+    double* v = workarray(WorkSlot::Product, rows * cols);
+    double* scaled = workarray(WorkSlot::Scaled, rows * cols);
+    if (ut == nullptr || v == nullptr || scaled == nullptr)
+        return false;
     try {
         SparseRows forces;
         unpackforces(n3, fx, forces);
-        // w = U Fx (n x n3), from the non-zero elements of Fx.
-        std::vector<double> w(static_cast<std::size_t>(n) * static_cast<std::size_t>(n3), 0.0);
-        const int64_t rows = 3 * static_cast<int64_t>(n); // U Fx, F and G: n rows each
-        for (int32_t j = 0; j < n; ++j) {
-            if (calcpoint(CalcStep::ForceBlocks, j, rows))
+        // U' (n3 x n), so that the rows of the force matrix combine whole rows of it.
+        for (size_t j = 0; j < rows; ++j)
+            for (size_t c = 0; c < cols; ++c)
+                ut[c * rows + j] = u[j * cols + c];
+        // V = Fx U' from the non-zero elements of Fx, row by row; its progress counts as n rows.
+        int64_t passed = -1;
+        for (size_t r = 0; r < cols; ++r) {
+            const int64_t done = static_cast<int64_t>(r * rows / cols);
+            if (done > passed && calcpoint(CalcStep::ForceBlocks, passed = done, total))
                 return false;
-            const double* uj = u + idx(j, 0, n3);
-            double* wj = w.data() + idx(j, 0, n3);
-            for (int32_t c = 0; c < n3; ++c) {
-                const double x = uj[c];
-                if (x == 0.0)
-                    continue;
-                for (int64_t e = forces.start[static_cast<std::size_t>(c)];
-                     e < forces.start[static_cast<std::size_t>(c) + 1]; ++e)
-                    wj[forces.column[static_cast<std::size_t>(e)]] +=
-                        x * forces.value[static_cast<std::size_t>(e)];
+            double* __restrict vr = v + r * rows;
+            std::fill(vr, vr + rows, 0.0);
+            for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e) {
+                const double x = forces.value[static_cast<size_t>(e)];
+                const double* __restrict w =
+                    ut + static_cast<size_t>(forces.column[static_cast<size_t>(e)]) * rows;
+                for (size_t k = 0; k < rows; ++k)
+                    vr[k] += x * w[k];
             }
         }
-        // U' and (U diag(1/m))' as n3 x n.
-        std::vector<double> ut(w.size()), umt(w.size());
-        for (int32_t j = 0; j < n; ++j)
-            for (int32_t c = 0; c < n3; ++c) {
-                const double x = u[idx(j, c, n3)];
-                ut[idx(c, j, n)] = x;
-                umt[idx(c, j, n)] = x * inverseMass[c];
-            }
-        if (!lowerproduct(n, n3, w.data(), ut.data(), f, n, rows) ||
-            !lowerproduct(n, n3, u, umt.data(), g, 2 * static_cast<int64_t>(n), rows))
-            return false;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+    if (factors != nullptr) {
+        // F = U V and G = U (diag(1/m) U') through the rows' factors.
+        const ProductProgress forF{CalcStep::ForceBlocks, n, n, total},
+            forG{CalcStep::ForceBlocks, 2 * static_cast<int64_t>(n), n, total};
+        if (!applyrows(*factors, n, v, f, &forF))
+            return false;
+        for (size_t c = 0; c < cols; ++c)
+            for (size_t j = 0; j < rows; ++j)
+                scaled[c * rows + j] = ut[c * rows + j] * inverseMass[c];
+        if (!applyrows(*factors, n, scaled, g, &forG))
+            return false;
+        for (size_t j = 0; j < rows; ++j)
+            for (size_t k = 0; k < j; ++k) {
+                f[k * rows + j] = f[j * rows + k];
+                g[k * rows + j] = g[j * rows + k];
+            }
+        return true;
+    }
+    // F = U V, then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at a time and
+    // of each only the lower triangle, mirrored so that both are exactly symmetric.
+    for (size_t c = 0; c < cols; ++c) {
+        const double root = std::sqrt(inverseMass[c]);
+        for (size_t j = 0; j < rows; ++j)
+            scaled[j * cols + c] = u[j * cols + c] * root;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        double* out = pass == 0 ? f : g;
+        for (size_t j0 = 0; j0 < rows; j0 += kBlockRows) {
+            if (calcpoint(CalcStep::ForceBlocks,
+                          (pass + 1) * static_cast<int64_t>(n) + static_cast<int64_t>(j0), total))
+                return false;
+            const int first = static_cast<int>(j0),
+                      count = static_cast<int>(std::min(kBlockRows, rows - j0));
+            if (pass == 0)
+                rowmajorlowerrows(false, n, first, count, n3, u, v, out);
+            else
+                rowmajorlowerrows(true, n, first, count, n3, scaled, scaled, out);
+        }
+        for (size_t j = 0; j < rows; ++j)
+            for (size_t k = 0; k < j; ++k)
+                out[k * rows + j] = out[j * rows + k];
     }
     return true;
 }

@@ -17,11 +17,14 @@
 int calcmodes(int withNrvs);
 
 // Forms F and G of the n rows u over n3 Cartesian coordinates from the packed lower-triangle
-// force matrix fx and the per-coordinate inverse masses; f and g get n x n each. Returns false
-// when the work storage cannot be had or the user halted the calculation (a progress point
-// per block of rows).
+// force matrix fx and the per-coordinate inverse masses; f and g get n x n each. With the rows'
+// factors (model/symrowfactors.h) the products with U go through them. Returns false when the
+// work storage cannot be had or the user halted the calculation (progress points per block of
+// rows).
+struct SymRowFactors;
 bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
-                       const double* inverseMass, double* f, double* g);
+                       const double* inverseMass, double* f, double* g,
+                       const SymRowFactors* factors = nullptr);
 
 // The mass of every Cartesian coordinate's atom inverted into inverseMass (n3 entries); false
 // after a message naming the atom type when an atom's type has a mass of 0 or less.

@@ -4,13 +4,20 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/numbertext.h"
 #include "model/mdsfile.h"
+#include "model/symrowfactors.h"
+#include "solve/blas.h"
 #include "solve/solvespecies.h"
+#include "solve/symrowproducts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,13 +92,22 @@ double displacementenergy(const double* d, int32_t n3, const double* packedF)
 
 bool modedisplacements(int32_t m, double f, double q, int32_t K)
 {
+    const ModelDataBlock& md = ModelData;
+    double v = 0.0;
+    if (f > kZeroModeFrequency) {
+        rawdisplacement(m, md.modeDisplacement);
+        v = displacementenergy(md.modeDisplacement, md.cartCoordCount, md.cartFMatrix);
+    }
+    return scaledisplacement(f, q, v, K);
+}
+
+bool scaledisplacement(double f, double q, double v, int32_t K)
+{
     ModelDataBlock& md = ModelData;
     const int32_t n3 = md.cartCoordCount;
     double* d = md.modeDisplacement;
     bool moving = false;
     if (f > kZeroModeFrequency) {
-        rawdisplacement(m, d);
-        const double v = displacementenergy(d, n3, md.cartFMatrix);
         moving = v > 0.0 && q > 0.0 && md.dispScale != 0.0;
         const double sc = moving ? md.dispScale * std::sqrt(q / v) : 0.0;
         for (int32_t c = 0; c < n3; ++c)
@@ -110,6 +126,144 @@ bool modedisplacements(int32_t m, double f, double q, int32_t K)
         }
     }
     return moving;
+}
+
+// ---------------------------------------------------------------------------
+// ALL MODES OF A SPECIES AT ONCE
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Modes whose energies are formed together, so that each force-matrix element read serves
+// all of them.
+constexpr int kEnergyBlock = 8;
+
+// Modes whose displacements are formed by one product: few enough that the mode loop's
+// progress points (one a mode) stay close together, enough for the product to run at speed.
+constexpr int32_t kModeBlock = 64;
+
+// What speciesdisplacements prepared for the species, and the block of modes formed last.
+struct SpeciesBlock {
+    int32_t n = 0, n3 = 0;
+    const double* vectors = nullptr;
+    const double* rows = nullptr;
+    const SymRowFactors* factors = nullptr;
+    SparseRows forces;
+    int32_t first = 0, count = 0;          // the modes of the block, 0-based
+    const double* displacements = nullptr; // count x n3, mode by mode
+    const double* energies = nullptr;      // count
+};
+
+SpeciesBlock block;
+
+// The potential energies 1/2 d'^T F d' of the n rows d of d (n x n3), d' being d without the
+// components below kEnergyComponentFloor.
+void blockenergies(int32_t n, int32_t n3, const double* d, const SparseRows& forces,
+                   double* energies)
+{
+    const size_t cols = static_cast<size_t>(n3);
+    std::vector<double> b(cols * kEnergyBlock), y(kEnergyBlock);
+    for (int32_t m0 = 0; m0 < n; m0 += kEnergyBlock) {
+        const int count = std::min<int32_t>(kEnergyBlock, n - m0);
+        std::fill(b.begin(), b.end(), 0.0);
+        for (int i = 0; i < count; ++i) {
+            const double* row = d + static_cast<size_t>(m0 + i) * cols;
+            for (size_t c = 0; c < cols; ++c)
+                if (std::fabs(row[c]) >= kEnergyComponentFloor)
+                    b[c * kEnergyBlock + static_cast<size_t>(i)] = row[c];
+        }
+        double total[kEnergyBlock] = {};
+        for (size_t r = 0; r < cols; ++r) {
+            const double* br = &b[r * kEnergyBlock];
+            double sum[kEnergyBlock] = {};
+            for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e) {
+                const double x = forces.value[static_cast<size_t>(e)];
+                const double* bc =
+                    &b[static_cast<size_t>(forces.column[static_cast<size_t>(e)]) * kEnergyBlock];
+                for (int i = 0; i < kEnergyBlock; ++i)
+                    sum[i] += x * bc[i];
+            }
+            for (int i = 0; i < kEnergyBlock; ++i)
+                total[i] += br[i] * sum[i];
+        }
+        for (int i = 0; i < count; ++i)
+            energies[m0 + i] = 0.5 * total[i];
+    }
+}
+
+// Forms the raw displacements and energies of the block of kModeBlock modes from `first`.
+bool formmodeblock(int32_t first)
+{
+    SpeciesBlock& b = block;
+    const int32_t n = b.n, n3 = b.n3, count = std::min(kModeBlock, n - first);
+    const size_t cols = static_cast<size_t>(n3), width = static_cast<size_t>(count);
+    double* d = workarray(WorkSlot::Displacements, width * cols);
+    double* e = workarray(WorkSlot::Energies, width);
+    double* l = workarray(WorkSlot::ModeVectors, static_cast<size_t>(n) * width);
+    if (d == nullptr || e == nullptr || l == nullptr)
+        return false;
+    // The block's eigenvectors (columns of L) side by side.
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j)
+        std::copy(b.vectors + j * static_cast<size_t>(n) + first,
+                  b.vectors + j * static_cast<size_t>(n) + first + count, l + j * width);
+    // D = L' U: row i of D is the sum over j of L[j][i] U[j], the raw displacement of mode
+    // first + i; through the rows' factors when they have them.
+    if (b.factors == nullptr || !combinerows(*b.factors, count, l, d))
+        rowmajorproduct(true, false, count, n3, n, l, b.rows, d);
+    for (int32_t c = 0; c < n3; ++c) {
+        const double w = displacementweight(c / 3 + 1);
+        for (size_t i = 0; i < width; ++i)
+            d[i * cols + static_cast<size_t>(c)] /= w;
+    }
+    blockenergies(count, n3, d, b.forces, e);
+    b.first = first;
+    b.count = count;
+    b.displacements = d;
+    b.energies = e;
+    return true;
+}
+
+} // namespace
+
+bool speciesdisplacements()
+{
+    const ModelDataBlock& md = ModelData;
+    block = SpeciesBlock{};
+    const int32_t n = md.speciesCoordCount, n3 = md.cartCoordCount;
+    if (n <= 0 || n3 <= 0 || md.eigenWork == nullptr || md.symCoordRows == nullptr ||
+        md.cartFMatrix == nullptr || genat == nullptr)
+        return false;
+    try {
+        unpackforces(n3, md.cartFMatrix, block.forces);
+    } catch (const std::bad_alloc&) {
+        block = SpeciesBlock{};
+        return false;
+    }
+    block.n = n;
+    block.n3 = n3;
+    block.vectors = md.eigenWork;
+    block.rows = md.symCoordRows;
+    block.factors = symrowfactors(md.speciesDone, n, n3, md.symCoordRows);
+    return true;
+}
+
+bool speciesmodedisplacements(int32_t m, double f, double q, int32_t K)
+{
+    const ModelDataBlock& md = ModelData;
+    SpeciesBlock& b = block;
+    if (b.n == 0 || b.n != md.speciesCoordCount || b.n3 != md.cartCoordCount ||
+        b.vectors != md.eigenWork || b.rows != md.symCoordRows || m < 1 || m > b.n)
+        return modedisplacements(m, f, q, K);
+    double v = 0.0;
+    if (f > kZeroModeFrequency) {
+        if ((m - 1 < b.first || m - 1 >= b.first + b.count) &&
+            !formmodeblock((m - 1) / kModeBlock * kModeBlock))
+            return modedisplacements(m, f, q, K);
+        const double* row = b.displacements + static_cast<size_t>(m - 1 - b.first) * b.n3;
+        std::copy(row, row + b.n3, md.modeDisplacement);
+        v = b.energies[m - 1 - b.first];
+    }
+    return scaledisplacement(f, q, v, K);
 }
 
 void matchisotopemode(int32_t K)
@@ -167,14 +321,21 @@ void writemodesfilelines(int32_t K)
     std::fprintf(f, "%4d%-4.4s%4d%13.5E%13.5E%13.5E%13.5E\n", K, md.modeSpeciesLabel[K - 1],
                  md.modeSpecies[K - 1], md.modeFreq[c][K - 1], md.modeIrIntensity[c][K - 1],
                  md.modeRamanIntensity[c][K - 1], md.modeDepolRatio[c][K - 1]);
+    // One atom a line, formatted into one text for the whole mode.
+    static thread_local std::string text;
+    text.clear();
     for (int32_t a = 0; a < md.primaryAtomCount; ++a) {
         const double* d = md.modeDisplacement + 3 * static_cast<int64_t>(a);
         for (int j = 0; j < 3; ++j) {
             double v = 0.0;
             for (int k = 0; k < 3; ++k)
                 v += d[k] * md.reciprocalMatrix[k][j];
-            std::fprintf(f, " %13.4E", v);
+            text += ' ';
+            appendscientific(text, v, 13, 4);
         }
-        std::fprintf(f, " %13.4E\n", std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+        text += ' ';
+        appendscientific(text, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 13, 4);
+        text += '\n';
     }
+    std::fwrite(text.data(), 1, text.size(), f);
 }

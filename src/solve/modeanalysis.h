@@ -31,6 +31,21 @@ double displacementenergy(const double* d, int32_t n3, const double* packedF);
 // matched against those references (ModelData.matchedRefMode[K-1]).
 bool modedisplacements(int32_t m, double f, double q, int32_t K);
 
+// The second half of modedisplacements: scales the raw displacement of a mode already in
+// ModelData.modeDisplacement, of potential energy v, as modedisplacements does.
+bool scaledisplacement(double f, double q, double v, int32_t K);
+
+// Prepares the raw displacements and potential energies of the current species' modes, formed
+// a block of modes at a time as speciesmodedisplacements asks for them: the displacements as
+// one matrix product of the symmetry rows and the block's eigenvectors, the energies with the
+// force matrix's non-zero elements read once for several modes. False when the work storage
+// cannot be had (each mode is then done on its own).
+bool speciesdisplacements();
+// modedisplacements for mode position m of the species from the block of modes holding it,
+// formed for the rows and eigenvectors speciesdisplacements was prepared for; mode by mode
+// when nothing was prepared for them.
+bool speciesmodedisplacements(int32_t m, double f, double q, int32_t K);
+
 // Isotope matching of mode K of a substituted configuration against the main one's reference
 // displacements: the first (reference mode, sign -1 then +1) with the smallest squared
 // distance below ModelData.matchDistance wins.

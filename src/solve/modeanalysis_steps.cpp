@@ -59,8 +59,12 @@ void analysemode(int32_t m, int32_t K, double q)
     if (md.currentIsoConfig == 0 && (K <= lastMode.mode || lastMode.config != 0))
         beginpass();
     if (md.speciesDone != lastMode.species || md.currentIsoConfig != lastMode.config ||
-        K <= lastMode.mode)
+        K <= lastMode.mode) {
         beginspeciesintensities();
+        // The displacements of all the species' modes at once, now that its eigenvectors are
+        // known.
+        speciesdisplacements();
+    }
     lastMode = {md.speciesDone, md.currentIsoConfig, K};
     if (!inputsready()) {
         // Nothing to move: the mode stays still and carries no energy.
@@ -69,7 +73,7 @@ void analysemode(int32_t m, int32_t K, double q)
         return;
     }
     const double f = md.speciesEigenValues[m - 1];
-    current.moving = modedisplacements(m, f, q, K);
+    current.moving = speciesmodedisplacements(m, f, q, K);
     dipolenrvssums(md.modeDisplacement);
     bondterms(md.modeDisplacement);
     if (md.cartForceMode == 0)

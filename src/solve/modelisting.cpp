@@ -3,6 +3,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/numbertext.h"
 #include "model/fcontable.h"
 #include "solve/intensities.h"
 #include "solve/modeanalysis.h"
@@ -10,6 +11,8 @@
 #include "solve/solvespecies.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +28,14 @@ constexpr int kAtomsPerLine = 2;
 constexpr int kSummaryPerLine = 8;
 const char* const kGroupContinuation = "\n              "; // 14 blanks under the label
 const char* const kRowIndent = "\n    ";
+
+// The text of the row being written: rows of thousands of numbers are formatted into it and
+// written at once.
+std::string& rowtext()
+{
+    static thread_local std::string text;
+    return text;
+}
 
 bool listed(int entry)
 {
@@ -178,14 +189,18 @@ void detailrows(FILE* out, const RowCounts& n)
         if (n.Pa > 0)
             individualcoords(out, " Individual Psi Angles: ", m.firstPsiCoord, m.lastPsiCoord);
     }
-    std::fprintf(out, " Atomic Displacements: ");
+    std::string& text = rowtext();
+    text = " Atomic Displacements: ";
     for (int32_t a = 0; a < m.primaryAtomCount; ++a) {
         if (a % kAtomsPerLine == 0)
-            std::fprintf(out, "%s", kRowIndent);
+            text += kRowIndent;
         const double* d = m.modeDisplacement + 3 * static_cast<int64_t>(a);
-        std::fprintf(out, "%11.2E%11.2E%11.2E/ ", d[0], d[1], d[2]);
+        for (int k = 0; k < 3; ++k)
+            appendscientific(text, d[k], 11, 2);
+        text += "/ ";
     }
-    std::fprintf(out, "\n");
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
 } // namespace
@@ -212,27 +227,31 @@ double energyfraction(int32_t r, double E2)
 void writegrouprow(FILE* f, const char* label, const double* values, int32_t count,
                    GroupValues kind)
 {
-    std::fprintf(f, "%s", label);
+    std::string& text = rowtext();
+    text = label;
     for (int32_t i = 0; i < count; ++i) {
         if (i > 0 && i % kGroupPerLine == 0)
-            std::fprintf(f, "%s", kGroupContinuation);
+            text += kGroupContinuation;
         if (kind == GroupValues::kFractions)
-            std::fprintf(f, "%11.4f", values[i]);
+            appendfixed(text, values[i], 11, 4);
         else
-            std::fprintf(f, "%11.2E", values[i]);
+            appendscientific(text, values[i], 11, 2);
     }
-    std::fprintf(f, "\n");
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), f);
 }
 
 void writeindividualrow(FILE* f, const char* label, const double* values, int32_t count)
 {
-    std::fprintf(f, "%s", label);
+    std::string& text = rowtext();
+    text = label;
     for (int32_t i = 0; i < count; ++i) {
         if (i % kIndividualPerLine == 0)
-            std::fprintf(f, "%s", kRowIndent);
-        std::fprintf(f, "%11.2E", values[i]);
+            text += kRowIndent;
+        appendscientific(text, values[i], 11, 2);
     }
-    std::fprintf(f, "\n");
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), f);
 }
 
 void writemodeblock(int32_t K, int32_t m, double E2)

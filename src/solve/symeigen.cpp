@@ -2,6 +2,8 @@
 // problem type A B x = lambda x), the general path (feigen on F G) and the vector convention.
 #include "solve/symeigen.h"
 
+#include "platform/blasthreads.h"
+#include "solve/blas.h"
 #include "solve/feigen.h"
 
 #include <algorithm>
@@ -38,44 +40,61 @@ int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* va
 {
     if (n < 1 || f == nullptr || g == nullptr || values == nullptr || vectors == nullptr)
         return kFeigenBadArguments;
-    std::vector<double> a, b, w, work;
+    const size_t size = at(n, 0, n);
+    // The copies and the work space are kept from one species and one calculation to the next
+    // (solve/blas.h); both blocks are symmetric, so their row-major storage is also the
+    // column-major one.
+    double* a = workarray(WorkSlot::SecularF, size);
+    double* b = workarray(WorkSlot::SecularG, size);
+    std::vector<double> w;
     std::vector<int> iwork;
     try {
-        // Both blocks are symmetric, so their row-major storage is also the column-major one.
-        a.assign(f, f + at(n, 0, n));
-        b.assign(g, g + at(n, 0, n));
         w.assign(static_cast<std::size_t>(n), 0.0);
     } catch (const std::bad_alloc&) {
         return kSymeigenNoMemory;
     }
+    if (a == nullptr || b == nullptr)
+        return kSymeigenNoMemory;
+    std::copy(f, f + size, a);
+    std::copy(g, g + size, b);
+    useblasthreads();
     const int itype = kProblemABx, order = n;
     int info = 0, lwork = -1, liwork = -1, iquery = 0;
     double query = 0.0;
-    dsygvd_(&itype, "V", "L", &order, a.data(), &order, b.data(), &order, w.data(), &query, &lwork,
-            &iquery, &liwork, &info, 1, 1);
+    dsygvd_(&itype, "V", "L", &order, a, &order, b, &order, w.data(), &query, &lwork, &iquery,
+            &liwork, &info, 1, 1);
     if (info != 0)
         return kSymeigenLapackFailed;
+    double* work = nullptr;
     try {
         lwork = static_cast<int>(query) + 1;
         liwork = iquery;
-        work.assign(static_cast<std::size_t>(lwork), 0.0);
+        work = workarray(WorkSlot::SecularWork, static_cast<size_t>(lwork));
         iwork.assign(static_cast<std::size_t>(liwork), 0);
     } catch (const std::bad_alloc&) {
         return kSymeigenNoMemory;
     }
-    dsygvd_(&itype, "V", "L", &order, a.data(), &order, b.data(), &order, w.data(), work.data(),
-            &lwork, iwork.data(), &liwork, &info, 1, 1);
+    if (work == nullptr)
+        return kSymeigenNoMemory;
+    dsygvd_(&itype, "V", "L", &order, a, &order, b, &order, w.data(), work, &lwork, iwork.data(),
+            &liwork, &info, 1, 1);
     if (info > n)
         return kSymeigenNotDefinite;
     if (info != 0)
         return kSymeigenLapackFailed;
-    // LAPACK gives ascending values and column-major vectors (column i contiguous at a[i n]).
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t src = n - 1 - i;
-        values[i] = w[static_cast<std::size_t>(src)];
-        for (int32_t j = 0; j < n; ++j)
-            vectors[at(j, i, n)] = a[at(src, j, n)];
-    }
+    // LAPACK gives ascending values and column-major vectors (column i contiguous at a[i n]):
+    // vector i of the result (column i, descending order) is LAPACK's column n - 1 - i. The
+    // transpose goes in tiles, so that both sides are read and written a cache line at a time.
+    constexpr int32_t kTile = 32;
+    for (int32_t i = 0; i < n; ++i)
+        values[i] = w[static_cast<std::size_t>(n - 1 - i)];
+    for (int32_t i0 = 0; i0 < n; i0 += kTile)
+        for (int32_t j0 = 0; j0 < n; j0 += kTile)
+            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i) {
+                const double* column = a + at(n - 1 - i, 0, n);
+                for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j)
+                    vectors[at(j, i, n)] = column[j];
+            }
     return 0;
 }
 

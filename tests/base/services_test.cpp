@@ -58,6 +58,57 @@ TEST(GrowArray, GrowthRuleKeepsRecordsAndZeroesTheNewOnes)
     std::free(block);
 }
 
+// A reader that appends records one at a time grows its array by 20 again and again, and the
+// block moves now and then into a larger one: every record written stays, every new one is
+// zero. Input-atom sized records, 20,000 of them (16 MB), across the size from which large
+// blocks are moved into blocks with room to spare.
+TEST(GrowArray, ManySmallGrowthsKeepEveryRecordAcrossLargeBlocks)
+{
+    struct Atom {
+        char bytes[832];
+    };
+    Atom* block = nullptr;
+    int32_t capacity = 0;
+    while (capacity < 20000) {
+        const int32_t old = capacity;
+        Atom* grown = static_cast<Atom*>(growarray(block, sizeof(Atom), &capacity, 0));
+        ASSERT_NE(grown, nullptr);
+        ASSERT_EQ(capacity, old + 20);
+        block = grown;
+        for (int32_t i = old; i < capacity; ++i) {
+            ASSERT_TRUE(allzero(&block[i], sizeof(Atom))) << "record " << i << " not zero";
+            block[i].bytes[0] = static_cast<char>(1 + i % 100);
+            block[i].bytes[831] = static_cast<char>(2 + i % 100);
+        }
+    }
+    for (int32_t i = 0; i < capacity; ++i)
+        ASSERT_TRUE(block[i].bytes[0] == 1 + i % 100 && block[i].bytes[831] == 2 + i % 100)
+            << "record " << i << " lost";
+    std::free(block);
+}
+
+// Records that the block already has room for join the array zeroed, whatever the room held:
+// here records written before the array's capacity was taken back.
+TEST(GrowArray, RecordsFromTheBlocksRoomJoinZeroed)
+{
+    Record* block = nullptr;
+    int32_t capacity = 0;
+    block = static_cast<Record*>(growarray(block, sizeof(Record), &capacity, 100));
+    ASSERT_NE(block, nullptr);
+    for (int32_t i = 0; i < capacity; ++i)
+        block[i].n = 1000 + i;
+    capacity = 50;
+    Record* grown = static_cast<Record*>(growarray(block, sizeof(Record), &capacity, 0));
+    ASSERT_NE(grown, nullptr);
+    block = grown;
+    EXPECT_EQ(capacity, 70);
+    for (int32_t i = 0; i < 50; ++i)
+        EXPECT_EQ(block[i].n, 1000 + i) << "record " << i << " lost";
+    for (int32_t i = 50; i < 70; ++i)
+        EXPECT_TRUE(allzero(&block[i], sizeof(Record))) << "record " << i << " not zero";
+    std::free(block);
+}
+
 TEST(GrowArray, OverflowAndBadArgumentsChangeNothing)
 {
     Record keepme{};

@@ -97,6 +97,64 @@ TEST_F(DiatomicModes, EnergyLeavesOutTinyComponentsAndAZeroMatrixKeepsTheModeSti
         EXPECT_EQ(m.modeDisplacement[c], 0.0);
 }
 
+// The displacements and energies of the species' modes formed a block of modes at a time (one
+// matrix product a block, the energies several modes at a time) against the mode-by-mode sums,
+// for every kind of displacement: random vectors and force matrix over 25 atoms (75 modes, more
+// than one block of modes, asked for last to first so that a block is formed again after
+// another), first with random rows, then with the identity for rows and vector components so
+// small that displacement components fall below the energy floor.
+class ManyAtomModes : public ModeTest {
+protected:
+    static constexpr int kAtoms = 25;
+    ManyAtomModes()
+    {
+        std::vector<PlacedAtom> atoms;
+        for (int a = 0; a < kAtoms; ++a)
+            atoms.push_back({a % 3 == 0 ? 8 : 6, 1.5 * (a % 5), 1.6 * (a / 5), 0.3 * (a % 2)});
+        placeatoms(atoms);
+    }
+};
+
+TEST_F(ManyAtomModes, BlocksOfModesEqualTheModeByModeSums)
+{
+    prepare();
+    ModelDataBlock& m = ModelData;
+    const int n3 = m.cartCoordCount, n = n3;
+    uint64_t state = 99;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0;
+    };
+    for (int i = 0; i < n3 * (n3 + 1) / 2; ++i)
+        m.cartFMatrix[i] = next() > 0.3 ? 0.0 : next();
+    for (int run = 0; run < 6; ++run) {
+        const bool tiny = run >= 3;
+        const int kind = run % 3;
+        SCOPED_TRACE((tiny ? "tiny components, displacement kind " : "displacement kind ") +
+                     std::to_string(kind));
+        for (int i = 0; i < n * n3; ++i)
+            m.symCoordRows[i] = tiny ? (i % (n3 + 1) == 0 ? 1.0 : 0.0) : next();
+        for (int i = 0; i < n * n; ++i)
+            m.eigenWork[i] = tiny && i % 7 == 3 ? 1e-9 * next() : next();
+        m.displacementKind = kind;
+        ASSERT_TRUE(speciesdisplacements());
+        ASSERT_EQ(n, 3 * kAtoms);
+        for (int mode = n; mode >= 1; --mode) {
+            const double f = 100.0 + mode, q = 1.98648e-5 * f;
+            modedisplacements(mode, f, q, mode);
+            const std::vector<double> single(m.modeDisplacement, m.modeDisplacement + n3);
+            std::vector<double> raw(static_cast<size_t>(n3));
+            rawdisplacement(mode, raw.data());
+            const double v = displacementenergy(raw.data(), n3, m.cartFMatrix);
+            speciesmodedisplacements(mode, f, q, mode);
+            for (int c = 0; c < n3; ++c)
+                EXPECT_NEAR(m.modeDisplacement[c], single[static_cast<size_t>(c)],
+                            1e-12 * std::fabs(single[static_cast<size_t>(c)]) + 1e-15)
+                    << "mode " << mode << " coordinate " << c << " (raw energy " << v << ")";
+        }
+    }
+}
+
 TEST_F(DiatomicModes, SubstitutedModeMatchesItsReferenceWithEitherSign)
 {
     ModelDataBlock& m = ModelData;

@@ -1,24 +1,30 @@
 // Speed of a whole calculation (generation, location, symmetry coordinates, F and G, the
-// secular equation, listing and files) of a 300-atom P1 crystal beside a LAPACK reference that
-// does the same linear algebra: the F and G blocks from the same Cartesian force matrix and
-// symmetry rows (dgemm), G^1/2 by dsyevd, dsyevd on G^1/2 F G^1/2 and the back-transformation
-// of the vectors. Prints the ratio of the two at the end.
+// secular equation, displacements, intensities, energy distribution, listing and files) of
+// boron nitride crystals of 300 and 800 atoms beside a reference that does only the LAPACK work
+// of the secular equation on the same F and G blocks: dsygvd (problem type A B x = lambda x:
+// Cholesky factor of G, reduction, symmetric divide-and-conquer eigen solve and
+// back-transformation). Both run under the reference LAPACK and BLAS (netlib) and under
+// OpenBLAS, each on one processor (tests/solve/bench/libraryruns.h); the program prints the
+// medians of the repetitions side by side with their ratios.
 // Built on request only: cmake --build build --target bench_calc && build/tests/bench_calc
+// (KELNARO_BENCH_LIBRARY=current runs once with the library the system gives, for profiling.)
 //
-// The crystal: three boron nitride honeycomb layers of 5 x 5 rectangular four-atom cells
-// (B-N 1.45 Angstrom, layers 3.3 Angstrom apart), bonds B-N and angles B-N-B: 450 + 450
-// coordinates, 897 symmetry coordinates in one species; the second case adds the 1800 torsions
-// B-N-B-N.
+// The crystals: boron nitride honeycomb layers of rectangular four-atom cells (B-N 1.45
+// Angstrom, layers 3.3 Angstrom apart) in P1, bonds B-N and angles B-N-B and, but for the first
+// case, the torsions B-N-B-N. 300 atoms: 5 x 5 cells in 3 layers (450 bonds, 450 angles, 1800
+// torsions, 897 symmetry coordinates in one species); 800 atoms: 10 x 5 cells in 4 layers
+// (1200 bonds, 1200 angles, 4800 torsions, 2397 symmetry coordinates), with the detailed data of
+// every mode in the listing and the modes file as for 300 atoms (together 446 MB of output a
+// calculation) and once more without them.
 #include "app/calcdriver.h"
 
 #include "base/appstate.h"
-#include "base/modeldata.h"
 #include "base/clearing.h"
+#include "base/modeldata.h"
 #include "base/teardown.h"
 #include "cryst/sgsetup.h"
-#include "model/calcprogress.h"
 #include "model/species.h"
-#include "platform/msgservice.h"
+#include "solve/bench/libraryruns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,20 +40,32 @@
 #include <unistd.h>
 
 extern "C" {
-void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
-            const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
-            const double* beta, double* c, const int* ldc, std::size_t, std::size_t);
-void dsyevd_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
-             double* work, const int* lwork, int* iwork, const int* liwork, int* info, std::size_t,
-             std::size_t);
+void dsygvd_(const int* itype, const char* jobz, const char* uplo, const int* n, double* a,
+             const int* lda, double* b, const int* ldb, double* w, double* work, const int* lwork,
+             int* iwork, const int* liwork, int* info, std::size_t, std::size_t);
 }
 
 namespace {
 
 constexpr double kBond = 1.45; // Angstrom, B-N
 constexpr double kLayer = 3.3; // Angstrom between layers
-constexpr int kCellsX = 5, kCellsY = 5, kLayers = 3;
 constexpr double kPi = 3.14159265358979323846;
+
+struct Crystal {
+    const char* name;
+    int cellsX, cellsY, layers;
+    bool torsions;
+    bool everyModeInFull; // the listing's detailed data of each mode and the modes file
+    int reference;        // the case whose F and G blocks these are (its reference serves)
+};
+
+const Crystal kCases[] = {
+    {"300 atoms, bonds and angles", 5, 5, 3, false, true, 0},
+    {"300 atoms, with torsions", 5, 5, 3, true, true, 1},
+    {"800 atoms, with torsions", 10, 5, 4, true, true, 2},
+    {"800 atoms, shorter output", 10, 5, 4, true, false, 2},
+};
+constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 
 std::string benchfolder()
 {
@@ -76,8 +95,8 @@ void oneitem(Tuple*& list, int32_t& count, int32_t& capacity, const int32_t (&va
     count = 1;
 }
 
-// The data set of the crystal; with torsions when asked.
-void builddataset(bool torsions)
+// The data set of one crystal.
+void builddataset(const Crystal& x)
 {
     freecalcarrays();
     cleardataset();
@@ -91,16 +110,20 @@ void builddataset(bool torsions)
     m.isoConfigCount = 1;
     m.latticeIndex = 1;
     std::strcpy(m.centringLetter, "P");
-    std::strcpy(m.title, "Boron nitride layers, 300 atoms, P1");
+    std::snprintf(m.title, sizeof m.title, "Boron nitride layers, %d atoms, P1",
+                  4 * x.cellsX * x.cellsY * x.layers);
     m.defaultMaxBondLength = 1.6;
     m.dispScale = 1.0;
     m.spectrumFileOn = 1;
-    m.motionFileOn = 1;
+    m.motionFileOn = x.everyModeInFull ? 1 : 0;
     m.energyNormalization = 1;
     m.listingFlags[4] = 1; // representations of species
-    m.listingFlags[5] = 1; // symmetry coordinates (897 rows of 900)
-    const double a = kCellsX * std::sqrt(3.0) * kBond, b = kCellsY * 3.0 * kBond,
-                 c = kLayers * kLayer;
+    m.listingFlags[5] = 1; // symmetry coordinates (one row per coordinate)
+    // Detailed data for each mode (every coordinate's change and every atom's displacement):
+    // 275 MB of the 800-atom listing, and the modes file another 110 MB.
+    m.listingFlags[6] = x.everyModeInFull ? 0 : 1;
+    const double a = x.cellsX * std::sqrt(3.0) * kBond, b = x.cellsY * 3.0 * kBond,
+                 c = x.layers * kLayer;
     const double cellValues[6] = {a, b, c, kPi / 2, kPi / 2, kPi / 2};
     std::memcpy(m.cell, cellValues, sizeof cellValues);
     m.crystalSystem = 1;
@@ -127,9 +150,9 @@ void builddataset(bool torsions)
                                     {s3 / 2, 1.5 * kBond},
                                     {s3 / 2, 2.5 * kBond}};
     int serial = 0;
-    for (int l = 0; l < kLayers; ++l)
-        for (int i = 0; i < kCellsX; ++i)
-            for (int j = 0; j < kCellsY; ++j)
+    for (int l = 0; l < x.layers; ++l)
+        for (int i = 0; i < x.cellsX; ++i)
+            for (int j = 0; j < x.cellsY; ++j)
                 for (int k = 0; k < 4; ++k) {
                     InputAtom& at = appendrecord(inputAtoms, m.inputAtomCount, m.inputAtomCapacity);
                     at.type = k % 2 == 0 ? 5 : 7;
@@ -145,7 +168,7 @@ void builddataset(bool torsions)
     AutoAngleSpec& angle = appendrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
     oneitem(angle.triples, angle.count, angle.capacity, {7, 5, 5});
     angle.dMax1 = angle.dMax2 = 1.6, angle.force = 0.5;
-    if (torsions) {
+    if (x.torsions) {
         AutoTauSpec& tau = appendrecord(autoTaus, m.autoTauCount, m.autoTauCapacity);
         oneitem(tau.quads, tau.count, tau.capacity, {5, 7, 5, 7});
         tau.dMax12 = tau.dMax23 = tau.dMax34 = 1.6, tau.force = 0.05;
@@ -158,170 +181,171 @@ bool runonce()
     return runcalculation(listing);
 }
 
+// The F and G blocks of the one species of a case, as the last calculation of it left them.
+struct Blocks {
+    int n = 0;
+    std::vector<double> f, g;
+};
+
+std::map<int, Blocks>& blocks()
+{
+    static std::map<int, Blocks> made;
+    return made;
+}
+
+void keepblocks(int k)
+{
+    if (blocks().count(k) != 0)
+        return;
+    const ModelDataBlock& m = ModelData;
+    Blocks b;
+    b.n = m.speciesCoordCount;
+    const std::size_t size = static_cast<std::size_t>(b.n) * b.n;
+    b.f.assign(m.speciesFMatrix, m.speciesFMatrix + size);
+    b.g.assign(m.speciesGMatrix, m.speciesGMatrix + size);
+    blocks()[k] = std::move(b);
+}
+
 void BM_WholeCalculation(benchmark::State& state)
 {
-    builddataset(state.range(0) != 0);
+    const int k = static_cast<int>(state.range(0));
+    builddataset(kCases[k]);
     for (auto _ : state)
         if (!runonce())
             state.SkipWithError("the calculation failed");
     state.counters["coords"] = ModelData.totcoCount;
     state.counters["modes"] = ModelData.modeCount;
+    keepblocks(k);
 }
 
-// ---------------------------------------------------------------------------
-// LAPACK REFERENCE
-// ---------------------------------------------------------------------------
-
-// The symmetry rows, the packed Cartesian matrix and the masses left by one calculation.
-struct Inputs {
-    int n = 0, n3 = 0;
-    std::vector<double> u, fx, inverseMass;
-};
-
-const Inputs& inputs(bool torsions)
-{
-    static std::map<bool, Inputs> made;
-    auto it = made.find(torsions);
-    if (it != made.end())
-        return it->second;
-    builddataset(torsions);
-    if (!runonce())
-        std::abort();
-    const ModelDataBlock& m = ModelData;
-    Inputs in;
-    in.n = m.speciesCoordCount;
-    in.n3 = m.cartCoordCount;
-    in.u.assign(m.symCoordRows, m.symCoordRows + static_cast<size_t>(in.n) * in.n3);
-    in.fx.assign(m.cartFMatrix, m.cartFMatrix + static_cast<size_t>(in.n3) * (in.n3 + 1) / 2);
-    for (int32_t c = 0; c < in.n3; ++c)
-        in.inverseMass.push_back(1.0 / atomTypes[genat[c / 3].typeIndex - 1].mass);
-    return made.emplace(torsions, std::move(in)).first->second;
-}
-
-// Row-major C (m x n) = A (m x k) B (k x n), or with B transposed (B given n x k).
-void gemm(int m, int n, int k, const double* a, const double* b, bool bTransposed, double* c)
-{
-    const double one = 1.0, zero = 0.0;
-    // Column-major view: C' = B' A'.
-    const int ldb = bTransposed ? k : n;
-    dgemm_(bTransposed ? "T" : "N", "N", &n, &m, &k, &one, b, &ldb, a, &k, &zero, c, &n, 1, 1);
-}
-
-void syevd(int n, std::vector<double>& a, std::vector<double>& w)
-{
-    int info = 0, lwork = -1, liwork = -1, iquery = 0;
-    double query = 0.0;
-    w.assign(n, 0.0);
-    dsyevd_("V", "U", &n, a.data(), &n, w.data(), &query, &lwork, &iquery, &liwork, &info, 1, 1);
-    lwork = static_cast<int>(query);
-    liwork = iquery;
-    std::vector<double> work(lwork);
-    std::vector<int> iwork(liwork);
-    dsyevd_("V", "U", &n, a.data(), &n, w.data(), work.data(), &lwork, iwork.data(), &liwork, &info,
-            1, 1);
-    if (info != 0)
-        std::abort();
-}
-
-// Q diag(d) Q' for the eigenvectors (columns of the column-major q = rows of its row-major
-// reading) and the values d.
-std::vector<double> recompose(int n, const std::vector<double>& q, const std::vector<double>& d)
-{
-    std::vector<double> scaled(q), out(q.size());
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            scaled[static_cast<size_t>(i) * n + j] *=
-                d[i]; // row i of the row-major reading = vector i
-    // Row-major: Qr (rows = vectors); Q = Qr'. Q D Q' = Qr' (D Qr).
-    const double one = 1.0, zero = 0.0;
-    dgemm_("N", "T", &n, &n, &n, &one, scaled.data(), &n, q.data(), &n, &zero, out.data(), &n, 1,
-           1);
-    return out;
-}
-
+// dsygvd with vectors on copies of F and G, as the program calls it; the copies and the
+// workspace query are not timed.
 void BM_LapackReference(benchmark::State& state)
 {
-    const Inputs& in = inputs(state.range(0) != 0);
-    const int n = in.n, n3 = in.n3;
+    const int k = static_cast<int>(state.range(0));
+    if (blocks().count(k) == 0) {
+        builddataset(kCases[k]);
+        if (!runonce())
+            std::abort();
+        keepblocks(k);
+    }
+    const Blocks& in = blocks()[k];
+    int n = in.n, itype = 2, info = 0, lwork = -1, liwork = -1, iquery = 0;
+    double query = 0.0;
+    std::vector<double> a(in.f), b(in.g), w(static_cast<std::size_t>(n));
+    dsygvd_(&itype, "V", "L", &n, a.data(), &n, b.data(), &n, w.data(), &query, &lwork, &iquery,
+            &liwork, &info, 1, 1);
+    lwork = static_cast<int>(query) + 1;
+    liwork = iquery;
+    std::vector<double> work(static_cast<std::size_t>(lwork));
+    std::vector<int> iwork(static_cast<std::size_t>(liwork));
+    useblasthreads();
     for (auto _ : state) {
-        // F and G blocks.
-        std::vector<double> fx(static_cast<size_t>(n3) * n3);
-        for (int r = 0; r < n3; ++r)
-            for (int c = 0; c <= r; ++c)
-                fx[static_cast<size_t>(r) * n3 + c] = fx[static_cast<size_t>(c) * n3 + r] =
-                    in.fx[static_cast<size_t>(r) * (r + 1) / 2 + c];
-        std::vector<double> t(static_cast<size_t>(n) * n3), f(static_cast<size_t>(n) * n),
-            g(f.size()), um(in.u);
-        gemm(n, n3, n3, in.u.data(), fx.data(), false, t.data());
-        gemm(n, n, n3, t.data(), in.u.data(), true, f.data());
-        for (int j = 0; j < n; ++j)
-            for (int c = 0; c < n3; ++c)
-                um[static_cast<size_t>(j) * n3 + c] *= in.inverseMass[c];
-        gemm(n, n, n3, um.data(), in.u.data(), true, g.data());
-        // G^1/2 and G^-1/2 from the eigenvectors of G.
-        std::vector<double> w;
-        syevd(n, g, w);
-        std::vector<double> root(n), inverseRoot(n);
-        for (int i = 0; i < n; ++i) {
-            root[i] = std::sqrt(w[i]);
-            inverseRoot[i] = 1.0 / root[i];
-        }
-        const std::vector<double> gHalf = recompose(n, g, root);
-        const std::vector<double> gMinusHalf = recompose(n, g, inverseRoot);
-        // S = G^1/2 F G^1/2, its eigenproblem, and x = G^-1/2 z.
-        std::vector<double> tmp(f.size()), s(f.size()), x(f.size());
-        gemm(n, n, n, gHalf.data(), f.data(), false, tmp.data());
-        gemm(n, n, n, tmp.data(), gHalf.data(), false, s.data());
-        syevd(n, s, w);
-        gemm(n, n, n, s.data(), gMinusHalf.data(), false, x.data()); // rows: vectors
-        benchmark::DoNotOptimize(x.data());
+        state.PauseTiming();
+        a = in.f;
+        b = in.g;
+        state.ResumeTiming();
+        dsygvd_(&itype, "V", "L", &n, a.data(), &n, b.data(), &n, w.data(), work.data(), &lwork,
+                iwork.data(), &liwork, &info, 1, 1);
+        if (info != 0)
+            state.SkipWithError("dsygvd failed");
     }
+    state.counters["order"] = n;
 }
-
-// The console report, then the ratio of the whole calculation to the reference per case.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred)
-                seconds_[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime() / 1e3;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-22s %14s %14s %8s\n", "case", "calculation s", "reference s", "ratio");
-        const char* const names[] = {"bonds and angles", "with torsions"};
-        for (int k = 0; k < 2; ++k) {
-            const std::string arg = std::to_string(k);
-            const double whole = seconds_["BM_WholeCalculation"][arg],
-                         ref = seconds_["BM_LapackReference"][arg];
-            if (whole > 0 && ref > 0)
-                std::printf("%-22s %14.3f %14.3f %8.2f\n", names[k], whole, ref, whole / ref);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> seconds_;
-};
 
 void cases(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    for (int k = 0; k < kCaseCount; ++k)
+        b->Arg(k);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+// One reference per distinct pair of blocks.
+void references(benchmark::internal::Benchmark* b)
+{
+    for (int k = 0; k < kCaseCount; ++k)
+        if (kCases[k].reference == k)
+            b->Arg(k);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 BENCHMARK(BM_WholeCalculation)->Apply(cases);
-BENCHMARK(BM_LapackReference)->Apply(cases);
+BENCHMARK(BM_LapackReference)->Apply(references);
+
+std::string key(const char* function, int k)
+{
+    return std::string(function) + "/" + std::to_string(k);
+}
+
+// The closing table of the driver: per case and library the medians of the whole calculation
+// and of the reference (wall time, then CPU time) with their ratios, then the whole
+// calculation's netlib time over its OpenBLAS time.
+void printtable(const std::map<std::string, SideResults>& all, double loadBefore)
+{
+    std::printf("\nMedians of the repetitions, seconds; load average %.1f before, %.1f after\n",
+                loadBefore, loadaverage());
+    for (const auto& [side, r] : all)
+        if (r.ran)
+            std::printf("  %-9s %s\n", side.c_str(), r.library.c_str());
+    std::printf("\n%-30s %-9s %10s %10s %7s %10s %10s %7s\n", "case", "library", "calc wall",
+                "ref wall", "ratio", "calc CPU", "ref CPU", "ratio");
+    for (int k = 0; k < kCaseCount; ++k)
+        for (const LibrarySide& side : librarysides()) {
+            const int r = kCases[k].reference;
+            const double cw = sideseconds(all, side.name, key("BM_WholeCalculation", k)),
+                         rw = sideseconds(all, side.name, key("BM_LapackReference", r)),
+                         cc = sideseconds(all, side.name, key("BM_WholeCalculation", k), true),
+                         rc = sideseconds(all, side.name, key("BM_LapackReference", r), true);
+            std::printf("%-30s %-9s %10.3f %10.3f %7s %10.3f %10.3f %7s\n", kCases[k].name,
+                        side.name.c_str(), cw, rw, ratiotext(cw, rw).c_str(), cc, rc,
+                        ratiotext(cc, rc).c_str());
+        }
+    std::printf("\n%-30s %22s %22s\n", "case", "calc netlib / OpenBLAS", "ref netlib / OpenBLAS");
+    for (int k = 0; k < kCaseCount; ++k) {
+        const std::string whole = key("BM_WholeCalculation", k),
+                          ref = key("BM_LapackReference", kCases[k].reference);
+        std::printf("%-30s %22s %22s\n", kCases[k].name,
+                    ratiotext(sideseconds(all, "netlib", whole), sideseconds(all, "OpenBLAS", whole))
+                        .c_str(),
+                    ratiotext(sideseconds(all, "netlib", ref), sideseconds(all, "OpenBLAS", ref))
+                        .c_str());
+    }
+}
+
+// The table of a run with one library (KELNARO_BENCH_LIBRARY=current).
+void printsingle(const MedianReporter& reporter)
+{
+    std::printf("\n%s\n%-30s %10s %10s %7s\n", blaslibrary().c_str(), "case", "calc wall",
+                "ref wall", "ratio");
+    for (int k = 0; k < kCaseCount; ++k) {
+        const double c = reporter.median(key("BM_WholeCalculation", k)).time.real,
+                     r = reporter.median(key("BM_LapackReference", kCases[k].reference)).time.real;
+        std::printf("%-30s %10.3f %10.3f %7s\n", kCases[k].name, c, r, ratiotext(c, r).c_str());
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (libraryside().empty()) {
+        const double load = loadaverage();
+        const auto all = runlibraries(argc, argv);
+        printtable(all, load);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (!rightlibrary())
+        return 1;
+    useblasthreads();
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     freecalcarrays();
+    std::error_code ignored;
+    std::filesystem::remove_all(benchfolder(), ignored);
+    if (libraryside() == "current")
+        printsingle(reporter);
+    writeresults(reporter);
     return 0;
 }

@@ -1,0 +1,96 @@
+// Row-major products over the system's BLAS, and the solution's kept work arrays.
+#include "solve/blas.h"
+
+#include "platform/blasthreads.h"
+#include "platform/blockroom.h"
+
+#include <cstdlib>
+
+void unpackforces(int32_t n3, const double* fx, SparseRows& s)
+{
+    std::vector<int32_t> counts(static_cast<std::size_t>(n3), 0);
+    for (int64_t r = 0; r < n3; ++r) {
+        const double* row = fx + r * (r + 1) / 2; // 0-based row r: elements (r, 0..r)
+        for (int64_t c = 0; c <= r; ++c)
+            if (row[c] != 0.0) {
+                ++counts[static_cast<std::size_t>(r)];
+                if (c != r)
+                    ++counts[static_cast<std::size_t>(c)];
+            }
+    }
+    s.start.assign(static_cast<std::size_t>(n3) + 1, 0);
+    for (int32_t r = 0; r < n3; ++r)
+        s.start[static_cast<std::size_t>(r) + 1] = s.start[static_cast<std::size_t>(r)] +
+                                                   counts[static_cast<std::size_t>(r)];
+    s.column.assign(static_cast<std::size_t>(s.start.back()), 0);
+    s.value.assign(static_cast<std::size_t>(s.start.back()), 0.0);
+    std::vector<int64_t> fill(s.start.begin(), s.start.end() - 1);
+    for (int64_t r = 0; r < n3; ++r) {
+        const double* row = fx + r * (r + 1) / 2;
+        for (int64_t c = 0; c <= r; ++c) {
+            const double v = row[c];
+            if (v == 0.0)
+                continue;
+            int64_t& a = fill[static_cast<std::size_t>(r)];
+            s.column[static_cast<std::size_t>(a)] = static_cast<int32_t>(c);
+            s.value[static_cast<std::size_t>(a++)] = v;
+            if (c != r) {
+                int64_t& b = fill[static_cast<std::size_t>(c)];
+                s.column[static_cast<std::size_t>(b)] = static_cast<int32_t>(r);
+                s.value[static_cast<std::size_t>(b++)] = v;
+            }
+        }
+    }
+}
+
+
+void rowmajorproduct(bool transA, bool transB, int rows, int cols, int inner, const double* a,
+                     const double* b, double* c)
+{
+    if (rows <= 0 || cols <= 0)
+        return;
+    useblasthreads();
+    // Column-major, C' = B' A': the row-major B is B' column-major (ld cols), or B stored
+    // transposed is B column-major (ld inner); likewise A.
+    const double one = 1.0, zero = 0.0;
+    const int ldb = transB ? inner : cols, lda = transA ? rows : inner;
+    dgemm_(transB ? "T" : "N", transA ? "T" : "N", &cols, &rows, &inner, &one, b, &ldb, a, &lda,
+           &zero, c, &cols, 1, 1);
+}
+
+void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, const double* a,
+                       const double* b, double* c)
+{
+    if (count <= 0 || inner <= 0)
+        return;
+    useblasthreads();
+    // Column-major, the rows' C' (cols x count, ld n) = B' A': the row-major B is B'
+    // column-major (ld n), B stored transposed is B column-major (ld inner); the rows of A
+    // are their transpose column-major (ld inner).
+    const double one = 1.0, zero = 0.0;
+    const int cols = first + count, ldb = transB ? inner : n;
+    const std::size_t row = static_cast<std::size_t>(first);
+    dgemm_(transB ? "T" : "N", "N", &cols, &count, &inner, &one, b, &ldb,
+           a + row * static_cast<std::size_t>(inner), &inner, &zero,
+           c + row * static_cast<std::size_t>(n), &n, 1, 1);
+}
+
+double* workarray(WorkSlot slot, std::size_t count)
+{
+    struct Kept {
+        double* block = nullptr;
+        std::size_t count = 0;
+    };
+    static Kept kept[static_cast<int>(WorkSlot::Slots)];
+    Kept& k = kept[static_cast<int>(slot)];
+    if (count <= k.count && k.block != nullptr)
+        return k.block;
+    std::free(k.block);
+    k.count = 0;
+    k.block = static_cast<double*>(std::malloc(count * sizeof(double)));
+    if (k.block == nullptr)
+        return nullptr;
+    adviselargepages(k.block, count * sizeof(double));
+    k.count = count;
+    return k.block;
+}

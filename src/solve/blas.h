@@ -1,0 +1,55 @@
+// The routines of the system's BLAS that the solution calls (Fortran interface, column-major
+// matrices; character arguments carry hidden lengths after the others), and the row-major
+// products built on them. A row-major matrix is the column-major view of its transpose.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" {
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
+            const double* beta, double* c, const int* ldc, std::size_t, std::size_t);
+}
+
+// Row-major C (rows x cols) = A B, A rows x inner and B inner x cols, each given row-major
+// with its transpose flag: transA means A is stored as inner x rows (A' row-major), transB
+// that B is stored as cols x inner.
+void rowmajorproduct(bool transA, bool transB, int rows, int cols, int inner, const double* a,
+                     const double* b, double* c);
+
+// Rows first .. first + count - 1 of the row-major n x n C = A B over the columns 0 ..
+// first + count - 1 only (the lower triangle's share of those rows and their diagonal block):
+// A is n x inner, B inner x n row-major, or with transB stored as B' (n x inner).
+void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, const double* a,
+                       const double* b, double* c);
+
+// The non-zero elements of the symmetric Cartesian force matrix, row by row, both triangles.
+struct SparseRows {
+    std::vector<int64_t> start; // n3 + 1 offsets
+    std::vector<int32_t> column;
+    std::vector<double> value;
+};
+
+// The packed lower-triangle force matrix fx of n3 Cartesian coordinates as sparse rows.
+void unpackforces(int32_t n3, const double* fx, SparseRows& s);
+
+// Work arrays of the solution for one species at a time (transposes, products), kept from one
+// species and one calculation to the next so that their memory is not fresh each time (fresh
+// memory costs a trap into the system per page), and advised for large pages. The contents do
+// not survive the next request of the same slot.
+enum class WorkSlot {
+    Transposed,    // the species blocks: U'
+    Scaled,        // the species blocks: U diag(1/m)^1/2
+    Product,       // the species blocks: Fx U'
+    SecularF,      // the secular equation: LAPACK's copy of F
+    SecularG,      // the secular equation: LAPACK's copy of G
+    SecularWork,   // the secular equation: LAPACK's work space
+    ModeVectors,   // the eigenvectors of a block of a species' modes
+    ModeColumns,   // the raw displacements of a block of modes, coordinate by coordinate
+    Displacements, // the raw displacements of a block of modes
+    Energies,      // their potential energies
+    Slots
+};
+double* workarray(WorkSlot slot, std::size_t count);

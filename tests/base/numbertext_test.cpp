@@ -1,0 +1,125 @@
+// The listings' number formatting against the C library's printf with the same format: random
+// numbers over the whole range of doubles, half-way cases of the last digit (exact in binary
+// and not), zeros of both signs, the largest and smallest numbers, and what is not a number.
+#include "base/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Format {
+    char kind; // 'E' or 'f'
+    int width, precision;
+};
+
+const Format kFormats[] = {{'E', 11, 2}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 2},
+                           {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},  {'f', 6, 3}};
+
+std::string byprintf(const Format& f, double x)
+{
+    char format[16], out[512];
+    std::snprintf(format, sizeof format, "%%%d.%d%c", f.width, f.precision, f.kind);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(out, sizeof out, format, x);
+#pragma GCC diagnostic pop
+    return out;
+}
+
+std::string byours(const Format& f, double x)
+{
+    std::string text;
+    if (f.kind == 'E')
+        appendscientific(text, x, f.width, f.precision);
+    else
+        appendfixed(text, x, f.width, f.precision);
+    return text;
+}
+
+// The numbers of the comparison: random mantissas and exponents, the decimal half-way cases of
+// each format's last digit and their neighbours, exact binary halves, and the special values.
+std::vector<double> numbers()
+{
+    std::vector<double> v;
+    uint64_t s = 88172645463325252ULL;
+    auto next = [&s] {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    };
+    for (int i = 0; i < 150000; ++i) {
+        const double mantissa = static_cast<double>(next() >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>(next() % 80) - 40;
+        v.push_back((next() & 1 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+    }
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits = next();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x))
+            v.push_back(x);
+    }
+    for (int digits = 1; digits <= 6; ++digits)
+        for (int e = -12; e <= 12; ++e)
+            for (int k = 0; k < 200; ++k) {
+                const double tie = (static_cast<double>(next() % 1000000) + 0.5) *
+                                   std::pow(10.0, e - digits);
+                v.push_back(tie);
+                v.push_back(std::nextafter(tie, 0.0));
+                v.push_back(std::nextafter(tie, 1e300));
+            }
+    for (int k = 0; k < 4096; ++k)
+        v.push_back((k + 0.5) / 64.0); // halves exact in binary
+    const double special[] = {0.0,      -0.0,     1.0,     -1.0,    9.995,   9.9995,  0.125,
+                              0.375,    2.5,      -2.5,    999.5,   99.95,   1e-300,  -1e-300,
+                              1e300,    DBL_MAX,  -DBL_MAX, DBL_MIN, 4.9e-324, 1e-320, 123456789.0,
+                              1e15,     1e16,     -7e22};
+    v.insert(v.end(), std::begin(special), std::end(special));
+    return v;
+}
+
+TEST(NumberText, WritesWhatPrintfWrites)
+{
+    const std::vector<double> v = numbers();
+    for (const Format& f : kFormats) {
+        int mismatches = 0;
+        for (double x : v) {
+            const std::string expected = byprintf(f, x), got = byours(f, x);
+            if (expected != got && ++mismatches <= 5)
+                ADD_FAILURE() << "%" << f.width << "." << f.precision << f.kind << " of "
+                              << std::hexfloat << x << ": printf \"" << expected << "\", ours \""
+                              << got << "\"";
+        }
+        EXPECT_EQ(mismatches, 0) << "%" << f.width << "." << f.precision << f.kind;
+    }
+}
+
+TEST(NumberText, WhatIsNotANumberAsPrintfHasIt)
+{
+    for (const Format& f : kFormats)
+        for (double x : {std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN(),
+                         -std::numeric_limits<double>::quiet_NaN()})
+            EXPECT_EQ(byours(f, x), byprintf(f, x));
+}
+
+TEST(NumberText, AppendsToWhatIsThere)
+{
+    std::string text = "ab";
+    appendscientific(text, -1.5e-7, 11, 2);
+    appendfixed(text, 0.25, 8, 1);
+    EXPECT_EQ(text, "ab  -1.50E-07     0.2");
+}
+
+} // namespace

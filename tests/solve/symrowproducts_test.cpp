@@ -1,0 +1,182 @@
+// The products through the factors of the symmetry rows against the same products written as
+// plain sums over the rows as stored: S X, L' S, and the F and G blocks built on them, for rows
+// made as the projection makes them (orbits of atoms, with the translations and rotations), and
+// rows whose orbits interleave, which get no factors.
+#include "model/symcoords.h"
+#include "model/symrowfactors.h"
+#include "solve/calcmodes.h"
+#include "solve/symrowproducts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sequence {
+    uint64_t state;
+    double next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0;
+    }
+};
+
+// Rows over `atoms` atoms in orbits of `orbitAtoms` atoms: the three translations, for a
+// molecule also the three rotations, then per orbit six rows on its atoms, the last of them a
+// combination of two earlier ones; interleaved takes the orbits' rows in turns.
+struct Rows {
+    int n = 0, count = 0, fixed = 0;
+    std::vector<double> values;
+};
+
+Rows makerows(uint64_t seed, int atoms, int orbitAtoms, bool molecule, bool interleaved)
+{
+    Sequence rnd{seed};
+    Rows r;
+    r.n = 3 * atoms;
+    std::vector<std::vector<double>> rows;
+    std::vector<double> pos(static_cast<size_t>(r.n));
+    for (double& p : pos)
+        p = 2.0 * rnd.next();
+    for (int i = 0; i < (molecule ? 6 : 3); ++i) {
+        std::vector<double> v(static_cast<size_t>(r.n), 0.0);
+        for (int a = 0; a < atoms; ++a)
+            for (int k = 0; k < 3; ++k) {
+                const double* p = &pos[static_cast<size_t>(3 * a)];
+                const double rot[3][3] = {{0, -p[2], p[1]}, {p[2], 0, -p[0]}, {-p[1], p[0], 0}};
+                v[static_cast<size_t>(3 * a + k)] = i < 3 ? (i == k ? 1.0 : 0.0) : rot[i - 3][k];
+            }
+        rows.push_back(v);
+    }
+    r.fixed = static_cast<int>(rows.size());
+    const int orbits = atoms / orbitAtoms;
+    std::vector<std::vector<std::vector<double>>> per(static_cast<size_t>(orbits));
+    for (int o = 0; o < orbits; ++o)
+        for (int k = 0; k < 6; ++k) {
+            std::vector<double> v(static_cast<size_t>(r.n), 0.0);
+            auto& mine = per[static_cast<size_t>(o)];
+            for (int c = 3 * o * orbitAtoms; c < 3 * (o + 1) * orbitAtoms; ++c)
+                v[static_cast<size_t>(c)] =
+                    k == 5 ? 0.5 * mine[0][static_cast<size_t>(c)] - mine[2][static_cast<size_t>(c)]
+                           : rnd.next();
+            mine.push_back(v);
+        }
+    for (int k = 0; k < 6; ++k)
+        for (int o = 0; o < orbits; ++o)
+            if (interleaved)
+                rows.push_back(per[static_cast<size_t>(o)][static_cast<size_t>(k)]);
+    if (!interleaved)
+        for (const auto& mine : per)
+            rows.insert(rows.end(), mine.begin(), mine.end());
+    for (const auto& v : rows)
+        r.values.insert(r.values.end(), v.begin(), v.end());
+    r.count = static_cast<int>(rows.size());
+    return r;
+}
+
+double largestdifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        d = std::max(d, std::fabs(a[i] - b[i]));
+    return d;
+}
+
+struct ProductCase {
+    const char* name;
+    int atoms, orbitAtoms;
+    bool molecule;
+};
+
+class SymRowProducts : public ::testing::TestWithParam<ProductCase> {};
+
+TEST_P(SymRowProducts, EqualThePlainSumsOverTheRows)
+{
+    const ProductCase& pc = GetParam();
+    Rows r = makerows(31, pc.atoms, pc.orbitAtoms, pc.molecule, false);
+    int n = r.n, m = r.count;
+    SymRowFactors f;
+    gramschmidtfactored(r.values.data(), &n, &m, r.fixed, &f);
+    ASSERT_GT(m, 0);
+    ASSERT_EQ(f.m, m) << "rows orbit by orbit have factors";
+    const double* s = r.values.data(); // m x n as stored
+    Sequence rnd{5};
+    const int p = 7;
+    std::vector<double> x(static_cast<size_t>(n) * p), l(static_cast<size_t>(m) * p);
+    for (double& v : x)
+        v = rnd.next();
+    for (double& v : l)
+        v = rnd.next();
+    std::vector<double> y(static_cast<size_t>(m) * p), yPlain(y.size(), 0.0);
+    applyrows(f, p, x.data(), y.data());
+    for (int k = 0; k < m; ++k)
+        for (int c = 0; c < n; ++c)
+            for (int i = 0; i < p; ++i)
+                yPlain[static_cast<size_t>(k) * p + i] +=
+                    s[static_cast<size_t>(k) * n + c] * x[static_cast<size_t>(c) * p + i];
+    EXPECT_LE(largestdifference(y, yPlain), 1e-12) << "S X";
+    std::vector<double> d(static_cast<size_t>(p) * n), dPlain(d.size(), 0.0);
+    ASSERT_TRUE(combinerows(f, p, l.data(), d.data()));
+    for (int k = 0; k < m; ++k)
+        for (int i = 0; i < p; ++i)
+            for (int c = 0; c < n; ++c)
+                dPlain[static_cast<size_t>(i) * n + c] +=
+                    l[static_cast<size_t>(k) * p + i] * s[static_cast<size_t>(k) * n + c];
+    EXPECT_LE(largestdifference(d, dPlain), 1e-12) << "L' S";
+
+    // The F and G blocks with and without the factors, on a force matrix with zeros.
+    std::vector<double> fx(static_cast<size_t>(n) * (n + 1) / 2), im(static_cast<size_t>(n));
+    for (double& v : fx)
+        v = rnd.next() > 0.6 ? rnd.next() : 0.0;
+    for (double& v : im)
+        v = 1.0 / (2.0 + 10.0 * (rnd.next() + 1.0));
+    std::vector<double> fa(static_cast<size_t>(m) * m), ga(fa.size()), fb(fa.size()), gb(fa.size());
+    ASSERT_TRUE(formspeciesblocks(m, n, s, fx.data(), im.data(), fa.data(), ga.data(), &f));
+    ASSERT_TRUE(formspeciesblocks(m, n, s, fx.data(), im.data(), fb.data(), gb.data()));
+    EXPECT_LE(largestdifference(fa, fb), 1e-11) << "F";
+    EXPECT_LE(largestdifference(ga, gb), 1e-13) << "G";
+}
+
+const ProductCase kCases[] = {
+    {"CrystalOfSingleAtoms", 40, 1, false},
+    {"MoleculeOfFourAtomOrbits", 48, 4, true},
+    {"CrystalOfSixAtomOrbits", 36, 6, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SymRowProducts, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ProductCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(SymRowFactors, InterleavedOrbitsHaveNone)
+{
+    Rows r = makerows(37, 24, 4, true, true);
+    int n = r.n, m = r.count;
+    SymRowFactors f;
+    gramschmidtfactored(r.values.data(), &n, &m, r.fixed, &f);
+    EXPECT_GT(m, 0);
+    EXPECT_EQ(f.m, 0);
+}
+
+TEST(SymRowFactors, AreFoundOnlyForTheRowsTheyWereMadeFrom)
+{
+    Rows r = makerows(41, 12, 3, true, false);
+    int n = r.n, m = r.count;
+    SymRowFactors f;
+    gramschmidtfactored(r.values.data(), &n, &m, r.fixed, &f);
+    ASSERT_EQ(f.m, m);
+    constexpr int kSpecies = 31; // a slot no calculation of the test program fills
+    keepsymrowfactors(kSpecies, f);
+    EXPECT_NE(symrowfactors(kSpecies, m, n, r.values.data()), nullptr);
+    r.values[static_cast<size_t>(m - 1) * n + 2] += 1e-15;
+    EXPECT_EQ(symrowfactors(kSpecies, m, n, r.values.data()), nullptr);
+    EXPECT_EQ(symrowfactors(kSpecies, m - 1, n, r.values.data()), nullptr);
+    keepsymrowfactors(kSpecies, SymRowFactors{});
+    EXPECT_EQ(symrowfactors(kSpecies, m, n, r.values.data()), nullptr);
+}
+
+} // namespace
