@@ -189,4 +189,12 @@ void Cubco::BuildLayout()
     KeepWhenUnedited(kUbcoMinId, &dMin, [rec] { return rec().dMin; });
     KeepWhenUnedited(kUbcoMaxId, &dMax, [rec] { return rec().dMax; });
     KeepWhenUnedited(kUbcoD0Id, &d0, [rec] { return rec().d0; });
+    CheckRange(kUbcoFId, "f", SpecValue::Force);
+    CheckRange(kUbcoFPrimeId, "f'", SpecValue::Force);
+    CheckRange(kUbcoType1Id, "Atom type 1", SpecValue::AtomType);
+    CheckRange(kUbcoType2Id, "Atom type 2", SpecValue::AtomType);
+    CheckRange(kUbcoMinId, "Distance limits - Minimum", SpecValue::Distance);
+    CheckRange(kUbcoMaxId, "Distance limits - Maximum", SpecValue::Distance);
+    CheckRange(kUbcoD0Id, "d0", SpecValue::Distance);
+    CheckWindow(kUbcoMinId, "Minimum distance", kUbcoMaxId, "Maximum distance");
 }

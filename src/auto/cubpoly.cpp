@@ -157,4 +157,10 @@ void Cubpoly::BuildLayout()
     auto rec = [this]() -> const UbPolyhedronSpec& { return ubPolyhedra[current - 1]; };
     KeepWhenUnedited(kUbpolyKappaId, &kappa, [rec] { return rec().kappa; });
     KeepWhenUnedited(kUbpolyDMaxId, &dMax, [rec] { return rec().dMax; });
+    CheckRange(kUbpolyCnId, "Coordination number", SpecValue::LigandCount);
+    CheckRange(kUbpolyKappaId, "Kappa", SpecValue::Force);
+    CheckRange(kUbpolyDMaxId, "Maximum distance", SpecValue::Distance);
+    CheckRange(kUbpolyCentralId, "Central atom type no.", SpecValue::AtomType);
+    for (int j = 0; j < kUbEditedLigands; ++j)
+        CheckRange(kUbpolyFirstLigandId + j, "Ligand atom types", SpecValue::AtomType);
 }

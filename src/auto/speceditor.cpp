@@ -374,6 +374,8 @@ void SpecEditorFrame::Refresh(bool load)
 
 void SpecEditorFrame::OnNewSpec(wxCommandEvent&)
 {
+    if (!EditRowReads())
+        return;
     ready = false;
     AddSpec();
     Refresh(false);
@@ -381,7 +383,7 @@ void SpecEditorFrame::OnNewSpec(wxCommandEvent&)
 
 void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
 {
-    if (!HasSpec())
+    if (!HasSpec() || !EditRowReads())
         return;
     ready = false;
     if (!records->AppendItem(selSpec)) {
@@ -394,10 +396,110 @@ void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
     Refresh(false);
 }
 
+bool SpecEditorFrame::EditRowReads()
+{
+    std::vector<int> ids;
+    for (const SpecField& f : setup.fields)
+        if (f.kind == SpecFieldKind::Number)
+            ids.push_back(f.id);
+    if (HasItem())
+        ids.insert(ids.end(), setup.itemIds.begin(), setup.itemIds.end());
+    for (int id : ids) {
+        wxWindow* w = FindWindow(id);
+        wxValidator* v = w != nullptr ? w->GetValidator() : nullptr;
+        if (v != nullptr && !v->Validate(this))
+            return false;
+    }
+    return true;
+}
+
+bool SpecEditorFrame::RefuseAt(int32_t index, int32_t item, int id, const std::string& text)
+{
+    ready = false;
+    selSpec = index;
+    selGroup = item;
+    Refresh(true);
+    if (wxWindow* w = FindWindow(id))
+        w->SetFocus();
+    showmessage(text, kCaptionError);
+    return false;
+}
+
+bool SpecEditorFrame::CheckRecords()
+{
+    const int32_t n = records->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string record = std::string(setup.noun) + " no. " + std::to_string(i + 1);
+        for (const SpecField& f : setup.fields) {
+            if (f.kind != SpecFieldKind::Number)
+                continue;
+            const double v = records->Real(i, f.slot);
+            const SpecRange r = specrange(f.value);
+            if (!(v >= r.low && v <= r.high))
+                return RefuseAt(i, 0, f.id, record + " - " + f.label + ": " + outsiderange(v, r));
+        }
+        for (const auto& [lowSlot, highSlot] : setup.windows) {
+            const SpecField* low = nullptr;
+            const SpecField* high = nullptr;
+            for (const SpecField& f : setup.fields) {
+                if (f.kind == SpecFieldKind::Number && f.slot == lowSlot)
+                    low = &f;
+                if (f.kind == SpecFieldKind::Number && f.slot == highSlot)
+                    high = &f;
+            }
+            if (low == nullptr || high == nullptr)
+                continue;
+            const double a = records->Real(i, lowSlot), b = records->Real(i, highSlot);
+            if (b > 0 && a > b)
+                return RefuseAt(i, 0, low->id,
+                                record + " - " + low->label + " " + formatg(a) + " is above " +
+                                    high->label + " " + formatg(b) + ": the window needs " +
+                                    low->label + " at most " + high->label);
+        }
+        const int32_t items = records->Items(i);
+        for (int32_t k = 0; k < items; ++k) {
+            const int32_t* values = records->Values(i, k);
+            const std::string where = record + ", group " + std::to_string(k + 1) + " - ";
+            for (size_t j = 0; j < setup.itemIds.size() && j < setup.itemValues.size(); ++j) {
+                const SpecRange r = specrange(setup.itemValues[j]);
+                if (values[j] < r.low || values[j] > r.high)
+                    return RefuseAt(i, k, setup.itemIds[j],
+                                    where + setup.itemLabels[j] + ": " + outsiderange(values[j], r));
+                if (!specdistinct(setup.itemValues[j]))
+                    continue;
+                for (size_t e = 0; e < j; ++e)
+                    if (values[e] == values[j])
+                        return RefuseAt(i, k, setup.itemIds[j],
+                                        where + setup.itemLabels[e] + " and " +
+                                            setup.itemLabels[j] + " are the same (" +
+                                            std::to_string(values[j]) + "): they must differ");
+            }
+        }
+    }
+    return true;
+}
+
+bool SpecEditorFrame::Validate()
+{
+    if (!Validialog::Validate())
+        return false;
+    const bool wasReady = ready;
+    ready = false;
+    StoreSpec();
+    StoreGroup();
+    ready = wasReady;
+    return CheckRecords();
+}
+
 void SpecEditorFrame::OnSelectSpec(wxCommandEvent&)
 {
     if (!ready || !specList || specList->GetSelection() == wxNOT_FOUND)
         return;
+    if (!EditRowReads()) {
+        // What was typed stays in its field, on the specification it was typed for.
+        specList->SetSelection(selSpec);
+        return;
+    }
     ready = false;
     StoreSpec();
     StoreGroup();
@@ -410,6 +512,10 @@ void SpecEditorFrame::OnSelectGroup(wxCommandEvent&)
 {
     if (!ready || !HasSpec() || !groupList || groupList->GetSelection() == wxNOT_FOUND)
         return;
+    if (!EditRowReads()) {
+        groupList->SetSelection(selGroup);
+        return;
+    }
     ready = false;
     StoreGroup();
     selGroup = groupList->GetSelection();
@@ -487,7 +593,7 @@ void SpecEditorFrame::OnDeleteGroup(wxCommandEvent&)
 
 void SpecEditorFrame::Move(int step)
 {
-    if (!HasSpec())
+    if (!HasSpec() || !EditRowReads())
         return;
     StoreSpec();
     StoreGroup();

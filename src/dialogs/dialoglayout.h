@@ -10,6 +10,7 @@
 class wxButton;
 class wxDialog;
 class wxSizer;
+class wxStaticBoxSizer;
 class wxWindow;
 
 // A button of the wanted size (AppState.buttonSize and friends), grown where the platform's
@@ -22,6 +23,10 @@ wxSize atleastbest(const wxSize& wanted, const wxSize& best);
 
 // The size of a one-line text field that shows the longest of the texts whole.
 wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts);
+
+// Makes a framed box at least as wide as its label, which GTK would otherwise cut at both
+// ends when the contents are narrower.
+void fitboxlabel(wxStaticBoxSizer* box);
 
 // A horizontal row of "Help" (18435), "Cancel" (5101) and "OK" (5100), in this order, each
 // of AppState.buttonSize with itemBorder pixels around it.

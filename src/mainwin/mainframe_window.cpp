@@ -53,6 +53,18 @@ void placefromrect(const WindowRect& stored, wxPoint& position, wxSize& size)
     size = wxSize(r.width, r.height);
 }
 
+// A plot window made at its stored place, moved beside the main window while its record is
+// not placed yet, and never smaller than its controls; then shown.
+void showplotwindow(wxFrame* frame, const WindowRect& stored, wxWindow* main, int cascade)
+{
+    if (frame == nullptr)
+        return;
+    const wxRect r = openingrect(stored, kStartupFallbackWidth, kStartupFallbackHeight, main,
+                                 frame->GetMinSize(), cascade);
+    frame->SetSize(r);
+    frame->Show(true);
+}
+
 } // namespace
 
 void MainFrame::OnWindowMenu(wxCommandEvent& event)
@@ -146,7 +158,7 @@ void MainFrame::RebuildWindows(bool plots)
 {
     Messages().Beep();
     ReplacePanel(wxSize(800, 600));
-    panel->SetControlLabel(kPanelFileName, AppState.dataFilePath);
+    panel->SetControlLabel(kPanelFileName, wxString::FromUTF8(AppState.dataFilePath));
 
     ClosePlotWindows();
     if (plots && AppState.resultsPresent != 0)
@@ -161,15 +173,13 @@ void MainFrame::ShowPlotWindows()
     if (ModelData.atomsPlotOn && atomsWindowMaker) {
         placefromrect(ModelData.atomsWindowRect, position, size);
         atFrame = atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
-        if (atFrame)
-            atFrame->Show(true);
+        showplotwindow(atFrame, ModelData.atomsWindowRect, this, kCascadeAtoms);
     }
     if (ModelData.spectraPlotOn && spectraWindowMaker) {
         placefromrect(ModelData.spectraWindowRect, position, size);
         specFrame = spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
-        if (specFrame) {
-            specFrame->Show(true);
+        showplotwindow(specFrame, ModelData.spectraWindowRect, this, kCascadeSpectra);
+        if (specFrame)
             Raise();
-        }
     }
 }

@@ -43,7 +43,7 @@ public:
 
 private:
     struct Line {
-        char text[64] = {};
+        char text[72] = {}; // "%3d " of any row number, then 58 characters of its label
         double value = 0.0;
         bool checked = false;
     };

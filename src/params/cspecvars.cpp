@@ -2,6 +2,7 @@
 // the NRVS parameters and the observed spectra are stored at once by their own dialogs. OK
 // stores the fields first and then reads the four curve lists in order: a faulty list stops
 // there with the fields and the lists before it already stored, and the dialog stays open.
+// The lists are checked against the force constants only while the PED curves are on.
 #include "params/cspecvars.h"
 
 #include "base/modeldata.h"
@@ -271,8 +272,11 @@ void Cspecvars::OnOK(wxCommandEvent&)
     if (!Validate() || !TransferDataFromWindow() || !CheckPositive())
         return;
     Store();
+    // The lists must name existing force constants only while the curves are drawn: with the
+    // curves off, the lists are kept as typed and the other fields can still be changed.
+    const bool curvesOn = ModelData.pedCurvesOn != 0;
     for (int k = 0; k < kPedCurves; ++k)
-        if (!readpedcurvetext(k, std::string(curveText[k].utf8_str())))
+        if (!readpedcurvetext(k, std::string(curveText[k].utf8_str()), curvesOn))
             return;
     EndModal(kOkId);
 }

@@ -48,6 +48,9 @@ void (*atomsWindowGone)() = nullptr;
 
 namespace {
 
+// Pixels of plot the window keeps beside its bar however small it is made.
+constexpr int kMinPlotSide = 200;
+
 long wallclockseconds()
 {
     return static_cast<long>(wxGetUTCTime());
@@ -171,6 +174,8 @@ AtFrame::AtFrame(wxWindow* parent, const wxString& title, const wxPoint& positio
 
     dialogBar = new DBLPanel(this, -1, wxPoint(0, 0), wxDefaultSize, wxSIMPLE_BORDER, "DialogBar");
     ConstrainDialogBar();
+    // Never shorter than the bar's column of controls, nor without room for a plot.
+    SetMinClientSize(wxSize(kDblBarWidth + kMinPlotSide, dialogBar->GetMinSize().y));
 
     wxCursor* cursor = atomsMouseMode == 1 ? AppState.customCursor2 : AppState.crossCursor;
     if (cursor)

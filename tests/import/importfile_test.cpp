@@ -106,18 +106,18 @@ TEST_F(ImportFlow, FileQuestionNamesTheFormatAndFiltersOnItsExtension)
                   std::string("Import ") + AppState.importFormatNames[c.code] + " File");
         EXPECT_EQ(FakeChooser::kind, std::string(AppState.importFormatNames[c.code]) + " files");
         EXPECT_EQ(FakeChooser::extension, c.filter);
-        EXPECT_STREQ(AppState.importFilePath, path.c_str());
+        EXPECT_EQ(AppState.importFilePath, path);
     }
 }
 
 TEST_F(ImportFlow, LongPathsAndUnopenableFilesAreRefused)
 {
     setimportformat(0);
-    std::strcpy(AppState.importFilePath, "/kept");
+    AppState.importFilePath = "/kept";
     FakeChooser::path = "/" + std::string(255, 'a');
     EXPECT_EQ(openimportfile(true), nullptr);
     EXPECT_TRUE(rec.Saw("File name too long: "));
-    EXPECT_STREQ(AppState.importFilePath, "/kept");
+    EXPECT_EQ(AppState.importFilePath, "/kept");
 
     rec.log.clear();
     FakeChooser::path = "/" + std::string(254, 'a'); // 255 characters fit

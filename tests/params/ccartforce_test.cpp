@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ParamsDataFileTest::SetUp();
-        std::strcpy(AppState.cartesianForceFile, "/data/old.car");
+        AppState.cartesianForceFile = "/data/old.car";
         ModelData.cartForceMode = 1;
         ModelData.cartForceFactor = 0.5;
         // The toolkit's file dialog, answered by the expectations.
@@ -69,14 +69,14 @@ TEST_F(CartForceDialog, BrowsedPathIsStoredAtOnceAndOutlivesCancel)
         d.Select(kCartModeId, 2);
         d.SetText(kCartFactorId, "-2");
         wxTEST_DIALOG(d.Press(kCartBrowseId), browsed("/data/new forces.car"));
-        EXPECT_STREQ(AppState.cartesianForceFile, "/data/new forces.car");
+        EXPECT_EQ(AppState.cartesianForceFile, "/data/new forces.car");
         EXPECT_EQ(d.Text(kCartFileId), "/data/new forces.car");
         EXPECT_EQ(d.Selection(kCartModeId), 2);
         EXPECT_EQ(d.Text(kCartFactorId), "-2");
         d.Screenshot("ccartforce");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
-    EXPECT_STREQ(AppState.cartesianForceFile, "/data/new forces.car");
+    EXPECT_EQ(AppState.cartesianForceFile, "/data/new forces.car");
     EXPECT_EQ(ModelData.cartForceMode, 1);
     EXPECT_EQ(ModelData.cartForceFactor, 0.5);
 }
@@ -96,13 +96,13 @@ TEST_F(CartForceDialog, ModeFactorAndTypedNameAreStoredOnOk)
             d.SetText(kCartFileId, "typed.car");
             // Browse cancelled changes nothing.
             wxTEST_DIALOG(d.Press(kCartBrowseId), ExpectFileDialog("", wxID_CANCEL));
-            EXPECT_STREQ(AppState.cartesianForceFile, "/data/old.car");
+            EXPECT_EQ(AppState.cartesianForceFile, "/data/old.car");
             EXPECT_TRUE(d.Press(kOkId));
         }));
         EXPECT_EQ(ModelData.cartForceMode, c.mode);
         EXPECT_EQ(ModelData.cartForceFactor, c.stored);
-        EXPECT_STREQ(AppState.cartesianForceFile, "typed.car");
-        std::strcpy(AppState.cartesianForceFile, "/data/old.car");
+        EXPECT_EQ(AppState.cartesianForceFile, "typed.car");
+        AppState.cartesianForceFile = "/data/old.car";
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(CartForceDialog, PathsBeyondTheFieldAreRefusedNotCut)
     }));
     ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
     EXPECT_EQ(rec.log[0].text, "The Cartesian force file name is longer than 255 characters");
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), fits);
+    EXPECT_EQ(AppState.cartesianForceFile, fits);
     // Browsed: refused, the stored path stays.
     rec.log.clear();
     EXPECT_FALSE(run([&](DialogDriver& d) {
@@ -128,5 +128,5 @@ TEST_F(CartForceDialog, PathsBeyondTheFieldAreRefusedNotCut)
         EXPECT_TRUE(d.Press(kCancelId));
     }));
     EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), fits);
+    EXPECT_EQ(AppState.cartesianForceFile, fits);
 }

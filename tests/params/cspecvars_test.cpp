@@ -61,6 +61,7 @@ protected:
             m.pedCurveFcons[k][1] = lists[k][1];
         }
         m.pedCurvesStale = 0;
+        m.pedCurvesOn = 1; // the lists are checked against the force constants
         std::snprintf(m.specFont.faceName, sizeof m.specFont.faceName, "%s", "Courier");
         m.specFont.size = 12;
         m.nrvsEnabled = 1;
@@ -284,6 +285,40 @@ TEST_F(SpectraParamsDialog, AFaultyCurveKeepsTheDialogOpenWithWhatCameBeforeItSt
     EXPECT_EQ(rec.log[1].text, "FCON 1 in line 4 out of bounds");
     EXPECT_EQ(list(1), (std::vector<int32_t>{12, 11}));
     EXPECT_EQ(list(3), std::vector<int32_t>{12});
+}
+
+TEST_F(SpectraParamsDialog, WithTheCurvesOffListsBeyondTheForceFieldAreKeptAndOkGoesThrough)
+{
+    // A new data set: the start-up lists name constants 1 to 4, the force field has two.
+    ModelDataBlock& m = ModelData;
+    m.pedCurvesOn = 0;
+    m.fconTotal = 2;
+    for (int k = 0; k < kPedCurves; ++k) {
+        m.pedCurveCount[k] = 1;
+        m.pedCurveFcons[k][0] = k + 1;
+        m.pedCurveFcons[k][1] = 0;
+    }
+    ASSERT_TRUE(run([](DialogDriver& d) {
+        d.SetText(kSpecLowId, "200");
+        d.SetText(kSpecHighId, "4000");
+        d.SetText(kSpecCurveIds[1], "2 7");
+        EXPECT_TRUE(d.Press(kOkId));
+    }));
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(m.specLowLimit, 200.0);
+    EXPECT_EQ(m.specHighLimit, 4000.0);
+    EXPECT_EQ(list(1), (std::vector<int32_t>{2, 7}));
+    EXPECT_EQ(list(2), std::vector<int32_t>{3});
+    EXPECT_EQ(list(3), std::vector<int32_t>{4});
+
+    // Once the curves are on, the same lists are refused and the dialog stays open.
+    m.pedCurvesOn = 1;
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        EXPECT_FALSE(d.Press(kOkId));
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text, "FCON 2 in line 2 out of bounds");
 }
 
 TEST_F(SpectraParamsDialog, AStartUpScaleOfZeroPassesUntouched)
