@@ -288,7 +288,7 @@ int readdatafile(const char* path)
         ok = false;
         if (r.in.lineHoldsNul())
             errormessage("%s is not a KELNARO data file", r.in.fileName().c_str());
-        else if (!r.versionSeen && !r.problem.empty())
+        else if (!r.versionSeen && !r.problem.empty() && std::strncmp(r.line, "VERS", 4) != 0)
             notadatafile(r, "line " + std::to_string(r.lineNumber()) +
                                 " is not a data-file line (" + r.problem +
                                 "), and no VERS line came before it");

@@ -464,7 +464,8 @@ bool SpecEditorFrame::CheckRecords()
                 const SpecRange r = specrange(setup.itemValues[j]);
                 if (values[j] < r.low || values[j] > r.high)
                     return RefuseAt(i, k, setup.itemIds[j],
-                                    where + setup.itemLabels[j] + ": " + outsiderange(values[j], r));
+                                    where + setup.itemLabels[j] + ": " +
+                                        outsiderange(values[j], r));
                 if (!specdistinct(setup.itemValues[j]))
                     continue;
                 for (size_t e = 0; e < j; ++e)

@@ -60,7 +60,8 @@ const SpecFrameSetup kSetup = {
     .choiceItems = {"0", "1", "2"},
     .choiceOutside = -1,
     .fconOf = interactionfcon,
-    .itemValues = {SpecValue::PrimaryFcon, SpecValue::PrimaryFcon, SpecValue::AtomType, SpecValue::AtomType},
+    .itemValues = {SpecValue::PrimaryFcon, SpecValue::PrimaryFcon, SpecValue::AtomType,
+                   SpecValue::AtomType},
     .windows = {{kAngMin, kAngMax}},
 };
 

@@ -44,7 +44,8 @@ const SpecFrameSetup kSetup = {
                      "plane defined by angle 324.", "Atoms 3 and 4 are interchangeable"},
     .specGrowFailure = "New allocation for input psi angles failed",
     .itemGrowFailure = "New allocation for psi specs failed",
-    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType},
+    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType,
+                   SpecValue::AtomType},
     .windows = {{kPsiMin, kPsiMax}},
 };
 

@@ -47,7 +47,8 @@ const SpecFrameSetup kSetup = {
     .specGrowFailure = "New allocation for tau forces failed",
     .itemGrowFailure = "New allocation for tau specs failed",
     .lastItemCaption = "Warning",
-    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType},
+    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType,
+                   SpecValue::AtomType},
     .windows = {{kDMin23, kDMax23}, {kTauMin, kTauMax}},
 };
 

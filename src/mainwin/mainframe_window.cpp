@@ -11,6 +11,8 @@
 #include "mainwin/textframe.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
+
 namespace {
 
 // The Input and Forces items that carry a check mark while their count is 1 or more.
@@ -63,6 +65,11 @@ void showplotwindow(wxFrame* frame, const WindowRect& stored, wxWindow* main, in
                                  frame->GetMinSize(), cascade);
     frame->SetSize(r);
     frame->Show(true);
+    // Shown, the window knows its menu bar and frame: its client area is grown where the
+    // controls still need more.
+    const wxSize need = frame->GetMinClientSize(), have = frame->GetClientSize();
+    if (have.x < need.x || have.y < need.y)
+        frame->SetClientSize(wxSize(std::max(have.x, need.x), std::max(have.y, need.y)));
 }
 
 } // namespace

@@ -65,7 +65,9 @@ wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& mini
     const int below = area.GetBottom() + 1 - (anchor.GetBottom() + 1 + kBesideGap);
     const int above = anchor.y - kBesideGap - area.y;
     // A top edge (or a left edge) that keeps a window of height h (width w) inside the area.
-    auto top = [&](int y, int h) { return std::max(area.y, std::min(y, area.GetBottom() + 1 - h)); };
+    auto top = [&](int y, int h) {
+        return std::max(area.y, std::min(y, area.GetBottom() + 1 - h));
+    };
     auto leftedge = [&](int x, int w) {
         return std::max(area.x, std::min(x, area.GetRight() + 1 - w));
     };
@@ -73,8 +75,7 @@ wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& mini
         return wxRect(anchor.GetRight() + 1 + kBesideGap, top(anchor.y + down, size.y), size.x,
                       size.y);
     if (left >= size.x)
-        return wxRect(anchor.x - kBesideGap - size.x, top(anchor.y + down, size.y), size.x,
-                      size.y);
+        return wxRect(anchor.x - kBesideGap - size.x, top(anchor.y + down, size.y), size.x, size.y);
     if (below >= size.y)
         return wxRect(leftedge(anchor.x + down, size.x), anchor.GetBottom() + 1 + kBesideGap,
                       size.x, size.y);
@@ -84,7 +85,8 @@ wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& mini
     // Nowhere whole: the widest side, the window shrunk to it.
     if (std::max(right, left) >= std::max(below, above)) {
         const int w = std::max(std::max(right, left), minimum.x);
-        const int x = right >= left ? anchor.GetRight() + 1 + kBesideGap : anchor.x - kBesideGap - w;
+        const int x = right >= left ? anchor.GetRight() + 1 + kBesideGap
+                                    : anchor.x - kBesideGap - w;
         return wxRect(leftedge(x, w), top(anchor.y + down, size.y), w, size.y);
     }
     const int h = std::max(std::max(below, above), minimum.y);

@@ -174,14 +174,14 @@ AtFrame::AtFrame(wxWindow* parent, const wxString& title, const wxPoint& positio
 
     dialogBar = new DBLPanel(this, -1, wxPoint(0, 0), wxDefaultSize, wxSIMPLE_BORDER, "DialogBar");
     ConstrainDialogBar();
-    // Never shorter than the bar's column of controls, nor without room for a plot.
-    SetMinClientSize(wxSize(kDblBarWidth + kMinPlotSide, dialogBar->GetMinSize().y));
 
     wxCursor* cursor = atomsMouseMode == 1 ? AppState.customCursor2 : AppState.crossCursor;
     if (cursor)
         SetCursor(*cursor);
     atomsEdgeCursor = 0;
     BuildMenus();
+    // Never shorter than the bar's column of controls, nor without room for a plot.
+    SetMinClientSize(wxSize(kDblBarWidth + kMinPlotSide, dialogBar->GetMinSize().y));
 }
 
 AtFrame::~AtFrame()

@@ -72,17 +72,17 @@ const ImageButton kImageButtons[] = {
     {kDblRotate3PlusId, kImageArrowRight, kLeftColumn, 152},
     {kDblRotate3MinusId, kImageArrowLeft, kRightColumn, 152},
 };
-constexpr int kFieldsY = 192;     // classic top of the step-angle line
-constexpr int kFieldsPitch = 22;  // classic step from the step-angle line to the scale line
-constexpr int kDegreesX = 48;     // "Deg." after the step field (8 + 36 + 4)
+constexpr int kFieldsY = 192;    // classic top of the step-angle line
+constexpr int kFieldsPitch = 22; // classic step from the step-angle line to the scale line
+constexpr int kDegreesX = 48;    // "Deg." after the step field (8 + 36 + 4)
 
 struct CommandButton {
     int id;
     const char* label;
 };
 const CommandButton kCommandButtons[] = {
-    {kDblReplotId, "Replot"}, {kDblRevertId, "Revert"}, {kDblModeId, "Mode"},
-    {kDblParamsId, "Params."}, {kDblPrintId, "Print"},  {kDblRasterId, "Raster"},
+    {kDblReplotId, "Replot"},  {kDblRevertId, "Revert"}, {kDblModeId, "Mode"},
+    {kDblParamsId, "Params."}, {kDblPrintId, "Print"},   {kDblRasterId, "Raster"},
     {kDblPictId, "PICT"},
 };
 constexpr int kFirstButtonY = 239; // classic top of "Replot"

@@ -149,10 +149,10 @@ SpecFrame::SpecFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     c->height.Absolute(specBarHeight);
     dialogBar->SetConstraints(c);
     SetAutoLayout(true);
-    // Never narrower than the bar's controls, nor without room for a plot below them.
-    SetMinClientSize(wxSize(dialogBar->GetBestSize().x, specBarHeight + kMinPlotHeight));
 
     BuildMenus();
+    // Never narrower than the bar's controls, nor without room for a plot below them.
+    SetMinClientSize(wxSize(dialogBar->GetBestSize().x, specBarHeight + kMinPlotHeight));
     specRedraw = 1;
 }
 

@@ -123,8 +123,8 @@ TEST_F(ExampleDataSet, AmmoniaIsTheMoleculeItsZMatrixBuilds)
     ASSERT_TRUE(readzmatfile(example("ammonia.zmt"))) << rec.Texts();
     ASSERT_TRUE(zmatrixtocart()) << rec.Texts();
     ASSERT_EQ(zmatCount, 4);
-    // The data set keeps N and the first H; C3v generates the two others, which are the
-    // Z-matrix's H2 and H3 (the generated atoms in any order).
+    // The data set keeps N and the first H of the Z-matrix; its H2 and H3 are H1 turned by
+    // 120 and 240 degrees about the threefold axis z, so that C3v makes them again.
     for (int k = 0; k < 2; ++k) {
         const InputAtom& a = inputAtoms[k];
         const double* p = zmatAtoms[k].position;
@@ -132,20 +132,26 @@ TEST_F(ExampleDataSet, AmmoniaIsTheMoleculeItsZMatrixBuilds)
         EXPECT_NEAR(a.y, p[1], 1e-6);
         EXPECT_NEAR(a.z, p[2], 1e-6);
     }
+    const double* h1 = zmatAtoms[1].position;
     for (int k = 2; k < 4; ++k) {
+        const double turn = (k == 2 ? 120.0 : 240.0) * 3.14159265358979 / 180.0;
         const double* p = zmatAtoms[k].position;
-        double nearest = 1e9;
-        for (int32_t n = 0; n < ModelData.primaryAtomCount; ++n) {
-            const double* g = genat[n].pos;
-            nearest = std::min(nearest, std::hypot(g[0] - p[0], g[1] - p[1], g[2] - p[2]));
-        }
-        EXPECT_LT(nearest, 1e-4) << zmatAtoms[k].label << " is not a generated atom";
+        EXPECT_NEAR(p[0], h1[0] * std::cos(turn) - h1[1] * std::sin(turn), 1e-4) << k;
+        EXPECT_NEAR(p[1], h1[0] * std::sin(turn) + h1[1] * std::cos(turn), 1e-4) << k;
+        EXPECT_NEAR(p[2], h1[2], 1e-4) << k;
     }
-    // N-H 1.012 A and H-N-H 106.67 degrees, as the Z-matrix gives them.
-    const double* n = zmatAtoms[0].position;
-    for (int k = 1; k < 4; ++k) {
-        const double* h = zmatAtoms[k].position;
-        EXPECT_NEAR(std::hypot(h[0] - n[0], h[1] - n[1], h[2] - n[2]), 1.012, 1e-5);
+    // The generated molecule (in the calculation's own frame) has the Z-matrix's geometry:
+    // three N-H bonds of 1.012 A and H-H distances of 2 x 1.012 sin(106.67 / 2) A.
+    ASSERT_EQ(ModelData.primaryAtomCount, 4);
+    const double hh = 2.0 * 1.012 * std::sin(106.67 / 2.0 * 3.14159265358979 / 180.0);
+    const double* n = genat[0].pos;
+    for (int32_t i = 1; i < 4; ++i) {
+        const double* h = genat[i].pos;
+        EXPECT_NEAR(std::hypot(h[0] - n[0], h[1] - n[1], h[2] - n[2]), 1.012, 1e-5) << i;
+        for (int32_t j = i + 1; j < 4; ++j) {
+            const double* g = genat[j].pos;
+            EXPECT_NEAR(std::hypot(h[0] - g[0], h[1] - g[1], h[2] - g[2]), hh, 1e-5) << i << j;
+        }
     }
 }
 

@@ -19,8 +19,8 @@ void freefrommodal(wxWindow* topLevel)
     using NewGroup = void* (*)();
     using AddWindow = void (*)(void*, void*);
     auto* newgroup = reinterpret_cast<NewGroup>(dlsym(RTLD_DEFAULT, "gtk_window_group_new"));
-    auto* addwindow =
-        reinterpret_cast<AddWindow>(dlsym(RTLD_DEFAULT, "gtk_window_group_add_window"));
+    auto* addwindow = reinterpret_cast<AddWindow>(
+        dlsym(RTLD_DEFAULT, "gtk_window_group_add_window"));
     if (newgroup == nullptr || addwindow == nullptr)
         return;
     void* group = newgroup();
