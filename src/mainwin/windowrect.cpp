@@ -98,10 +98,10 @@ wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeig
                    wxWindow* anchor, const wxSize& minimum, int cascade)
 {
     const WindowRect r = clampwindowrect(stored, fallbackWidth, fallbackHeight);
-    const wxSize wanted(std::max(r.width, minimum.x), std::max(r.height, minimum.y));
     wxWindow* top = anchor != nullptr ? wxGetTopLevelParent(anchor) : nullptr;
     if (!unplacedrect(stored) || top == nullptr || !top->IsShown())
-        return wxRect(wxPoint(r.x, r.y), wanted);
+        return wxRect(r.x, r.y, r.width, r.height); // where the user left it
+    const wxSize wanted(std::max(r.width, minimum.x), std::max(r.height, minimum.y));
     const wxRect area = wxDisplay(top).GetClientArea();
     return besiderect(top->GetScreenRect(), wanted, minimum, area, cascade);
 }

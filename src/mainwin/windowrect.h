@@ -46,6 +46,7 @@ wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& mini
                   const wxRect& area, int cascade);
 
 // Where a window opens: its stored geometry (clamped as above), or, while the record is
-// unplaced and anchor is shown, beside anchor's top-level window on its display.
+// unplaced and anchor is shown, beside anchor's top-level window on its display, at least
+// of the minimum size.
 wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeight,
                    wxWindow* anchor, const wxSize& minimum, int cascade);

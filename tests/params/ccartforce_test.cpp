@@ -106,27 +106,22 @@ TEST_F(CartForceDialog, ModeFactorAndTypedNameAreStoredOnOk)
     }
 }
 
-TEST_F(CartForceDialog, PathsBeyondTheFieldAreRefusedNotCut)
+TEST_F(CartForceDialog, PathsOfAnyLengthAreKeptWhole)
 {
-    const std::string fits = "/" + std::string(254, 'a');   // 255 characters
-    const std::string longer = "/" + std::string(255, 'b'); // 256 characters
-    // Typed: the dialog stays open with a message.
+    // Linux paths reach 4096 characters: typed or browsed, the path is stored whole.
+    const std::string typed = "/" + std::string(600, 'a') + "/typed.car";
+    const std::string longer = "/" + std::string(1000, 'b') + "/browsed.car";
     EXPECT_TRUE(run([&](DialogDriver& d) {
-        d.SetText(kCartFileId, wxString(longer));
-        EXPECT_FALSE(d.Press(kOkId));
-        d.SetText(kCartFileId, wxString(fits));
+        d.SetText(kCartFileId, wxString(typed));
         EXPECT_TRUE(d.Press(kOkId));
     }));
-    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "The Cartesian force file name is longer than 255 characters");
-    EXPECT_EQ(AppState.cartesianForceFile, fits);
-    // Browsed: refused, the stored path stays.
-    rec.log.clear();
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(AppState.cartesianForceFile, typed);
     EXPECT_FALSE(run([&](DialogDriver& d) {
         wxTEST_DIALOG(d.Press(kCartBrowseId), browsed(longer));
-        EXPECT_EQ(d.Text(kCartFileId), wxString(fits));
+        EXPECT_EQ(d.Text(kCartFileId), wxString(longer));
         EXPECT_TRUE(d.Press(kCancelId));
     }));
-    EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(AppState.cartesianForceFile, fits);
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(AppState.cartesianForceFile, longer) << "Browse stores at once";
 }

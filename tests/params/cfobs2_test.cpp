@@ -35,7 +35,9 @@ struct GridHand {
         grid->SetGridCursor(row, 1);
         grid->EnableCellEditControl();
         ASSERT_TRUE(grid->IsCellEditControlShown());
-        auto* field = wxDynamicCast(grid->GetCellEditor(row, 1)->GetControl(), wxTextCtrl);
+        wxGridCellEditor* editor = grid->GetCellEditor(row, 1); // a reference of our own
+        auto* field = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+        editor->DecRef();
         ASSERT_NE(field, nullptr);
         field->SetValue(text);
         grid->DisableCellEditControl();
