@@ -121,7 +121,9 @@ TEST_F(ImportFlow, LongPathsAreKeptWholeAndUnopenableFilesRefused)
         folder += "/" + std::string(100, 'a');
     std::filesystem::create_directories(folder);
     const std::string deep = folder + "/atoms.inp";
-    { std::ofstream(deep) << "C1 0 0 0\n"; }
+    {
+        std::ofstream(deep) << "C1 0 0 0\n";
+    }
     FakeChooser::path = deep;
     FILE* f = openimportfile(true);
     ASSERT_NE(f, nullptr) << rec.Texts();

@@ -119,15 +119,15 @@ TEST_F(DialogBar, ControlsSitAtTheirPlacesWithTheirImagesAndTexts)
     const struct {
         int id, x, y, width, height;
     } places[] = {
-        {kDblRotate1PlusId, 10, 88, 32, 32}, {kDblRotate1MinusId, 42, 88, 32, 32},
+        {kDblRotate1PlusId, 10, 88, 32, 32},  {kDblRotate1MinusId, 42, 88, 32, 32},
         {kDblRotate2PlusId, 10, 120, 32, 32}, {kDblRotate2MinusId, 42, 120, 32, 32},
         {kDblRotate3PlusId, 10, 152, 32, 32}, {kDblRotate3MinusId, 42, 152, 32, 32},
-        {kDblStepFieldId, 8, 192, 36, 20},   {kDblDegreesId, 48, 192, 36, 20},
-        {kDblScaleFieldId, 46, 214, 36, 20}, {kDblReplotId, 8, 239, 68, 20},
-        {kDblRevertId, 8, 267, 68, 20},      {kDblModeId, 8, 295, 68, 20},
-        {kDblParamsId, 8, 323, 68, 20},      {kDblPrintId, 8, 351, 68, 20},
-        {kDblRasterId, 8, 379, 68, 20},      {kDblPictId, 8, 407, 68, 20},
-        {kDblMouseModeId, 0, 435, 82, -1},   {kDblHelpId, 8, 495, 68, 20},
+        {kDblStepFieldId, 8, 192, 36, 20},    {kDblDegreesId, 48, 192, 36, 20},
+        {kDblScaleFieldId, 46, 214, 36, 20},  {kDblReplotId, 8, 239, 68, 20},
+        {kDblRevertId, 8, 267, 68, 20},       {kDblModeId, 8, 295, 68, 20},
+        {kDblParamsId, 8, 323, 68, 20},       {kDblPrintId, 8, 351, 68, 20},
+        {kDblRasterId, 8, 379, 68, 20},       {kDblPictId, 8, 407, 68, 20},
+        {kDblMouseModeId, 0, 435, 82, -1},    {kDblHelpId, 8, 495, 68, 20},
     };
     // Each control at its classic column and width, no higher than its classic place and no
     // lower than the classic height; where the toolkit's controls are taller, those below
