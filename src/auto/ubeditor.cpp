@@ -163,8 +163,7 @@ bool UbRecordEditor::Run(int32_t number, bool isNew, wxWindow* parent)
 void UbRecordEditor::OnNext(wxCommandEvent&)
 {
     Array a = Records();
-    const bool append = current >= a.count;
-    if (append) {
+    if (current >= a.count) {
         if (current >= a.capacity && !Grow()) {
             errormessage("%s", a.growFailure);
             return;
@@ -175,17 +174,8 @@ void UbRecordEditor::OnNext(wxCommandEvent&)
     ReadControls();
     if (Differs() || freshRecord) {
         const std::string q = std::string("Save changes to current Urey-Bradley ") + a.noun + " ?";
-        if (showmessage(q, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
-            // A value that cannot be stored keeps the record shown for mending.
-            if (!Validate()) {
-                if (append) {
-                    --a.count;
-                    --newCount;
-                }
-                return;
-            }
+        if (showmessage(q, "", MsgButtons::YesNo) == MsgAnswer::Yes)
             Store();
-        }
         freshRecord = false;
     }
     ++current;
@@ -203,8 +193,6 @@ void UbRecordEditor::OnLast(wxCommandEvent&)
     if (IsChanged() || freshRecord) {
         if (showmessage(a.lastQuestion, "", MsgButtons::YesNo) == MsgAnswer::Yes) {
             ReadControls();
-            if (!Validate())
-                return;
             Store();
         } else if (newCount != 0) {
             DropAppended();

@@ -26,9 +26,9 @@ public:
 
     void ShowTitle();
     bool IsChanged();
-    // The fields read as numbers (the validators) and lie in their ranges, the distance
-    // window in order; the first that does not is named with its range, and the record is
-    // neither stored nor left.
+    // OK: the fields read as numbers (the validators) and lie in their ranges, the distance
+    // window in order; the first that does not is named with its range and the dialog stays
+    // open. Last and Next store as before (with their clamps).
     bool Validate() override;
     void OnNext(wxCommandEvent& event);
     void OnLast(wxCommandEvent& event);
