@@ -466,7 +466,7 @@ bool SpecEditorFrame::CheckRecords()
                     return RefuseAt(i, k, setup.itemIds[j],
                                     where + setup.itemLabels[j] + ": " +
                                         outsiderange(values[j], r));
-                if (!specdistinct(setup.itemValues[j]))
+                if (!setup.itemsDiffer)
                     continue;
                 for (size_t e = 0; e < j; ++e)
                     if (values[e] == values[j])

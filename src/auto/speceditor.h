@@ -178,9 +178,11 @@ struct SpecFrameSetup {
     int choiceOutside = 2;
     // The Fcon number of the record at an index (0-based), when not one of the FconKind.
     std::function<int32_t(int32_t index)> fconOf{};
-    // What each item field holds (one per itemIds): the range of its values at OK, and
-    // whether the values of one item must differ.
+    // What each item field holds (one per itemIds): the range of its values at OK.
     std::vector<SpecValue> itemValues{};
+    // The values of one item must differ at OK: the two atoms of a bond (a bond from an atom
+    // to itself has no length). Angles and torsions may repeat an atom.
+    bool itemsDiffer = false;
     // Windows of Number fields, as (low slot, high slot) in reals: while the high end is
     // above 0 (0 stands for the default), the low end may not exceed it.
     std::vector<std::pair<int, int>> windows{};

@@ -42,11 +42,6 @@ SpecRange specrange(SpecValue value)
     return {-kForceLimit, kForceLimit};
 }
 
-bool specdistinct(SpecValue value)
-{
-    return value == SpecValue::GenAtom || value == SpecValue::Coordinate;
-}
-
 std::string outsiderange(double value, SpecRange range)
 {
     return formatg(value) + " is outside the allowed range " + formatg(range.low) + " to " +

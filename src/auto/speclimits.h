@@ -11,10 +11,10 @@ enum class SpecValue {
     Force,       // force constant, polarisability, kappa: mdyn/A (or mdyn A for angles)
     Distance,    // distance limit, Angstrom; 0 stands for the default maximum bond length
     Angle,       // angle limit, degrees; the locators compare |angle| with it
-    GenAtom,     // generated-atom number, 1-based; the atoms of one group differ
+    GenAtom,     // generated-atom number, 1-based; an atom may repeat in an angle or torsion
     AtomType,    // atom-type code; negative: every type of that element; 0 matches nothing
     PrimaryFcon, // number of a primary force constant; 0 matches nothing
-    Coordinate,  // number of a located primary coordinate, 1-based; the two of a pair differ
+    Coordinate,  // number of a located primary coordinate, 1-based
     LigandCount, // coordination number of a Urey-Bradley polyhedron
 };
 
@@ -37,9 +37,6 @@ struct SpecRange {
     double high;
 };
 SpecRange specrange(SpecValue value);
-
-// The values of one group (atoms of a bond, coordinates of a pair) must all differ.
-bool specdistinct(SpecValue value);
 
 // "<value> is outside the allowed range <low> to <high>" with numbers as the fields show them.
 std::string outsiderange(double value, SpecRange range);

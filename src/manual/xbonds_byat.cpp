@@ -35,6 +35,7 @@ const SpecFrameSetup kSetup = {
     .itemLine = " %3d   %3d   %3d",
     .pictureLines = {},
     .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom},
+    .itemsDiffer = true,
 };
 
 ManBondSpec defaults()
