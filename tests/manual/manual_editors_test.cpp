@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,22 +39,32 @@ struct Editor {
     const char* noun;
     const char* freshLine;
     const char* freshItem;
+    std::vector<int> atomFields;
 };
 
 const Editor kEditors[] = {
     {"bonds", runmanualbonds, &CommandDialogs::manBonds, "Manual Bond Specifications",
      "manbond.htm", &ModelData.manBondCount, 8753, true, "bond",
-     "  1   1.0000  1.0000     1     Y    Y", "   1     0     0"},
+     "  1   1.0000  1.0000     1     Y    Y", "   1     0     0", {8753, 8754}},
     {"angles", runmanualangles, &CommandDialogs::manAngles, "Manual Angle Specifications",
      "manangle.htm", &ModelData.manAngleCount, 8917, true, "angle",
-     "  1    1   1.0000  in plane     1    Y", "   1     0     0    0"},
+     "  1    1   1.0000  in plane     1    Y", "   1     0     0    0", {8917, 8918, 8919}},
     {"tau", runmanualtau, &CommandDialogs::manTau, "Manual Tau (Dihedral) Angle Specifications",
      "mantau.htm", &ModelData.manTauCount, 8753, false, "tau angle", "  1    1   1.0000    1   Y",
-     "  1    0   0   0   0"},
+     "  1    0   0   0   0", {8753, 8754, 8928, 8929}},
     {"psi", runmanualpsi, &CommandDialogs::manPsi, "Manual Psi Angle Specifications", "manpsi.htm",
      &ModelData.manPsiCount, 8753, false, "psi angle", "  1    1   1.0000      N     1    Y",
-     "  1    0   0   0   0"},
+     "  1    0   0   0   0", {8753, 8754, 8928, 8929}},
 };
+
+// Types the atoms 1, 2, 3 (and 4) into the selected group. A fresh group holds atom 0, which
+// is no atom: OK refuses it.
+void typeatoms(DialogDriver& d, const Editor& e)
+{
+    int atom = 0;
+    for (int id : e.atomFields)
+        d.SetText(id, std::to_string(++atom));
+}
 
 class ManualEditors : public EditorTest<Editor> {
 protected:
@@ -104,6 +115,7 @@ TEST_F(ManualEditors, DeleteAsksWithTheKindAndKeepsTheLastItem)
             EXPECT_EQ(messages.beeps, 1);
             d.Press(kNewSpec);
             EXPECT_EQ(listline(d, kSpecList, 0), e.freshLine);
+            typeatoms(d, e);
             d.Press(wxID_OK);
         }));
         EXPECT_EQ(*e.count, 1);
@@ -243,9 +255,10 @@ TEST_F(ManualEditors, UnitsAreKeptOnCancelAndStoredOnOk)
         d.Press(wxID_CANCEL);
     }));
     EXPECT_EQ(ModelData.angleForceUnits, 0);
-    EXPECT_TRUE(run(angles, [](DialogDriver& d) {
+    EXPECT_TRUE(run(angles, [&](DialogDriver& d) {
         EXPECT_EQ(d.Control<wxRadioBox>(kUnits)->GetString(1), "md/A");
         d.Select(kUnits, 1);
+        typeatoms(d, angles);
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(ModelData.angleForceUnits, 1);
@@ -266,6 +279,7 @@ TEST_F(ManualEditors, PsiEditsKeepOneOnlyAndNewOnesStartWithout)
         EXPECT_EQ(listline(d, kSpecList, 0), "  1    1   0.7500      Y     1    Y");
         d.Press(kNewSpec);
         EXPECT_EQ(listline(d, kSpecList, 1), "  2    2   1.0000      N     1    Y");
+        typeatoms(d, kEditors[3]);
         d.Select(kSpecList, 0);
         d.Press(wxID_OK);
     }));
@@ -338,6 +352,7 @@ TEST_F(ManualEditors, AClickWhileTheForceHoldsNoNumberWaitsForTheNextStore)
         d.SetText(kForce, "2");
         EXPECT_EQ(manBonds[0].lsq, 1);
         EXPECT_EQ(manBonds[0].force, 2.0);
+        typeatoms(d, kEditors[0]);
         d.Press(wxID_OK);
     }));
 }
