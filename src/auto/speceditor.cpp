@@ -677,8 +677,7 @@ void SpecEditorFrame::BuildLayout()
     for (const SpecField& f : setup.fields) {
         switch (f.kind) {
         case SpecFieldKind::Number:
-            grid->Add(new wxTextCtrl(this, f.id, "", wxDefaultPosition, wxSize(60, -1)), 0, wxALL,
-                      5);
+            grid->Add(makenumberfield(this, f.id, 60, {kRealFieldText}), 0, wxALL, 5);
             break;
         case SpecFieldKind::Choice: {
             wxArrayString kinds;
@@ -717,8 +716,15 @@ void SpecEditorFrame::BuildLayout()
     itemGrid->Add(new wxStaticText(this, setup.groupNumberId, setup.groupNumberInitial,
                                    wxDefaultPosition, wxSize(setup.groupNumberWidth, -1)),
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    for (int id : setup.itemIds)
-        itemGrid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(40, -1)), 0, wxALL, 5);
+    for (size_t k = 0; k < setup.itemIds.size(); ++k) {
+        // Atom types may be negative (every type of an element); numbers of atoms, coordinates
+        // and force constants are not.
+        const bool signedValue = k < setup.itemValues.size() &&
+                                 specrange(setup.itemValues[k]).low < 0;
+        itemGrid->Add(makenumberfield(this, setup.itemIds[k], 40,
+                                      {signedValue ? kSignedNumberFieldText : kNumberFieldText}),
+                      0, wxALL, 5);
+    }
     auto* itemSide = new wxBoxSizer(wxVERTICAL);
     itemSide->Add(itemGrid);
     auto* itemButtons = new wxBoxSizer(wxHORIZONTAL);

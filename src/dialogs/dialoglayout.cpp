@@ -42,6 +42,14 @@ wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts)
     return wxSize(widest, -1);
 }
 
+wxTextCtrl* makenumberfield(wxWindow* parent, int id, int width,
+                            std::initializer_list<wxString> longest)
+{
+    auto* field = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    field->SetInitialSize(wxSize(std::max(width, fieldsizefor(field, longest).x), -1));
+    return field;
+}
+
 void fitboxlabel(wxStaticBoxSizer* box)
 {
     // The frame's corners and the gaps before and after the label.

@@ -48,9 +48,10 @@ constexpr int32_t kPedWidthLimit = 65535;
 // Reserves the description's width before the real text replaces it.
 const char* const kFontPlaceholder = "Times new roman xxxxxxxxxxxxxxxxx - 21 pt";
 
-wxTextCtrl* numberbox(wxWindow* parent, int id, int width = kNumberWidth)
+wxTextCtrl* numberbox(wxWindow* parent, int id, int width = kNumberWidth,
+                      const char* longest = kRealFieldText)
 {
-    return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    return makenumberfield(parent, id, width, {longest});
 }
 
 wxStaticText* label(wxWindow* parent, const wxString& text)
@@ -195,7 +196,8 @@ void Cspecvars::BuildLayout(wxWindow* parent, bool fit)
     auto* ped = new wxStaticBoxSizer(wxVERTICAL, parent, "PED Curves");
     auto* pedRow = new wxBoxSizer(wxHORIZONTAL);
     pedRow->Add(label(parent, "Line width:  "), 0, centred, kBorder);
-    pedRow->Add(numberbox(parent, kSpecPedWidthId), 0, centred, kBorder);
+    pedRow->Add(numberbox(parent, kSpecPedWidthId, kNumberWidth, kNumberFieldText), 0, centred,
+                kBorder);
     pedRow->AddSpacer(20);
     pedRow->Add(label(parent, "Mode:  "), 0, centred, kBorder);
     const wxString modes[] = {"Raw fractions", "Infrared", "Raman", "NRVS"};
@@ -216,8 +218,9 @@ void Cspecvars::BuildLayout(wxWindow* parent, bool fit)
         grid->AddSpacer(10);
         auto* channels = new wxBoxSizer(wxHORIZONTAL);
         for (int i = 0; i < 3; ++i)
-            channels->Add(numberbox(parent, kSpecCurveColourIds[k][i], kChannelWidth), 0, centred,
-                          kBorder);
+            channels->Add(numberbox(parent, kSpecCurveColourIds[k][i], kChannelWidth,
+                                    kChannelFieldText),
+                          0, centred, kBorder);
         grid->Add(channels);
     }
     ped->Add(grid);

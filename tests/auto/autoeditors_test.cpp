@@ -7,6 +7,7 @@
 
 #include "auto/autoeditor_row.h"
 #include "manual/editor_testbase.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/choice.h>
 
@@ -310,6 +311,28 @@ TEST_F(AutoEditors, ScreenshotsOfBothEditors)
             d.Screenshot(shots[i]);
             d.Press(wxID_CANCEL);
         });
+}
+
+// The reals show whole as the fields show them (signed, six significant digits), the atom
+// types up to the number fields' bound of 65535 with their sign (a negative type stands for
+// every type of an element).
+TEST_F(AutoEditors, NumberFieldsHoldTheirLongestValues)
+{
+    const std::vector<LongestValue> bondFields{{kForce, "-0.123456"}, {8750, "-0.123456"},
+                                               {8751, "-0.123456"},   {8752, "-0.123456"},
+                                               {kAtom1, "-65535"},    {kAtom1 + 1, "-65535"}};
+    const std::vector<LongestValue> angleFields{{kForce, "-0.123456"},   {8913, "-0.123456"},
+                                                {8914, "-0.123456"},     {8915, "-0.123456"},
+                                                {8916, "-0.123456"},     {kCentre, "-65535"},
+                                                {kCentre + 1, "-65535"}, {kCentre + 2, "-65535"}};
+    const std::vector<LongestValue>* fields[] = {&bondFields, &angleFields};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kEditors[i]->name);
+        run(*kEditors[i], [&](DialogDriver& d) {
+            expectfieldsholdlongest(d, *fields[i], std::string(kEditors[i]->name) + "_longest");
+            d.Press(wxID_CANCEL);
+        });
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "mainwin/commanddialogs.h"
 #include "manual/editor_testbase.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -387,6 +388,26 @@ TEST_F(ManualEditors, OkWithAnAtomThatIsNoWholeNumberKeepsTheDialogOpen)
             d.Press(wxID_CANCEL);
         }));
         EXPECT_EQ(ModelData.manTauCount, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The force shows whole as a real (signed, six significant digits), every atom number up to
+// 65535: a crystal of thousands of atoms still shows its atoms whole.
+TEST_F(ManualEditors, NumberFieldsHoldTheirLongestValues)
+{
+    for (const Editor& e : kEditors) {
+        SCOPED_TRACE(e.name);
+        run(e, [&](DialogDriver& d) {
+            std::vector<LongestValue> fields{{kForce, "-0.123456"}};
+            for (int id : e.atomFields)
+                fields.push_back({id, "65535"});
+            expectfieldsholdlongest(d, fields, std::string(e.name) + "_longest");
+            d.Press(wxID_CANCEL);
+        });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "mainwin/cmacfntdlg.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -426,4 +427,23 @@ TEST_F(SpectraParamsDialog, ItsButtonsOpenTheNrvsAndObservedDialogsOverIt)
             EXPECT_TRUE(rec.log.empty()) << rec.Texts();
         }
     }
+}
+
+// Scales, widths, intensities and the wavenumber range show whole as reals (signed, six
+// significant digits), the PED line width at 65535 and the curve colours at 255.
+TEST_F(SpectraParamsDialog, NumberFieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        std::vector<LongestValue> fields;
+        for (int id : {kSpecMinTransId, kSpecDispScaleId, kSpecHScaleId, kSpecDrawWidthId,
+                       kSpecRamanAId, kSpecRamanBId, kSpecMaxIrId, kSpecMaxRamanId, kSpecWidthIrId,
+                       kSpecWidthRamanId, kSpecLowId, kSpecHighId})
+            fields.push_back({id, "-0.123456"});
+        fields.push_back({kSpecPedWidthId, "65535"});
+        for (const auto& curve : kSpecCurveColourIds)
+            for (int id : curve)
+                fields.push_back({id, "255"});
+        expectfieldsholdlongest(d, fields, "cspecvars_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }

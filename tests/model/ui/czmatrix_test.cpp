@@ -6,6 +6,7 @@
 #include "model/ui/czzmatrix.h"
 #include "model/zmatrix_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 #include "support/ui/screenshot.h"
 
 #include <wx/checkbox.h>
@@ -394,4 +395,24 @@ TEST_F(Builder, AddAndReplacePutTheMoleculeIntoTheInputAtoms)
               }),
               0);
     EXPECT_EQ(ModelData.inputAtomCount, 3);
+}
+
+// The orientation vectors show whole at their longest, a real as the fields show it (signed,
+// six significant digits, such as -0.267261 for a unit vector along (-1 2 3)).
+TEST_F(Builder, OrientationFieldsHoldTheirLongestValues)
+{
+    run([](DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kZmatOrientationId, "-0.123456"},
+                                 {kZmatOrientationId + 1, "-0.123456"},
+                                 {kZmatOrientationId + 2, "-0.123456"},
+                                 {kZmatOrientationId + 3, "-0.123456"},
+                                 {kZmatOrientationId + 4, "-0.123456"},
+                                 {kZmatOrientationId + 5, "-0.123456"},
+                                 {kZmatOrientationId + 6, "-0.123456"},
+                                 {kZmatOrientationId + 7, "-0.123456"},
+                                 {kZmatOrientationId + 8, "-0.123456"}},
+                                "czmatrix_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
 }
