@@ -12,6 +12,8 @@
 #include <wx/choice.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -332,6 +334,46 @@ TEST_F(AutoEditors, NumberFieldsHoldTheirLongestValues)
             expectfieldsholdlongest(d, *fields[i], std::string(kEditors[i]->name) + "_longest");
             d.Press(wxID_CANCEL);
         });
+    }
+}
+
+// OK refuses a value the calculation cannot use, names the field and its allowed range, and
+// leaves the dialog open; the record is stored only once the value is mended.
+TEST_F(AutoEditors, OkRefusesImpossibleValuesNamingTheFieldAndItsRange)
+{
+    struct Case {
+        const Editor* editor;
+        std::vector<std::pair<int, const char*>> typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&kBonds, {{kForce, "1e300"}}, "bond no. 1 - Force: 1e+300 is outside the allowed range"},
+        {&kBonds, {{kForce, "abc"}}, "abc"},
+        {&kBonds,
+         {{8751, "1.5"}, {8752, "1.4"}},
+         "bond no. 1 - DMin 1.5 is above DMax 1.4"},
+        {&kAngles,
+         {{8915, "120"}, {8916, "100"}},
+         "angle no. 1 - AngMin 120 is above AngMax 100"},
+        {&kAngles, {{8916, "200"}}, "AngMax: 200 is outside the allowed range 0 to 180"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.log.clear();
+        EXPECT_TRUE(run(*c.editor, [&](DialogDriver& d) {
+            for (const auto& [id, text] : c.typed)
+                d.SetText(id, text);
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_TRUE(messages.Saw(c.message)) << messages.Texts();
+            d.SetText(kForce, "1.5");
+            for (const auto& [id, text] : c.typed)
+                if (id != kForce)
+                    d.SetText(id, "0");
+            EXPECT_TRUE(d.Press(wxID_OK));
+        }));
+        ASSERT_EQ(*c.editor->count, 1);
+        EXPECT_EQ(c.editor == &kBonds ? autoBonds[0].force : autoAngles[0].force, 1.5);
+        ModelData.autoBondCount = ModelData.autoAngleCount = 0;
     }
 }
 

@@ -398,4 +398,34 @@ TEST_F(UbDialogs, EditorFieldsHoldTheirLongestValues)
                   wxExpectModal<Validialog>(bondeditor), wxExpectModal<Validialog>(polyeditor));
 }
 
+// OK in either editor refuses a value outside its range, naming the field and the range, and
+// stays open: a polyhedron of 99 ligands where 8 can be edited, a bond window upside down.
+TEST_F(UbDialogs, EditorsRefuseImpossibleValuesAtOk)
+{
+    auto bondeditor = [&](Validialog&, DialogDriver& d) {
+        d.SetText(kUbcoMinId, "3");
+        d.SetText(kUbcoMaxId, "2");
+        EXPECT_FALSE(d.Press(kOkId));
+        EXPECT_TRUE(messages.Saw("Minimum distance 3 is above Maximum distance 2"))
+            << messages.Texts();
+        d.Press(kCancelId);
+    };
+    auto polyeditor = [&](Validialog&, DialogDriver& d) {
+        d.SetText(kUbpolyCnId, "99");
+        EXPECT_FALSE(d.Press(kOkId));
+        EXPECT_TRUE(messages.Saw("Coordination number: 99 is outside the allowed range 1 to 8"))
+            << messages.Texts();
+        d.Press(kCancelId);
+    };
+    wxTEST_DIALOG(runureybradley(nullptr),
+                  wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
+                      d.Press(kUbAddBondId);
+                      d.Press(kUbAddPolyhedronId);
+                      d.Press(kCancelId);
+                  })),
+                  wxExpectModal<Validialog>(bondeditor), wxExpectModal<Validialog>(polyeditor));
+    EXPECT_EQ(ModelData.ubPolyhedronCount, 0);
+    EXPECT_EQ(ModelData.ubBondCount, 0);
+}
+
 } // namespace

@@ -481,4 +481,27 @@ TEST_F(TauInteractionEditors, ScreenshotsOfTheFourEditors)
         });
 }
 
+// A manual interaction couples two coordinates the last calculation located: coordinate 99
+// where it located 8, or 0, is refused at OK with the field and its range.
+TEST_F(TauInteractionEditors, OkRefusesACoordinateOutsideTheLocatedOnes)
+{
+    const int32_t keptLast = ModelData.lastPsiCoord;
+    AppState.resultsPresent = 1; // put back by the fixture's program-state snapshot
+    ModelData.lastPsiCoord = 8;
+    for (const char* coordinate : {"99", "0"}) {
+        SCOPED_TRACE(coordinate);
+        messages.log.clear();
+        EXPECT_FALSE(run(kInterManual, [&](DialogDriver& d) {
+            d.SetText(kCoor1, coordinate);
+            d.SetText(kCoor2, "3");
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_TRUE(messages.Saw(std::string("Coor1: ") + coordinate +
+                                     " is outside the allowed range 1 to 8"))
+                << messages.Texts();
+            d.Press(wxID_CANCEL);
+        }));
+    }
+    ModelData.lastPsiCoord = keptLast;
+}
+
 } // namespace

@@ -391,9 +391,35 @@ TEST_F(ManualEditors, OkWithAnAtomThatIsNoWholeNumberKeepsTheDialogOpen)
     }
 }
 
-} // namespace
-
-namespace {
+// A bond from atom 0, or from an atom to itself, has no length: OK names the field and stays
+// open. A force beyond the allowed range is refused the same way.
+TEST_F(ManualEditors, OkRefusesImpossibleBondsAndForces)
+{
+    struct Case {
+        const char* atom1;
+        const char* atom2;
+        const char* force;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", "0", "1", "bond no. 1, group 1 - Atom1: 0 is outside the allowed range 1 to"},
+        {"3", "3", "1", "Atom1 and Atom2 are the same (3): they must differ"},
+        {"1", "2", "1e300", "bond no. 1 - Force: 1e+300 is outside the allowed range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.log.clear();
+        EXPECT_FALSE(run(kEditors[0], [&](DialogDriver& d) {
+            d.SetText(8753, c.atom1);
+            d.SetText(8754, c.atom2);
+            d.SetText(kForce, c.force);
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_TRUE(messages.Saw(c.message)) << messages.Texts();
+            d.Press(wxID_CANCEL);
+        }));
+        EXPECT_EQ(ModelData.manBondCount, 0);
+    }
+}
 
 // The force shows whole as a real (signed, six significant digits), every atom number up to
 // 65535: a crystal of thousands of atoms still shows its atoms whole.
