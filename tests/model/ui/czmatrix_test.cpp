@@ -349,16 +349,16 @@ TEST_F(Builder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
                   std::vector<std::pair<std::string, int>> kept = {{"Add", kZmatAddId},
                                                                    {"Replace", kZmatReplaceId}};
                   for (int i = 0; i < 9; ++i)
-                      kept.push_back({"orientation field " + std::to_string(i + 1),
-                                      kZmatOrientationId + i});
+                      kept.push_back(
+                          {"orientation field " + std::to_string(i + 1), kZmatOrientationId + i});
                   for (const auto& [name, id] : kept)
                       EXPECT_FALSE(listing.Intersects(d.Find(id)->GetScreenRect()))
                           << name << " lies under the listing";
                   EXPECT_FALSE(listing.Intersects(d.Dialog()->GetScreenRect()))
                       << "the listing covers the builder";
                   if (const char* shots = getenv("KELNARO_SCREENSHOT_DIR"))
-                      savewindowscreenshot(d.Dialog(), std::string(shots) +
-                                                           "/zmatrix_beside_listing.png");
+                      savewindowscreenshot(d.Dialog(),
+                                           std::string(shots) + "/zmatrix_beside_listing.png");
 
                   // A click into the listing's text puts the caret there, as in any window.
                   window->text->SetInsertionPoint(0);
