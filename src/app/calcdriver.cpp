@@ -287,7 +287,7 @@ bool runcalculation(std::string& listingPath)
     freecalcarrays();
     m.isMolecule = (m.useLattice[0] && m.useLattice[1] && m.useLattice[2]) ? 1 : 0;
     AppState.resultsPresent = 0;
-    if (AppState.dataFilePath[0] == '\0') {
+    if (AppState.dataFilePath.empty()) {
         errormessage("The data set has no file yet - save it before calculating");
         return false;
     }

@@ -44,7 +44,7 @@ bool cartesiantointernal(std::string& listingPath)
         showmessage("No primary forces (bonds and angles) - cannot do conversion", kCaptionWarning);
         return false;
     }
-    if (AppState.cartesianForceFile[0] == '\0') {
+    if (AppState.cartesianForceFile.empty()) {
         showmessage("No Cartesian force file listed - cannot do conversion\nBrowse for file with "
                     "Set File button",
                     kCaptionWarning);

@@ -5,24 +5,16 @@
 #include "base/appstate.h"
 #include "platform/filechooserhook.h"
 #include "base/strutil.h"
-#include "platform/msgservice.h"
-
-#include <cstdio>
 
 int opendatafileat(const std::string& path)
 {
-    // The path is kept whole or not at all: a cut path would save somewhere else.
-    if (path.size() >= sizeof AppState.dataFilePath) {
-        errormessage("File name too long: %s", path.c_str());
-        return 0;
-    }
     if (readdatafile(path.c_str()) == 0)
         return 0;
     AppState.dataModified = 0;
     AppState.lastDirectory = folderof(path);
     AppState.dataDirectory = AppState.lastDirectory;
-    copyfield(AppState.dataFileName, nameof(path));
-    copyfield(AppState.dataFilePath, path);
+    AppState.dataFileName = nameof(path);
+    AppState.dataFilePath = path;
     AppState.resultsPresent = 0;
     return 1;
 }

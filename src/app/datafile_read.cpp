@@ -136,7 +136,7 @@ void initialvalues()
     m.pedCurvesStale = 1;
     nrvsParams.activeType = kActiveTypeStart;
     m.forceFlag3 = 0;
-    AppState.cartesianForceFile[0] = '\0';
+    AppState.cartesianForceFile.clear();
     // Values of the data set that old files do not carry start as at start-up, not as the
     // previous file left them.
     nrvsParams.averageScale = 1.0;
@@ -216,6 +216,15 @@ bool announcedcountsmatch(const DataFileReader& r)
     return true;
 }
 
+// A text file that is not a data file, most often a structure file opened instead of
+// imported: says so, why, and where such files go in.
+void notadatafile(const DataFileReader& r, const std::string& why)
+{
+    errormessage("%s is not a KELNARO data file: %s.\nStructure files (CIF, PDB, SHELX and "
+                 "the other formats) are read with File > Import File.",
+                 r.in.fileName().c_str(), why.c_str());
+}
+
 // The steps after the last line; false when the data set cannot be completed.
 bool finishread(DataFileReader& r)
 {
@@ -228,7 +237,7 @@ bool finishread(DataFileReader& r)
     if (m.symOption == 2 && m.pointGroupNumber >= 1 && m.pointGroupNumber <= kPointGroupCount)
         m.pointGroupListIndex = pointgrouplistindex(m.pointGroupNumber);
     if (!r.versionSeen) {
-        errormessage("Not a valid .KNR file: %s has no VERS line", r.in.fileName().c_str());
+        notadatafile(r, "it has no VERS line");
         return false;
     }
     // Files of the current layout end with THRM; one without it was cut short.
@@ -288,6 +297,10 @@ int readdatafile(const char* path)
         ok = false;
         if (r.in.lineHoldsNul())
             errormessage("%s is not a KELNARO data file", r.in.fileName().c_str());
+        else if (!r.versionSeen && !r.problem.empty() && std::strncmp(r.line, "VERS", 4) != 0)
+            notadatafile(r, "line " + std::to_string(r.lineNumber()) +
+                                " is not a data-file line (" + r.problem +
+                                "), and no VERS line came before it");
         else
             reportrefusal(r.in, r);
     } else {

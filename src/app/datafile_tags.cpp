@@ -34,7 +34,7 @@ constexpr double kVersionAttyType = static_cast<double>(0.901f);    // ATTY type
 
 constexpr int kIntnChars = 40;      // INTN and HALL: characters looked at after the tag
 constexpr int kOperChars = 76;      // OPER: characters looked at after the tag
-constexpr int kFileNameChars = 80;  // FCAR and CFTT file names
+constexpr int kFileNameChars = 80;  // CFTT file names (the field holds 80)
 constexpr int kFaceChars = 63;      // a font face line
 
 // SYM1 list positions of files below version 0.90199, by old position 1..32.
@@ -442,8 +442,8 @@ bool readspfl(DataFileReader& r)
 
 bool readfcar(DataFileReader& r)
 {
-    copyfield(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile,
-              linetext(r.line, 4, kFileNameChars));
+    // The whole path as written: a cut one would name a file that is not there.
+    AppState.cartesianForceFile = linetext(r.line, 4, std::string::npos);
     return true;
 }
 

@@ -91,7 +91,7 @@ void writestructure(FILE* f)
 {
     const ModelDataBlock& m = ModelData;
     if (m.cartForceMode != 0) {
-        std::fprintf(f, "FCAR %s\n", AppState.cartesianForceFile);
+        std::fprintf(f, "FCAR %s\n", AppState.cartesianForceFile.c_str());
         std::fprintf(f, "FFAC %f\n", m.cartForceFactor);
     }
     const int32_t atoms = inputAtoms != nullptr ? within(m.inputAtomCount, m.inputAtomCapacity) : 0;

@@ -290,7 +290,7 @@ void setcalculationandplotdefaults() // step 11
     N.readOrientation = 1;
     M.selectedMode = 1;
     M.modesLoaded = 0;
-    copyfield(AppState.cartesianForceFile, "Untitled");
+    AppState.cartesianForceFile = "Untitled";
     copyfield(M.soundFileName, "sound//Rbs5tada.wav");
     copyfield(M.atomsFieldString, "lab coo");
 }

@@ -23,11 +23,9 @@ constexpr int kTypeWidth = 50;
 constexpr int kFieldWidth = 80;
 constexpr double kTolerance = 5e-6;
 
-wxTextCtrl* field(wxWindow* parent, int id, int width)
+wxTextCtrl* field(wxWindow* parent, int id, int width, const char* longest = kRealFieldText)
 {
-    auto* f = new wxTextCtrl(parent, id, "");
-    f->SetInitialSize(wxSize(width, -1));
-    return f;
+    return makenumberfield(parent, id, width, {longest});
 }
 } // namespace
 
@@ -144,8 +142,8 @@ void Cubco::BuildLayout()
     auto* grid = new wxFlexGridSizer(4, 0, 0);
     for (const char* head : {"  1", "2", "Minimum", "Maximum"})
         grid->Add(new wxStaticText(this, kLabelId, head), 0, wxLEFT | wxRIGHT, border);
-    grid->Add(field(this, kUbcoType1Id, kTypeWidth), 0, wxALL, border);
-    grid->Add(field(this, kUbcoType2Id, kTypeWidth), 0, wxALL, border);
+    grid->Add(field(this, kUbcoType1Id, kTypeWidth, kSignedNumberFieldText), 0, wxALL, border);
+    grid->Add(field(this, kUbcoType2Id, kTypeWidth, kSignedNumberFieldText), 0, wxALL, border);
     grid->Add(field(this, kUbcoMinId, kFieldWidth), 0, wxALL, border);
     grid->Add(field(this, kUbcoMaxId, kFieldWidth), 0, wxALL, border);
     block->Add(grid);
@@ -168,7 +166,7 @@ void Cubco::BuildLayout()
     auto* exponentRow = new wxBoxSizer(wxHORIZONTAL);
     exponentRow->Add(new wxStaticText(boxWindow, kHeadId, "Exponent n:   "), 0,
                      wxALIGN_CENTER_VERTICAL | wxALL, border);
-    exponentRow->Add(field(boxWindow, kUbcoExponentId, kTypeWidth), 0, wxALL, border);
+    exponentRow->Add(field(boxWindow, kUbcoExponentId, kTypeWidth, "12"), 0, wxALL, border);
     box->Add(exponentRow);
     column->Add(box, 0, wxEXPAND | wxALL, border);
     SetSizerAndFit(column);
@@ -190,4 +188,12 @@ void Cubco::BuildLayout()
     KeepWhenUnedited(kUbcoMinId, &dMin, [rec] { return rec().dMin; });
     KeepWhenUnedited(kUbcoMaxId, &dMax, [rec] { return rec().dMax; });
     KeepWhenUnedited(kUbcoD0Id, &d0, [rec] { return rec().d0; });
+    CheckRange(kUbcoFId, "f", SpecValue::Force);
+    CheckRange(kUbcoFPrimeId, "f'", SpecValue::Force);
+    CheckRange(kUbcoType1Id, "Atom type 1", SpecValue::AtomType);
+    CheckRange(kUbcoType2Id, "Atom type 2", SpecValue::AtomType);
+    CheckRange(kUbcoMinId, "Distance limits - Minimum", SpecValue::Distance);
+    CheckRange(kUbcoMaxId, "Distance limits - Maximum", SpecValue::Distance);
+    CheckRange(kUbcoD0Id, "d0", SpecValue::Distance);
+    CheckWindow(kUbcoMinId, "Minimum distance", kUbcoMaxId, "Maximum distance");
 }

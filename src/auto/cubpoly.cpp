@@ -20,11 +20,9 @@ constexpr int kLigandWidth = 44;
 constexpr int kFieldWidth = 80;
 constexpr double kTolerance = 5e-6;
 
-wxTextCtrl* field(wxWindow* parent, int id, int width)
+wxTextCtrl* field(wxWindow* parent, int id, int width, const char* longest = kRealFieldText)
 {
-    auto* f = new wxTextCtrl(parent, id, "");
-    f->SetInitialSize(wxSize(width, -1));
-    return f;
+    return makenumberfield(parent, id, width, {longest});
 }
 
 wxStaticText* label(wxWindow* parent, const char* text)
@@ -117,7 +115,7 @@ void Cubpoly::BuildLayout()
 
     auto* cnRow = new wxBoxSizer(wxHORIZONTAL);
     cnRow->Add(label(this, "Coordination number:"), 0, flags, border);
-    cnRow->Add(field(this, kUbpolyCnId, kLigandWidth), 0, flags, border);
+    cnRow->Add(field(this, kUbpolyCnId, kLigandWidth, "8"), 0, flags, border);
     cnRow->AddSpacer(4 * border);
     cnRow->Add(new wxCheckBox(this, kUbpolyLsqId, "Least-squares"), 0, flags, border);
     column->Add(cnRow);
@@ -132,13 +130,15 @@ void Cubpoly::BuildLayout()
 
     auto* centreRow = new wxBoxSizer(wxHORIZONTAL);
     centreRow->Add(label(this, "Central atom type no."), 0, flags, border);
-    centreRow->Add(field(this, kUbpolyCentralId, kLigandWidth), 0, flags, border);
+    centreRow->Add(field(this, kUbpolyCentralId, kLigandWidth, kSignedNumberFieldText), 0, flags,
+                   border);
     column->Add(centreRow);
 
     auto* ligandRow = new wxBoxSizer(wxHORIZONTAL);
     ligandRow->Add(label(this, "Ligand atom types:"), 0, flags, border);
     for (int j = 0; j < kUbEditedLigands; ++j)
-        ligandRow->Add(field(this, kUbpolyFirstLigandId + j, kLigandWidth), 0, flags, border);
+        ligandRow->Add(field(this, kUbpolyFirstLigandId + j, kLigandWidth, kSignedNumberFieldText),
+                       0, flags, border);
     column->Add(ligandRow);
     column->AddSpacer(AppState.controlHeight);
 
@@ -158,4 +158,10 @@ void Cubpoly::BuildLayout()
     auto rec = [this]() -> const UbPolyhedronSpec& { return ubPolyhedra[current - 1]; };
     KeepWhenUnedited(kUbpolyKappaId, &kappa, [rec] { return rec().kappa; });
     KeepWhenUnedited(kUbpolyDMaxId, &dMax, [rec] { return rec().dMax; });
+    CheckRange(kUbpolyCnId, "Coordination number", SpecValue::LigandCount);
+    CheckRange(kUbpolyKappaId, "Kappa", SpecValue::Force);
+    CheckRange(kUbpolyDMaxId, "Maximum distance", SpecValue::Distance);
+    CheckRange(kUbpolyCentralId, "Central atom type no.", SpecValue::AtomType);
+    for (int j = 0; j < kUbEditedLigands; ++j)
+        CheckRange(kUbpolyFirstLigandId + j, "Ligand atom types", SpecValue::AtomType);
 }

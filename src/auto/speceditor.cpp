@@ -374,6 +374,8 @@ void SpecEditorFrame::ShowSelection(bool load)
 
 void SpecEditorFrame::OnNewSpec(wxCommandEvent&)
 {
+    if (!EditRowReads())
+        return;
     ready = false;
     AddSpec();
     ShowSelection(false);
@@ -381,7 +383,7 @@ void SpecEditorFrame::OnNewSpec(wxCommandEvent&)
 
 void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
 {
-    if (!HasSpec())
+    if (!HasSpec() || !EditRowReads())
         return;
     ready = false;
     if (!records->AppendItem(selSpec)) {
@@ -394,10 +396,111 @@ void SpecEditorFrame::OnNewGroup(wxCommandEvent&)
     ShowSelection(false);
 }
 
+bool SpecEditorFrame::EditRowReads()
+{
+    std::vector<int> ids;
+    for (const SpecField& f : setup.fields)
+        if (f.kind == SpecFieldKind::Number)
+            ids.push_back(f.id);
+    if (HasItem())
+        ids.insert(ids.end(), setup.itemIds.begin(), setup.itemIds.end());
+    for (int id : ids) {
+        wxWindow* w = FindWindow(id);
+        wxValidator* v = w != nullptr ? w->GetValidator() : nullptr;
+        if (v != nullptr && !v->Validate(this))
+            return false;
+    }
+    return true;
+}
+
+bool SpecEditorFrame::RefuseAt(int32_t index, int32_t item, int id, const std::string& text)
+{
+    ready = false;
+    selSpec = index;
+    selGroup = item;
+    Refresh(true);
+    if (wxWindow* w = FindWindow(id))
+        w->SetFocus();
+    showmessage(text, kCaptionError);
+    return false;
+}
+
+bool SpecEditorFrame::CheckRecords()
+{
+    const int32_t n = records->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string record = std::string(setup.noun) + " no. " + std::to_string(i + 1);
+        for (const SpecField& f : setup.fields) {
+            if (f.kind != SpecFieldKind::Number)
+                continue;
+            const double v = records->Real(i, f.slot);
+            const SpecRange r = specrange(f.value);
+            if (!(v >= r.low && v <= r.high))
+                return RefuseAt(i, 0, f.id, record + " - " + f.label + ": " + outsiderange(v, r));
+        }
+        for (const auto& [lowSlot, highSlot] : setup.windows) {
+            const SpecField* low = nullptr;
+            const SpecField* high = nullptr;
+            for (const SpecField& f : setup.fields) {
+                if (f.kind == SpecFieldKind::Number && f.slot == lowSlot)
+                    low = &f;
+                if (f.kind == SpecFieldKind::Number && f.slot == highSlot)
+                    high = &f;
+            }
+            if (low == nullptr || high == nullptr)
+                continue;
+            const double a = records->Real(i, lowSlot), b = records->Real(i, highSlot);
+            if (b > 0 && a > b)
+                return RefuseAt(i, 0, low->id,
+                                record + " - " + low->label + " " + formatg(a) + " is above " +
+                                    high->label + " " + formatg(b) + ": the window needs " +
+                                    low->label + " at most " + high->label);
+        }
+        const int32_t items = records->Items(i);
+        for (int32_t k = 0; k < items; ++k) {
+            const int32_t* values = records->Values(i, k);
+            const std::string where = record + ", group " + std::to_string(k + 1) + " - ";
+            for (size_t j = 0; j < setup.itemIds.size() && j < setup.itemValues.size(); ++j) {
+                const SpecRange r = specrange(setup.itemValues[j]);
+                if (values[j] < r.low || values[j] > r.high)
+                    return RefuseAt(i, k, setup.itemIds[j],
+                                    where + setup.itemLabels[j] + ": " +
+                                        outsiderange(values[j], r));
+                if (!setup.itemsDiffer)
+                    continue;
+                for (size_t e = 0; e < j; ++e)
+                    if (values[e] == values[j])
+                        return RefuseAt(i, k, setup.itemIds[j],
+                                        where + setup.itemLabels[e] + " and " +
+                                            setup.itemLabels[j] + " are the same (" +
+                                            std::to_string(values[j]) + "): they must differ");
+            }
+        }
+    }
+    return true;
+}
+
+bool SpecEditorFrame::Validate()
+{
+    if (!Validialog::Validate())
+        return false;
+    const bool wasReady = ready;
+    ready = false;
+    StoreSpec();
+    StoreGroup();
+    ready = wasReady;
+    return CheckRecords();
+}
+
 void SpecEditorFrame::OnSelectSpec(wxCommandEvent&)
 {
     if (!ready || !specList || specList->GetSelection() == wxNOT_FOUND)
         return;
+    if (!EditRowReads()) {
+        // What was typed stays in its field, on the specification it was typed for.
+        specList->SetSelection(selSpec);
+        return;
+    }
     ready = false;
     StoreSpec();
     StoreGroup();
@@ -410,6 +513,10 @@ void SpecEditorFrame::OnSelectGroup(wxCommandEvent&)
 {
     if (!ready || !HasSpec() || !groupList || groupList->GetSelection() == wxNOT_FOUND)
         return;
+    if (!EditRowReads()) {
+        groupList->SetSelection(selGroup);
+        return;
+    }
     ready = false;
     StoreGroup();
     selGroup = groupList->GetSelection();
@@ -487,7 +594,7 @@ void SpecEditorFrame::OnDeleteGroup(wxCommandEvent&)
 
 void SpecEditorFrame::Move(int step)
 {
-    if (!HasSpec())
+    if (!HasSpec() || !EditRowReads())
         return;
     StoreSpec();
     StoreGroup();
@@ -570,8 +677,7 @@ void SpecEditorFrame::BuildLayout()
     for (const SpecField& f : setup.fields) {
         switch (f.kind) {
         case SpecFieldKind::Number:
-            grid->Add(new wxTextCtrl(this, f.id, "", wxDefaultPosition, wxSize(60, -1)), 0, wxALL,
-                      5);
+            grid->Add(makenumberfield(this, f.id, 60, {kRealFieldText}), 0, wxALL, 5);
             break;
         case SpecFieldKind::Choice: {
             wxArrayString kinds;
@@ -610,8 +716,15 @@ void SpecEditorFrame::BuildLayout()
     itemGrid->Add(new wxStaticText(this, setup.groupNumberId, setup.groupNumberInitial,
                                    wxDefaultPosition, wxSize(setup.groupNumberWidth, -1)),
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    for (int id : setup.itemIds)
-        itemGrid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(40, -1)), 0, wxALL, 5);
+    for (size_t k = 0; k < setup.itemIds.size(); ++k) {
+        // Atom types may be negative (every type of an element); numbers of atoms, coordinates
+        // and force constants are not.
+        const bool signedValue = k < setup.itemValues.size() &&
+                                 specrange(setup.itemValues[k]).low < 0;
+        itemGrid->Add(makenumberfield(this, setup.itemIds[k], 40,
+                                      {signedValue ? kSignedNumberFieldText : kNumberFieldText}),
+                      0, wxALL, 5);
+    }
     auto* itemSide = new wxBoxSizer(wxVERTICAL);
     itemSide->Add(itemGrid);
     auto* itemButtons = new wxBoxSizer(wxHORIZONTAL);

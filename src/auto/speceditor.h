@@ -3,6 +3,7 @@
 // an edit row, the item list of the selected one, every edit written at once, Cancel copy.
 #pragma once
 
+#include "auto/speclimits.h"
 #include "dialogs/validialog.h"
 #include "model/speclist.h"
 
@@ -123,7 +124,16 @@ struct SpecField {
     int slot;
     int slot2 = 0;
     int slot3 = 0;
+    SpecValue value = SpecValue::Force; // what a Number field holds: its range at OK
 };
+
+// A Number field that holds a distance or an angle rather than a force constant.
+inline SpecField numberfield(int id, const char* label, int slot, SpecValue value)
+{
+    SpecField field{id, label, SpecFieldKind::Number, slot};
+    field.value = value;
+    return field;
+}
 
 // Everything that tells one editor from another: texts, ids, fields and extras.
 struct SpecFrameSetup {
@@ -168,6 +178,14 @@ struct SpecFrameSetup {
     int choiceOutside = 2;
     // The Fcon number of the record at an index (0-based), when not one of the FconKind.
     std::function<int32_t(int32_t index)> fconOf{};
+    // What each item field holds (one per itemIds): the range of its values at OK.
+    std::vector<SpecValue> itemValues{};
+    // The values of one item must differ at OK: the two atoms of a bond (a bond from an atom
+    // to itself has no length). Angles and torsions may repeat an atom.
+    bool itemsDiffer = false;
+    // Windows of Number fields, as (low slot, high slot) in reals: while the high end is
+    // above 0 (0 stands for the default), the low end may not exceed it.
+    std::vector<std::pair<int, int>> windows{};
 };
 
 class SpecEditorFrame : public Validialog {
@@ -195,6 +213,11 @@ public:
     void OnMoveUp(wxCommandEvent& event);
     void OnMoveDown(wxCommandEvent& event);
 
+    // OK: the fields read as numbers (the validators), and every value of every record lies
+    // in its range (speclimits.h); the first that does not is selected, named with its range
+    // and the dialog stays open.
+    bool Validate() override;
+
     int32_t SelectedSpec() const { return selSpec; }
     int32_t SelectedGroup() const { return selGroup; }
 
@@ -217,6 +240,13 @@ private:
     void StoreGroup();
     void ShowSelection(bool load);
     void Move(int step);
+    // The number fields of the edit row and the item row read as numbers; the first that does
+    // not is refused by its validator, so that leaving the row does not drop what was typed.
+    bool EditRowReads();
+    bool CheckRecords();
+    // Selects record index and item (the row of the refused value), shows it, puts the focus
+    // on the field with the id and shows the refusal; false.
+    bool RefuseAt(int32_t index, int32_t item, int id, const std::string& text);
     bool HasSpec() const { return selSpec >= 0 && selSpec < records->Count(); }
     bool HasItem() const
     {

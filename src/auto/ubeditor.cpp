@@ -2,6 +2,7 @@
 #include "auto/ubeditor.h"
 
 #include "base/modeldata.h"
+#include "dialogs/validators.h"
 #include "platform/msgservice.h"
 
 #include <wx/textctrl.h>
@@ -19,6 +20,55 @@ UbRecordEditor::~UbRecordEditor() = default;
 void UbRecordEditor::KeepWhenUnedited(int id, double* member, std::function<double()> stored)
 {
     kept_.push_back({id, member, std::move(stored), wxString()});
+}
+
+void UbRecordEditor::CheckRange(int id, const char* name, SpecValue value)
+{
+    ranged_.push_back({id, name, value});
+}
+
+void UbRecordEditor::CheckWindow(int lowId, const char* lowName, int highId, const char* highName)
+{
+    windows_.push_back({lowId, lowName, highId, highName});
+}
+
+double UbRecordEditor::FieldValue(int id)
+{
+    wxWindow* w = FindWindow(id);
+    wxValidator* v = w != nullptr ? w->GetValidator() : nullptr;
+    if (auto* d = dynamic_cast<wxDblValidator*>(v))
+        return d->Value();
+    if (auto* i = dynamic_cast<wxIntValidator*>(v))
+        return i->Value();
+    return 0.0;
+}
+
+bool UbRecordEditor::Refuse(int id, const std::string& text)
+{
+    if (wxWindow* w = FindWindow(id))
+        w->SetFocus();
+    showmessage(text, kCaptionError);
+    return false;
+}
+
+bool UbRecordEditor::Validate()
+{
+    if (!Validialog::Validate())
+        return false;
+    for (const Ranged& r : ranged_) {
+        const double v = FieldValue(r.id);
+        const SpecRange range = specrange(r.value);
+        if (!(v >= range.low && v <= range.high))
+            return Refuse(r.id, std::string(r.name) + ": " + outsiderange(v, range));
+    }
+    for (const Window& w : windows_) {
+        const double low = FieldValue(w.lowId), high = FieldValue(w.highId);
+        if (high > 0 && low > high)
+            return Refuse(w.lowId, std::string(w.lowName) + " " + formatg(low) + " is above " +
+                                       w.highName + " " + formatg(high) + ": the window needs " +
+                                       w.lowName + " at most " + w.highName);
+    }
+    return true;
 }
 
 // Controls into the members; a field left as shown keeps the stored value in full.

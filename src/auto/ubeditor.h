@@ -3,6 +3,7 @@
 // the record shown and Cancel putting the array back as the editor found it.
 #pragma once
 
+#include "auto/speclimits.h"
 #include "dialogs/validialog.h"
 #include "model/ureybradley.h"
 
@@ -25,6 +26,10 @@ public:
 
     void ShowTitle();
     bool IsChanged();
+    // OK: the fields read as numbers (the validators) and lie in their ranges, the distance
+    // window in order; the first that does not is named with its range and the dialog stays
+    // open. Last and Next store as before (with their clamps).
+    bool Validate() override;
     void OnNext(wxCommandEvent& event);
     void OnLast(wxCommandEvent& event);
 
@@ -56,6 +61,11 @@ protected:
 
     // A floating-point field whose text, when left as shown, keeps the stored full value.
     void KeepWhenUnedited(int id, double* member, std::function<double()> stored);
+    // A number field whose value must lie in the range of what it holds; name as in messages.
+    void CheckRange(int id, const char* name, SpecValue value);
+    // Two distance fields of a window: while the high end is above 0, the low one may not
+    // exceed it.
+    void CheckWindow(int lowId, const char* lowName, int highId, const char* highName);
 
 private:
     void ReadControls();
@@ -70,6 +80,22 @@ private:
         wxString shown;
     };
     std::vector<Kept> kept_;
+    struct Ranged {
+        int id;
+        const char* name;
+        SpecValue value;
+    };
+    std::vector<Ranged> ranged_;
+    struct Window {
+        int lowId;
+        const char* lowName;
+        int highId;
+        const char* highName;
+    };
+    std::vector<Window> windows_;
+    // The number the field's validator read last (Validate reads every field).
+    double FieldValue(int id);
+    bool Refuse(int id, const std::string& text);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -23,10 +23,10 @@ const SpecFrameSetup kSetup = {
     .noun = "angle",
     .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
                {8921, "Type", SpecFieldKind::Choice, kKind},
-               {8913, "DMax1", SpecFieldKind::Number, kDMax1},
-               {8914, "DMax2", SpecFieldKind::Number, kDMax2},
-               {8915, "AngMin", SpecFieldKind::Number, kAngMin},
-               {8916, "AngMax", SpecFieldKind::Number, kAngMax},
+               numberfield(8913, "DMax1", kDMax1, SpecValue::Distance),
+               numberfield(8914, "DMax2", kDMax2, SpecValue::Distance),
+               numberfield(8915, "AngMin", kAngMin, SpecValue::Angle),
+               numberfield(8916, "AngMax", kAngMax, SpecValue::Angle),
                {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
     .showFcon = true,
     .fconKind = FconKind::AutoAngle,
@@ -41,6 +41,8 @@ const SpecFrameSetup kSetup = {
     .scrollSpecs = true, // the triple list is selected, not scrolled
     .units = true,
     .pictureLines = {},
+    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType},
+    .windows = {{kAngMin, kAngMax}},
 };
 
 AutoAngleSpec defaults()

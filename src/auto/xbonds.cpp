@@ -23,8 +23,8 @@ const SpecFrameSetup kSetup = {
     .noun = "bond",
     .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
                {8750, "Polar.", SpecFieldKind::Number, kPolar},
-               {8751, "DMin", SpecFieldKind::Number, kDMin},
-               {8752, "DMax", SpecFieldKind::Number, kDMax},
+               numberfield(8751, "DMin", kDMin, SpecValue::Distance),
+               numberfield(8752, "DMax", kDMax, SpecValue::Distance),
                {8747, "LstSq", SpecFieldKind::Refined, kLsq},
                {8748, "Show", SpecFieldKind::Shown, kHide},
                {8931, "Badger's rule (for selected bond): f' = 1.86 / (d-d0)^3",
@@ -39,6 +39,8 @@ const SpecFrameSetup kSetup = {
     .scrollSpecs = true,
     .scrollItems = true,
     .pictureLines = {},
+    .itemValues = {SpecValue::AtomType, SpecValue::AtomType},
+    .windows = {{kDMin, kDMax}},
 };
 
 AutoBondSpec defaults()

@@ -7,6 +7,7 @@
 #include "auto/diagrams.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "dialogs/dialoglayout.h"
 #include "model/fcontable.h"
 
 #include <wx/listbox.h>
@@ -38,8 +39,8 @@ const SpecFrameSetup kSetup = {
     .noun = "interaction",
     .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
                {8921, "Type", SpecFieldKind::Choice, kKind},
-               {8915, "AngMin", SpecFieldKind::Number, kAngMin},
-               {8916, "AngMax", SpecFieldKind::Number, kAngMax},
+               numberfield(8915, "AngMin", kAngMin, SpecValue::Angle),
+               numberfield(8916, "AngMax", kAngMax, SpecValue::Angle),
                {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
     .showFcon = true,
     .groupBoxInitial = "Primary coordinate and atom type specifications for selected interaction",
@@ -59,6 +60,9 @@ const SpecFrameSetup kSetup = {
     .choiceItems = {"0", "1", "2"},
     .choiceOutside = -1,
     .fconOf = interactionfcon,
+    .itemValues = {SpecValue::PrimaryFcon, SpecValue::PrimaryFcon, SpecValue::AtomType,
+                   SpecValue::AtomType},
+    .windows = {{kAngMin, kAngMax}},
 };
 
 AutoInteractionSpec defaults()
@@ -142,6 +146,7 @@ void Xinteraut::AddBeside(wxSizer* band)
     box->Add(CreateHeadedListBox(box->GetStaticBox(), kReferenceHeaderId, kReferenceListId,
                                  " Fcon  Type1 Type2 Type3   Force", 160),
              0, wxALL, 5);
+    fitboxlabel(box);
     band->Add(box, 0, wxALL, 5);
     auto* list = wxDynamicCast(FindWindow(kReferenceListId), wxListBox);
     if (list == nullptr)

@@ -43,6 +43,7 @@ const SpecFrameSetup kSetup = {
     .specGrowFailure = "New allocation for manual interactions failed",
     .itemGrowFailure = "Limit reached for pairs of a manual interaction: 100",
     .fconOf = manualfcon,
+    .itemValues = {SpecValue::Coordinate, SpecValue::Coordinate},
 };
 
 // The pairs in use of a record, never more than it holds.

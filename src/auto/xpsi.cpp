@@ -21,11 +21,11 @@ const SpecFrameSetup kSetup = {
     .editHeading = "Edit selected psi angle",
     .noun = "psi angle",
     .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               {8922, "DMax12", SpecFieldKind::Number, kDMax12},
-               {8924, "DMax23", SpecFieldKind::Number, kDMax23},
-               {8923, "DMax34", SpecFieldKind::Number, kDMax34},
-               {8932, "PsiMin", SpecFieldKind::Number, kPsiMin},
-               {8933, "PsiMax", SpecFieldKind::Number, kPsiMax},
+               numberfield(8922, "DMax12", kDMax12, SpecValue::Distance),
+               numberfield(8924, "DMax23", kDMax23, SpecValue::Distance),
+               numberfield(8923, "DMax34", kDMax34, SpecValue::Distance),
+               numberfield(8932, "PsiMin", kPsiMin, SpecValue::Angle),
+               numberfield(8933, "PsiMax", kPsiMax, SpecValue::Angle),
                {8931, "One Only", SpecFieldKind::Flag, kOneOnly},
                {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
     .showFcon = true,
@@ -44,6 +44,9 @@ const SpecFrameSetup kSetup = {
                      "plane defined by angle 324.", "Atoms 3 and 4 are interchangeable"},
     .specGrowFailure = "New allocation for input psi angles failed",
     .itemGrowFailure = "New allocation for psi specs failed",
+    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType,
+                   SpecValue::AtomType},
+    .windows = {{kPsiMin, kPsiMax}},
 };
 
 AutoPsiSpec defaults()

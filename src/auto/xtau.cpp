@@ -23,12 +23,12 @@ const SpecFrameSetup kSetup = {
     .editHeading = "Edit selected tau angle",
     .noun = "tau angle",
     .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               {8922, "DMax12", SpecFieldKind::Number, kDMax12},
-               {8924, "DMax23", SpecFieldKind::Number, kDMax23},
-               {8923, "Dmax34", SpecFieldKind::Number, kDMax34},
-               {kDMin23Id, "DMin23", SpecFieldKind::Number, kDMin23},
-               {8926, "TauMin", SpecFieldKind::Number, kTauMin},
-               {8927, "TauMax", SpecFieldKind::Number, kTauMax},
+               numberfield(8922, "DMax12", kDMax12, SpecValue::Distance),
+               numberfield(8924, "DMax23", kDMax23, SpecValue::Distance),
+               numberfield(8923, "Dmax34", kDMax34, SpecValue::Distance),
+               numberfield(kDMin23Id, "DMin23", kDMin23, SpecValue::Distance),
+               numberfield(8926, "TauMin", kTauMin, SpecValue::Angle),
+               numberfield(8927, "TauMax", kTauMax, SpecValue::Angle),
                {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
     .showFcon = true,
     .fconKind = FconKind::AutoTau,
@@ -47,6 +47,9 @@ const SpecFrameSetup kSetup = {
     .specGrowFailure = "New allocation for tau forces failed",
     .itemGrowFailure = "New allocation for tau specs failed",
     .lastItemCaption = "Warning",
+    .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType,
+                   SpecValue::AtomType},
+    .windows = {{kDMin23, kDMax23}, {kTauMin, kTauMax}},
 };
 
 AutoTauSpec defaults()

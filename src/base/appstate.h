@@ -2,9 +2,10 @@
 // (constants, folders and file names, fonts, window geometry, import tables, output settings).
 //
 // Conventions: lengths in inches unless a field says otherwise; window geometry in pixels;
-// angles in radians inside the program; text fields are NUL-terminated 8-bit text cut at
-// their array size. Toolkit objects (fonts, cursors, the recent-file list) live in the GUI;
-// the block holds them by pointer so that the core never sees a GUI header.
+// angles in radians inside the program; fixed text fields are NUL-terminated 8-bit text cut
+// at their array size; paths and file names are std::string of any length (UTF-8). Toolkit
+// objects (fonts, cursors, the recent-file list) live in the GUI; the block holds them by
+// pointer so that the core never sees a GUI header.
 #pragma once
 
 #include <cstdint>
@@ -85,12 +86,12 @@ struct AppStateBlock {
     double scanValues[12] = {};      // numbers of one line scanned by the text-file readers
     std::string lastDirectory;       // folder the file dialogs open in
     std::string importButtonHelp;    // help text of the start-up window's import controls
-    char dataFilePath[256] = {};     // full path of the current data file
+    std::string dataFilePath;        // full path of the current data file, any length
     std::string startDirectory;      // program folder: absolute working directory at start-up
     std::string dataDirectory;       // folder of the user's data files; saved
-    char dataFileName[256] = {};     // file name of the current data set
-    char importScratchPath[256] = {};// scratch file of the quantum-chemistry importers
-    char cartesianForceFile[256] = {}; // Cartesian force-matrix file (80 characters used)
+    std::string dataFileName;        // file name of the current data set
+    std::string importScratchPath;   // scratch file of the quantum-chemistry importers
+    std::string cartesianForceFile;  // Cartesian force-matrix file, any length (data file: FCAR)
 
     // ---- Import-format tables and import options ----
     char importFormatNames[kImportCodeCount][16] = {}; // label of each import code
@@ -132,7 +133,7 @@ struct AppStateBlock {
     int32_t dataSetCount = 0;         // data-set names found in the import file
     int32_t importSymmetrySource = 0; // 0 "Positions as xyz", 1 "Symbol (Hall, H-M, number)"
     int32_t importTypeSource = 0;     // 0 "Type", 1 "Label"
-    char importFilePath[256] = {};    // structure file being imported
+    std::string importFilePath;       // structure file being imported, any length
     char dataSetNames[kDataSetNameLimit][32] = {}; // data sets found in the import file
 
     // ---- Printing and graphics-output settings ----

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -39,6 +40,23 @@ wxSize fieldsizefor(wxWindow* field, std::initializer_list<wxString> texts)
     if (auto* text = wxDynamicCast(field, wxTextCtrl))
         return text->GetSizeFromTextSize(widest);
     return wxSize(widest, -1);
+}
+
+wxTextCtrl* makenumberfield(wxWindow* parent, int id, int width,
+                            std::initializer_list<wxString> longest)
+{
+    auto* field = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    field->SetInitialSize(wxSize(std::max(width, fieldsizefor(field, longest).x), -1));
+    return field;
+}
+
+void fitboxlabel(wxStaticBoxSizer* box)
+{
+    // The frame's corners and the gaps before and after the label.
+    constexpr int kLabelMargins = 24;
+    wxStaticBox* frame = box->GetStaticBox();
+    const int wanted = frame->GetTextExtent(frame->GetLabel()).x + kLabelMargins;
+    box->SetMinSize(wxSize(std::max(box->GetMinSize().x, wanted), box->GetMinSize().y));
 }
 
 wxSizer* makehelpcancelokrow(wxWindow* parent, int itemBorder)

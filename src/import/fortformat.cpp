@@ -675,7 +675,7 @@ int fortreadv(const char* format, const char* conv, const FortTarget* targets, i
 
 bool fortopenimport(int unit)
 {
-    fortopen(unit, AppState.importFilePath);
+    fortopen(unit, AppState.importFilePath.c_str());
     if (fortstatus() == kFortOk)
         return true;
     errormessage("File open failed");

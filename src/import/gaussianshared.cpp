@@ -65,24 +65,16 @@ void elementlabel(int entry, char (&label)[7])
     label[n] = '\0';
 }
 
-// The path of a side file: the import file with the extension; false (after a message)
-// when it does not fit the program's path fields.
-bool sidefilepath(const char* extension, std::string& path)
+// The path of a side file: the import file with the extension.
+std::string sidefilepath(const char* extension)
 {
-    path = setextension(std::string(AppState.importFilePath), extension);
-    if (path.size() >= sizeof AppState.cartesianForceFile) {
-        errormessage("File name too long: %s", path.c_str());
-        return false;
-    }
-    return true;
+    return setextension(AppState.importFilePath, extension);
 }
 
 // The .mds file of the log's modes; a failure is reported and the import goes on.
 void savemodes(const GaussianMolecule& m)
 {
-    std::string path;
-    if (!sidefilepath(".mds", path))
-        return;
+    const std::string path = sidefilepath(".mds");
     const int32_t atoms = static_cast<int32_t>(m.atomicNumbers.size());
     const int64_t slots = 3 * static_cast<int64_t>(atoms);
     std::vector<int64_t> positions(static_cast<size_t>(m.modeCount));
@@ -99,7 +91,7 @@ void savemodes(const GaussianMolecule& m)
         std::fclose(AppState.scratchFile);
     AppState.scratchFile = nullptr;
     AppState.importScratchOpen = 0;
-    copyfield(AppState.importScratchPath, path);
+    AppState.importScratchPath = path;
 }
 
 } // namespace
@@ -167,10 +159,9 @@ bool importgaussianmolecule(const LineReader& in, const GaussianMolecule& m)
             return false;
     }
 
-    std::string carPath;
+    const std::string carPath = sidefilepath(".car");
     if (m.hasForces) {
-        if (!sidefilepath(".car", carPath) ||
-            !savefile(carPath, cartforcetext(m.forces, m.forcesPerLine), "File open failed",
+        if (!savefile(carPath, cartforcetext(m.forces, m.forcesPerLine), "File open failed",
                       "File write failed"))
             return false;
     }
@@ -179,7 +170,7 @@ bool importgaussianmolecule(const LineReader& in, const GaussianMolecule& m)
 
     finishimport(true, moleculeheader(m.title));
     if (m.hasForces) {
-        copyfield(AppState.cartesianForceFile, carPath);
+        AppState.cartesianForceFile = carPath;
         ModelData.cartForceMode = kCartForcesWithoutBonds;
         ModelData.primaryAtomCount = static_cast<int32_t>(atoms);
         ModelData.cartCoordCount = static_cast<int32_t>(3 * atoms);

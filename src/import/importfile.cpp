@@ -83,15 +83,10 @@ FILE* openimportfile(bool open)
     std::string path;
     if (!choosefile(ChooseMode::Open, title.c_str(), extension.c_str(), kind.c_str(), path))
         return nullptr;
-    // The path is kept whole or not at all: the data file is named after it.
-    if (path.size() >= sizeof AppState.importFilePath) {
-        errormessage("File name too long: %s", path.c_str());
-        return nullptr;
-    }
-    std::memcpy(AppState.importFilePath, path.c_str(), path.size() + 1);
+    AppState.importFilePath = path;
     if (!open)
         return kChosenNotOpened;
-    FILE* f = std::fopen(AppState.importFilePath, "r");
+    FILE* f = std::fopen(AppState.importFilePath.c_str(), "r");
     if (f == nullptr)
         showmessage("File open failed", kCaptionMessage);
     return f;

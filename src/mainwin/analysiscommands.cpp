@@ -6,6 +6,7 @@
 #include "mainwin/commandroutines.h"
 #include "mainwin/mainframe.h"
 #include "mainwin/textframe.h"
+#include "mainwin/windowrect.h"
 #include "params/cmeansquare.h"
 #include "platform/msgservice.h"
 #include "solve/meansquares.h"
@@ -57,5 +58,6 @@ void MainFrame::RunMeanSquares()
         meanSquaresFrame->LoadFile(file);
     else
         meanSquaresFrame = new TextFrame(&m.meanSquaresWindowRect, &meanSquaresOpen, file, this, -1,
-                                         "Mean-square Calculations (File: MNSQ.knd)");
+                                         "Mean-square Calculations (File: MNSQ.knd)",
+                                         kCascadeMeanSquares);
 }

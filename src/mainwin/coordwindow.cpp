@@ -8,6 +8,7 @@
 #include "mainwin/mainframe.h"
 #include "mainwin/myapp.h"
 #include "mainwin/textframe.h"
+#include "mainwin/windowrect.h"
 #include "manual/ccoord.h"
 
 namespace {
@@ -40,5 +41,6 @@ void showcoordwindow(const std::string& path)
         (*frame)->LoadFile(file);
         return;
     }
-    *frame = new TextFrame(&ModelData.coordWindowRect, open, file, parent, wxID_ANY, title);
+    *frame = new TextFrame(&ModelData.coordWindowRect, open, file, parent, wxID_ANY, title,
+                           kCascadeCoordination);
 }

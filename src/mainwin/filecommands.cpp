@@ -51,13 +51,13 @@ wxString savefolder()
 
 bool MainFrame::SaveDataFile()
 {
-    if (AppState.dataFilePath[0] == '\0')
+    if (AppState.dataFilePath.empty())
         return SaveDataFileAs();
     if (panel && !panel->StoreToModel())
         return false;
-    if (writedatafile(AppState.dataFilePath) == 0)
+    if (writedatafile(AppState.dataFilePath.c_str()) == 0)
         return false; // the writer has said why; the data set stays marked modified
-    setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath);
+    setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath.c_str());
     AppState.dataModified = 0;
     return true;
 }
@@ -78,26 +78,21 @@ bool MainFrame::SaveDataFileAs()
     if (wxFileName(answer).GetExt().empty())
         answer += ".knr";
     const std::string path(answer.utf8_str());
-    // The path is kept whole or not at all: a cut path would later be saved to.
-    if (path.size() >= sizeof AppState.dataFilePath) {
-        errormessage("File name too long: %s", path.c_str());
-        return false;
-    }
     // The data set takes the new name only once it has been written there.
     if (writedatafile(path.c_str()) == 0)
         return false;
 
-    copyfield(AppState.dataFileName, nameof(path));
+    AppState.dataFileName = nameof(path);
     AppState.lastDirectory = folderof(path);
     AppState.dataDirectory = AppState.lastDirectory;
-    copyfield(AppState.dataFilePath, path);
+    AppState.dataFilePath = path;
     if (panel)
         panel->SetControlLabel(kPanelFileName, answer);
     SetTitle("KELNARO [" + wxString::FromUTF8(AppState.dataFileName) + "]");
     AppState.dataModified = 0;
     if (AppState.fileHistory)
         AppState.fileHistory->AddFileToHistory(answer);
-    setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath);
+    setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath.c_str());
     return true;
 }
 

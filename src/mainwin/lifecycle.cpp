@@ -97,7 +97,7 @@ void resetdatasetheader()
     m.pedCurvesOn = 0;
     m.pedCurvesStale = 1;
     m.cartForceMode = 0;
-    AppState.cartesianForceFile[0] = '\0';
+    AppState.cartesianForceFile.clear();
     copyfield(m.spaceGroupHM, "P1");
     copyfield(m.pointGroupHM, "1");
     copyfield(m.pointGroupSchoenflies, "C1");
@@ -286,8 +286,8 @@ bool DoNewDataSet()
     }
 
     freecalcarrays();
-    copyfield(AppState.dataFileName, kNewDataSetName);
-    AppState.dataFilePath[0] = '\0'; // the first Save asks for a file
+    AppState.dataFileName = kNewDataSetName;
+    AppState.dataFilePath.clear(); // the first Save asks for a file
     // What was typed in exists nowhere else, and results of the old data set do not belong
     // to the new one.
     AppState.dataModified = 1;
@@ -322,15 +322,10 @@ void DoOpenRecentFile(wxCommandEvent& event)
     const std::string path(AppState.fileHistory->GetHistoryFile(entry).utf8_str());
     if (path.empty())
         return;
-    // The path is kept whole or not at all: a cut path would later be saved to.
-    if (path.size() >= sizeof AppState.dataFilePath) {
-        errormessage("File name too long: %s", path.c_str());
-        return;
-    }
     if (!loaddatafile(path.c_str()))
         return;
-    copyfield(AppState.dataFileName, nameof(path));
-    copyfield(AppState.dataFilePath, path);
+    AppState.dataFileName = nameof(path);
+    AppState.dataFilePath = path;
     AppState.lastDirectory = folderof(path);
     AppState.dataDirectory = AppState.lastDirectory;
     AppState.dataModified = 1;
@@ -355,7 +350,7 @@ void ShowMainWindow()
         const WindowRect r = clampwindowrect(AppState.mainWindowRect, kStartupFallbackWidth,
                                              kStartupFallbackHeight);
         mainFrame = new MainFrame(topFrame, title, wxPoint(r.x, r.y), wxSize(r.width, r.height));
-        setproxyfile(mainFrame, AppState.dataFilePath);
+        setproxyfile(mainFrame, AppState.dataFilePath.c_str());
     }
     mainFrame->panel->SetControlLabel(kPanelFileName, wxString::FromUTF8(AppState.dataFilePath));
     mainFrame->Show(true);

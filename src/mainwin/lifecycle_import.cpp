@@ -91,17 +91,13 @@ void DoImportFile(int importCode)
         return;
     freestructure();
     ModelData.cartForceMode = 0;
-    AppState.cartesianForceFile[0] = '\0';
+    AppState.cartesianForceFile.clear();
     if (!dataSetDialogs.importFile(importCode)) {
         keywords.Keep();
         return;
     }
 
-    const std::string path = setextension(std::string(AppState.importFilePath), ".knr");
-    if (path.size() >= sizeof AppState.dataFilePath) {
-        errormessage("File name too long: %s", path.c_str());
-        return;
-    }
+    const std::string path = setextension(AppState.importFilePath, ".knr");
     kept.Discard();
 
     freecalcarrays();
@@ -112,8 +108,8 @@ void DoImportFile(int importCode)
     proposerotations();
 
     AppState.dataModified = 1;
-    copyfield(AppState.dataFilePath, path);
-    copyfield(AppState.dataFileName, nameof(path));
+    AppState.dataFilePath = path;
+    AppState.dataFileName = nameof(path);
     AppState.lastDirectory = importfolder(path);
 
     if (AppState.fileHistory)

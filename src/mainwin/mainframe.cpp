@@ -223,7 +223,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     ReplacePanel(kPanelSize);
     // The application-menu About item is a Mac matter; the stored page format is forgotten.
     clearpageformat();
-    setproxyfile(this, AppState.dataFilePath);
+    setproxyfile(this, AppState.dataFilePath.c_str());
     BuildMenus();
     installfilechooser();
     if (topFrame)

@@ -352,7 +352,7 @@ void MainFrame::OnCalculate(wxCommandEvent&)
     if (!choosenrvstarget())
         return;
     // The listing and result files are named after the data file: a new data set gets one first.
-    if (AppState.dataFilePath[0] == '\0' && !SaveDataFileAs())
+    if (AppState.dataFilePath.empty() && !SaveDataFileAs())
         return;
 
     const int32_t symmetryOnly = m.symmetryOnly;

@@ -11,6 +11,8 @@
 #include "mainwin/textframe.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
+
 namespace {
 
 // The Input and Forces items that carry a check mark while their count is 1 or more.
@@ -51,6 +53,23 @@ void placefromrect(const WindowRect& stored, wxPoint& position, wxSize& size)
     const WindowRect r = clampwindowrect(stored, kStartupFallbackWidth, kStartupFallbackHeight);
     position = wxPoint(r.x, r.y);
     size = wxSize(r.width, r.height);
+}
+
+// A plot window made at its stored place, moved beside the main window while its record is
+// not placed yet, and never smaller than its controls; then shown.
+void showplotwindow(wxFrame* frame, const WindowRect& stored, wxWindow* main, int cascade)
+{
+    if (frame == nullptr)
+        return;
+    const wxRect r = openingrect(stored, kStartupFallbackWidth, kStartupFallbackHeight, main,
+                                 frame->GetMinSize(), cascade);
+    frame->SetSize(r);
+    frame->Show(true);
+    // Shown, the window knows its menu bar and frame: its client area is grown where the
+    // controls still need more.
+    const wxSize need = frame->GetMinClientSize(), have = frame->GetClientSize();
+    if (have.x < need.x || have.y < need.y)
+        frame->SetClientSize(wxSize(std::max(have.x, need.x), std::max(have.y, need.y)));
 }
 
 } // namespace
@@ -146,7 +165,7 @@ void MainFrame::RebuildWindows(bool plots)
 {
     Messages().Beep();
     ReplacePanel(wxSize(800, 600));
-    panel->SetControlLabel(kPanelFileName, AppState.dataFilePath);
+    panel->SetControlLabel(kPanelFileName, wxString::FromUTF8(AppState.dataFilePath));
 
     ClosePlotWindows();
     if (plots && AppState.resultsPresent != 0)
@@ -161,15 +180,13 @@ void MainFrame::ShowPlotWindows()
     if (ModelData.atomsPlotOn && atomsWindowMaker) {
         placefromrect(ModelData.atomsWindowRect, position, size);
         atFrame = atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
-        if (atFrame)
-            atFrame->Show(true);
+        showplotwindow(atFrame, ModelData.atomsWindowRect, this, kCascadeAtoms);
     }
     if (ModelData.spectraPlotOn && spectraWindowMaker) {
         placefromrect(ModelData.spectraWindowRect, position, size);
         specFrame = spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
-        if (specFrame) {
-            specFrame->Show(true);
+        showplotwindow(specFrame, ModelData.spectraWindowRect, this, kCascadeSpectra);
+        if (specFrame)
             Raise();
-        }
     }
 }

@@ -102,8 +102,8 @@ void openfinderdatafile(const wxString& path)
     const std::string utf8(path.utf8_str());
     if (!loaddatafile(utf8.c_str()))
         return;
-    copyfield(AppState.dataFileName, nameof(utf8));
-    copyfield(AppState.dataFilePath, utf8);
+    AppState.dataFileName = nameof(utf8);
+    AppState.dataFilePath = utf8;
     if (AppState.fileHistory)
         AppState.fileHistory->AddFileToHistory(path);
     ShowMainWindow();

@@ -17,8 +17,10 @@
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
 #include "platform/safesave.h"
+#include "platform/ui/modalfree.h"
 #include "platform/ui/proxyfile.h"
 
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -94,13 +96,12 @@ std::string encodetext(const wxString& text, bool latin1)
 } // namespace
 
 TextFrame::TextFrame(WindowRect* geometryRecord, bool* openFlagOfOpener, const wxString& path,
-                     wxWindow* parent, wxWindowID id, const wxString& title, long)
+                     wxWindow* parent, wxWindowID id, const wxString& title, int cascade, long)
 {
     // The window is created at once in its corrected place; the record stays as it was.
-    const WindowRect r = clampwindowrect(*geometryRecord, kTextFallbackWidth,
-                                         kTextFallbackHeight);
-    Create(parent, id, title, wxPoint(r.x, r.y), wxSize(r.width, r.height),
-           wxDEFAULT_FRAME_STYLE, "frame");
+    const wxRect r = openingrect(*geometryRecord, kTextFallbackWidth, kTextFallbackHeight, parent,
+                                 wxSize(kTextFallbackWidth, kTextFallbackHeight) / 2, cascade);
+    Create(parent, id, title, r.GetPosition(), r.GetSize(), wxDEFAULT_FRAME_STYLE, "frame");
     setproxyfile(this, path.utf8_str());
     geometry = geometryRecord;
     openFlag = openFlagOfOpener;
@@ -379,6 +380,11 @@ void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, cons
         }
     }
     *window = new TextFrame(geometry, openFlag, path, parent, -1, title);
+    // A listing shown from a modal dialog (the Z-matrix builder's Show) is read, saved and
+    // closed while the dialog stays open.
+    auto* dialog = wxDynamicCast(parent, wxDialog);
+    if (dialog != nullptr && dialog->IsModal())
+        freefrommodal(*window);
 }
 
 // Installed before main, like the event tables.

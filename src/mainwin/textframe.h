@@ -32,9 +32,11 @@ class TextFrame : public wxFrame {
 public:
     // Opens and shows the window on the file at path, placed from the geometry record (a
     // clamped copy; the record itself changes only when the window closes), and sets *openFlag.
-    // The style is always the toolkit's default frame style.
+    // A record not placed yet puts the window beside the parent's window instead, the cascade
+    // step given (windowrect.h). The style is always the toolkit's default frame style.
     TextFrame(WindowRect* geometry, bool* openFlag, const wxString& path, wxWindow* parent,
-              wxWindowID id, const wxString& title, long style = wxDEFAULT_FRAME_STYLE);
+              wxWindowID id, const wxString& title, int cascade = 0,
+              long style = wxDEFAULT_FRAME_STYLE);
     // Asks whether to save edited text, writes the geometry record, clears the open flag.
     ~TextFrame() override;
 

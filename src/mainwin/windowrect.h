@@ -4,6 +4,10 @@
 
 #include "base/appstate.h"
 
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
 // Sizes a window gets when its stored size is out of range (pixels).
 constexpr int kStartupFallbackWidth = 400; // start-up, main and plot windows
 constexpr int kStartupFallbackHeight = 300;
@@ -13,3 +17,36 @@ constexpr int kTextFallbackHeight = 400;
 // A corrected copy of r: x or y below 0 becomes 0, above 1000 becomes 20; a width of 99 or
 // less or above 4000 becomes fallbackWidth, the same for the height. The state is kept.
 WindowRect clampwindowrect(const WindowRect& r, int fallbackWidth, int fallbackHeight);
+
+// The geometries window records start with (startupdefaults, and the earlier default that the
+// Z-matrix listing window keeps); a record that still holds one belongs to a window the user
+// has not placed yet.
+constexpr WindowRect kUnplacedWindowRect = {30, 30, 500, 400, 0};
+constexpr WindowRect kEarlyUnplacedWindowRect = {10, 10, 500, 400, 0};
+bool unplacedrect(const WindowRect& r);
+
+// Gap between windows placed side by side, and the step between windows placed beside the
+// same window, so that their title bars stay apart (pixels).
+constexpr int kBesideGap = 8;
+constexpr int kCascadeStep = 30;
+// The place of each window among those opened beside the main window, so that none opens
+// exactly over another.
+constexpr int kCascadeOutput = 0;
+constexpr int kCascadeAtoms = 1;
+constexpr int kCascadeSpectra = 2;
+constexpr int kCascadeMeanSquares = 3;
+constexpr int kCascadeCoordination = 4;
+
+// A place of size wanted (at least minimum) within area beside anchor, covering none of it:
+// to its right when the window fits there, else to its left, else below, else above; when
+// it fits whole nowhere, the side with the most room, the size shrunk to it (never below
+// minimum, even if the anchor is then partly covered). cascade moves the nth window placed
+// beside the same anchor down by cascade steps.
+wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& minimum,
+                  const wxRect& area, int cascade);
+
+// Where a window opens: its stored geometry (clamped as above), or, while the record is
+// unplaced and anchor is shown, beside anchor's top-level window on its display, at least
+// of the minimum size.
+wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeight,
+                   wxWindow* anchor, const wxSize& minimum, int cascade);

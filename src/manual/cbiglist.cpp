@@ -3,6 +3,7 @@
 // specification records). A stored flag of 0 means refined, shown as a ticked box.
 #include "manual/cbiglist.h"
 
+#include "auto/speclimits.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
@@ -123,8 +124,14 @@ void Cbiglist::ShowPage()
     SetControlLabel(kBiglistHeadingId,
                     wxString::Format("Showing coordinates %d through %d of %d", firstShown + 1,
                                      std::min(firstShown + kBiglistLines, total), total));
-    for (int i = 0; i < kBiglistLines; ++i)
+    for (int i = 0; i < kBiglistLines; ++i) {
         SetControlLabel(kBiglistLabelIds[i], wxString::FromUTF8(loaded[i].text));
+        // Lines past the last constant of the last page show nothing to edit.
+        const bool used = firstShown + i < total;
+        for (int id : {kBiglistValueIds[i], kBiglistCheckIds[i]})
+            if (wxWindow* w = FindWindow(id))
+                w->Show(used);
+    }
 }
 
 // Reads the boxes and fields into the edit copies. A field still showing its loaded text
@@ -188,8 +195,8 @@ int Cbiglist::AskSaveChanges()
 void Cbiglist::Page(int step)
 {
     const int answer = AskSaveChanges();
-    if (answer == 0)
-        return;
+    if (answer == 0 || (answer == 1 && !Validate()))
+        return; // a value out of range stays on its page for mending
     if (answer == 1)
         StorePage();
     firstShown = std::max(0, firstShown + step);
@@ -213,7 +220,7 @@ void Cbiglist::OnLast10(wxCommandEvent&)
 
 void Cbiglist::SetEveryFlag(int32_t flag, const char* question)
 {
-    if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok)
+    if (showmessage(question, "", MsgButtons::OkCancel) != MsgAnswer::Ok || !Validate())
         return;
     StorePage();
     ModelDataBlock& m = ModelData;
@@ -315,9 +322,9 @@ void Cbiglist::BuildLayout()
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
         auto* field = new wxTextCtrl(this, kBiglistValueIds[i], "");
         field->SetInitialSize(atleastbest(wxSize(kValueWidth, -1), field->GetBestSize()));
-        grid->Add(field, 0, wxALIGN_CENTER);
-        grid->Add(new wxCheckBox(this, kBiglistCheckIds[i], ""), 0, wxALIGN_CENTER | wxALL,
-                  kBorder);
+        grid->Add(field, 0, wxALIGN_CENTER | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+        grid->Add(new wxCheckBox(this, kBiglistCheckIds[i], ""), 0,
+                  wxALIGN_CENTER | wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, kBorder);
     }
 
     const wxSize pageButton(kPageButtonWidth, AppState.controlHeight);
@@ -354,7 +361,7 @@ bool Cbiglist::Run(wxWindow* parent)
     BuildLayout();
     for (int i = 0; i < kBiglistLines; ++i) {
         SetCheckValidator(kBiglistCheckIds[i], &editChecked[i]);
-        SetDblValidator(kBiglistValueIds[i], &editValue[i], false, -1e10, 1e10);
+        SetDblValidator(kBiglistValueIds[i], &editValue[i], true, -kForceLimit, kForceLimit);
     }
     ShowPage();
     if (RunModal() == kOkId) {

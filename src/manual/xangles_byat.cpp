@@ -35,6 +35,7 @@ const SpecFrameSetup kSetup = {
     .itemLine = " %3d   %3d   %3d  %3d",
     .units = true,
     .pictureLines = {},
+    .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom},
 };
 
 ManAngleSpec defaults()

@@ -34,6 +34,8 @@ const SpecFrameSetup kSetup = {
     .itemLabels = {"Atom1", "Atom2"},
     .itemLine = " %3d   %3d   %3d",
     .pictureLines = {},
+    .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom},
+    .itemsDiffer = true,
 };
 
 ManBondSpec defaults()

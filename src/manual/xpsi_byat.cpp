@@ -38,6 +38,7 @@ const SpecFrameSetup kSetup = {
     .picture = kPsiDiagram,
     .pictureLines = {"Psi bond-plane angle is the", "bending of bond 12 out of the",
                      "plane defined by angle 324.", "Atoms 3 and 4 are interchangeable"},
+    .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom},
 };
 
 ManPsiSpec defaults()

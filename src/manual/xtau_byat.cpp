@@ -38,6 +38,7 @@ const SpecFrameSetup kSetup = {
     .picture = kTauDiagram,
     .pictureLines = {"Tau (torsion) is the angle", "between the plane formed by ",
                      "atoms 1, 2 and 3 and the plane", "formed by atoms 2, 3 and 4"},
+    .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom},
 };
 
 ManTauSpec defaults()

@@ -86,7 +86,7 @@ void stamp(char* timeText, char* dateText)
 
 std::string calcoutputpath(const char* extension)
 {
-    return setextension(std::string(AppState.dataFilePath), extension);
+    return setextension(AppState.dataFilePath, extension);
 }
 
 bool checkoutputpaths()
@@ -97,7 +97,7 @@ bool checkoutputpaths()
             errormessage("The data file %s has the extension of a calculation output file (%s) "
                          "and would be overwritten - save the data set under a name ending in "
                          ".knr first",
-                         AppState.dataFilePath, ext);
+                         AppState.dataFilePath.c_str(), ext);
             return false;
         }
     }
@@ -135,7 +135,7 @@ bool openlisting(const std::string& path)
     stamp(timeText, dateText);
     std::fprintf(file, "%s %s  Date: %9s  Time: %9s", AppState.versionTitle.c_str(),
                  AppState.buildDate.c_str(), dateText, timeText);
-    std::fprintf(file, "\nFile: %s\n", AppState.dataFilePath);
+    std::fprintf(file, "\nFile: %s\n", AppState.dataFilePath.c_str());
     std::fprintf(file, "\nTitle: %-s\n", ModelData.title);
     return true;
 }
@@ -153,7 +153,7 @@ bool openspectrumfile()
     char timeText[kTimeDateTextSize], dateText[kTimeDateTextSize];
     stamp(timeText, dateText);
     std::fprintf(file, "%s %s  Date: %9s  Time: %9s  File: %s\n", AppState.versionTitle.c_str(),
-                 AppState.buildDate.c_str(), dateText, timeText, AppState.dataFilePath);
+                 AppState.buildDate.c_str(), dateText, timeText, AppState.dataFilePath.c_str());
     std::fprintf(file, "%-s\n", ModelData.title);
     return true;
 }
@@ -173,7 +173,7 @@ bool openmodesfile()
     std::fprintf(file, "KELWIN1\n");
     std::fprintf(file, "%s %s  Date: %9s  Time: %9s\n", AppState.versionTitle.c_str(),
                  AppState.buildDate.c_str(), dateText, timeText);
-    std::fprintf(file, "File: %s\n", AppState.dataFilePath);
+    std::fprintf(file, "File: %s\n", AppState.dataFilePath.c_str());
     std::fprintf(file, "%-s\n", m.title);
     std::fprintf(file, " %s %f %f %f %f %f %f\n", m.centringLetter, m.cell[0], m.cell[1],
                  m.cell[2], m.cell[3] / m.degToRad, m.cell[4] / m.degToRad,

@@ -246,7 +246,8 @@ void listcartesianandlattice()
     if (out == nullptr)
         return;
     if (ModelData.cartForceMode != 0) {
-        std::fprintf(out, "\nUsing Cartesian force matrix in file %s\n", AppState.cartesianForceFile);
+        std::fprintf(out, "\nUsing Cartesian force matrix in file %s\n",
+                     AppState.cartesianForceFile.c_str());
         std::fprintf(out, "\nInitial scale factor: %10.5f\n", ModelData.cartForceFactor);
     }
     if (wanted(0)) {

@@ -47,7 +47,7 @@ std::string pedcurvetext(int k)
     return text;
 }
 
-bool readpedcurvetext(int k, const std::string& text)
+bool readpedcurvetext(int k, const std::string& text, bool checkBounds)
 {
     if (k < 0 || k >= kPedCurves)
         return false;
@@ -72,7 +72,7 @@ bool readpedcurvetext(int k, const std::string& text)
         }
         if (value == 0)
             continue;
-        if (value > ModelData.fconTotal) {
+        if (checkBounds && value > ModelData.fconTotal) {
             errormessage("FCON %d in line %d out of bounds", place, curve);
             return false;
         }

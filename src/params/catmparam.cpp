@@ -54,9 +54,9 @@ const wxPoint kPickerPlace(50, 60);   // screen point of the colour picker
 // Reserves the description's width before the real text replaces it.
 const char* const kFontPlaceholder = "Times new roman xxxxxxxxxxxxxxxxx - 21 pt";
 
-wxTextCtrl* numberbox(wxWindow* parent, int id, int width)
+wxTextCtrl* numberbox(wxWindow* parent, int id, int width, const char* longest = kRealFieldText)
 {
-    return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    return makenumberfield(parent, id, width, {longest});
 }
 
 wxStaticText* label(wxWindow* parent, const wxString& text, int id = kStaticId)
@@ -77,7 +77,8 @@ wxSizer* colourrow(wxWindow* parent, const int (&ids)[3], int swatchId, int butt
     row->Add(label(parent, "Color (RGB):", kColourLabelId), 0, wxALIGN_CENTER_VERTICAL | wxALL,
              kBorder);
     for (int id : ids)
-        row->Add(numberbox(parent, id, kChannelWidth), 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+        row->Add(numberbox(parent, id, kChannelWidth, kChannelFieldText), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     row->Add(new wxStaticText(parent, swatchId, "", wxDefaultPosition, swatchsize()), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     row->Add(new wxButton(parent, buttonId, "Select Color..."), 0, wxALIGN_CENTER_VERTICAL | wxALL,

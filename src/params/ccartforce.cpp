@@ -1,12 +1,11 @@
 // The Cartesian force options dialog. The mode and the factor wait for OK; a file chosen with
-// "Browse" is stored at once. A path longer than the stored field holds is refused, never cut.
+// "Browse" is stored at once. The path is kept whole, whatever its length.
 #include "params/ccartforce.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
 #include "platform/filechooserhook.h"
-#include "platform/msgservice.h"
 
 #include <wx/button.h>
 #include <wx/radiobox.h>
@@ -14,8 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 wxBEGIN_EVENT_TABLE(Ccartforce, Validialog)
@@ -33,23 +30,9 @@ constexpr int kFactorWidth = 80; // pixels
 constexpr int kBrowseWidth = 59; // pixels
 // The factor takes any number; these bounds are not tested.
 constexpr double kUntestedBound = 1e10;
-// AppState.cartesianForceFile holds this many bytes and its terminator.
-constexpr size_t kPathLimit = sizeof AppState.cartesianForceFile - 1;
-
-// True when the path fits the stored field; otherwise says so.
-bool fitspath(const wxString& path)
-{
-    if (std::strlen(path.utf8_str().data()) <= kPathLimit)
-        return true;
-    errormessage("The Cartesian force file name is longer than %d characters",
-                 static_cast<int>(kPathLimit));
-    return false;
-}
-
 void storepath(const wxString& path)
 {
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
-                  path.utf8_str().data());
+    AppState.cartesianForceFile = path.utf8_string();
 }
 
 } // namespace
@@ -58,8 +41,7 @@ Ccartforce::~Ccartforce() = default;
 
 bool Ccartforce::Run(wxWindow* parent)
 {
-    fileName = wxString::FromUTF8(AppState.cartesianForceFile,
-                                  strnlen(AppState.cartesianForceFile, kPathLimit + 1));
+    fileName = wxString::FromUTF8(AppState.cartesianForceFile);
     mode = ModelData.cartForceMode;
     factor = ModelData.cartForceFactor;
     if (!Create(parent, "Cartesian Atomic Forces from File", "HIDD_CARTFORCE"))
@@ -122,9 +104,7 @@ void Ccartforce::OnBrowse(wxCommandEvent&)
     if (!choosefile(ChooseMode::Open, "Specify a Cartesian Force File", "car",
                     "Cartesian Force Files", path))
         return;
-    const wxString chosen = wxString::FromUTF8(path.c_str());
-    if (!fitspath(chosen))
-        return;
+    const wxString chosen = wxString::FromUTF8(path);
     storepath(chosen);
     fileName = chosen;
     TransferDataToWindow();
@@ -134,8 +114,6 @@ void Ccartforce::OnBrowse(wxCommandEvent&)
 void Ccartforce::OnOk(wxCommandEvent&)
 {
     if (!Validate() || !TransferDataFromWindow())
-        return;
-    if (!fitspath(fileName))
         return;
     EndModal(kOkId);
 }

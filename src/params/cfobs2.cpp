@@ -1,5 +1,6 @@
 // The observed wavenumber editor. The grid shows the work rows of one species; leaving the
-// species, the configuration or the dialog (OK) stores them into the model.
+// species, the configuration or the dialog (OK) stores them into the model. A value the user
+// types is kept as typed; one not touched keeps its stored value, whatever the grid shows.
 #include "params/cfobs2.h"
 
 #include "base/appstate.h"
@@ -438,7 +439,13 @@ void Cfobs2::BuildLayout()
     grid->SetColLabelValue(0, "Calculated");
     grid->SetColLabelValue(1, "Observed");
     grid->SetColLabelValue(2, "Lstsq");
-    grid->SetColFormatFloat(1, 8, 1);
+    // Observed values show with one decimal, rounded, but are typed and kept whole: a plain
+    // text editor, so that 3942.457 is stored as typed and not cut to the shown precision.
+    auto* observedColumn = new wxGridCellAttr;
+    observedColumn->SetRenderer(new wxGridCellFloatRenderer(8, 1));
+    observedColumn->SetEditor(new wxGridCellTextEditor);
+    observedColumn->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+    grid->SetColAttr(1, observedColumn);
     grid->SetRowLabelSize(40);
     left->Add(grid, 1, wxALL | wxEXPAND, kBorder);
     auto* pages = new wxBoxSizer(wxHORIZONTAL);

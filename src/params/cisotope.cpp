@@ -44,12 +44,10 @@ wxSizer* configbox(wxWindow* parent, int config)
     grid->Add(new wxStaticText(parent, wxID_ANY, "Type"), 0, wxALL, kBorder);
     grid->Add(new wxStaticText(parent, wxID_ANY, "Mass"), 0, wxALL, kBorder);
     for (int p = 0; p < kIsoPairs; ++p) {
-        grid->Add(new wxTextCtrl(parent, kIsoTypeIds[config][p], "", wxDefaultPosition,
-                                 wxSize(kTypeWidth, -1)),
+        grid->Add(makenumberfield(parent, kIsoTypeIds[config][p], kTypeWidth, {kNumberFieldText}),
                   0, wxALL, kBorder);
-        grid->Add(new wxTextCtrl(parent, kIsoMassIds[config][p], "", wxDefaultPosition,
-                                 wxSize(kMassWidth, -1)),
-                  0, wxALL, kBorder);
+        grid->Add(makenumberfield(parent, kIsoMassIds[config][p], kMassWidth, {kRealFieldText}), 0,
+                  wxALL, kBorder);
     }
     box->Add(grid);
     return box;

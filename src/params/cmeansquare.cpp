@@ -18,11 +18,12 @@ constexpr int kGap = 20;        // pixels between the two fields of a row
 constexpr double kUntestedBound = 1e10;
 constexpr int kAtomBound = 65535;
 
-void addfield(wxWindow* parent, wxSizer* row, const wxString& label, int id)
+void addfield(wxWindow* parent, wxSizer* row, const wxString& label, int id,
+              const wxString& longest)
 {
     row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL,
              kBorder);
-    row->Add(new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(kFieldWidth, -1)), 0,
+    row->Add(makenumberfield(parent, id, kFieldWidth, {longest}), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
 }
 
@@ -36,14 +37,14 @@ void Cmeansquare::BuildLayout()
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(makehelpcancelokrow(this, kBorder), 0, wxALL, kBorder);
     auto* first = new wxBoxSizer(wxHORIZONTAL);
-    addfield(this, first, "Temperature (K):", kMeanSquareTemperatureId);
+    addfield(this, first, "Temperature (K):", kMeanSquareTemperatureId, kRealFieldText);
     first->Add(kGap, kGap);
-    addfield(this, first, "Max. distance (A):  ", kMeanSquareDistanceId);
+    addfield(this, first, "Max. distance (A):  ", kMeanSquareDistanceId, kRealFieldText);
     top->Add(first, 0, wxALL, kBorder);
     auto* second = new wxBoxSizer(wxHORIZONTAL);
-    addfield(this, second, "Min. frequency (cm-1):  ", kMeanSquareFrequencyId);
+    addfield(this, second, "Min. frequency (cm-1):  ", kMeanSquareFrequencyId, kRealFieldText);
     second->Add(kGap, kGap);
-    addfield(this, second, "Input atom number: ", kMeanSquareAtomId);
+    addfield(this, second, "Input atom number: ", kMeanSquareAtomId, kNumberFieldText);
     top->Add(second, 0, wxALL, kBorder);
     SetSizerAndFit(top);
 }

@@ -2,6 +2,7 @@
 // the NRVS parameters and the observed spectra are stored at once by their own dialogs. OK
 // stores the fields first and then reads the four curve lists in order: a faulty list stops
 // there with the fields and the lists before it already stored, and the dialog stays open.
+// The lists are checked against the force constants only while the PED curves are on.
 #include "params/cspecvars.h"
 
 #include "base/modeldata.h"
@@ -47,9 +48,10 @@ constexpr int32_t kPedWidthLimit = 65535;
 // Reserves the description's width before the real text replaces it.
 const char* const kFontPlaceholder = "Times new roman xxxxxxxxxxxxxxxxx - 21 pt";
 
-wxTextCtrl* numberbox(wxWindow* parent, int id, int width = kNumberWidth)
+wxTextCtrl* numberbox(wxWindow* parent, int id, int width = kNumberWidth,
+                      const char* longest = kRealFieldText)
 {
-    return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    return makenumberfield(parent, id, width, {longest});
 }
 
 wxStaticText* label(wxWindow* parent, const wxString& text)
@@ -194,7 +196,8 @@ void Cspecvars::BuildLayout(wxWindow* parent, bool fit)
     auto* ped = new wxStaticBoxSizer(wxVERTICAL, parent, "PED Curves");
     auto* pedRow = new wxBoxSizer(wxHORIZONTAL);
     pedRow->Add(label(parent, "Line width:  "), 0, centred, kBorder);
-    pedRow->Add(numberbox(parent, kSpecPedWidthId), 0, centred, kBorder);
+    pedRow->Add(numberbox(parent, kSpecPedWidthId, kNumberWidth, kNumberFieldText), 0, centred,
+                kBorder);
     pedRow->AddSpacer(20);
     pedRow->Add(label(parent, "Mode:  "), 0, centred, kBorder);
     const wxString modes[] = {"Raw fractions", "Infrared", "Raman", "NRVS"};
@@ -215,8 +218,9 @@ void Cspecvars::BuildLayout(wxWindow* parent, bool fit)
         grid->AddSpacer(10);
         auto* channels = new wxBoxSizer(wxHORIZONTAL);
         for (int i = 0; i < 3; ++i)
-            channels->Add(numberbox(parent, kSpecCurveColourIds[k][i], kChannelWidth), 0, centred,
-                          kBorder);
+            channels->Add(numberbox(parent, kSpecCurveColourIds[k][i], kChannelWidth,
+                                    kChannelFieldText),
+                          0, centred, kBorder);
         grid->Add(channels);
     }
     ped->Add(grid);
@@ -271,8 +275,11 @@ void Cspecvars::OnOK(wxCommandEvent&)
     if (!Validate() || !TransferDataFromWindow() || !CheckPositive())
         return;
     Store();
+    // The lists must name existing force constants only while the curves are drawn: with the
+    // curves off, the lists are kept as typed and the other fields can still be changed.
+    const bool curvesOn = ModelData.pedCurvesOn != 0;
     for (int k = 0; k < kPedCurves; ++k)
-        if (!readpedcurvetext(k, std::string(curveText[k].utf8_str())))
+        if (!readpedcurvetext(k, std::string(curveText[k].utf8_str()), curvesOn))
             return;
     EndModal(kOkId);
 }

@@ -48,6 +48,9 @@ void (*atomsWindowGone)() = nullptr;
 
 namespace {
 
+// Pixels of plot the window keeps beside its bar however small it is made.
+constexpr int kMinPlotSide = 200;
+
 long wallclockseconds()
 {
     return static_cast<long>(wxGetUTCTime());
@@ -177,6 +180,8 @@ AtFrame::AtFrame(wxWindow* parent, const wxString& title, const wxPoint& positio
         SetCursor(*cursor);
     atomsEdgeCursor = 0;
     BuildMenus();
+    // Never shorter than the bar's column of controls, nor without room for a plot.
+    SetMinClientSize(wxSize(kDblBarWidth + kMinPlotSide, dialogBar->GetMinSize().y));
 }
 
 AtFrame::~AtFrame()

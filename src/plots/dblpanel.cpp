@@ -1,4 +1,6 @@
-// The atoms window's dialog bar: controls at fixed places, the axes indicator and the mouse mode.
+// The atoms window's dialog bar: controls in one column, the axes indicator and the mouse mode.
+// The controls keep the classic places where they fit; where the toolkit's controls are taller
+// than the classic 20 pixels, every control below moves down, so that none covers another.
 #include "plots/dblpanel.h"
 
 #include "base/appstate.h"
@@ -15,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 int32_t atomsMouseMode = 0;
@@ -69,19 +72,30 @@ const ImageButton kImageButtons[] = {
     {kDblRotate3PlusId, kImageArrowRight, kLeftColumn, 152},
     {kDblRotate3MinusId, kImageArrowLeft, kRightColumn, 152},
 };
+constexpr int kFieldsY = 192;    // classic top of the step-angle line
+constexpr int kFieldsPitch = 22; // classic step from the step-angle line to the scale line
+constexpr int kDegreesX = 48;    // "Deg." after the step field (8 + 36 + 4)
 
 struct CommandButton {
     int id;
     const char* label;
-    int y;
 };
 const CommandButton kCommandButtons[] = {
-    {kDblReplotId, "Replot", 239}, {kDblRevertId, "Revert", 267}, {kDblModeId, "Mode", 295},
-    {kDblParamsId, "Params.", 323}, {kDblPrintId, "Print", 351},  {kDblRasterId, "Raster", 379},
-    {kDblPictId, "PICT", 407},
+    {kDblReplotId, "Replot"},  {kDblRevertId, "Revert"}, {kDblModeId, "Mode"},
+    {kDblParamsId, "Params."}, {kDblPrintId, "Print"},   {kDblRasterId, "Raster"},
+    {kDblPictId, "PICT"},
 };
-constexpr int kHelpButtonY = 495;
-constexpr int kMouseModeY = 435;
+constexpr int kFirstButtonY = 239; // classic top of "Replot"
+constexpr int kButtonGap = 8;      // classic gap between the command buttons (pitch 28)
+constexpr int kMouseModeGap = 8;   // classic gap above the mouse-mode box (435 - 407 - 20)
+constexpr int kHelpGap = 8;        // and between the box and Help
+constexpr int kBottomMargin = 4;
+
+// The height of a control of the classic height, grown to what the toolkit needs.
+int tallenough(wxWindow* control)
+{
+    return std::max(kLineHeight, control->GetBestSize().y);
+}
 
 wxString formatg(double value)
 {
@@ -102,19 +116,39 @@ DBLPanel::DBLPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     for (const ImageButton& b : kImageButtons)
         new wxBitmapButton(this, b.id, BitmapFromXpm(b.image), wxPoint(b.x, b.y),
                            wxSize(kImageSize, kImageSize), wxBU_AUTODRAW | wxBORDER_NONE);
-    stepField = new wxTextCtrl(this, kDblStepFieldId, stepText, wxPoint(8, 192),
+    // The step-angle and scale lines, each as tall as its field needs.
+    int y = kFieldsY;
+    stepField = new wxTextCtrl(this, kDblStepFieldId, stepText, wxPoint(8, y),
                                wxSize(kFieldWidth, kLineHeight));
-    new wxStaticText(this, kDblDegreesId, "Deg.", wxPoint(52, 192), wxSize(24, kLineHeight));
-    new wxStaticText(this, wxID_ANY, "Scale:", wxPoint(4, 214), wxSize(40, kLineHeight));
+    int line = tallenough(stepField);
+    stepField->SetSize(wxSize(kFieldWidth, line));
+    auto* degrees = new wxStaticText(this, kDblDegreesId, "Deg.", wxPoint(kDegreesX, y));
+    degrees->SetSize(wxSize(kDblBarWidth - kDegreesX, line));
+    y += std::max(kFieldsPitch, line + 2);
     scaleField = new wxTextCtrl(this, kDblScaleFieldId, formatg(ModelData.atomPlotScale),
-                                wxPoint(46, 214), wxSize(kFieldWidth, kLineHeight));
-    for (const CommandButton& b : kCommandButtons)
-        new wxButton(this, b.id, b.label, wxPoint(kButtonX, b.y), wxSize(kButtonWidth, kLineHeight));
+                                wxPoint(46, y), wxSize(kFieldWidth, kLineHeight));
+    line = tallenough(scaleField);
+    scaleField->SetSize(wxSize(kFieldWidth, line));
+    new wxStaticText(this, wxID_ANY, "Scale:", wxPoint(4, y), wxSize(42, line));
+    y = std::max(kFirstButtonY, y + line + kButtonGap);
+    for (const CommandButton& b : kCommandButtons) {
+        auto* button = new wxButton(this, b.id, b.label, wxPoint(kButtonX, y),
+                                    wxSize(kButtonWidth, kLineHeight));
+        line = tallenough(button);
+        button->SetSize(wxSize(kButtonWidth, line));
+        y += line + kButtonGap;
+    }
     const wxString modes[] = {"AtomID", "Rotate"};
-    mouseModeBox = new wxRadioBox(this, kDblMouseModeId, "Cursor", wxPoint(0, kMouseModeY),
+    y += kMouseModeGap - kButtonGap;
+    mouseModeBox = new wxRadioBox(this, kDblMouseModeId, "Cursor", wxPoint(0, y),
                                   wxSize(kRadioBoxWidth, -1), 2, modes, 1, wxRA_SPECIFY_COLS);
-    new wxButton(this, kDblHelpId, "Help", wxPoint(kButtonX, kHelpButtonY),
-                 wxSize(kButtonWidth, kLineHeight));
+    y += mouseModeBox->GetSize().y + kHelpGap;
+    auto* help = new wxButton(this, kDblHelpId, "Help", wxPoint(kButtonX, y),
+                              wxSize(kButtonWidth, kLineHeight));
+    line = tallenough(help);
+    help->SetSize(wxSize(kButtonWidth, line));
+    // The bar asks for the height of its column: the window is never shorter.
+    SetMinSize(wxSize(kDblBarWidth, y + line + kBottomMargin));
 
     if (atomsMouseMode == 0 || atomsMouseMode == 1)
         mouseModeBox->SetSelection(atomsMouseMode); // raises no event

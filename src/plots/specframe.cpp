@@ -41,6 +41,7 @@ namespace {
 
 constexpr double kScreenDpi = 72.0;  // dots per inch of the screen plot
 constexpr double kLowestShown = 0.1; // cm-1; read-outs below it show 0
+constexpr int kMinPlotHeight = 150;  // pixels of plot the window keeps below its bar
 
 // Bar elements of ModelData.specChoices for the infrared and the Raman choice.
 struct ChoiceElements {
@@ -137,7 +138,7 @@ SpecFrame::SpecFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     : wxFrame(parent, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
     (void)style; // the window always has the default frame style
-    setproxyfile(this, AppState.dataFilePath);
+    setproxyfile(this, AppState.dataFilePath.c_str());
 
     dialogBar = new UpperPanel(this, -1, wxPoint(0, 0), wxSize(-1, -1), wxSIMPLE_BORDER,
                                "DialogBar");
@@ -150,6 +151,8 @@ SpecFrame::SpecFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     SetAutoLayout(true);
 
     BuildMenus();
+    // Never narrower than the bar's controls, nor without room for a plot below them.
+    SetMinClientSize(wxSize(dialogBar->GetBestSize().x, specBarHeight + kMinPlotHeight));
     specRedraw = 1;
 }
 
@@ -254,7 +257,8 @@ void SpecFrame::DrawPlot(wxDC& window)
     }
     if (specBitmap->IsOk())
         window.DrawBitmap(*specBitmap, 0, 0, false);
-    dialogBar->ShowChoices();
+    if (!exporting)
+        dialogBar->ShowChoices();
     dialogBar->Refresh(true);
 }
 
@@ -415,10 +419,12 @@ void SpecFrame::OnSpectralDataTextFile(wxCommandEvent& event)
     storecomponent(std::max(selectionof(dialogBar->irChoice), 1), false);
     if (ModelData.nrvsEnabled && dialogBar->nrvsChoice != nullptr)
         storenrvs(selectionof(dialogBar->nrvsChoice));
+    exporting = true;
     if (spectraWindowSlots.spectralDataFile)
         spectraWindowSlots.spectralDataFile(this);
     else
         spectrawindownotyet("Spectral Data Text File");
+    exporting = false;
     choices[kRamanElements.selection] = keptRaman;
     choices[kInfraredElements.selection] = keptInfrared;
 }

@@ -167,6 +167,10 @@ private:
     void BuildMenus();
     void DrawPlot(wxDC& window);
 
+    // The spectral-data export is running with its own infrared and Raman selections in
+    // ModelData: the bar keeps showing the user's.
+    bool exporting = false;
+
     wxDECLARE_EVENT_TABLE();
 };
 

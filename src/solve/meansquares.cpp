@@ -343,7 +343,7 @@ bool writemeansquares(std::string& path)
         timeanddate(timeText, dateText);
         std::fprintf(f, "%s %s  Date: %9s  Time: %9s", AppState.versionTitle.c_str(),
                      AppState.buildDate.c_str(), dateText, timeText);
-        std::fprintf(f, "\nFile: %s\n", AppState.dataFilePath);
+        std::fprintf(f, "\nFile: %s\n", AppState.dataFilePath.c_str());
         found = findampgroups();
         if (found)
             calcmeansquares();

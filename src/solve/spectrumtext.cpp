@@ -29,6 +29,9 @@ constexpr double kBarFactorFloor = 0.0001;
 constexpr double kNormaliseFloor = 1e-7;
 constexpr double kRatioFloor = 0.01;
 constexpr int kNrvsKind = 2;
+// Part of a step by which a grid point may pass the high limit through rounding and still
+// count as the limit itself.
+constexpr double kGridSlack = 1e-6;
 
 void append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void append(std::string& out, const char* format, ...)
@@ -229,7 +232,8 @@ void writecurve(const Export& e, std::string& out)
                                           : nrvsshape();
     const Observed obs = observedof(e);
     const int32_t modes = modesof(e.c);
-    const int32_t n = d.exportUseObserved ? obs.n : roundtoint((e.hi - e.lo) / e.step);
+    // The grid runs from the low limit up to and including the high limit, as the PED rows do.
+    const int32_t n = d.exportUseObserved ? obs.n : roundtoint((e.hi - e.lo) / e.step) + 1;
     std::vector<Sample> kept;
     double cmax = 0.0, omax = 0.0;
     for (int32_t i = 0; i < n; ++i) {
@@ -243,6 +247,8 @@ void writecurve(const Export& e, std::string& out)
             s.o = obs.averagey(i);
         } else {
             s.x = e.lo + i * e.step;
+            if (s.x > e.hi + kGridSlack * e.step)
+                break; // a rounded-up count stops at the high limit
             if (obs.n > 1) {
                 if (s.x < obs.x[0])
                     continue;
@@ -306,7 +312,7 @@ void writespectrumtext(int kind)
         errormessage("The frequency interval must be above 0 cm-1.");
         return;
     }
-    std::string path = setextension(std::string(AppState.dataFileName), ".txt");
+    std::string path = setextension(AppState.dataFileName, ".txt");
     if (!AppState.lastDirectory.empty() && !path.empty())
         path = AppState.lastDirectory + "/" + path;
     if (!choosefile(ChooseMode::Save, "Save a text file with spectral data", "txt",

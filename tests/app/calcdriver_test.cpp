@@ -200,7 +200,7 @@ TEST_P(ListingFlags, LeaveOutTheirSections)
     ModelData.listingFlags[c.flag] = 1;
     ModelData.cartForceMode = 1;
     ModelData.cartForceFactor = 0.75;
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "forces.car");
+    AppState.cartesianForceFile = "forces.car";
     run();
     const std::string t = text();
     for (const std::string& p : c.present)
@@ -292,8 +292,7 @@ TEST_F(CalcDriverTest, WithoutTheMotionOptionTheDisplacementFileIsPrivate)
 TEST_F(CalcDriverTest, DataFileWithAnOutputExtensionIsRefused)
 {
     crystal();
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
-                  dir.file("test.knd").c_str());
+    AppState.dataFilePath = dir.file("test.knd");
     dir.write("test.knd", "data");
     EXPECT_FALSE(run());
     ASSERT_EQ(messages.log.size(), 1u);
@@ -305,8 +304,7 @@ TEST_F(CalcDriverTest, DataFileWithAnOutputExtensionIsRefused)
 TEST_F(CalcDriverTest, ListingThatCannotBeOpenedEndsTheRunWithTheSystemsReason)
 {
     crystal();
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
-                  dir.file("gone/test.knr").c_str());
+    AppState.dataFilePath = dir.file("gone/test.knr");
     EXPECT_FALSE(run());
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "Output file open failed\n" + dir.file("gone/test.knd") +

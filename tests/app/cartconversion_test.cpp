@@ -51,8 +51,7 @@ protected:
         if (code == kToolSkipped)
             return false;
         EXPECT_EQ(code, 0);
-        std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
-                      cart.c_str());
+        AppState.cartesianForceFile = cart;
         return true;
     }
     static void spoilfield()
@@ -161,7 +160,7 @@ TEST_F(CartConversion, ShortFileAndSingularFitGiveTheirMessagesAndNoValues)
             setitems(s.pairs, s.count, s.capacity, {{6, 17}});
             s.dMax = 2.0, s.force = 1.0, s.d0 = 1.5; // no C-Cl bond in the structure
         } else {
-            FILE* f = std::fopen(AppState.cartesianForceFile, "w");
+            FILE* f = std::fopen(AppState.cartesianForceFile.c_str(), "w");
             ASSERT_NE(f, nullptr);
             std::fputs("1.0 2.0 3.0\n", f);
             std::fclose(f);
@@ -181,12 +180,12 @@ TEST_F(CartConversion, WarnsWithoutPrimaryForcesOrWithoutAFile)
 {
     coupledchain();
     AppState.dataModified = 0;
-    AppState.cartesianForceFile[0] = '\0';
+    AppState.cartesianForceFile.clear();
     EXPECT_FALSE(cartesiantointernal(listing));
     EXPECT_TRUE(messages.Saw("No Cartesian force file listed - cannot do conversion\nBrowse for "
                              "file with Set File button"));
     freetestdataset();
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "x.cart");
+    AppState.cartesianForceFile = "x.cart";
     EXPECT_FALSE(cartesiantointernal(listing));
     EXPECT_TRUE(messages.Saw("No primary forces (bonds and angles) - cannot do conversion"));
     EXPECT_TRUE(listing.empty());

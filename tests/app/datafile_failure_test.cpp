@@ -56,9 +56,9 @@ protected:
     // The data set, its names and the version are those of the previous file.
     void expectunchanged()
     {
-        EXPECT_STREQ(AppState.dataFilePath, beforePath.c_str());
-        EXPECT_STREQ(AppState.dataFileName, "every_kind.knr");
-        EXPECT_STREQ(AppState.cartesianForceFile, "forces/molecule.car");
+        EXPECT_EQ(AppState.dataFilePath, beforePath);
+        EXPECT_EQ(AppState.dataFileName, "every_kind.knr");
+        EXPECT_EQ(AppState.cartesianForceFile, "forces/molecule.car");
         EXPECT_EQ(fileVersion, versionBefore);
         const size_t messages = rec.log.size();
         EXPECT_EQ(written("after.knr"), before);
@@ -138,7 +138,8 @@ TEST_F(DataFileFailureTest, WholeFileProblemsKeepThePreviousDataSet)
     std::string cut = everything.substr(0, everything.rfind("THRM"));
     const Case cases[] = {
         {"empty file", "", "File read error: "},
-        {"no version line", "title\nFLG1 0 1\nTHRM 1 0 5 5\n", "Not a valid .KNR file"},
+        {"no version line", "title\nFLG1 0 1\nTHRM 1 0 5 5\n",
+         dir.file("bad.knr") + " is not a KELNARO data file: it has no VERS line."},
         {"current version without its last line", std::string(kHead), "Incomplete .KNR file"},
         {"everything read, then the end is missing", cut, "Incomplete .KNR file"},
         {"everything read, then a bad last line", cut + "FCUR 9 1\n", "File read error: "},
@@ -169,8 +170,8 @@ TEST_F(DataFileFailureTest, SuccessfulOpenMakesTheFileCurrent)
     AppState.resultsPresent = 1;
     const std::string path = dir.write("next.knr", std::string(kHead) + kTail);
     ASSERT_EQ(opendatafileat(path), 1) << rec.Texts();
-    EXPECT_STREQ(AppState.dataFilePath, path.c_str());
-    EXPECT_STREQ(AppState.dataFileName, "next.knr");
+    EXPECT_EQ(AppState.dataFilePath, path);
+    EXPECT_EQ(AppState.dataFileName, "next.knr");
     EXPECT_EQ(AppState.lastDirectory, dir.path());
     EXPECT_EQ(AppState.dataDirectory, dir.path());
     EXPECT_EQ(AppState.dataModified, 0);
@@ -180,7 +181,7 @@ TEST_F(DataFileFailureTest, SuccessfulOpenMakesTheFileCurrent)
     EXPECT_EQ(ModelData.autoBondCount, 0);
     EXPECT_EQ(ModelData.obsSpecYCount[0][2][0], 0);
     EXPECT_EQ(ModelData.obsSpecSource[0][2][0], "No data");
-    EXPECT_STREQ(AppState.cartesianForceFile, "");
+    EXPECT_EQ(AppState.cartesianForceFile, "");
 }
 
 namespace {
@@ -212,7 +213,7 @@ TEST_F(DataFileFailureTest, OpenAsksThroughTheChooser)
     chooserAnswer = true;
     chooserPath = dir.write("chosen.knr", std::string(kHead) + kTail);
     EXPECT_EQ(opendatafile(), 1) << rec.Texts();
-    EXPECT_STREQ(AppState.dataFileName, "chosen.knr");
+    EXPECT_EQ(AppState.dataFileName, "chosen.knr");
     fileChooserHook = nullptr;
     EXPECT_EQ(opendatafile(), 0);
     fileChooserHook = saved;
@@ -350,6 +351,32 @@ TEST_F(DataFileTest, SaveOffersToDropUnusedAtomTypes)
     text = written();
     EXPECT_EQ(text.find("ATTY 2"), std::string::npos);
     EXPECT_EQ(ModelData.atomTypeCount, 1);
+}
+
+TEST_F(DataFileFailureTest, AStructureFileOpenedAsDataFileIsNamedAndSentToImport)
+{
+    // Files of the import corpus: a small-molecule CIF (no line a data file knows), an mmCIF
+    // whose atom_site loop starts with ATOM, and a PDB file whose first line is a title.
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"cif/quartz.cif", "it has no VERS line"},
+        {"cif/mmcif_unit.cif", "line 46 is not a data-file line ("},
+        {"pdb/v2.pdb", "line 2 is not a data-file line ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        rec.log.clear();
+        const std::string path = std::string(KELNARO_TEST_DATA_DIR) + "/import/" + c.file;
+        EXPECT_EQ(opendatafileat(path), 0);
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        const std::string& text = rec.log[0].text;
+        EXPECT_EQ(text.rfind(path + " is not a KELNARO data file: " + c.why, 0), 0u) << text;
+        EXPECT_NE(text.find("read with File > Import File."), std::string::npos) << text;
+        EXPECT_EQ(rec.log[0].caption, "Error");
+        expectunchanged();
+    }
 }
 
 TEST_F(DataFileFailureTest, EmptyBinaryAndUnreadableFilesSayWhatTheyAre)

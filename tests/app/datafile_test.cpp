@@ -94,7 +94,7 @@ TEST_F(DataFileTest, FixtureValuesReachTheirFields)
     EXPECT_GE(fileVersion, kVersion905);
     EXPECT_EQ(m.listingDestination, 1);
     EXPECT_EQ(m.cartForceMode, 1);
-    EXPECT_STREQ(AppState.cartesianForceFile, "forces/molecule.car");
+    EXPECT_EQ(AppState.cartesianForceFile, "forces/molecule.car");
     EXPECT_EQ(m.cartForceFactor, 0.95);
     EXPECT_EQ(m.listingFlags[1], 1);
     EXPECT_EQ(m.listingFlags[10], 1);

@@ -298,8 +298,7 @@ TEST_P(ScaleFactor, FindsTheFactorOfAScaledCartesianMatrix)
     for (int32_t i = 0; i < n * (n + 1) / 2; ++i)
         std::fprintf(f, " %.17g", m.cartFMatrix[i] / 1.21);
     std::fclose(f);
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
-                  path.c_str());
+    AppState.cartesianForceFile = path;
     if (!c.matched)
         for (SpeciesRecord& s : m.species)
             for (int32_t k = 0; k < s.obsCount[0]; ++k)

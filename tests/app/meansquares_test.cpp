@@ -73,7 +73,7 @@ TEST_F(MeanSquares, DiatomicChangeIsTheClosedFormAtTwoTemperatures)
     }
     const std::string text = readfile(mnsq);
     EXPECT_EQ(mnsq, dir.file("MNSQ.KND"));
-    EXPECT_NE(text.find("\nFile: " + std::string(AppState.dataFilePath) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFile: " + AppState.dataFilePath + "\n"), std::string::npos);
     EXPECT_NE(text.find(" Mean-square distance changes per atom by group at  3000.0 K\n\n"),
               std::string::npos)
         << text;

@@ -101,8 +101,7 @@ protected:
         for (int i = 0; i < 45; ++i)
             std::fprintf(f, " %e", i == 0 ? first : 0.0);
         std::fclose(f);
-        std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
-                      path.c_str());
+        AppState.cartesianForceFile = path;
         ModelData.cartForceMode = 1;
         ModelData.cartForceFactor = 1.0;
     }
@@ -167,7 +166,7 @@ TEST_F(SolveModes, UnreadableForceFileStopsBeforeAnyPass)
 {
     steps();
     forcefile(1.0);
-    std::remove(AppState.cartesianForceFile);
+    std::remove(AppState.cartesianForceFile.c_str());
     EXPECT_FALSE(solvemodes());
     EXPECT_TRUE(messages.Saw("File open failed")) << messages.Texts();
     EXPECT_EQ(seen.passes.size(), 0u);

@@ -274,7 +274,7 @@ TEST_F(StartUp, FirstStartGivesTheListedValues)
         SCOPED_TRACE(v.name);
         EXPECT_DOUBLE_EQ(v.actual, v.expected);
     }
-    EXPECT_STREQ(AppState.cartesianForceFile, "Untitled");
+    EXPECT_EQ(AppState.cartesianForceFile, "Untitled");
     EXPECT_STREQ(AppState.plotterPort, "LPT1");
     EXPECT_STREQ(AppState.plotUnitNames[0], "");
     EXPECT_STREQ(AppState.plotUnitNames[1], "in.");

@@ -7,11 +7,14 @@
 
 #include "auto/autoeditor_row.h"
 #include "manual/editor_testbase.h"
+#include "support/ui/fieldwidth.h"
 #include "support/ui/waitfor.h"
 
 #include <wx/choice.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -311,6 +314,68 @@ TEST_F(AutoEditors, ScreenshotsOfBothEditors)
             d.Screenshot(shots[i]);
             d.Press(wxID_CANCEL);
         });
+}
+
+// The reals show whole as the fields show them (signed, six significant digits), the atom
+// types up to the number fields' bound of 65535 with their sign (a negative type stands for
+// every type of an element).
+TEST_F(AutoEditors, NumberFieldsHoldTheirLongestValues)
+{
+    const std::vector<LongestValue> bondFields{{kForce, "-0.123456"}, {8750, "-0.123456"},
+                                               {8751, "-0.123456"},   {8752, "-0.123456"},
+                                               {kAtom1, "-65535"},    {kAtom1 + 1, "-65535"}};
+    const std::vector<LongestValue> angleFields{{kForce, "-0.123456"},   {8913, "-0.123456"},
+                                                {8914, "-0.123456"},     {8915, "-0.123456"},
+                                                {8916, "-0.123456"},     {kCentre, "-65535"},
+                                                {kCentre + 1, "-65535"}, {kCentre + 2, "-65535"}};
+    const std::vector<LongestValue>* fields[] = {&bondFields, &angleFields};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kEditors[i]->name);
+        run(*kEditors[i], [&](DialogDriver& d) {
+            expectfieldsholdlongest(d, *fields[i], std::string(kEditors[i]->name) + "_longest");
+            d.Press(wxID_CANCEL);
+        });
+    }
+}
+
+// OK refuses a value the calculation cannot use, names the field and its allowed range, and
+// leaves the dialog open; the record is stored only once the value is mended.
+TEST_F(AutoEditors, OkRefusesImpossibleValuesNamingTheFieldAndItsRange)
+{
+    struct Case {
+        const Editor* editor;
+        std::vector<std::pair<int, const char*>> typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&kBonds, {{kForce, "1e300"}}, "bond no. 1 - Force: 1e+300 is outside the allowed range"},
+        {&kBonds, {{kForce, "abc"}}, "abc"},
+        {&kBonds,
+         {{8751, "1.5"}, {8752, "1.4"}},
+         "bond no. 1 - DMin 1.5 is above DMax 1.4"},
+        {&kAngles,
+         {{8915, "120"}, {8916, "100"}},
+         "angle no. 1 - AngMin 120 is above AngMax 100"},
+        {&kAngles, {{8916, "200"}}, "AngMax: 200 is outside the allowed range 0 to 180"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.log.clear();
+        EXPECT_TRUE(run(*c.editor, [&](DialogDriver& d) {
+            for (const auto& [id, text] : c.typed)
+                d.SetText(id, text);
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_TRUE(messages.Saw(c.message)) << messages.Texts();
+            d.SetText(kForce, "1.5");
+            for (const auto& [id, text] : c.typed)
+                if (id != kForce)
+                    d.SetText(id, "0");
+            EXPECT_TRUE(d.Press(wxID_OK));
+        }));
+        ASSERT_EQ(*c.editor->count, 1);
+        EXPECT_EQ(c.editor == &kBonds ? autoBonds[0].force : autoAngles[0].force, 1.5);
+        ModelData.autoBondCount = ModelData.autoAngleCount = 0;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/ureybradley.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -358,6 +359,73 @@ TEST_F(UbDialogs, UneditedValuesKeepEveryDigitAndAskNothing)
     EXPECT_EQ(ubBonds[0].d0, 1.23456789);
     EXPECT_EQ(ubBonds[0].f, 0.1234567891);
     EXPECT_EQ(ubBonds[0].dMax, 3.00000049);
+}
+
+// Both editors show their longest values whole: reals as the fields show them (signed, six
+// significant digits), atom types up to 65535 with their sign, the exponent up to 12 and the
+// coordination number up to 8.
+TEST_F(UbDialogs, EditorFieldsHoldTheirLongestValues)
+{
+    auto bondeditor = [](Validialog&, DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kUbcoFId, "-0.123456"},
+                                 {kUbcoFPrimeId, "-0.123456"},
+                                 {kUbcoType1Id, "-65535"},
+                                 {kUbcoType2Id, "-65535"},
+                                 {kUbcoMinId, "-0.123456"},
+                                 {kUbcoMaxId, "-0.123456"},
+                                 {kUbcoD0Id, "-0.123456"},
+                                 {kUbcoExponentId, "12"}},
+                                "ubbond_longest");
+        d.Press(kCancelId);
+    };
+    auto polyeditor = [](Validialog&, DialogDriver& d) {
+        std::vector<LongestValue> fields{{kUbpolyCnId, "8"},
+                                         {kUbpolyKappaId, "-0.123456"},
+                                         {kUbpolyDMaxId, "-0.123456"},
+                                         {kUbpolyCentralId, "-65535"}};
+        for (int j = 0; j < kUbEditedLigands; ++j)
+            fields.push_back({kUbpolyFirstLigandId + j, "-65535"});
+        expectfieldsholdlongest(d, fields, "ubpoly_longest");
+        d.Press(kCancelId);
+    };
+    wxTEST_DIALOG(runureybradley(nullptr),
+                  wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
+                      d.Press(kUbAddBondId);
+                      d.Press(kUbAddPolyhedronId);
+                      d.Press(kCancelId);
+                  })),
+                  wxExpectModal<Validialog>(bondeditor), wxExpectModal<Validialog>(polyeditor));
+}
+
+// OK in either editor refuses a value outside its range, naming the field and the range, and
+// stays open: a polyhedron of 99 ligands where 8 can be edited, a bond window upside down.
+TEST_F(UbDialogs, EditorsRefuseImpossibleValuesAtOk)
+{
+    auto bondeditor = [&](Validialog&, DialogDriver& d) {
+        d.SetText(kUbcoMinId, "3");
+        d.SetText(kUbcoMaxId, "2");
+        EXPECT_FALSE(d.Press(kOkId));
+        EXPECT_TRUE(messages.Saw("Minimum distance 3 is above Maximum distance 2"))
+            << messages.Texts();
+        d.Press(kCancelId);
+    };
+    auto polyeditor = [&](Validialog&, DialogDriver& d) {
+        d.SetText(kUbpolyCnId, "99");
+        EXPECT_FALSE(d.Press(kOkId));
+        EXPECT_TRUE(messages.Saw("Coordination number: 99 is outside the allowed range 1 to 8"))
+            << messages.Texts();
+        d.Press(kCancelId);
+    };
+    wxTEST_DIALOG(runureybradley(nullptr),
+                  wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
+                      d.Press(kUbAddBondId);
+                      d.Press(kUbAddPolyhedronId);
+                      d.Press(kCancelId);
+                  })),
+                  wxExpectModal<Validialog>(bondeditor), wxExpectModal<Validialog>(polyeditor));
+    EXPECT_EQ(ModelData.ubPolyhedronCount, 0);
+    EXPECT_EQ(ModelData.ubBondCount, 0);
 }
 
 } // namespace

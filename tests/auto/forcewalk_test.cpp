@@ -41,7 +41,10 @@ TEST_F(ForceWalk, RunsTheTauPsiAndInteractionEditorsOverTheStartUpWindow)
     wxTEST_DIALOG(DoNewDataSet(), editor("Tau Angle Specifications", wxID_OK),
                   editor("Psi Angle Specifications", wxID_CANCEL),
                   editor("Automatic Interaction Specifications", wxID_OK),
-                  editor("Manual Interaction Specifications", wxID_OK));
+                  editor("Manual Interaction Specifications", wxID_OK, [](DialogDriver& d) {
+                      d.SetText(8940, "1"); // a fresh pair holds coordinates 0, which OK refuses
+                      d.SetText(8941, "2");
+                  }));
     EXPECT_EQ(shown,
               (std::vector<std::string>{"Tau Angle Specifications", "Psi Angle Specifications",
                                         "Automatic Interaction Specifications",

@@ -6,6 +6,7 @@
 #include "mainwin/lifecycle.h"
 #include "mainwin/startupfixture.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,15 +44,20 @@ protected:
     }
 
     // The expectation of the next force editor of New: the one titled so, over the start-up
-    // window; its title goes into shown, then the button is pressed.
-    wxExpectModal<Validialog> editor(const char* title, int button)
+    // window; its title goes into shown, the user's typing (if any) is done, then the button is
+    // pressed.
+    wxExpectModal<Validialog> editor(const char* title, int button,
+                                     std::function<void(DialogDriver&)> typing = {})
     {
-        return wxExpectModal<Validialog>([this, title, button](Validialog& dlg, DialogDriver& d) {
-            shown.push_back(std::string(dlg.GetTitle().utf8_str()));
-            EXPECT_EQ(dlg.GetTitle(), title);
-            EXPECT_EQ(dlg.GetParent(), start_);
-            d.Press(button);
-        });
+        return wxExpectModal<Validialog>(
+            [this, title, button, typing](Validialog& dlg, DialogDriver& d) {
+                shown.push_back(std::string(dlg.GetTitle().utf8_str()));
+                EXPECT_EQ(dlg.GetTitle(), title);
+                EXPECT_EQ(dlg.GetParent(), start_);
+                if (typing)
+                    typing(d);
+                d.Press(button);
+            });
     }
 
     std::vector<std::string> shown; // the titles of the editors met, in order

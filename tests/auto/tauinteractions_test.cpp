@@ -72,6 +72,18 @@ const Editor kInterManual = {"manual interactions",
                              " 0 total",
                              {0, 0}};
 const Editor* const kEditors[] = {&kTau, &kPsi, &kInterAuto, &kInterManual};
+constexpr int kCoor1 = 8940, kCoor2 = 8941;
+
+// Makes the selected item one that OK takes: a manual interaction's fresh pair holds
+// coordinates 0, which are none; the atom types and Fcon 0 of the automatic kinds match nothing
+// and are taken as they are.
+void typevaliditem(DialogDriver& d, const Editor* e)
+{
+    if (e != &kInterManual)
+        return;
+    d.SetText(kCoor1, "1");
+    d.SetText(kCoor2, "2");
+}
 
 // The Fcon column of a list line.
 long fconcolumn(const wxString& line)
@@ -232,6 +244,7 @@ TEST_F(TauInteractionEditors, DeletingTheOnlyRecordLeavesAnEmptyEditorThatNewRes
             d.Press(kNewSpec);
             EXPECT_EQ(listline(d, kSpecList, 0), e->freshLine);
             EXPECT_EQ(listline(d, kGroupList, 0), e->freshItem);
+            typevaliditem(d, e);
             d.Press(wxID_OK);
         }));
         EXPECT_EQ(*e->count, 1);
@@ -365,10 +378,14 @@ int pairsinfirstmanual(const std::string& section)
 TEST_F(TauInteractionEditors, TheHundredAndFirstPairIsRefused)
 {
     EXPECT_TRUE(run(kInterManual, [&](DialogDriver& d) {
-        for (int k = 2; k <= 100; ++k)
-            d.Press(kNewGroup);
-        d.SetText(8940, "7");
-        d.SetText(8941, "8");
+        for (int k = 1; k <= 100; ++k) {
+            if (k > 1)
+                d.Press(kNewGroup);
+            d.SetText(kCoor1, std::to_string(k));
+            d.SetText(kCoor2, std::to_string(k + 1));
+        }
+        d.SetText(kCoor1, "7");
+        d.SetText(kCoor2, "8");
         EXPECT_FALSE(messages.Saw("Limit reached for pairs of a manual interaction: 100"));
         d.Press(kNewGroup);
         EXPECT_TRUE(messages.Saw("Limit reached for pairs of a manual interaction: 100"));
@@ -387,15 +404,17 @@ TEST_F(TauInteractionEditors, ARecordReadWithoutPairsKeepsNothingTypedUntilNewPa
     ASSERT_EQ(manInteractions[0].count, 0);
     EXPECT_TRUE(run(kInterManual, [](DialogDriver& d) {
         EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), 0u);
-        d.SetText(8940, "5");
+        d.SetText(kCoor1, "5");
         EXPECT_EQ(manInteractions[0].count, 0);
         d.Press(kNewGroup);
-        d.SetText(8940, "5");
+        d.SetText(kCoor1, "5");
         EXPECT_EQ(listline(d, kGroupList, 0), "  1    5   0");
+        d.SetText(kCoor2, "6"); // coordinate 0 is none: OK takes the pair once both are given
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(manInteractions[0].count, 1);
     EXPECT_EQ(manInteractions[0].pairs[0][0], 5);
+    EXPECT_EQ(manInteractions[0].pairs[0][1], 6);
 }
 
 TEST_F(TauInteractionEditors, ForceSectionUnchangedAfterCancelOrUneditedOk)
@@ -460,6 +479,29 @@ TEST_F(TauInteractionEditors, ScreenshotsOfTheFourEditors)
             d.Screenshot(shots[i]);
             d.Press(wxID_CANCEL);
         });
+}
+
+// A manual interaction couples two coordinates the last calculation located: coordinate 99
+// where it located 8, or 0, is refused at OK with the field and its range.
+TEST_F(TauInteractionEditors, OkRefusesACoordinateOutsideTheLocatedOnes)
+{
+    const int32_t keptLast = ModelData.lastPsiCoord;
+    AppState.resultsPresent = 1; // put back by the fixture's program-state snapshot
+    ModelData.lastPsiCoord = 8;
+    for (const char* coordinate : {"99", "0"}) {
+        SCOPED_TRACE(coordinate);
+        messages.log.clear();
+        EXPECT_FALSE(run(kInterManual, [&](DialogDriver& d) {
+            d.SetText(kCoor1, coordinate);
+            d.SetText(kCoor2, "3");
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_TRUE(messages.Saw(std::string("Coor1: ") + coordinate +
+                                     " is outside the allowed range 1 to 8"))
+                << messages.Texts();
+            d.Press(wxID_CANCEL);
+        }));
+    }
+    ModelData.lastPsiCoord = keptLast;
 }
 
 } // namespace

@@ -82,12 +82,12 @@ TEST(AppDefaults, EverythingElseStartsEmpty)
     EXPECT_ZERO(defaultFont);
     EXPECT_ZERO(textFont);
     EXPECT_ZERO(scanValues);
-    EXPECT_ZERO(dataFilePath);
+    EXPECT_TRUE(s.dataFilePath.empty());
     EXPECT_TRUE(s.startDirectory.empty());
     EXPECT_TRUE(s.dataDirectory.empty());
-    EXPECT_ZERO(dataFileName);
-    EXPECT_ZERO(importScratchPath);
-    EXPECT_ZERO(cartesianForceFile);
+    EXPECT_TRUE(s.dataFileName.empty());
+    EXPECT_TRUE(s.importScratchPath.empty());
+    EXPECT_TRUE(s.cartesianForceFile.empty());
     EXPECT_ZERO(epsTitle);
     EXPECT_ZERO(dataModified);
     // Window geometry, toolkit fonts, page and layout.
@@ -114,7 +114,7 @@ TEST(AppDefaults, EverythingElseStartsEmpty)
     EXPECT_ZERO(dataSetCount);
     EXPECT_ZERO(importSymmetrySource);
     EXPECT_ZERO(importTypeSource);
-    EXPECT_ZERO(importFilePath);
+    EXPECT_TRUE(s.importFilePath.empty());
     EXPECT_ZERO(dataSetNames);
     // Printing and graphics output.
     EXPECT_ZERO(printerResIndex);

@@ -109,6 +109,7 @@ struct Image {
     std::vector<std::string> sources;
     Bytes companions;
     Bytes program;
+    std::vector<std::string> paths; // the data file's path and name, the Cartesian force file
     std::vector<Bytes> arrays;
 };
 
@@ -134,9 +135,9 @@ Image image()
     for (const Bytes& b :
          {rawimage(nrvsParams), rawimage(nrvsOrientations), rawimage(meanSquareParams)})
         im.companions.insert(im.companions.end(), b.begin(), b.end());
-    for (const Bytes& b : {rawimage(AppState.dataFilePath), rawimage(AppState.dataFileName),
-                           rawimage(AppState.cartesianForceFile), rawimage(AppState.dataModified),
-                           rawimage(AppState.resultsPresent), rawimage(AppState.dataState)})
+    im.paths = {AppState.dataFilePath, AppState.dataFileName, AppState.cartesianForceFile};
+    for (const Bytes& b : {rawimage(AppState.dataModified), rawimage(AppState.resultsPresent),
+                           rawimage(AppState.dataState)})
         im.program.insert(im.program.end(), b.begin(), b.end());
     return im;
 }
@@ -158,6 +159,7 @@ void expectsame(const Image& before, const Image& after)
     EXPECT_EQ(before.sources, after.sources);
     EXPECT_EQ(firstdifference(before.companions, after.companions), -1) << "companion blocks";
     EXPECT_EQ(firstdifference(before.program, after.program), -1) << "AppState fields";
+    EXPECT_EQ(before.paths, after.paths);
     const auto& arrays = snapshottable().arrays;
     ASSERT_EQ(before.arrays.size(), after.arrays.size());
     for (size_t i = 0; i < arrays.size(); ++i)
@@ -175,9 +177,9 @@ void firstblocks()
     pattern(&nrvsParams, sizeof nrvsParams, 3);
     pattern(&nrvsOrientations, sizeof nrvsOrientations, 4);
     pattern(&meanSquareParams, sizeof meanSquareParams, 5);
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/d/before.knr");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "before.knr");
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "b.car");
+    AppState.dataFilePath = "/d/before.knr";
+    AppState.dataFileName = "before.knr";
+    AppState.cartesianForceFile = "b.car";
     AppState.dataModified = 0;
     AppState.resultsPresent = 1;
     AppState.dataState = 2;
@@ -195,9 +197,9 @@ void changeblocks()
     pattern(&nrvsParams, sizeof nrvsParams, 13);
     pattern(&nrvsOrientations, sizeof nrvsOrientations, 14);
     pattern(&meanSquareParams, sizeof meanSquareParams, 15);
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", "");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "dummy.knr");
-    AppState.cartesianForceFile[0] = '\0';
+    AppState.dataFilePath.clear();
+    AppState.dataFileName = "dummy.knr";
+    AppState.cartesianForceFile.clear();
     AppState.dataModified = 1;
     AppState.resultsPresent = 0;
     AppState.dataState = 1;

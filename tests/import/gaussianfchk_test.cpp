@@ -81,7 +81,7 @@ TEST_F(GaussianFchk, WaterGivesLabelsAngstromAndTheForceFileOfTheReference)
     EXPECT_EQ(ModelData.symOption, 5);
     const std::string car = dir.file("water.car");
     EXPECT_EQ(readfile(car), expected);
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), car);
+    EXPECT_EQ(AppState.cartesianForceFile, car);
     EXPECT_EQ(ModelData.cartForceMode, 2);
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
     EXPECT_EQ(ModelData.cartCoordCount, 9);
@@ -141,7 +141,7 @@ TEST_F(GaussianFchk, TitleKeepsSeventyFiveCharactersAndLabelsAnyCase)
     EXPECT_STREQ(inputAtoms[0].label, "O");
     // Without a force section no force file is named.
     EXPECT_EQ(ModelData.cartForceMode, 0);
-    EXPECT_STREQ(AppState.cartesianForceFile, "");
+    EXPECT_EQ(AppState.cartesianForceFile, "");
     EXPECT_TRUE(readfile(dir.file("t.car")).empty());
 }
 
@@ -152,9 +152,9 @@ TEST_F(GaussianFchk, SavedDataFileNamesTheForceFileAndKeepsTheMode)
     const std::string knr = dir.file("water.knr");
     ASSERT_EQ(writedatafile(knr.c_str()), 1) << rec.Texts();
     freetestdataset();
-    AppState.cartesianForceFile[0] = '\0';
+    AppState.cartesianForceFile.clear();
     ASSERT_EQ(readdatafile(knr.c_str()), 1) << rec.Texts();
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), dir.file("water.car"));
+    EXPECT_EQ(AppState.cartesianForceFile, dir.file("water.car"));
     EXPECT_EQ(ModelData.cartForceMode, 2);
 }
 

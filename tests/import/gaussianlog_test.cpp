@@ -83,7 +83,7 @@ TEST_F(GaussianLog, WaterTakesTheStandardTableForcesAndModes)
     ASSERT_EQ(lines.size(), 8u) << written;
     EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ' '), 6);
     EXPECT_EQ(std::count(lines[7].begin(), lines[7].end(), ' '), 3);
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), dir.file("water.car"));
+    EXPECT_EQ(AppState.cartesianForceFile, dir.file("water.car"));
     EXPECT_EQ(ModelData.cartForceMode, 2);
     EXPECT_EQ(ModelData.primaryAtomCount, 3);
     EXPECT_EQ(ModelData.cartCoordCount, 9);
@@ -91,7 +91,7 @@ TEST_F(GaussianLog, WaterTakesTheStandardTableForcesAndModes)
     EXPECT_EQ(mdscheck("water.log", 3), "ok 3\n");
     EXPECT_EQ(AppState.scratchFile, nullptr);
     EXPECT_EQ(AppState.importScratchOpen, 0);
-    EXPECT_EQ(std::string(AppState.importScratchPath), dir.file("water.mds"));
+    EXPECT_EQ(AppState.importScratchPath, dir.file("water.mds"));
 }
 
 TEST_F(GaussianLog, ModeVariantsGiveTheirRecords)
@@ -142,7 +142,7 @@ TEST_F(GaussianLog, OptimisationTakesTheLastStandardTableAndWarnsOfNoForces)
     EXPECT_EQ(rec.log[0].text, path + ": End of file or read error");
     EXPECT_EQ(rec.log[1].text, "Cartesian forces not found");
     EXPECT_EQ(ModelData.cartForceMode, 0);
-    EXPECT_STREQ(AppState.cartesianForceFile, "");
+    EXPECT_EQ(AppState.cartesianForceFile, "");
     EXPECT_TRUE(readfile(dir.file("opt.car")).empty());
     EXPECT_TRUE(readfile(dir.file("opt.mds")).empty());
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -106,21 +108,30 @@ TEST_F(ImportFlow, FileQuestionNamesTheFormatAndFiltersOnItsExtension)
                   std::string("Import ") + AppState.importFormatNames[c.code] + " File");
         EXPECT_EQ(FakeChooser::kind, std::string(AppState.importFormatNames[c.code]) + " files");
         EXPECT_EQ(FakeChooser::extension, c.filter);
-        EXPECT_STREQ(AppState.importFilePath, path.c_str());
+        EXPECT_EQ(AppState.importFilePath, path);
     }
 }
 
-TEST_F(ImportFlow, LongPathsAndUnopenableFilesAreRefused)
+TEST_F(ImportFlow, LongPathsAreKeptWholeAndUnopenableFilesRefused)
 {
+    // A file 400 characters deep (Linux paths reach 4096): opened, and its path kept whole.
     setimportformat(0);
-    std::strcpy(AppState.importFilePath, "/kept");
-    FakeChooser::path = "/" + std::string(255, 'a');
-    EXPECT_EQ(openimportfile(true), nullptr);
-    EXPECT_TRUE(rec.Saw("File name too long: "));
-    EXPECT_STREQ(AppState.importFilePath, "/kept");
+    std::string folder = dir.path();
+    while (folder.size() < 400)
+        folder += "/" + std::string(100, 'a');
+    std::filesystem::create_directories(folder);
+    const std::string deep = folder + "/atoms.inp";
+    {
+        std::ofstream(deep) << "C1 0 0 0\n";
+    }
+    FakeChooser::path = deep;
+    FILE* f = openimportfile(true);
+    ASSERT_NE(f, nullptr) << rec.Texts();
+    std::fclose(f);
+    EXPECT_EQ(AppState.importFilePath, deep);
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
 
-    rec.log.clear();
-    FakeChooser::path = "/" + std::string(254, 'a'); // 255 characters fit
+    FakeChooser::path = "/" + std::string(300, 'a'); // no such file
     EXPECT_EQ(openimportfile(true), nullptr);
     ASSERT_EQ(rec.log.size(), 1u);
     EXPECT_EQ(rec.log[0].text, "File open failed");

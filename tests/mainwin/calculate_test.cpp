@@ -64,8 +64,8 @@ protected:
     {
         data = dir.file("mno2.knr");
         std::filesystem::copy_file(std::string(KELNARO_TEST_DATA_DIR "/calc/") + fixture, data);
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", data.c_str());
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "mno2.knr");
+        AppState.dataFilePath = data;
+        AppState.dataFileName = "mno2.knr";
         ASSERT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
     }
     std::string outputtext() const
@@ -201,7 +201,7 @@ TEST_F(CalculateCommand, WithoutPrimaryForcesRunsSymmetryOnlyAndPutsTheSettingsB
 TEST_F(CalculateCommand, NewDataSetIsSavedFirstAndCancelStopsCalculate)
 {
     open("mno2.knr");
-    AppState.dataFilePath[0] = '\0';
+    AppState.dataFilePath.clear();
     show();
     wxTEST_DIALOG(click(kPanelCalculate), ExpectFileDialog("", wxID_CANCEL));
     EXPECT_FALSE(mainFrame->outputOpen);

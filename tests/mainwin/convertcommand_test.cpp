@@ -22,7 +22,7 @@ TEST_F(ConvertCommand, WarnsWithoutForcesOrWithoutAFile)
         SCOPED_TRACE(c.name);
         messages.log.clear();
         ModelData.manBondCount = c.withBond ? 1 : 0;
-        AppState.cartesianForceFile[0] = '\0';
+        AppState.cartesianForceFile.clear();
         menu(kMenuConvertCartesian);
         ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
         EXPECT_EQ(messages.log[0].text, c.warning);

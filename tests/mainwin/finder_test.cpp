@@ -86,7 +86,7 @@ TEST_F(FinderDocuments, DataFileAsksOnlyWhenResultsWouldBeReplaced)
             EXPECT_EQ(messages.log[next].caption, "Error");
         }
         EXPECT_EQ(AppState.dataState, c.dataState);
-        EXPECT_STREQ(AppState.dataFilePath, "");
+        EXPECT_EQ(AppState.dataFilePath, "");
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(FinderDocuments, EndingsAreComparedWithoutRegardToCase)
         const size_t before = textwindows().size();
         OpenFinderFile(files.write(c.name, "x\n"));
         EXPECT_EQ(textwindows().size(), before + (c.text ? 1 : 0));
-        EXPECT_EQ(messages.Saw("Not a valid .KNR file"), c.data) << messages.Texts();
+        EXPECT_EQ(messages.Saw("is not a KELNARO data file"), c.data) << messages.Texts();
     }
 }
 

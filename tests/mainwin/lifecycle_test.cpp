@@ -64,8 +64,7 @@ bool importSucceeds = true;
 bool fakeimport(int code)
 {
     calls.push_back("import " + std::to_string(code));
-    std::snprintf(AppState.importFilePath, sizeof AppState.importFilePath, "%s",
-                  "/data/cif/quartz.cif");
+    AppState.importFilePath = "/data/cif/quartz.cif";
     std::snprintf(ModelData.title, sizeof ModelData.title, "Quartz");
     addinputatom("Si1", 0.47);
     addinputatom("O1", 0.41);
@@ -99,7 +98,7 @@ TEST_F(Lifecycle, NewStepsThroughItsDialogsAndShowsDummy)
 {
     // An old data set that New replaces without a question: it is not modified.
     std::snprintf(ModelData.title, sizeof ModelData.title, "Old");
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/x/old.knr");
+    AppState.dataFilePath = "/x/old.knr";
     ModelData.refineMode = 2;
     show();
     AppState.resultsPresent = 1;
@@ -121,8 +120,8 @@ TEST_F(Lifecycle, NewStepsThroughItsDialogsAndShowsDummy)
     };
     EXPECT_EQ(questions(), asked) << messages.Texts();
     EXPECT_EQ(title(), "KELNARO [dummy.knr]");
-    EXPECT_STREQ(AppState.dataFileName, "dummy.knr");
-    EXPECT_STREQ(AppState.dataFilePath, "");
+    EXPECT_EQ(AppState.dataFileName, "dummy.knr");
+    EXPECT_EQ(AppState.dataFilePath, "");
     EXPECT_EQ(control<wxStaticText>(kPanelFileName)->GetLabel(), "");
     EXPECT_STREQ(ModelData.title, "Typed in");
     EXPECT_EQ(ModelData.inputAtomCount, 1);
@@ -174,9 +173,9 @@ TEST_F(Lifecycle, CancelInTheInputAtomsDialogBringsBackThePreviousDataSet)
     std::snprintf(ModelData.spaceGroupHM, sizeof ModelData.spaceGroupHM, "P-1");
     ModelData.cell[0] = 5.25;
     ModelData.cartForceMode = 2;
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "f.car");
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/x/old.knr");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "old.knr");
+    AppState.cartesianForceFile = "f.car";
+    AppState.dataFilePath = "/x/old.knr";
+    AppState.dataFileName = "old.knr";
     show();
     AppState.resultsPresent = 1;
     AppState.dataState = 2;
@@ -205,9 +204,9 @@ TEST_F(Lifecycle, CancelInTheInputAtomsDialogBringsBackThePreviousDataSet)
     EXPECT_STREQ(ModelData.spaceGroupHM, "P-1");
     EXPECT_EQ(ModelData.cell[0], 5.25);
     EXPECT_EQ(ModelData.cartForceMode, 2);
-    EXPECT_STREQ(AppState.cartesianForceFile, "f.car");
-    EXPECT_STREQ(AppState.dataFilePath, "/x/old.knr");
-    EXPECT_STREQ(AppState.dataFileName, "old.knr");
+    EXPECT_EQ(AppState.cartesianForceFile, "f.car");
+    EXPECT_EQ(AppState.dataFilePath, "/x/old.knr");
+    EXPECT_EQ(AppState.dataFileName, "old.knr");
     EXPECT_EQ(AppState.dataModified, 0);
     EXPECT_EQ(AppState.resultsPresent, 1);
     EXPECT_EQ(AppState.dataState, 2);
@@ -270,8 +269,8 @@ TEST_F(Lifecycle, NewAsksBeforeDiscardingAnyForceSpecifications)
 TEST_F(Lifecycle, ReplacingAModifiedDataSetAsksTheSaveQuestionFirst)
 {
     const std::string path = dir.file("kept.knr");
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", path.c_str());
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "kept.knr");
+    AppState.dataFilePath = path;
+    AppState.dataFileName = "kept.knr";
     show();
     const struct {
         const char* flow;
@@ -311,8 +310,8 @@ TEST_F(Lifecycle, SuccessfulImportNamesTheDataFileAfterTheImportFile)
     ModelData.cartForceMode = 1;
     DoImportFile(3);
     EXPECT_EQ(calls, std::vector<std::string>{"import 3"});
-    EXPECT_STREQ(AppState.dataFilePath, "/data/cif/quartz.knr");
-    EXPECT_STREQ(AppState.dataFileName, "quartz.knr");
+    EXPECT_EQ(AppState.dataFilePath, "/data/cif/quartz.knr");
+    EXPECT_EQ(AppState.dataFileName, "quartz.knr");
     EXPECT_EQ(AppState.lastDirectory, "/data/cif");
     EXPECT_EQ(title(), "KELNARO [quartz.knr]");
     EXPECT_EQ(control<wxStaticText>(kPanelFileName)->GetLabel(), "/data/cif/quartz.knr");
@@ -331,9 +330,9 @@ TEST_F(Lifecycle, FailedImportLeavesTheDataSetNameAndWindowAsTheyWere)
     addinputatom("N1", 0.1);
     addinputatom("H1", 0.2);
     ModelData.cartForceMode = 2;
-    std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "f.car");
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/x/before.knr");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "before.knr");
+    AppState.cartesianForceFile = "f.car";
+    AppState.dataFilePath = "/x/before.knr";
+    AppState.dataFileName = "before.knr";
     show();
     MainPanel* before = panel();
     importSucceeds = false;
@@ -344,8 +343,8 @@ TEST_F(Lifecycle, FailedImportLeavesTheDataSetNameAndWindowAsTheyWere)
     EXPECT_STREQ(inputAtoms[0].label, "N1");
     EXPECT_STREQ(inputAtoms[1].label, "H1");
     EXPECT_EQ(ModelData.cartForceMode, 2);
-    EXPECT_STREQ(AppState.cartesianForceFile, "f.car");
-    EXPECT_STREQ(AppState.dataFilePath, "/x/before.knr");
+    EXPECT_EQ(AppState.cartesianForceFile, "f.car");
+    EXPECT_EQ(AppState.dataFilePath, "/x/before.knr");
     EXPECT_EQ(title(), "KELNARO [before.knr]");
     EXPECT_EQ(panel(), before);
     EXPECT_EQ(history.GetCount(), 0u);
@@ -366,7 +365,7 @@ TEST_F(Lifecycle, RecentFileThatCannotBeReadStaysInTheList)
 {
     const std::string bad = dir.write("bad.knr", "Title\nATOM 1 C1 1 x y z\n");
     std::snprintf(ModelData.title, sizeof ModelData.title, "Current");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "current.knr");
+    AppState.dataFileName = "current.knr";
     show();
     history.AddFileToHistory(wxString::FromUTF8(bad));
     wxCommandEvent event(wxEVT_MENU, kRecentFileFirstId);
@@ -399,7 +398,7 @@ TEST_F(Lifecycle, HandedOverDataFileAsksTheSaveQuestionWhenModified)
     std::snprintf(ModelData.title, sizeof ModelData.title, "Other");
     ASSERT_EQ(writedatafile(other.c_str()), 1) << messages.Texts();
     std::snprintf(ModelData.title, sizeof ModelData.title, "Edited");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "edited.knr");
+    AppState.dataFileName = "edited.knr";
     AppState.dataFileExtension = ".KNR";
     show();
     AppState.dataModified = 1;

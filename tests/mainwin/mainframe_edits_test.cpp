@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, FirstSaveAsOpensInTheLastDataFolderElseHome)
             history.RemoveFileFromHistory(0);
         if (!c.recentFile.empty())
             history.AddFileToHistory(wxString::FromUTF8(c.recentFile));
-        AppState.dataFilePath[0] = '\0';
+        AppState.dataFilePath.clear();
         if (!mainFrame)
             show();
         wxTEST_DIALOG(menu(kMenuSaveAs),

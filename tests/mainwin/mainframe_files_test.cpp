@@ -46,10 +46,9 @@ protected:
     }
     void setpath(const std::string& path)
     {
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", path.c_str());
+        AppState.dataFilePath = path;
         const size_t at = path.find_last_of('/');
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "%s",
-                      path.substr(at + 1).c_str());
+        AppState.dataFileName = path.substr(at + 1);
     }
     // A data file with this title, written from a fresh data set.
     std::string datafile(const char* name, const char* title)
@@ -89,8 +88,8 @@ TEST_F(FileCommands, SaveOfANewDataSetAsksForAFileNamedAfterIt)
     EXPECT_TRUE(std::filesystem::exists(path)) << messages.Texts();
     EXPECT_EQ(title(), "KELNARO [water.knr]");
     EXPECT_EQ(label8891(), path);
-    EXPECT_STREQ(AppState.dataFilePath, path.c_str());
-    EXPECT_STREQ(AppState.dataFileName, "water.knr");
+    EXPECT_EQ(AppState.dataFilePath, path);
+    EXPECT_EQ(AppState.dataFileName, "water.knr");
     EXPECT_EQ(AppState.lastDirectory, dir.path());
     EXPECT_EQ(AppState.dataDirectory, dir.path());
     EXPECT_EQ(AppState.dataModified, 0);
@@ -117,7 +116,7 @@ TEST_F(FileCommands, CancelledSaveAsChangesNothing)
     AppState.dataModified = 1;
     wxTEST_DIALOG(click(kPanelSaveAs), ExpectFileDialog("", wxID_CANCEL));
     EXPECT_EQ(title(), "KELNARO [dummy.knr]");
-    EXPECT_STREQ(AppState.dataFilePath, "");
+    EXPECT_EQ(AppState.dataFilePath, "");
     EXPECT_EQ(AppState.dataModified, 1);
     EXPECT_EQ(history.GetCount(), 0u);
 }
@@ -140,7 +139,7 @@ TEST_F(FileCommands, FailedSaveSaysWhyAndKeepsTheDataSetModified)
     // Save As into the same folder: the data set keeps its old name as well.
     setpath(dir.file("kept.knr"));
     wxTEST_DIALOG(menu(kMenuSaveAs), ExpectFileDialog(wxString::FromUTF8(path), wxID_OK));
-    EXPECT_STREQ(AppState.dataFileName, "kept.knr");
+    EXPECT_EQ(AppState.dataFileName, "kept.knr");
     EXPECT_EQ(AppState.dataModified, 1);
     EXPECT_EQ(history.GetCount(), 0u);
     chmod(folder.c_str(), 0755);
@@ -324,7 +323,7 @@ TEST_F(FileCommands, OpenReadsADataFileAndTheTitleFollowsIt)
     menu(kRecentFileFirstId + 1);
     EXPECT_EQ(title(), "KELNARO [first.knr]");
     EXPECT_STREQ(ModelData.title, "The first data set");
-    EXPECT_STREQ(AppState.dataFilePath, first.c_str());
+    EXPECT_EQ(AppState.dataFilePath, first);
     EXPECT_EQ(label8891(), first);
     EXPECT_EQ(AppState.dataModified, 1);
     EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(second));
@@ -342,7 +341,7 @@ TEST_F(FileCommands, FailedOpenLeavesTheDataSetNameAndWindowAlone)
     wxTEST_DIALOG(menu(kMenuOpen), ExpectFileDialog(wxString::FromUTF8(bad)));
     EXPECT_FALSE(messages.log.empty());
     EXPECT_EQ(title(), "KELNARO [good.knr]");
-    EXPECT_STREQ(AppState.dataFilePath, good.c_str());
+    EXPECT_EQ(AppState.dataFilePath, good);
     EXPECT_STREQ(ModelData.title, "Good");
     EXPECT_EQ(panel(), before);
     EXPECT_EQ(history.GetCount(), 0u);
@@ -382,7 +381,7 @@ TEST_F(FileCommands, ControlWindowValuesRoundTripThroughTheDataFile)
     ModelData.lsqOrder = 0;
     mainFrame->RebuildWindows(false);
     wxTEST_DIALOG(menu(kMenuOpen), ExpectFileDialog(wxString::FromUTF8(path)));
-    ASSERT_STREQ(AppState.dataFileName, "values.knr") << messages.Texts();
+    ASSERT_EQ(AppState.dataFileName, "values.knr") << messages.Texts();
     // Opening a file always starts in mode "None"; the NRVS group comes back with mode 3.
     EXPECT_EQ(control<wxRadioBox>(kPanelLeastSquares)->GetSelection(), 0);
     EXPECT_TRUE(control<wxCheckBox>(kPanelNrvs)->GetValue());

@@ -55,8 +55,8 @@ protected:
         AppState.mainWindowRect = {40, 40, 840, 720, 0};
         AppState.lastDirectory = dir.path();
         AppState.dataDirectory = dir.path();
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "dummy.knr");
-        AppState.dataFilePath[0] = '\0';
+        AppState.dataFileName = "dummy.knr";
+        AppState.dataFilePath.clear();
         AppState.dataModified = 0;
         AppState.resultsPresent = 0;
         AppState.dataState = 1;

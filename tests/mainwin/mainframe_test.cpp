@@ -364,9 +364,8 @@ TEST_F(MainWindowTest, ScreenshotsOfBothNrvsStates)
     const char* out = std::getenv("KELNARO_SCREENSHOT_DIR");
     ModelData.nrvsEnabled = 0;
     ModelData.refineMode = 1;
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
-                  "/home/user/data/benzene.knr");
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "benzene.knr");
+    AppState.dataFilePath = "/home/user/data/benzene.knr";
+    AppState.dataFileName = "benzene.knr";
     show();
     settleevents();
     if (out) {

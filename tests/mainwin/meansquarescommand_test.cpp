@@ -28,8 +28,8 @@ protected:
         data = dir.file("mno2.knr");
         mnsq = dir.file("MNSQ.KND");
         std::filesystem::copy_file(std::string(KELNARO_TEST_DATA_DIR "/calc/mno2.knr"), data);
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", data.c_str());
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "mno2.knr");
+        AppState.dataFilePath = data;
+        AppState.dataFileName = "mno2.knr";
         ASSERT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
         meanSquareParams = MeanSquareParams{300.0, 5.0, 3.0, 1, 0.0};
     }

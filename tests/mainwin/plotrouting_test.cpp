@@ -62,8 +62,8 @@ protected:
     {
         const std::string data = dir.file("mno2.knr");
         std::filesystem::copy_file(std::string(KELNARO_TEST_DATA_DIR "/calc/mno2.knr"), data);
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", data.c_str());
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "mno2.knr");
+        AppState.dataFilePath = data;
+        AppState.dataFileName = "mno2.knr";
         EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
         atomsWindowMaker = programAtomsMaker;
         spectraWindowMaker = programSpectraMaker;

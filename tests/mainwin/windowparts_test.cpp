@@ -39,6 +39,46 @@ TEST(WindowGeometry, StoredRectanglesAreClampedOnACopy)
     EXPECT_EQ(t.height, 100);
 }
 
+TEST(WindowRect, AWindowNotPlacedYetOpensBesideItsOwnerWithoutCoveringIt)
+{
+    // A 1280 x 1024 screen; the owner at 30, 30, 700 x 600 unless a case says otherwise.
+    const wxRect screen(0, 0, 1280, 1024);
+    const wxRect owner(30, 30, 700, 600);
+    const struct {
+        const char* name;
+        wxRect anchor;
+        wxSize wanted, minimum;
+        int cascade;
+        wxRect expected;
+    } cases[] = {
+        // 1280 - 738 = 542 pixels to the right: 500 fit, at the owner's top.
+        {"right", owner, {500, 400}, {100, 100}, 0, {738, 30, 500, 400}},
+        {"right, third of a cascade", owner, {500, 400}, {100, 100}, 2, {738, 90, 500, 400}},
+        // 600 wide fits neither right (542) nor left (22): below (1024 - 638 = 386) is too
+        // short for 400 too; the right side is the widest and the window shrinks to 542.
+        {"shrunk to the widest side", owner, {600, 400}, {300, 300}, 0, {738, 30, 542, 400}},
+        // An owner at the right edge: the window goes to its left.
+        {"left", {700, 30, 560, 600}, {500, 400}, {100, 100}, 0, {192, 30, 500, 400}},
+        // A wide owner: below it.
+        {"below", {0, 0, 1280, 500}, {500, 400}, {100, 100}, 1, {30, 508, 500, 400}},
+        // A window that must be taller than the screen below allows is kept on the screen.
+        {"kept on the screen", owner, {500, 1000}, {100, 1000}, 0, {738, 24, 500, 1000}},
+        // The minimum wins over the wanted size.
+        {"minimum", owner, {200, 200}, {300, 520}, 0, {738, 30, 300, 520}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxRect r = besiderect(c.anchor, c.wanted, c.minimum, screen, c.cascade);
+        EXPECT_EQ(r, c.expected) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        if (r.width >= c.wanted.x)
+            EXPECT_FALSE(r.Intersects(c.anchor)) << "the owner is covered";
+        EXPECT_TRUE(screen.Contains(r));
+    }
+    EXPECT_TRUE(unplacedrect({30, 30, 500, 400, 0}));
+    EXPECT_TRUE(unplacedrect({10, 10, 500, 400, 3}));
+    EXPECT_FALSE(unplacedrect({31, 30, 500, 400, 0}));
+}
+
 TEST(WindowMenu, SixItemsInOrderAfterWhatIsThere)
 {
     wxMenu menu;

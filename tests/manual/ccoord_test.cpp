@@ -51,8 +51,7 @@ protected:
         m.coordRadiiFactor = 1.3;
         m.coordWindowRect = {60, 60, 500, 400, 0};
         AppState.epsilon = 1e-6;
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
-                      dir.file("salt.knr").c_str());
+        AppState.dataFilePath = dir.file("salt.knr");
         bonds = dir.file("BONDS.KND");
     }
     ~CoordinationTest() override
@@ -396,7 +395,7 @@ TEST_F(CoordinationTest, UnwritableListKeepsInputAtomsOpen)
 {
     rocksalt();
     const std::string missing = dir.file("no-such-folder/salt.knr");
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", missing.c_str());
+    AppState.dataFilePath = missing;
     ASSERT_NE(show(), nullptr);
     EXPECT_FALSE(inputatoms(
         0, [](DialogDriver& d) { EXPECT_TRUE(d.Press(kOkId)); }, false));

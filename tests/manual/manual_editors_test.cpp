@@ -9,6 +9,7 @@
 
 #include "mainwin/commanddialogs.h"
 #include "manual/editor_testbase.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,22 +40,32 @@ struct Editor {
     const char* noun;
     const char* freshLine;
     const char* freshItem;
+    std::vector<int> atomFields;
 };
 
 const Editor kEditors[] = {
     {"bonds", runmanualbonds, &CommandDialogs::manBonds, "Manual Bond Specifications",
      "manbond.htm", &ModelData.manBondCount, 8753, true, "bond",
-     "  1   1.0000  1.0000     1     Y    Y", "   1     0     0"},
+     "  1   1.0000  1.0000     1     Y    Y", "   1     0     0", {8753, 8754}},
     {"angles", runmanualangles, &CommandDialogs::manAngles, "Manual Angle Specifications",
      "manangle.htm", &ModelData.manAngleCount, 8917, true, "angle",
-     "  1    1   1.0000  in plane     1    Y", "   1     0     0    0"},
+     "  1    1   1.0000  in plane     1    Y", "   1     0     0    0", {8917, 8918, 8919}},
     {"tau", runmanualtau, &CommandDialogs::manTau, "Manual Tau (Dihedral) Angle Specifications",
      "mantau.htm", &ModelData.manTauCount, 8753, false, "tau angle", "  1    1   1.0000    1   Y",
-     "  1    0   0   0   0"},
+     "  1    0   0   0   0", {8753, 8754, 8928, 8929}},
     {"psi", runmanualpsi, &CommandDialogs::manPsi, "Manual Psi Angle Specifications", "manpsi.htm",
      &ModelData.manPsiCount, 8753, false, "psi angle", "  1    1   1.0000      N     1    Y",
-     "  1    0   0   0   0"},
+     "  1    0   0   0   0", {8753, 8754, 8928, 8929}},
 };
+
+// Types the atoms 1, 2, 3 (and 4) into the selected group. A fresh group holds atom 0, which
+// is no atom: OK refuses it.
+void typeatoms(DialogDriver& d, const Editor& e)
+{
+    int atom = 0;
+    for (int id : e.atomFields)
+        d.SetText(id, std::to_string(++atom));
+}
 
 class ManualEditors : public EditorTest<Editor> {
 protected:
@@ -104,6 +116,7 @@ TEST_F(ManualEditors, DeleteAsksWithTheKindAndKeepsTheLastItem)
             EXPECT_EQ(messages.beeps, 1);
             d.Press(kNewSpec);
             EXPECT_EQ(listline(d, kSpecList, 0), e.freshLine);
+            typeatoms(d, e);
             d.Press(wxID_OK);
         }));
         EXPECT_EQ(*e.count, 1);
@@ -243,9 +256,10 @@ TEST_F(ManualEditors, UnitsAreKeptOnCancelAndStoredOnOk)
         d.Press(wxID_CANCEL);
     }));
     EXPECT_EQ(ModelData.angleForceUnits, 0);
-    EXPECT_TRUE(run(angles, [](DialogDriver& d) {
+    EXPECT_TRUE(run(angles, [&](DialogDriver& d) {
         EXPECT_EQ(d.Control<wxRadioBox>(kUnits)->GetString(1), "md/A");
         d.Select(kUnits, 1);
+        typeatoms(d, angles);
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(ModelData.angleForceUnits, 1);
@@ -266,6 +280,7 @@ TEST_F(ManualEditors, PsiEditsKeepOneOnlyAndNewOnesStartWithout)
         EXPECT_EQ(listline(d, kSpecList, 0), "  1    1   0.7500      Y     1    Y");
         d.Press(kNewSpec);
         EXPECT_EQ(listline(d, kSpecList, 1), "  2    2   1.0000      N     1    Y");
+        typeatoms(d, kEditors[3]);
         d.Select(kSpecList, 0);
         d.Press(wxID_OK);
     }));
@@ -338,6 +353,7 @@ TEST_F(ManualEditors, AClickWhileTheForceHoldsNoNumberWaitsForTheNextStore)
         d.SetText(kForce, "2");
         EXPECT_EQ(manBonds[0].lsq, 1);
         EXPECT_EQ(manBonds[0].force, 2.0);
+        typeatoms(d, kEditors[0]);
         d.Press(wxID_OK);
     }));
 }
@@ -372,6 +388,52 @@ TEST_F(ManualEditors, OkWithAnAtomThatIsNoWholeNumberKeepsTheDialogOpen)
             d.Press(wxID_CANCEL);
         }));
         EXPECT_EQ(ModelData.manTauCount, 0);
+    }
+}
+
+// A bond from atom 0, or from an atom to itself, has no length: OK names the field and stays
+// open. A force beyond the allowed range is refused the same way.
+TEST_F(ManualEditors, OkRefusesImpossibleBondsAndForces)
+{
+    struct Case {
+        const char* atom1;
+        const char* atom2;
+        const char* force;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", "0", "1", "bond no. 1, group 1 - Atom1: 0 is outside the allowed range 1 to"},
+        {"3", "3", "1", "Atom1 and Atom2 are the same (3): they must differ"},
+        {"1", "2", "1e300", "bond no. 1 - Force: 1e+300 is outside the allowed range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.log.clear();
+        EXPECT_FALSE(run(kEditors[0], [&](DialogDriver& d) {
+            d.SetText(8753, c.atom1);
+            d.SetText(8754, c.atom2);
+            d.SetText(kForce, c.force);
+            EXPECT_FALSE(d.Press(wxID_OK));
+            EXPECT_TRUE(messages.Saw(c.message)) << messages.Texts();
+            d.Press(wxID_CANCEL);
+        }));
+        EXPECT_EQ(ModelData.manBondCount, 0);
+    }
+}
+
+// The force shows whole as a real (signed, six significant digits), every atom number up to
+// 65535: a crystal of thousands of atoms still shows its atoms whole.
+TEST_F(ManualEditors, NumberFieldsHoldTheirLongestValues)
+{
+    for (const Editor& e : kEditors) {
+        SCOPED_TRACE(e.name);
+        run(e, [&](DialogDriver& d) {
+            std::vector<LongestValue> fields{{kForce, "-0.123456"}};
+            for (int id : e.atomFields)
+                fields.push_back({id, "65535"});
+            expectfieldsholdlongest(d, fields, std::string(e.name) + "_longest");
+            d.Press(wxID_CANCEL);
+        });
     }
 }
 

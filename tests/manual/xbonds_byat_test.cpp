@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSpecList = 8725, kGroupList = 8757, kForce = 8749, kAtom1 = 8753;
+constexpr int kSpecList = 8725, kGroupList = 8757, kForce = 8749, kAtom1 = 8753, kAtom2 = 8754;
 constexpr int kNewSpec = 8728, kDeleteSpec = 8729, kMoveUp = 8242, kMoveDown = 8971;
 constexpr int kNewGroup = 8759, kDeleteGroup = 8760, kBadger = 8931, kLsq = 8747;
 
@@ -116,6 +116,8 @@ TEST_F(ManualBonds, TypingUpdatesTheLineAndAnEmptyFieldKeepsTheLastNumber)
         d.SetText(kForce, "");
         EXPECT_TRUE(line(d, kSpecList, 0).Contains("2.5000"));
         d.SetText(kForce, "3");
+        d.SetText(kAtom1, "1"); // a fresh pair holds atom 0, which OK refuses
+        d.SetText(kAtom2, "2");
         d.Press(wxID_OK);
     }));
     ASSERT_EQ(ModelData.manBondCount, 1);
@@ -155,6 +157,8 @@ TEST_F(ManualBonds, DeletingTheOnlySpecificationEmptiesBothListsAndNewStartsAgai
         EXPECT_EQ(ModelData.manBondCount, 0);
         d.Press(kNewSpec);
         EXPECT_EQ(line(d, kSpecList, 0), "  1   1.0000  1.0000     1     Y    Y");
+        d.SetText(kAtom1, "1");
+        d.SetText(kAtom2, "2");
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(ModelData.manBondCount, 1);

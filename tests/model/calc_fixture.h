@@ -51,8 +51,7 @@ protected:
         AppState.versionTitle = "KELNARO V2.3 ";
         AppState.buildDate = "(08/29/11)";
         AppState.startDirectory = dir.path();
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s",
-                      dir.file("test.knr").c_str());
+        AppState.dataFilePath = dir.file("test.knr");
         hexAxesInUse = 0;
         calcProgress = nullptr;
         nrvsParams.activeType = 0;

@@ -9,6 +9,7 @@
 #include "model/ui/structurehooks.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -285,4 +286,30 @@ TEST_F(AtomPlotDialog, FontChosenStaysAfterCancelAndMarksTheDataSet)
         false);
     EXPECT_EQ(ModelData.atomRadius, 0.5);
     EXPECT_EQ(AppState.dataModified, 0);
+}
+
+// Line widths, the radius and the window fraction show whole as reals (signed, six
+// significant digits), the colour channels at 255.
+TEST_F(AtomPlotDialog, NumberFieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kAtmBondLineId, "-0.123456"},
+                                 {kAtmRimLineId, "-0.123456"},
+                                 {kAtmVectorLineId, "-0.123456"},
+                                 {kAtmCellLineId, "-0.123456"},
+                                 {kAtmRadiusId, "-0.123456"},
+                                 {kAtmFractionId, "0.123456"},
+                                 {kAtmCellRedId, "255"},
+                                 {kAtmCellGreenId, "255"},
+                                 {kAtmCellBlueId, "255"},
+                                 {kAtmBackRedId, "255"},
+                                 {kAtmBackGreenId, "255"},
+                                 {kAtmBackBlueId, "255"},
+                                 {kAtmVectorRedId, "255"},
+                                 {kAtmVectorGreenId, "255"},
+                                 {kAtmVectorBlueId, "255"}},
+                                "catmparam_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ParamsDataFileTest::SetUp();
-        std::strcpy(AppState.cartesianForceFile, "/data/old.car");
+        AppState.cartesianForceFile = "/data/old.car";
         ModelData.cartForceMode = 1;
         ModelData.cartForceFactor = 0.5;
         // The toolkit's file dialog, answered by the expectations.
@@ -69,14 +69,14 @@ TEST_F(CartForceDialog, BrowsedPathIsStoredAtOnceAndOutlivesCancel)
         d.Select(kCartModeId, 2);
         d.SetText(kCartFactorId, "-2");
         wxTEST_DIALOG(d.Press(kCartBrowseId), browsed("/data/new forces.car"));
-        EXPECT_STREQ(AppState.cartesianForceFile, "/data/new forces.car");
+        EXPECT_EQ(AppState.cartesianForceFile, "/data/new forces.car");
         EXPECT_EQ(d.Text(kCartFileId), "/data/new forces.car");
         EXPECT_EQ(d.Selection(kCartModeId), 2);
         EXPECT_EQ(d.Text(kCartFactorId), "-2");
         d.Screenshot("ccartforce");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
-    EXPECT_STREQ(AppState.cartesianForceFile, "/data/new forces.car");
+    EXPECT_EQ(AppState.cartesianForceFile, "/data/new forces.car");
     EXPECT_EQ(ModelData.cartForceMode, 1);
     EXPECT_EQ(ModelData.cartForceFactor, 0.5);
 }
@@ -96,37 +96,32 @@ TEST_F(CartForceDialog, ModeFactorAndTypedNameAreStoredOnOk)
             d.SetText(kCartFileId, "typed.car");
             // Browse cancelled changes nothing.
             wxTEST_DIALOG(d.Press(kCartBrowseId), ExpectFileDialog("", wxID_CANCEL));
-            EXPECT_STREQ(AppState.cartesianForceFile, "/data/old.car");
+            EXPECT_EQ(AppState.cartesianForceFile, "/data/old.car");
             EXPECT_TRUE(d.Press(kOkId));
         }));
         EXPECT_EQ(ModelData.cartForceMode, c.mode);
         EXPECT_EQ(ModelData.cartForceFactor, c.stored);
-        EXPECT_STREQ(AppState.cartesianForceFile, "typed.car");
-        std::strcpy(AppState.cartesianForceFile, "/data/old.car");
+        EXPECT_EQ(AppState.cartesianForceFile, "typed.car");
+        AppState.cartesianForceFile = "/data/old.car";
     }
 }
 
-TEST_F(CartForceDialog, PathsBeyondTheFieldAreRefusedNotCut)
+TEST_F(CartForceDialog, PathsOfAnyLengthAreKeptWhole)
 {
-    const std::string fits = "/" + std::string(254, 'a');   // 255 characters
-    const std::string longer = "/" + std::string(255, 'b'); // 256 characters
-    // Typed: the dialog stays open with a message.
+    // Linux paths reach 4096 characters: typed or browsed, the path is stored whole.
+    const std::string typed = "/" + std::string(600, 'a') + "/typed.car";
+    const std::string longer = "/" + std::string(1000, 'b') + "/browsed.car";
     EXPECT_TRUE(run([&](DialogDriver& d) {
-        d.SetText(kCartFileId, wxString(longer));
-        EXPECT_FALSE(d.Press(kOkId));
-        d.SetText(kCartFileId, wxString(fits));
+        d.SetText(kCartFileId, wxString(typed));
         EXPECT_TRUE(d.Press(kOkId));
     }));
-    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "The Cartesian force file name is longer than 255 characters");
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), fits);
-    // Browsed: refused, the stored path stays.
-    rec.log.clear();
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(AppState.cartesianForceFile, typed);
     EXPECT_FALSE(run([&](DialogDriver& d) {
         wxTEST_DIALOG(d.Press(kCartBrowseId), browsed(longer));
-        EXPECT_EQ(d.Text(kCartFileId), wxString(fits));
+        EXPECT_EQ(d.Text(kCartFileId), wxString(longer));
         EXPECT_TRUE(d.Press(kCancelId));
     }));
-    EXPECT_EQ(rec.log.size(), 1u) << rec.Texts();
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), fits);
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(AppState.cartesianForceFile, longer) << "Browse stores at once";
 }

@@ -29,6 +29,19 @@ struct GridHand {
         grid->GetEventHandler()->ProcessEvent(event);
     }
     void moveTo(int row, int col) const { grid->SetGridCursor(row, col); }
+    // Types through the grid's own cell editor, as the keyboard does, and leaves the cell.
+    void edit(int row, const wxString& text) const
+    {
+        grid->SetGridCursor(row, 1);
+        grid->EnableCellEditControl();
+        ASSERT_TRUE(grid->IsCellEditControlShown());
+        wxGridCellEditor* editor = grid->GetCellEditor(row, 1); // a reference of our own
+        auto* field = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+        editor->DecRef();
+        ASSERT_NE(field, nullptr);
+        field->SetValue(text);
+        grid->DisableCellEditControl();
+    }
     std::string at(int row, int col) const
     {
         return std::string(grid->GetCellValue(row, col).utf8_str());
@@ -106,6 +119,22 @@ TEST_F(ObservedEditor, ShowsTheSpeciesRows)
     // 612.27 was never edited: OK asked nothing and kept it.
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
     EXPECT_DOUBLE_EQ(ModelData.species[0].fobs[0][4].observed, 612.27);
+}
+
+TEST_F(ObservedEditor, AValueTypedThroughTheCellEditorIsKeptWhole)
+{
+    run([&](DialogDriver& d, GridHand& g) {
+        g.edit(0, "3942.457");
+        g.edit(1, "1722.982");
+        d.Screenshot("fobs_typed");
+        rec.AnswerTo("Save new values", MsgAnswer::Yes);
+        EXPECT_TRUE(d.Press(kOkId));
+    });
+    EXPECT_EQ(ModelData.species[0].fobs[0][0].observed, 3942.457);
+    EXPECT_EQ(ModelData.species[0].fobs[0][1].observed, 1722.982);
+    const std::string after = written("after.knr");
+    EXPECT_NE(after.find("OBS0 1 3942.457000 "), std::string::npos) << after;
+    EXPECT_NE(after.find("OBS0 1 1722.982000 "), std::string::npos) << after;
 }
 
 TEST_F(ObservedEditor, RowOperations)

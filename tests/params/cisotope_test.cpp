@@ -7,6 +7,7 @@
 #include "base/modeldata.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/listbox.h>
 
@@ -174,4 +175,20 @@ TEST_F(IsotopeDialog, ListShowsTheTypesOwnMassesAndCancelKeepsEverything)
     EXPECT_EQ(ModelData.isoConfigCount, opening.isoConfigCount);
     EXPECT_EQ(ModelData.isoConfigDefined, opening.isoConfigDefined);
     EXPECT_EQ(atomTypes[0].mass, 54.938);
+}
+
+// Every type shows whole up to 65535, every mass as a real (signed, six significant digits:
+// 15.999 and 238.029 among them).
+TEST_F(IsotopeDialog, NumberFieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        std::vector<LongestValue> fields;
+        for (int c = 0; c < 2; ++c)
+            for (int p = 0; p < kIsoPairs; ++p) {
+                fields.push_back({kIsoTypeIds[c][p], "65535"});
+                fields.push_back({kIsoMassIds[c][p], "-0.123456"});
+            }
+        expectfieldsholdlongest(d, fields, "cisotope_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }

@@ -5,6 +5,7 @@
 #include "base/modeldata.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 
 #include <gtest/gtest.h>
 
@@ -78,3 +79,18 @@ TEST_F(MeanSquareDialog, OkWritesTheFourValuesWithoutRangeChecks)
 }
 
 } // namespace
+
+// A temperature of 298.15 K shows whole, and so does every value the fields hold: a real
+// as the fields show it (signed, six significant digits) and an input atom up to 65535.
+TEST_F(MeanSquareDialog, FieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kMeanSquareTemperatureId, "-0.123456"},
+                                 {kMeanSquareDistanceId, "-0.123456"},
+                                 {kMeanSquareFrequencyId, "-0.123456"},
+                                 {kMeanSquareAtomId, "65535"}},
+                                "meansquare_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
+}

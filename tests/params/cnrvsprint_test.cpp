@@ -188,8 +188,8 @@ TEST_F(ExportDialog, ObservedFrequenciesWithoutAnObservedSpectrumFallBackToTheGr
         int storedObserved;
         size_t rows;
     } cases[] = {
-        {"Raman", 1, "Observed not found - will use interval", 0, 50},
-        {"infrared", 0, "Observed not found - will use interval", 0, 50},
+        {"Raman", 1, "Observed not found - will use interval", 0, 51},
+        {"infrared", 0, "Observed not found - will use interval", 0, 51},
         {"NRVS: no test, no rows", 2, "", 1, 0},
     };
     for (const auto& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(ExportDialog, ObservedFrequenciesWithoutAnObservedSpectrumFallBackToTheGr
         } else {
             EXPECT_TRUE(messages.log.empty()) << messages.Texts();
         }
-        // The grid: round((500 - 0) / 10) rows from 0 in steps of 10.
+        // The grid: from 0 up to and including 500 in steps of 10, 51 rows.
         const std::vector<double> xs = firstcolumn(readfile(file));
         ASSERT_EQ(xs.size(), c.rows);
         for (size_t i = 0; i < xs.size(); ++i)

@@ -9,6 +9,7 @@
 #include "mainwin/cmacfntdlg.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -61,6 +62,7 @@ protected:
             m.pedCurveFcons[k][1] = lists[k][1];
         }
         m.pedCurvesStale = 0;
+        m.pedCurvesOn = 1; // the lists are checked against the force constants
         std::snprintf(m.specFont.faceName, sizeof m.specFont.faceName, "%s", "Courier");
         m.specFont.size = 12;
         m.nrvsEnabled = 1;
@@ -286,6 +288,40 @@ TEST_F(SpectraParamsDialog, AFaultyCurveKeepsTheDialogOpenWithWhatCameBeforeItSt
     EXPECT_EQ(list(3), std::vector<int32_t>{12});
 }
 
+TEST_F(SpectraParamsDialog, WithTheCurvesOffListsBeyondTheForceFieldAreKeptAndOkGoesThrough)
+{
+    // A new data set: the start-up lists name constants 1 to 4, the force field has two.
+    ModelDataBlock& m = ModelData;
+    m.pedCurvesOn = 0;
+    m.fconTotal = 2;
+    for (int k = 0; k < kPedCurves; ++k) {
+        m.pedCurveCount[k] = 1;
+        m.pedCurveFcons[k][0] = k + 1;
+        m.pedCurveFcons[k][1] = 0;
+    }
+    ASSERT_TRUE(run([](DialogDriver& d) {
+        d.SetText(kSpecLowId, "200");
+        d.SetText(kSpecHighId, "4000");
+        d.SetText(kSpecCurveIds[1], "2 7");
+        EXPECT_TRUE(d.Press(kOkId));
+    }));
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    EXPECT_EQ(m.specLowLimit, 200.0);
+    EXPECT_EQ(m.specHighLimit, 4000.0);
+    EXPECT_EQ(list(1), (std::vector<int32_t>{2, 7}));
+    EXPECT_EQ(list(2), std::vector<int32_t>{3});
+    EXPECT_EQ(list(3), std::vector<int32_t>{4});
+
+    // Once the curves are on, the same lists are refused and the dialog stays open.
+    m.pedCurvesOn = 1;
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        EXPECT_FALSE(d.Press(kOkId));
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text, "FCON 2 in line 2 out of bounds");
+}
+
 TEST_F(SpectraParamsDialog, AStartUpScaleOfZeroPassesUntouched)
 {
     // A new data set starts with no horizontal scale; the drawing sets its own.
@@ -391,4 +427,23 @@ TEST_F(SpectraParamsDialog, ItsButtonsOpenTheNrvsAndObservedDialogsOverIt)
             EXPECT_TRUE(rec.log.empty()) << rec.Texts();
         }
     }
+}
+
+// Scales, widths, intensities and the wavenumber range show whole as reals (signed, six
+// significant digits), the PED line width at 65535 and the curve colours at 255.
+TEST_F(SpectraParamsDialog, NumberFieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run([](DialogDriver& d) {
+        std::vector<LongestValue> fields;
+        for (int id : {kSpecMinTransId, kSpecDispScaleId, kSpecHScaleId, kSpecDrawWidthId,
+                       kSpecRamanAId, kSpecRamanBId, kSpecMaxIrId, kSpecMaxRamanId, kSpecWidthIrId,
+                       kSpecWidthRamanId, kSpecLowId, kSpecHighId})
+            fields.push_back({id, "-0.123456"});
+        fields.push_back({kSpecPedWidthId, "65535"});
+        for (const auto& curve : kSpecCurveColourIds)
+            for (int id : curve)
+                fields.push_back({id, "255"});
+        expectfieldsholdlongest(d, fields, "cspecvars_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }

@@ -143,7 +143,7 @@ TEST_F(SettingsCommands, WhichCallersMarkTheDataSetModified)
                       }));
         EXPECT_EQ(AppState.dataModified, c.marked);
     }
-    EXPECT_STREQ(AppState.cartesianForceFile, "/data/forces.car");
+    EXPECT_EQ(AppState.cartesianForceFile, "/data/forces.car");
     EXPECT_EQ(ModelData.atomRadius, 0.77);
 }
 

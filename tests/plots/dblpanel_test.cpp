@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -119,26 +120,38 @@ TEST_F(DialogBar, ControlsSitAtTheirPlacesWithTheirImagesAndTexts)
     const struct {
         int id, x, y, width, height;
     } places[] = {
-        {kDblRotate1PlusId, 10, 88, 32, 32}, {kDblRotate1MinusId, 42, 88, 32, 32},
+        {kDblRotate1PlusId, 10, 88, 32, 32},  {kDblRotate1MinusId, 42, 88, 32, 32},
         {kDblRotate2PlusId, 10, 120, 32, 32}, {kDblRotate2MinusId, 42, 120, 32, 32},
         {kDblRotate3PlusId, 10, 152, 32, 32}, {kDblRotate3MinusId, 42, 152, 32, 32},
-        {kDblStepFieldId, 8, 192, 36, 20},   {kDblDegreesId, 52, 192, 24, 20},
-        {kDblScaleFieldId, 46, 214, 36, 20}, {kDblReplotId, 8, 239, 68, 20},
-        {kDblRevertId, 8, 267, 68, 20},      {kDblModeId, 8, 295, 68, 20},
-        {kDblParamsId, 8, 323, 68, 20},      {kDblPrintId, 8, 351, 68, 20},
-        {kDblRasterId, 8, 379, 68, 20},      {kDblPictId, 8, 407, 68, 20},
-        {kDblMouseModeId, 0, 435, 82, -1},   {kDblHelpId, 8, 495, 68, 20},
+        {kDblStepFieldId, 8, 192, 36, 20},    {kDblDegreesId, 48, 192, 36, 20},
+        {kDblScaleFieldId, 46, 214, 36, 20},  {kDblReplotId, 8, 239, 68, 20},
+        {kDblRevertId, 8, 267, 68, 20},       {kDblModeId, 8, 295, 68, 20},
+        {kDblParamsId, 8, 323, 68, 20},       {kDblPrintId, 8, 351, 68, 20},
+        {kDblRasterId, 8, 379, 68, 20},       {kDblPictId, 8, 407, 68, 20},
+        {kDblMouseModeId, 0, 435, 82, -1},    {kDblHelpId, 8, 495, 68, 20},
     };
+    // Each control at its classic column and width, no higher than its classic place and no
+    // lower than the classic height; where the toolkit's controls are taller, those below
+    // move down, so that the column keeps its order and no control covers another.
+    int previousBottom = 0, previousY = -1;
     for (const auto& p : places) {
         SCOPED_TRACE("control " + std::to_string(p.id));
         wxWindow* w = bar->FindWindow(p.id);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->GetPosition(), wxPoint(p.x, p.y));
-        EXPECT_EQ(w->GetSize().x, p.width);
-        if (p.height > 0) {
-            EXPECT_EQ(w->GetSize().y, p.height);
-        }
+        const wxRect r = w->GetRect();
+        EXPECT_EQ(r.x, p.x);
+        EXPECT_EQ(r.width, p.width);
+        EXPECT_GE(r.y, p.y);
+        if (p.height > 0)
+            EXPECT_GE(r.height, p.height);
+        if (p.x == 42 || p.id == kDblDegreesId) // beside the one before it
+            EXPECT_EQ(r.y, previousY);
+        else
+            EXPECT_GE(r.y, previousBottom);
+        previousY = r.y;
+        previousBottom = std::max(previousBottom, r.GetBottom() + 1);
     }
+    EXPECT_GE(bar->GetMinSize().y, previousBottom) << "the bar asks for its whole column";
     const int images[6] = {12, 11, 14, 13, 16, 15};
     for (int i = 0; i < 6; ++i) {
         auto* button = wxDynamicCast(bar->FindWindow(kDblRotate1PlusId + i), wxBitmapButton);

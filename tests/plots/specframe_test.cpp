@@ -39,6 +39,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -832,14 +833,17 @@ TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClose
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), "Kelnaro Spectra Window");
     EXPECT_EQ(frame->GetParent(), mainFrame);
-    EXPECT_EQ(frame->GetSize(), wxSize(520, 380));
+    // The stored size, grown where the bar's controls need more: never smaller than them.
+    const int width = std::max(520, frame->GetMinSize().x);
+    EXPECT_EQ(frame->GetSize(), wxSize(width, 380));
+    EXPECT_GE(frame->GetClientSize().x, frame->dialogBar->GetBestSize().x);
     EXPECT_EQ(frame->GetPosition().x, 20);
     settleevents();
     frame->Close(true);
     settleevents();
     EXPECT_EQ(specFrame, nullptr);
     EXPECT_EQ(ModelData.spectraWindowRect.x, 20);
-    EXPECT_EQ(ModelData.spectraWindowRect.width, 520);
+    EXPECT_EQ(ModelData.spectraWindowRect.width, width);
 }
 
 TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)

@@ -22,8 +22,7 @@ protected:
         m.cartFMatrixSize = kElements + 1;
         m.cartFMatrix = static_cast<double*>(std::calloc(m.cartFMatrixSize, sizeof(double)));
         m.cartForceFactor = 2.0;
-        std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile, "%s",
-                      path.c_str());
+        AppState.cartesianForceFile = path;
     }
     // Element i of the triangle as the file holds it.
     static double value(int i) { return 0.125 * i - 1.5 + (i % 7) * 1e-3; }

@@ -185,6 +185,27 @@ TEST_F(SpectrumText, PedRowsOfFiveValuesAndHighLimitZeroMeansThirteenHundred)
     }
 }
 
+TEST_F(SpectrumText, ACurveGridWithoutObservedDataRunsThroughTheHighLimit)
+{
+    // 0 to 4500 at 10: 451 rows, the last at 4500, as the PED rows count; a range that is not
+    // a whole number of steps stops at its last step below the high limit.
+    const struct {
+        double high, step;
+        size_t rows;
+        double last;
+    } cases[] = {{4500, 10, 451, 4500}, {200, 10, 21, 200}, {205, 10, 21, 200}, {208, 10, 21, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.high);
+        ModelData.exportHighLimit = c.high;
+        ModelData.exportInterval = c.step;
+        writespectrumtext(2);
+        const auto rows = readrows(file);
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows.front()[0], 0.0);
+        EXPECT_EQ(rows.back()[0], c.last);
+    }
+}
+
 TEST_F(SpectrumText, MeVDividesFrequenciesAndMultipliesValues)
 {
     ModelData.exportUnits = 1;
@@ -245,7 +266,7 @@ TEST_F(SpectrumText, RamanComponentElevenSpeaksOncePerExportAndGivesZero)
 
 TEST_F(SpectrumText, OffersTheDataFileNameWithTxt)
 {
-    std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "%s", "fe.dat");
+    AppState.dataFileName = "fe.dat";
     AppState.lastDirectory = "/data/runs";
     writespectrumtext(2);
     EXPECT_EQ(offeredPath, "/data/runs/fe.txt");

@@ -59,8 +59,7 @@ wxBEGIN_EVENT_TABLE(Cciflst, Validialog) EVT_LISTBOX_DCLICK(kListId, Cciflst::On
 
 int Cciflst::FillList()
 {
-    const std::string path(AppState.importFilePath,
-                           strnlen(AppState.importFilePath, sizeof AppState.importFilePath));
+    const std::string& path = AppState.importFilePath;
     SetControlLabel(kFileLabelId, "File: " + wxString::FromUTF8(path));
     if (listBox == nullptr)
         return 1;

@@ -179,8 +179,8 @@ void Czmatrix::BuildLayout()
         grid->Add(new wxStaticText(box->GetStaticBox(), kStaticTextId, rowLabels[r]), 0,
                   wxALL | wxALIGN_CENTER_VERTICAL, border);
         for (int c = 0; c < 3; ++c)
-            grid->Add(new wxTextCtrl(box->GetStaticBox(), kZmatOrientationId + 3 * r + c, "",
-                                     wxDefaultPosition, wxSize(kOrientationFieldWidth, -1)),
+            grid->Add(makenumberfield(box->GetStaticBox(), kZmatOrientationId + 3 * r + c,
+                                      kOrientationFieldWidth, {kRealFieldText}),
                       0, wxALL, border);
     }
     box->Add(grid, 0, wxALL, border);

@@ -143,8 +143,8 @@ void XAtoms::BuildLayout(wxWindow* parent, bool fit)
     const wxSize fixed(AppState.buttonSize.x, AppState.buttonSize.y);
     const wxSize wide(AppState.wideButtonSize.x, AppState.wideButtonSize.y);
     const auto centred = wxALIGN_CENTER_VERTICAL | wxALL;
-    auto field = [&](int id) {
-        return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(kFieldWidth, -1));
+    auto field = [&](int id, const char* longest) {
+        return makenumberfield(parent, id, kFieldWidth, {longest});
     };
     auto* top = new wxBoxSizer(wxVERTICAL);
 
@@ -171,9 +171,9 @@ void XAtoms::BuildLayout(wxWindow* parent, bool fit)
     row3->Add(makebutton(parent, kAtomsNewId, "New", fixed), 0, centred, border);
     row3->Add(makebutton(parent, kAtomsDeleteId, "Delete", fixed), 0, centred, border);
     row3->Add(makebutton(parent, kAtomsDeleteRangeId, "Delete Range", wide), 0, centred, border);
-    row3->Add(field(kAtomsRangeFirstId), 0, centred, border);
+    row3->Add(field(kAtomsRangeFirstId, kNumberFieldText), 0, centred, border);
     row3->Add(new wxStaticText(parent, wxID_ANY, "to"), 0, centred, border);
-    row3->Add(field(kAtomsRangeLastId), 0, centred, border);
+    row3->Add(field(kAtomsRangeLastId, kNumberFieldText), 0, centred, border);
     top->Add(row3, 0, wxALL, border);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
@@ -191,7 +191,7 @@ void XAtoms::BuildLayout(wxWindow* parent, bool fit)
     axis->SetMinSize(atleastbest(wxSize(kAxisWidth, -1), axis->GetBestSize()));
     row5->Add(axis, 0, centred, border);
     row5->Add(new wxStaticText(parent, wxID_ANY, "by angle (degrees):"), 0, centred, border);
-    row5->Add(field(kAtomsAngleId), 0, centred, border);
+    row5->Add(field(kAtomsAngleId, kRealFieldText), 0, centred, border);
     row5->Add(kSpacer, kSpacer, 0, wxALL, border);
     row5->Add(makebutton(parent, kAtomsRotateId, "Rotate", wide), 0, centred, border);
     top->Add(row5, 0, wxALL, border);
@@ -210,8 +210,11 @@ void XAtoms::BuildLayout(wxWindow* parent, bool fit)
     grid->Add(new wxStaticText(parent, kAtomsNumberId, "", wxDefaultPosition,
                                wxSize(kNumberWidth, -1)),
               0, centred, border);
-    for (int id = kAtomsLabelId; id <= kAtomsXId + 2; ++id)
-        grid->Add(field(id), 0, centred, border);
+    grid->Add(new wxTextCtrl(parent, kAtomsLabelId, "", wxDefaultPosition, wxSize(kFieldWidth, -1)),
+              0, centred, border);
+    grid->Add(field(kAtomsTypeId, kNumberFieldText), 0, centred, border);
+    for (int id = kAtomsXId; id <= kAtomsXId + 2; ++id)
+        grid->Add(field(id, kRealFieldText), 0, centred, border);
     top->Add(grid, 0, wxALL, border);
 
     if (fit)

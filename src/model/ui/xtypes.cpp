@@ -161,8 +161,8 @@ void XTypes::BuildLayout(wxWindow* parent, bool fit)
     const wxSize fixed(AppState.buttonSize.x, AppState.buttonSize.y);
     const wxSize wide(AppState.wideButtonSize.x, AppState.wideButtonSize.y);
     const auto centred = wxALIGN_CENTER_VERTICAL | wxALL;
-    auto field = [&](int id, int width) {
-        return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(width, -1));
+    auto field = [&](int id, int width, const char* longest) {
+        return makenumberfield(parent, id, width, {longest});
     };
     auto* top = new wxBoxSizer(wxVERTICAL);
 
@@ -181,9 +181,9 @@ void XTypes::BuildLayout(wxWindow* parent, bool fit)
     row3->Add(makebutton(parent, kTypesNewId, "New", fixed), 0, centred, border);
     row3->Add(makebutton(parent, kTypesDeleteId, "Delete", fixed), 0, centred, border);
     row3->Add(makebutton(parent, kTypesDeleteRangeId, "Delete Range", wide), 0, centred, border);
-    row3->Add(field(kTypesRangeFirstId, kFieldWidth), 0, centred, border);
+    row3->Add(field(kTypesRangeFirstId, kFieldWidth, kNumberFieldText), 0, centred, border);
     row3->Add(new wxStaticText(parent, wxID_ANY, "to"), 0, centred, border);
-    row3->Add(field(kTypesRangeLastId, kFieldWidth), 0, centred, border);
+    row3->Add(field(kTypesRangeLastId, kFieldWidth, kNumberFieldText), 0, centred, border);
     top->Add(row3, 0, wxALL, border);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
@@ -200,20 +200,18 @@ void XTypes::BuildLayout(wxWindow* parent, bool fit)
     grid->Add(new wxStaticText(parent, kTypesNumberId, "", wxDefaultPosition,
                                wxSize(kNumberWidth, -1)),
               0, centred, border);
-    grid->Add(field(kTypesTypeId, kFieldWidth), 0, centred, border);
-    grid->Add(field(kTypesMassId, kFieldWidth), 0, centred, border);
-    grid->Add(field(kTypesChargeId, kFieldWidth), 0, centred, border);
+    grid->Add(field(kTypesTypeId, kFieldWidth, kNumberFieldText), 0, centred, border);
+    grid->Add(field(kTypesMassId, kFieldWidth, kRealFieldText), 0, centred, border);
+    grid->Add(field(kTypesChargeId, kFieldWidth, kRealFieldText), 0, centred, border);
     grid->Add(new wxCheckBox(parent, kTypesUseChargeId, ""), 0, centred, border);
-    grid->Add(field(kTypesRadiusId, kFieldWidth), 0, centred, border);
+    grid->Add(field(kTypesRadiusId, kFieldWidth, kRealFieldText), 0, centred, border);
     grid->Add(new wxStaticText(parent, kTypesInUseId, "no"), 0, centred, border);
     top->Add(grid, 0, wxALL, border);
 
     auto* row6 = new wxBoxSizer(wxHORIZONTAL);
     row6->Add(new wxStaticText(parent, wxID_ANY, "Color (RGB, 0-255):"), 0, centred, border);
     for (int i = 0; i < 3; ++i) {
-        auto* channel = field(kTypesRedId + i, kColourWidth);
-        channel->SetMinSize(wxSize(fieldsizefor(channel, {"255"}).x, -1));
-        row6->Add(channel, 0, centred, border);
+        row6->Add(field(kTypesRedId + i, kColourWidth, kChannelFieldText), 0, centred, border);
     }
     row6->Add(new wxStaticText(parent, kTypesSwatchId, "", wxDefaultPosition,
                                wxSize(AppState.smallButtonSize.x, AppState.smallButtonSize.y)),

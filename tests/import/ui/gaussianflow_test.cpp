@@ -32,10 +32,9 @@ protected:
     void previous()
     {
         std::snprintf(ModelData.title, sizeof ModelData.title, "Before");
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/x/before.knr");
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "before.knr");
-        std::snprintf(AppState.cartesianForceFile, sizeof AppState.cartesianForceFile,
-                      "/x/before.car");
+        AppState.dataFilePath = "/x/before.knr";
+        AppState.dataFileName = "before.knr";
+        AppState.cartesianForceFile = "/x/before.car";
         ModelData.cartForceMode = 1;
         show();
     }
@@ -69,7 +68,7 @@ TEST_F(GaussianFlowWindow, LogReplacesTheDataSetWithItsForceFileOn)
     ASSERT_EQ(ModelData.inputAtomCount, 3);
     EXPECT_STREQ(inputAtoms[0].label, "O");
     EXPECT_STREQ(ModelData.title, "H2O");
-    EXPECT_EQ(std::string(AppState.cartesianForceFile), dir.file("water.car"));
+    EXPECT_EQ(AppState.cartesianForceFile, dir.file("water.car"));
     EXPECT_EQ(ModelData.cartForceMode, 2);
     EXPECT_FALSE(readfile(dir.file("water.car")).empty());
     EXPECT_FALSE(readfile(dir.file("water.mds")).empty());
@@ -86,9 +85,9 @@ TEST_F(GaussianFlowWindow, LogEndingInsideATableKeepsThePreviousDataSet)
     const std::string car = dir.write("water.car", "kept\n");
     wxTEST_DIALOG(DoImportFile(kGaussianLog), options(), filedialog(path));
     EXPECT_STREQ(ModelData.title, "Before");
-    EXPECT_STREQ(AppState.dataFilePath, "/x/before.knr");
+    EXPECT_EQ(AppState.dataFilePath, "/x/before.knr");
     EXPECT_EQ(title(), "KELNARO [before.knr]");
-    EXPECT_STREQ(AppState.cartesianForceFile, "/x/before.car");
+    EXPECT_EQ(AppState.cartesianForceFile, "/x/before.car");
     EXPECT_EQ(ModelData.cartForceMode, 1);
     EXPECT_EQ(readfile(car), "kept\n");
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();

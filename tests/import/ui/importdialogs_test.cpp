@@ -166,7 +166,7 @@ TEST_F(ImportDialogs, OnlyFdatKeepsTheMoleculeChoiceBetweenImports)
 TEST_F(ImportDialogs, ChooserListsTheDataSetsNumberedInFileOrder)
 {
     setimportformat(3);
-    std::strcpy(AppState.importFilePath, "/data/cif/three.cif");
+    AppState.importFilePath = "/data/cif/three.cif";
     adddatasetname("first", 1);
     adddatasetname(std::string(40, 'L').c_str(), 2);
     adddatasetname("third", 3);

@@ -41,8 +41,8 @@ class ImportFlowWindow : public MainWindowTest
         std::strcpy(inputAtoms[0].label, "N1");
         inputAtoms[0].type = 7;
         ModelData.inputAtomCount = 1;
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "/x/before.knr");
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "before.knr");
+        AppState.dataFilePath = "/x/before.knr";
+        AppState.dataFileName = "before.knr";
         show();
         return panel();
     }
@@ -51,7 +51,7 @@ class ImportFlowWindow : public MainWindowTest
         EXPECT_STREQ(ModelData.title, "Before");
         ASSERT_EQ(ModelData.inputAtomCount, 1);
         EXPECT_STREQ(inputAtoms[0].label, "N1");
-        EXPECT_STREQ(AppState.dataFilePath, "/x/before.knr");
+        EXPECT_EQ(AppState.dataFilePath, "/x/before.knr");
         EXPECT_EQ(title(), "KELNARO [before.knr]");
         EXPECT_EQ(panel(), before);
         EXPECT_EQ(history.GetCount(), 0u);
@@ -91,7 +91,7 @@ TEST_F(ImportFlowWindow, FreeFormFileOpensTheMainWindowNamedAfterIt)
     messages.answers = {MsgAnswer::Cancel}; // keeps the orientation
     wxTEST_DIALOG(DoImportFile(kFreeForm), options(kOkId), filedialog(path, wxID_OK));
     EXPECT_EQ(title(), "KELNARO [hall.knr]") << messages.Texts();
-    EXPECT_EQ(std::string(AppState.dataFilePath), fixture("hall.knr"));
+    EXPECT_EQ(AppState.dataFilePath, fixture("hall.knr"));
     ASSERT_EQ(ModelData.inputAtomCount, 2);
     EXPECT_STREQ(inputAtoms[0].label, "O1");
     EXPECT_DOUBLE_EQ(inputAtoms[1].x, 0.5);

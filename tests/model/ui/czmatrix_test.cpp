@@ -1,19 +1,28 @@
 // The molecule builder driven through real modal runs: the empty table, typing and the row
 // operations with their questions, the orientation fields, the zmt files through the file
-// dialog, the ZMAT.ATD window, the rows kept for the next opening, and Add and Replace into
-// the input atoms.
+// dialog, the ZMAT.ATD window (beside the builder, taking clicks while it runs), the rows kept
+// for the next opening, and Add and Replace into the input atoms.
 #include "mainwin/textframe.h"
+#include "mainwin/windowrect.h"
 #include "model/ui/czzmatrix.h"
+#include "model/ui/textwindowhook.h"
 #include "model/zmatrix_fixture.h"
 #include "support/ui/dialogdriver.h"
+#include "support/ui/fieldwidth.h"
 #include "support/ui/screenshot.h"
 #include "support/ui/waitfor.h"
 
 #include <wx/checkbox.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <X11/Xlib.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -312,6 +321,68 @@ TEST_F(Builder, ShowWritesTheListingAndReloadsItsWindow)
     EXPECT_FALSE(zmatWindowOpen);
 }
 
+// Presses and keys sent through the display's input devices, delivered (or held back by the
+// builder's modal run) before this returns; then the toolkit dispatches them until done()
+// holds, for at most about two seconds.
+void deliver(const std::function<bool()>& done)
+{
+    XSync(static_cast<Display*>(wxGetDisplayInfo().dpy), False);
+    for (int i = 0; i < 40 && !done(); ++i)
+        pumpevents(50);
+}
+
+TEST_F(Builder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
+{
+    const ZmatRow rows[] = {zrow("C1", 6), zrow("O1", 8, 1, 1.2), zrow("H1", 1, 1, 1.1, 2, 120)};
+    setrows(rows);
+    AppState.zmatrixWindowRect = kEarlyUnplacedWindowRect; // a window the user has not placed
+    EXPECT_EQ(run<Czzmatrix>([&](DialogDriver& d) {
+                  d.Dialog()->Move(40, 40);
+                  pumpevents(100);
+                  d.Press(kZmatShowId);
+                  pumpevents(200);
+                  auto* window = dynamic_cast<TextFrame*>(zmatWindow);
+                  ASSERT_NE(window, nullptr);
+                  ASSERT_TRUE(zmatWindowOpen);
+                  const wxRect listing = window->GetScreenRect();
+                  // Beside the builder: the buttons that finish the work and the orientation
+                  // it is done with stay in sight.
+                  std::vector<std::pair<std::string, int>> kept = {{"Add", kZmatAddId},
+                                                                   {"Replace", kZmatReplaceId}};
+                  for (int i = 0; i < 9; ++i)
+                      kept.push_back(
+                          {"orientation field " + std::to_string(i + 1), kZmatOrientationId + i});
+                  for (const auto& [name, id] : kept)
+                      EXPECT_FALSE(listing.Intersects(d.Find(id)->GetScreenRect()))
+                          << name << " lies under the listing";
+                  EXPECT_FALSE(listing.Intersects(d.Dialog()->GetScreenRect()))
+                      << "the listing covers the builder";
+                  if (const char* shots = getenv("KELNARO_SCREENSHOT_DIR"))
+                      savewindowscreenshot(d.Dialog(),
+                                           std::string(shots) + "/zmatrix_beside_listing.png");
+
+                  // A click into the listing's text puts the caret there, as in any window.
+                  window->text->SetInsertionPoint(0);
+                  EXPECT_GT(window->text->GetLastPosition(), 200);
+                  wxUIActionSimulator input;
+                  const wxRect at = window->text->GetScreenRect();
+                  const wxPoint inside = at.GetPosition() + wxPoint(at.width / 2, at.height / 2);
+                  input.MouseMove(inside);
+                  input.MouseClick();
+                  deliver([&] { return window->text->GetInsertionPoint() != 0; });
+                  EXPECT_NE(window->text->GetInsertionPoint(), 0)
+                      << "the click into the listing was held back by the builder";
+
+                  window->Destroy();
+                  // The builder goes on.
+                  ASSERT_TRUE(d.Dialog()->IsModal());
+                  d.SetText(field(kColLabel, 3), "H2");
+                  EXPECT_TRUE(d.Press(kCancelId));
+              }),
+              0);
+    EXPECT_FALSE(zmatWindowOpen);
+}
+
 TEST_F(Builder, WritesAndReadsZmtFilesThroughTheFileDialog)
 {
     setrows(kFive);
@@ -415,4 +486,24 @@ TEST_F(Builder, OutOfRangeFieldsAreRefusedNamingTheRow)
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "Z-matrix row 2: distance 1e+300 is outside 0 to 1000 "
                                     "Angstrom - the row keeps its stored values");
+}
+
+// The orientation vectors show whole at their longest, a real as the fields show it (signed,
+// six significant digits, such as -0.267261 for a unit vector along (-1 2 3)).
+TEST_F(Builder, OrientationFieldsHoldTheirLongestValues)
+{
+    run([](DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kZmatOrientationId, "-0.123456"},
+                                 {kZmatOrientationId + 1, "-0.123456"},
+                                 {kZmatOrientationId + 2, "-0.123456"},
+                                 {kZmatOrientationId + 3, "-0.123456"},
+                                 {kZmatOrientationId + 4, "-0.123456"},
+                                 {kZmatOrientationId + 5, "-0.123456"},
+                                 {kZmatOrientationId + 6, "-0.123456"},
+                                 {kZmatOrientationId + 7, "-0.123456"},
+                                 {kZmatOrientationId + 8, "-0.123456"}},
+                                "czmatrix_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    });
 }

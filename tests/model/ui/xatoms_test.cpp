@@ -5,6 +5,7 @@
 #include "model/ui/czzmatrix.h"
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xatoms.h"
+#include "support/ui/fieldwidth.h"
 #include "dialogs/pressenter.h"
 #include "cryst/elements.h"
 #include "support/recorder.h"
@@ -307,4 +308,22 @@ TEST_F(XAtomsTest, LaterDialogsRunThroughTheirSlots)
     }));
     EXPECT_EQ(coordinationAtom, 2);
     EXPECT_EQ(atomlabels(), "A1|R2|");
+}
+
+// Coordinates, types and range numbers show whole at their longest: a real as the fields show
+// it (signed, six significant digits) and a number up to 65535.
+TEST_F(XAtomsTest, NumberFieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run<XAtoms>([](DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kAtomsTypeId, "65535"},
+                                 {kAtomsXId, "-0.123456"},
+                                 {kAtomsXId + 1, "-0.123456"},
+                                 {kAtomsXId + 2, "-0.123456"},
+                                 {kAtomsRangeFirstId, "65535"},
+                                 {kAtomsRangeLastId, "65535"},
+                                 {kAtomsAngleId, "-0.123456"}},
+                                "xatoms_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }

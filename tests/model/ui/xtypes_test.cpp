@@ -3,6 +3,7 @@
 // sample, and the isotope slot.
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xtypes.h"
+#include "support/ui/fieldwidth.h"
 #include "dialogs/pressenter.h"
 #include "support/ui/waitfor.h"
 
@@ -237,4 +238,25 @@ TEST_F(XTypesTest, IsotopesRunThroughTheirSlotAndCancelRestoresTheirSettings)
         EXPECT_TRUE(d.Press(kCancelId));
     }));
     EXPECT_EQ(ModelData.currentIsoConfig, 0);
+}
+
+// A mass of 15.999 shows whole, and so does every value the fields hold: a type or range
+// number up to 65535, a real as the fields show it (signed, six significant digits) and a
+// colour channel up to 255.
+TEST_F(XTypesTest, NumberFieldsHoldTheirLongestValues)
+{
+    EXPECT_FALSE(run<XTypes>([](DialogDriver& d) {
+        expectfieldsholdlongest(d,
+                                {{kTypesTypeId, "65535"},
+                                 {kTypesMassId, "-0.123456"},
+                                 {kTypesChargeId, "-0.123456"},
+                                 {kTypesRadiusId, "-0.123456"},
+                                 {kTypesRedId, "255"},
+                                 {kTypesRedId + 1, "255"},
+                                 {kTypesRedId + 2, "255"},
+                                 {kTypesRangeFirstId, "65535"},
+                                 {kTypesRangeLastId, "65535"}},
+                                "xtypes_longest");
+        EXPECT_TRUE(d.Press(kCancelId));
+    }));
 }

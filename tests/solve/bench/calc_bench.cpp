@@ -135,8 +135,7 @@ void builddataset(const Crystal& x)
     AppState.versionTitle = "KELNARO V2.3 ";
     AppState.buildDate = "(bench)";
     AppState.startDirectory = benchfolder();
-    std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s/bn.knr",
-                  benchfolder().c_str());
+    AppState.dataFilePath = benchfolder() + "/bn.knr";
 
     for (int32_t t : {5, 7}) {
         AtomType& type = appendrecord(atomTypes, m.atomTypeCount, m.atomTypeCapacity);

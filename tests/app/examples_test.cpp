@@ -1,0 +1,168 @@
+// The example data sets shipped in data/examples open and calculate as they are, with the
+// program's start-up settings and without a question or message; their frequencies agree
+// with Wilson's G F built by numpy from the same coordinates and force constants
+// (tools/check_frequencies.py) and with closed forms derived by hand; the ammonia example is
+// the molecule its Z-matrix file builds.
+#include "app/datafile.h"
+
+#include "app/calcdriver.h"
+#include "app/gfexport.h"
+#include "app/settingsfixture.h"
+#include "base/teardown.h"
+#include "model/zmatrix.h"
+#include "support/pytool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kCmPerRoot = 1302.8; // cm-1 per sqrt(mdyn/A/amu)
+
+class ExampleDataSet : public SettingsTest {
+protected:
+    std::string listing;
+
+    ExampleDataSet()
+    {
+        for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})
+            std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/" + file,
+                                       folder.file(file));
+        programstart();
+        rec.log.clear(); // the start-up's own messages about the preferences
+    }
+    ~ExampleDataSet() override { freecalcarrays(); }
+
+    static std::string example(const std::string& name)
+    {
+        return std::string(KELNARO_DATA_DIR) + "/examples/" + name;
+    }
+
+    // Opens a copy of the example (the listing goes beside it, not into the source tree)
+    // and calculates it as the Calculate command does; nothing may be said or asked.
+    void opencalculate(const std::string& name)
+    {
+        const std::string copy = folder.file(name);
+        std::filesystem::copy_file(example(name), copy);
+        ASSERT_EQ(opendatafileat(copy), 1) << rec.Texts();
+        ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
+        EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+        ASSERT_EQ(AppState.resultsPresent, 1);
+    }
+
+    static std::vector<double> frequencies()
+    {
+        std::vector<double> f(ModelData.modeFreq[0], ModelData.modeFreq[0] + ModelData.modeCount);
+        std::sort(f.begin(), f.end());
+        return f;
+    }
+
+    // Modes of each species, as the listing's species table counts them.
+    static std::vector<int32_t> modesperspecies()
+    {
+        std::vector<int32_t> counts;
+        for (int32_t s = 0; s < ModelData.speciesCount; ++s)
+            counts.push_back(ModelData.species[s].modeCount);
+        return counts;
+    }
+
+    void numpycheck(const std::string& name)
+    {
+        const std::string path = folder.file(name + ".gf");
+        writegfinput(path, frequencies());
+        const int code = runtool("check_frequencies.py", {path});
+        if (code == kToolSkipped)
+            GTEST_SKIP() << "python3-numpy is missing";
+        EXPECT_EQ(code, 0) << name << ": see the differences above";
+    }
+
+    static double massof(int32_t type)
+    {
+        for (int32_t t = 0; t < ModelData.atomTypeCount; ++t)
+            if (atomTypes[t].type == type)
+                return atomTypes[t].mass;
+        ADD_FAILURE() << "no atom type " << type;
+        return 1.0;
+    }
+};
+
+} // namespace
+
+TEST_F(ExampleDataSet, WaterHasItsThreeModesAndTheStretchOfTheClosedForm)
+{
+    opencalculate("water.knr");
+    ASSERT_EQ(ModelData.primaryAtomCount, 3) << "C2v makes the second hydrogen";
+    const std::vector<double> f = frequencies();
+    ASSERT_EQ(f.size(), 3u);
+    numpycheck("water");
+    // The antisymmetric stretch has a species of its own in C2v (B2): with the O-H constant
+    // k and the H-O-H angle a, lambda = k (1/mH + (1 - cos a)/mO).
+    const double x = 0.7572, z = 0.1173 + 0.4692; // from the example's ATOM lines
+    const double cosA = (z * z - x * x) / (z * z + x * x);
+    const double lambda = 8.45 * (1.0 / massof(1) + (1.0 - cosA) / massof(8));
+    EXPECT_NEAR(f.back(), kCmPerRoot * std::sqrt(lambda), 1e-6 * f.back());
+}
+
+TEST_F(ExampleDataSet, AmmoniaHasTwoA1AndTwoDegenerateEModes)
+{
+    opencalculate("ammonia.knr");
+    ASSERT_EQ(ModelData.primaryAtomCount, 4) << "C3v makes the two other hydrogens";
+    EXPECT_EQ(frequencies().size(), 4u);
+    // C3v: A1, A2, E; the six internal modes are 2 A1 + 2 E, none in A2.
+    EXPECT_EQ(modesperspecies(), (std::vector<int32_t>{2, 0, 2}));
+    EXPECT_EQ(ModelData.species[2].degeneracy, 2);
+    numpycheck("ammonia");
+}
+
+TEST_F(ExampleDataSet, AmmoniaIsTheMoleculeItsZMatrixBuilds)
+{
+    opencalculate("ammonia.knr");
+    ASSERT_TRUE(readzmatfile(example("ammonia.zmt"))) << rec.Texts();
+    ASSERT_TRUE(zmatrixtocart()) << rec.Texts();
+    ASSERT_EQ(zmatCount, 4);
+    // The data set keeps N and the first H of the Z-matrix; its H2 and H3 are H1 turned by
+    // 120 and 240 degrees about the threefold axis z, so that C3v makes them again.
+    for (int k = 0; k < 2; ++k) {
+        const InputAtom& a = inputAtoms[k];
+        const double* p = zmatAtoms[k].position;
+        EXPECT_NEAR(a.x, p[0], 1e-6);
+        EXPECT_NEAR(a.y, p[1], 1e-6);
+        EXPECT_NEAR(a.z, p[2], 1e-6);
+    }
+    const double* h1 = zmatAtoms[1].position;
+    for (int k = 2; k < 4; ++k) {
+        const double turn = (k == 2 ? 120.0 : 240.0) * 3.14159265358979 / 180.0;
+        const double* p = zmatAtoms[k].position;
+        EXPECT_NEAR(p[0], h1[0] * std::cos(turn) - h1[1] * std::sin(turn), 1e-4) << k;
+        EXPECT_NEAR(p[1], h1[0] * std::sin(turn) + h1[1] * std::cos(turn), 1e-4) << k;
+        EXPECT_NEAR(p[2], h1[2], 1e-4) << k;
+    }
+    // The generated molecule (in the calculation's own frame) has the Z-matrix's geometry:
+    // three N-H bonds of 1.012 A and H-H distances of 2 x 1.012 sin(106.67 / 2) A.
+    ASSERT_EQ(ModelData.primaryAtomCount, 4);
+    const double hh = 2.0 * 1.012 * std::sin(106.67 / 2.0 * 3.14159265358979 / 180.0);
+    const double* n = genat[0].pos;
+    for (int32_t i = 1; i < 4; ++i) {
+        const double* h = genat[i].pos;
+        EXPECT_NEAR(std::hypot(h[0] - n[0], h[1] - n[1], h[2] - n[2]), 1.012, 1e-5) << i;
+        for (int32_t j = i + 1; j < 4; ++j) {
+            const double* g = genat[j].pos;
+            EXPECT_NEAR(std::hypot(h[0] - g[0], h[1] - g[1], h[2] - g[2]), hh, 1e-5) << i << j;
+        }
+    }
+}
+
+TEST_F(ExampleDataSet, RockSaltHasTheOpticModeOfNearestNeighbourBonds)
+{
+    opencalculate("rocksalt.knr");
+    const std::vector<double> f = frequencies();
+    ASSERT_EQ(f.size(), 1u) << "one triply degenerate T1u mode at the zone centre";
+    numpycheck("rocksalt");
+    // Na against Cl along x: two of the six bonds of each ion stretch by the relative
+    // displacement, so lambda = 2 f (1/mNa + 1/mCl).
+    const double lambda = 2.0 * 0.11 * (1.0 / massof(11) + 1.0 / massof(17));
+    EXPECT_NEAR(f[0], kCmPerRoot * std::sqrt(lambda), 1e-6 * f[0]);
+}
