@@ -82,9 +82,8 @@ CommandDialogs commandDialogs = [] {
     d.isotopes = runisotopes;
     d.nrvsParams = runnrvsparams;
     d.readObserved = runreadobs;
-    // The observed-spectrum reader behind both dialogs, and its prompt.
+    // The observed-spectrum reader behind both dialogs.
     readObservedSlot = readobsspectrum;
-    interpolationHook = runinterpolation;
     structureInputHooks.isotopes = runisotopes;
     atomPlotFontChooser = RunFontDialog;
     spectraFontChooser = RunFontDialog;

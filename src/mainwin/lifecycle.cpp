@@ -65,20 +65,6 @@ bool rundialog(DialogRunner runner, const char* what, wxWindow* parent)
     return runner(parent);
 }
 
-// The file chooser of the core: the open dialog to open a file, the save dialog to save one.
-bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
-                std::string& path)
-{
-    if (mode == ChooseMode::Open) {
-        // The kind may already carry its pattern ("KELNARO data files (*.knr)").
-        std::string label = kind;
-        if (label.find("(*.") == std::string::npos)
-            label += std::string(" (*.") + extension + ")";
-        return NavChooseOpenFile(title, extension, label, path);
-    }
-    return ChooseFile(ChooseMode::Save, title, extension, kind, path);
-}
-
 // The header of a new data set: unit cell with right angles, P1, no symmetry option chosen.
 void resetdatasetheader()
 {
@@ -215,10 +201,17 @@ const bool structureHooksInstalled = (structureInputHooks.pickColour = GetColor,
                                       showcoordlisting = showcoordwindow, true);
 const bool pictHooksInstalled = installpicthooks();
 
-void installfilechooser()
+bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
+                std::string& path)
 {
-    if (!fileChooserHook)
-        fileChooserHook = guichooser;
+    if (mode == ChooseMode::Open) {
+        // The kind may already carry its pattern ("KELNARO data files (*.knr)").
+        std::string label = kind;
+        if (label.find("(*.") == std::string::npos)
+            label += std::string(" (*.") + extension + ")";
+        return NavChooseOpenFile(title, extension, label, path);
+    }
+    return ChooseFile(ChooseMode::Save, title, extension, kind, path);
 }
 
 bool SaveChangesQuestion()
@@ -301,7 +294,6 @@ void DoOpenDataFile()
 {
     if (!SaveChangesQuestion())
         return;
-    installfilechooser();
     if (opendatafile() <= 0)
         return;
     if (AppState.fileHistory)

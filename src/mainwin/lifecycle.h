@@ -3,6 +3,8 @@
 // shows the data set.
 #pragma once
 
+#include <string>
+
 class wxCommandEvent;
 class wxWindow;
 
@@ -31,9 +33,11 @@ bool AskImportOptions();
 // saved); false on Cancel and when the save failed or its file dialog was cancelled.
 bool SaveChangesQuestion();
 
-// Makes the toolkit's file dialogs the program's file chooser (fileChooserHook) unless one
-// is installed already.
-void installfilechooser();
+// The toolkit's file dialogs as the program's file chooser (platformServices.chooseFile): the
+// open dialog to open a file, the save dialog to save one.
+enum class ChooseMode;
+bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
+                std::string& path);
 
 // The dialogs and routines installed from outside this folder, each run with a parent
 // window and true on OK. A slot left empty is reported as not available and counts as Cancel.

@@ -79,11 +79,6 @@ void DoImportFile(int importCode)
         return;
     }
 
-    // The readers reach the dialogs through the import hooks.
-    installfilechooser();
-    importOptionsHook = AskImportOptions;
-    dataSetChooserHook = [] { return choosedatasetin(topFrame); };
-
     KeptKeywords keywords; // outlives the snapshot, so a failed import keeps new keywords
     // A reader that fails or is cancelled leaves the data set as the snapshot kept it.
     DataSetSnapshot kept;

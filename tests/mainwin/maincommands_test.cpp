@@ -3,6 +3,7 @@
 // the force commands ask their question below their count; an empty slot only says so; the
 // NRVS, Remove Symmetry, Cartesian file, defaults and archive commands.
 #include "mainwin/mainframe_fixture.h"
+#include "platform/platformservices.h"
 
 #include "app/defaultsfile.h"
 #include "app/prefs.h"
@@ -288,7 +289,7 @@ TEST_F(MainCommands, NrvsParametersWantTheNrvsBox)
 TEST_F(MainCommands, RemoveSymmetryAndWriteCartesianNeedACalculation)
 {
     show();
-    fileChooserHook = [](ChooseMode, const char*, const char*, const char*, std::string&) {
+    platformServices.chooseFile = [](ChooseMode, const char*, const char*, const char*, std::string&) {
         ADD_FAILURE() << "no file is asked for";
         return false;
     };
@@ -324,7 +325,7 @@ TEST_F(MainCommands, ForceFileCommandsMarkTheDataSetByTheirRule)
 {
     show();
     chooser = ChooserLog{};
-    fileChooserHook = recordingchooser;
+    platformServices.chooseFile = recordingchooser;
     menu(kMenuWriteForceFile);
     EXPECT_EQ(AppState.dataModified, 0);
     menu(kMenuReadForceFile);
@@ -336,7 +337,7 @@ TEST_F(MainCommands, WriteCartesianFileAsksForTheFileAndWritesTheMatrix)
 {
     show();
     chooser = ChooserLog{};
-    fileChooserHook = recordingchooser;
+    platformServices.chooseFile = recordingchooser;
     ModelData.cartCoordCount = 3;
     ModelData.cartFMatrixSize = 6;
     ModelData.cartFMatrix = static_cast<double*>(std::calloc(6, sizeof(double)));

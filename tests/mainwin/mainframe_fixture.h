@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/dataset.h"
+#include "platform/platformservices.h"
 #include "base/appstate.h"
 #include "base/clearing.h"
 #include "app/forcefield.h"
@@ -33,7 +34,7 @@ protected:
     ScopedRecorder messages;
     TempDir dir;
     DataSetDialogs savedDialogs = dataSetDialogs;
-    FileChooserHook savedChooser = fileChooserHook;
+    FileChooserHook savedChooser = platformServices.chooseFile;
     PlotWindowMaker savedAtomsMaker = atomsWindowMaker;
     PlotWindowMaker savedSpectraMaker = spectraWindowMaker;
     wxFileHistory history{kRecentFileCount, kRecentFileFirstId};
@@ -70,7 +71,7 @@ protected:
         spectraWindowMaker = savedSpectraMaker;
         freedataset();
         dataSetDialogs = savedDialogs;
-        fileChooserHook = savedChooser;
+        platformServices.chooseFile = savedChooser;
     }
 
     static void freedataset() { freetestdataset(); }

@@ -3,6 +3,7 @@
 // very fine resolution; a folder that cannot be written; the printer destination through a
 // private temporary file; the custom grey transfer table applied to black-and-white output.
 #include "output/epswriter.h"
+#include "platform/platformservices.h"
 
 #include "model/plotmodel.h"
 #include "output/pscapture.h"
@@ -145,13 +146,13 @@ void expectdarkpicture(const std::string& eps, const std::string& png, int width
 struct ScopedEpsHooks {
     EpsPlotDrawer drawer = epsPlotDrawer;
     EpsFilePrinter printer = epsFilePrinter;
-    FileChooserHook chooser = fileChooserHook;
+    FileChooserHook chooser = platformServices.chooseFile;
     ScopedEpsHooks() { epsPlotDrawer = drawpsplot; }
     ~ScopedEpsHooks()
     {
         epsPlotDrawer = drawer;
         epsFilePrinter = printer;
-        fileChooserHook = chooser;
+        platformServices.chooseFile = chooser;
     }
 };
 
@@ -360,7 +361,7 @@ bool chooseeps(ChooseMode mode, const char* title, const char* extension, const 
 
 TEST_F(SpectraEps, FileDestinationAsksForTheFile)
 {
-    fileChooserHook = chooseeps;
+    platformServices.chooseFile = chooseeps;
     AppState.psDestination = 1;
     chosenPath = folder.file("chosen.eps");
     EXPECT_TRUE(writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1));

@@ -3,6 +3,7 @@
 // it current, Delete asks twice and clears only the average component, and OK stores the six
 // options (which survive the settings round trip), reads and extends the configuration count.
 #include "params/creadobs.h"
+#include "platform/platformservices.h"
 
 #include "app/scrptr.h"
 #include "app/startupdefaults.h"
@@ -219,5 +220,5 @@ TEST(ReadObsSlot, TheProgramReadsThroughTheObservedSpectrumReader)
     // The main window's command table fills the slots as the program starts.
     EXPECT_EQ(commandDialogs.readObserved, &runreadobs);
     EXPECT_EQ(readObservedSlot, &readobsspectrum);
-    EXPECT_EQ(interpolationHook, &runinterpolation);
+    EXPECT_EQ(platformServices.askInterpolation, &runinterpolation);
 }

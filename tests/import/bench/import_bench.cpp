@@ -5,6 +5,8 @@
 // with large.cif (a 20,000-atom mmCIF) and small.cif (a 2,000-atom small-molecule CIF) in the
 // folder.
 #include "base/appstate.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 #include "base/clearing.h"
 #include "base/modeldata.h"
 #include "import/importfile.h"
@@ -94,9 +96,9 @@ void setup()
     ModelData.symMatMax = kSymOpSlots;
     AppState.startDirectory = KELNARO_DATA_DIR;
     InstallMessageService(&quiet);
-    importOptionsHook = [] { return true; };
-    dataSetChooserHook = nullptr;
-    fileChooserHook = choosebenchfile;
+    importServices.askOptions = [] { return true; };
+    importServices.chooseDataSet = nullptr;
+    platformServices.chooseFile = choosebenchfile;
 }
 
 } // namespace

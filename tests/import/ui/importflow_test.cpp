@@ -2,6 +2,9 @@
 // free-form reader shows, the main window named after the imported file, and a Cancel in
 // either dialog or an unreadable file keeping the previous data set, name and window.
 #include "mainwin/mainframe_fixture.h"
+#include "mainwin/lifecycle.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 
 #include "import/importfile.h"
 #include "import/importrecords.h"
@@ -21,17 +24,18 @@ constexpr int kFreeForm = 0;
 class ImportFlowWindow : public MainWindowTest
 {
   protected:
+    ImportServices keptImport = importServices;
+
     ImportFlowWindow()
     {
         AppState.startDirectory = KELNARO_DATA_DIR;
         AppState.epsilon = 2e-7;
-        fileChooserHook = nullptr; // the toolkit's file dialog
+        platformServices.chooseFile = guichooser; // the toolkit's file dialog
         std::strcpy(AppState.importExtensions[kFreeForm], ".inp");
     }
     ~ImportFlowWindow() override
     {
-        importOptionsHook = nullptr;
-        dataSetChooserHook = nullptr;
+        importServices = keptImport; // the program's dialogs
     }
     // A data set in the main window that an import may replace.
     MainPanel* previous()

@@ -10,6 +10,7 @@
 // coordinates, 897 symmetry coordinates in one species; the second case adds the 1800 torsions
 // B-N-B-N.
 #include "app/calcdriver.h"
+#include "app/coreservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -319,6 +320,7 @@ BENCHMARK(BM_LapackReference)->Apply(cases);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    installcoreservices();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
