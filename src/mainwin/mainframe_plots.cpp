@@ -35,10 +35,6 @@ wxFrame* openspectrawindow(wxWindow* parent, const wxString& title, const wxPoin
 PlotWindowMaker atomsWindowMaker = openatomswindow;
 PlotWindowMaker spectraWindowMaker = openspectrawindow;
 
-// The EPS writer draws both plots through the renderers' PostScript entry, the raster and
-// PICT writers through their drawing-port entry.
-const bool plotDrawersInstalled = (epsPlotDrawer = drawpsplot, bandPlotDrawer = drawqdplot, true);
-
 namespace {
 
 // The window goes at once (its destructor may clear the global itself).

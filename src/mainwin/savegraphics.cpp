@@ -72,6 +72,5 @@ void SaveGraphicsWindow(wxWindow* window, wxBitmap* bitmap)
 bool installpicthooks()
 {
     SetScreenPictWriter(savescreenpictfor);
-    SetSaveScreenDialog(SaveGraphicsWindow);
     return true;
 }

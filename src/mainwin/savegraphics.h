@@ -21,6 +21,5 @@ void SetScreenPictWriter(ScreenPictWriter writer);
 // The destination chosen last (kPictToFile when the program starts).
 int LastGraphicsDestination();
 
-// Installs the PICT writers: the screen copy as this dialog's writer, this dialog as the plot
-// windows' Save Screen. Returns true.
+// Installs the screen copy as this dialog's picture writer. Returns true.
 bool installpicthooks();

@@ -8,6 +8,10 @@
 #include "mainwin/initframe.h"
 #include "mainwin/lifecycle.h"
 #include "mainwin/myapp.h"
+#include "mainwin/savegraphics.h"
+#include "output/outputservices.h"
+#include "plots/atomsplot.h"
+#include "plots/spectraplot.h"
 #include "params/cinterpolate.h"
 #include "platform/platformservices.h"
 
@@ -23,4 +27,9 @@ void installservices()
     // The structure readers' options dialog and data-set chooser.
     importServices.askOptions = AskImportOptions;
     importServices.chooseDataSet = [] { return choosedatasetin(topFrame); };
+
+    // The renderers' PostScript and drawing-port entries, and the plot windows' Save Screen.
+    outputServices.plotEps = drawpsplot;
+    outputServices.plotBands = drawqdplot;
+    outputServices.saveScreen = SaveGraphicsWindow;
 }

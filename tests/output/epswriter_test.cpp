@@ -3,6 +3,7 @@
 // very fine resolution; a folder that cannot be written; the printer destination through a
 // private temporary file; the custom grey transfer table applied to black-and-white output.
 #include "output/epswriter.h"
+#include "output/outputservices.h"
 #include "platform/platformservices.h"
 
 #include "model/plotmodel.h"
@@ -144,13 +145,13 @@ void expectdarkpicture(const std::string& eps, const std::string& png, int width
 
 // Swaps the installed plot drawer and printer for one test.
 struct ScopedEpsHooks {
-    EpsPlotDrawer drawer = epsPlotDrawer;
+    EpsPlotDrawer drawer = outputServices.plotEps;
     EpsFilePrinter printer = epsFilePrinter;
     FileChooserHook chooser = platformServices.chooseFile;
-    ScopedEpsHooks() { epsPlotDrawer = drawpsplot; }
+    ScopedEpsHooks() { outputServices.plotEps = drawpsplot; }
     ~ScopedEpsHooks()
     {
-        epsPlotDrawer = drawer;
+        outputServices.plotEps = drawer;
         epsFilePrinter = printer;
         platformServices.chooseFile = chooser;
     }

@@ -2,6 +2,7 @@
 // "PostScript": the dialog named after the window, and on OK an EPS file of the plot drawn
 // through the plot entry the main window installs.
 #include "mainwin/mainframe.h"
+#include "output/outputservices.h"
 #include "platform/platformservices.h"
 #include "model/plotmodel.h"
 #include "output/cpostsc.h"
@@ -61,7 +62,7 @@ TEST_F(AtomsWindowEps, PostScriptOutputWritesTheStructure)
 {
     // The main window's part of the program installs the renderers' PostScript entry.
     ASSERT_NE(atomsWindowMaker, nullptr);
-    EXPECT_EQ(epsPlotDrawer, &drawpsplot);
+    EXPECT_EQ(outputServices.plotEps, &drawpsplot);
 
     char name[] = "/tmp/atomsepsXXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);

@@ -4,6 +4,7 @@
 // guard and abort questions, every row of the window's and its bar's event tables, and the
 // commands handed to the main window or to other parts.
 #include "plots/atframe.h"
+#include "output/outputservices.h"
 
 #include "output/craster.h"
 #include "output/pngread.h"
@@ -1231,7 +1232,7 @@ TEST_F(AtomsWindow, PrintPutsTheStructureInItsFrameOnOnePage)
     ScriptedPrintSystem printers;
     printers.resolutions = {{300, 300}};
     atomsPdfFolder = dir.path();
-    printDefaultsHook = atomstopdf;
+    outputServices.printDefaults = atomstopdf;
     clearpageformat();
     AppState.showPrintDialog = 1;
     AppState.printOutputType = 1;
@@ -1247,7 +1248,7 @@ TEST_F(AtomsWindow, PrintPutsTheStructureInItsFrameOnOnePage)
                       EXPECT_TRUE(d.Press(kOkId));
                   }),
                   ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
-    printDefaultsHook = nullptr;
+    outputServices.printDefaults = nullptr;
     clearpageformat();
     const std::string pdf = dir.file("atoms.pdf");
     ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();

@@ -3,6 +3,7 @@
 // the spectral-data export, the frequency read-out, drawing only when asked, the commands it
 // hands to the main window, and its geometry as the main window opens and closes it.
 #include "plots/specframe.h"
+#include "output/outputservices.h"
 
 #include "dialogs/validialog.h"
 #include "output/pngread.h"
@@ -406,7 +407,7 @@ TEST_F(SpectraWindow, PictAndSaveScreenWriteTheSpectraPlot)
     AppState.pictDestination = 0;
     AppState.buttonSize = {60, 20};
     pictChoices = PictRunChoices{};
-    const BandPlotDrawer keptDrawer = bandPlotDrawer;
+    const BandPlotDrawer keptDrawer = outputServices.plotBands;
     RecordingPort measure;
     SetPictTextMeasure(&measure);
     TempDir dir;
@@ -451,7 +452,7 @@ TEST_F(SpectraWindow, PictAndSaveScreenWriteTheSpectraPlot)
         }
     EXPECT_GT(want.size(), 20u);
     EXPECT_EQ(got, want);
-    bandPlotDrawer = keptDrawer;
+    outputServices.plotBands = keptDrawer;
 
     const std::string screenPath = dir.file("screen.pict");
     EXPECT_EQ(savescreeninto(screenPath, [this] { menu(kSpecMenuSaveScreen); }), frame);
@@ -920,7 +921,7 @@ TEST_F(SpectraWindow, PrintPutsThePlotOnOnePage)
     ScriptedPrintSystem printers; // no resolutions: the page is drawn at 72 dpi
     TempDir out;
     spectraPdfFolder = out.path();
-    printDefaultsHook = spectratopdf;
+    outputServices.printDefaults = spectratopdf;
     clearpageformat();
     AppState.showPrintDialog = 1;
     AppState.printOutputType = 0;
@@ -934,7 +935,7 @@ TEST_F(SpectraWindow, PrintPutsThePlotOnOnePage)
                       EXPECT_TRUE(drive.Press(kOkId));
                   }),
                   ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
-    printDefaultsHook = nullptr;
+    outputServices.printDefaults = nullptr;
     clearpageformat();
     const std::string pdf = out.file("spectra.pdf");
     ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();
