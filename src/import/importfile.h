@@ -51,7 +51,8 @@ bool openimportlines(bool fileOpen, LineReader& in);
 bool adddatasetname(const char* name, int n);
 // The stored name of data set n; "" outside the stored ones.
 const char* datasetname(int n);
-// Runs the data-set chooser (importServices.chooseDataSet); the 1-based data set in file order, 0 on Cancel.
+// Runs the data-set chooser (importServices.chooseDataSet); the 1-based data set in file
+// order, 0 on Cancel.
 int choosedataset();
 
 // Inverts a 3 x 3 matrix in place; returns the determinant (0: singular, matrix unusable).

@@ -43,9 +43,9 @@ public:
     // False after the refusal or abort messages: nothing is to be written.
     bool Allocate(double width, double height, int depth);
     const BandPlan& Plan() const { return plan_; }
-    // Draws plot `which` into each band (white first, then outputServices.plotBands) and hands its rows
-    // to the consumer. False when no drawer is installed, there is no band bitmap, or the
-    // consumer refused a band.
+    // Draws plot `which` into each band (white first, then outputServices.plotBands) and
+    // hands its rows to the consumer. False when no drawer is installed, there is no band
+    // bitmap, or the consumer refused a band.
     bool Draw(int which, const BandConsumer& consumer);
     // Frees the band bitmap (also done by the destructor).
     void Release();
