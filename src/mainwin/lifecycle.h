@@ -3,6 +3,8 @@
 // shows the data set.
 #pragma once
 
+#include "dialogs/windowservices.h"
+
 #include <string>
 
 class wxCommandEvent;
@@ -39,22 +41,6 @@ enum class ChooseMode;
 bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
                 std::string& path);
 
-// The dialogs and routines installed from outside this folder, each run with a parent
-// window and true on OK. A slot left empty is reported as not available and counts as Cancel.
-using DialogRunner = bool (*)(wxWindow* parent);
-struct DataSetDialogs {
-    DialogRunner titleAxes;    // title and cell
-    DialogRunner symmetry;     // the symmetry set-up loop
-    DialogRunner inputAtoms;
-    DialogRunner atomTypes;
-    DialogRunner bonds;        // the automatic force-field dialogs New steps through
-    DialogRunner angles;
-    DialogRunner tau;
-    DialogRunner psi;
-    DialogRunner ureyBradley;
-    DialogRunner interAuto;
-    DialogRunner interManual;
-    DialogRunner importOptions; // the "Import File" options dialog
-    bool (*importFile)(int importCode); // the import dispatcher: true when a structure came in
-};
-extern DataSetDialogs dataSetDialogs;
+// The program's dialogs of the New sequence and its import dispatcher
+// (windowServices.dataSets).
+DataSetDialogs datasetdialogs();

@@ -9,6 +9,7 @@
 #include "base/snapshot.h"
 #include "base/strutil.h"
 #include "cryst/sgsetup.h"
+#include "dialogs/windowservices.h"
 #include "model/crystalsystem.h"
 #include "model/species.h"
 #include "base/teardown.h"
@@ -71,7 +72,7 @@ void DoImportFile(int importCode)
 {
     if (!SaveChangesQuestion())
         return;
-    if (!dataSetDialogs.importFile) {
+    if (!windowServices.dataSets.importFile) {
         const char* format = importCode >= 0 && importCode < kImportCodeCount
                                  ? AppState.importFormatNames[importCode]
                                  : "unknown";
@@ -87,7 +88,7 @@ void DoImportFile(int importCode)
     freestructure();
     ModelData.cartForceMode = 0;
     AppState.cartesianForceFile[0] = '\0';
-    if (!dataSetDialogs.importFile(importCode)) {
+    if (!windowServices.dataSets.importFile(importCode)) {
         keywords.Keep();
         return;
     }

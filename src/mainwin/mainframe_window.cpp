@@ -3,6 +3,7 @@
 #include "mainwin/mainframe.h"
 
 #include "base/modeldata.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/initframe.h"
 #include "mainwin/sharedcommands.h"
 #include "mainwin/windowrect.h"
@@ -158,15 +159,16 @@ void MainFrame::ShowPlotWindows()
 {
     wxPoint position;
     wxSize size;
-    if (ModelData.atomsPlotOn && atomsWindowMaker) {
+    if (ModelData.atomsPlotOn && windowServices.atomsWindowMaker) {
         placefromrect(ModelData.atomsWindowRect, position, size);
-        atFrame = atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
+        atFrame = windowServices.atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
         if (atFrame)
             atFrame->Show(true);
     }
-    if (ModelData.spectraPlotOn && spectraWindowMaker) {
+    if (ModelData.spectraPlotOn && windowServices.spectraWindowMaker) {
         placefromrect(ModelData.spectraWindowRect, position, size);
-        specFrame = spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
+        specFrame = windowServices.spectraWindowMaker(this, "Kelnaro Spectra Window", position,
+                                                      size);
         if (specFrame) {
             specFrame->Show(true);
             Raise();

@@ -10,7 +10,6 @@
 #include "mainwin/windowmenu.h"
 #include "mainwin/windowrect.h"
 #include "mainwin/fontservices.h"
-#include "model/ui/textwindowhook.h"
 #include "output/printdialogs.h"
 #include "output/printtext.h"
 #include "dialogs/helppage.h"
@@ -366,8 +365,6 @@ void TextFrame::OnCloseWindow(wxCloseEvent&)
 
 // THE TEXT WINDOW OF THE CORE SUBSYSTEMS' DIALOGS
 
-namespace {
-
 void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, const wxString& path,
                     wxWindow* parent, const wxString& title)
 {
@@ -380,8 +377,3 @@ void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, cons
     }
     *window = new TextFrame(geometry, openFlag, path, parent, -1, title);
 }
-
-// Installed before main, like the event tables.
-const bool textWindowHookInstalled = (textWindowHook = showtextwindow, true);
-
-} // namespace

@@ -6,6 +6,7 @@
 #include "base/modeldata.h"
 #include "dialogs/helppage.h"
 #include "dialogs/validators.h"
+#include "dialogs/windowservices.h"
 #include "model/applyrotation.h"
 #include "manual/catcurs.h"
 #include "manual/cgenat.h"
@@ -44,14 +45,13 @@ int pickMarkerShown = 0;
 bool stepRotationMade = false;
 long atomsRenderCount = 0;
 PickMarkerBackground pickMarkerBackground;
-void (*atomsWindowGone)() = nullptr;
-
-namespace {
 
 long wallclockseconds()
 {
     return static_cast<long>(wxGetUTCTime());
 }
+
+namespace {
 
 // Dots per inch the screen plot is drawn at.
 constexpr double kScreenDpi = 72.0;
@@ -84,7 +84,9 @@ void runatomsatcursor(int32_t count, const int32_t* indices, wxWindow* parent)
     dialog.Run(count, indices, parent);
 }
 
-AtomsWindowSlots installedslots()
+} // namespace
+
+AtomsWindowSlots atomswindowslots()
 {
     AtomsWindowSlots slots;
     slots.generatedAtom = rungeneratedatom;
@@ -94,11 +96,6 @@ AtomsWindowSlots installedslots()
     slots.molekelFile = [](wxWindow*) { writemolekelfile(); };
     return slots;
 }
-
-} // namespace
-
-SecondsClock atomsAnimationClock = wallclockseconds;
-AtomsWindowSlots atomsWindowSlots = installedslots();
 
 void atomswindownotyet(const char* name)
 {
@@ -194,8 +191,8 @@ AtFrame::~AtFrame()
     const wxSize s = GetSize();
     WindowRect& r = ModelData.atomsWindowRect;
     r.x = p.x, r.y = p.y, r.width = s.x, r.height = s.y;
-    if (atomsWindowGone)
-        atomsWindowGone();
+    if (windowServices.atomsWindowGone)
+        windowServices.atomsWindowGone();
 }
 
 void AtFrame::ConstrainDialogBar()
@@ -385,8 +382,8 @@ void AtFrame::OnSaveScreen(wxCommandEvent& event)
 
 void AtFrame::OnMolekelFile(wxCommandEvent& event)
 {
-    if (atomsWindowSlots.molekelFile)
-        atomsWindowSlots.molekelFile(this);
+    if (windowServices.atomsSlots.molekelFile)
+        windowServices.atomsSlots.molekelFile(this);
     else
         atomswindownotyet("Molekel File");
 }
@@ -411,8 +408,8 @@ void AtFrame::OnHelpTopics(wxCommandEvent& event)
 
 void AtFrame::OnModeButton(wxCommandEvent& event)
 {
-    if (atomsWindowSlots.modeSelection)
-        atomsWindowSlots.modeSelection(this);
+    if (windowServices.atomsSlots.modeSelection)
+        windowServices.atomsSlots.modeSelection(this);
     else
         atomswindownotyet("Mode");
     OnReplot(event);
@@ -420,8 +417,8 @@ void AtFrame::OnModeButton(wxCommandEvent& event)
 
 void AtFrame::OnParamsButton(wxCommandEvent& event)
 {
-    if (atomsWindowSlots.atomPlotParameters)
-        atomsWindowSlots.atomPlotParameters(this);
+    if (windowServices.atomsSlots.atomPlotParameters)
+        windowServices.atomsSlots.atomPlotParameters(this);
     else
         atomswindownotyet("Atom Plot Parameters");
     AppState.dataModified = 1;

@@ -2,6 +2,7 @@
 // buttons: each runs its dialog with the right parent and marks the data set modified or not;
 // the force commands ask their question below their count; an empty slot only says so; the
 // NRVS, Remove Symmetry, Cartesian file, defaults and archive commands.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
 #include "platform/platformservices.h"
 
@@ -48,8 +49,8 @@ struct CommandCase {
     const char* question = nullptr;
 };
 
-DataSetDialogs& D = dataSetDialogs;
-CommandDialogs& C = commandDialogs;
+DataSetDialogs& D = windowServices.dataSets;
+CommandDialogs& C = windowServices.commands;
 ModelDataBlock& M = ModelData;
 
 const CommandCase kCases[] = {
@@ -101,7 +102,7 @@ const CommandCase kCases[] = {
 
 class MainCommands : public MainWindowTest {
 protected:
-    CommandDialogs savedCommands = commandDialogs;
+    CommandDialogs savedCommands = windowServices.commands;
     ScopedPreferences prefs;
 
     MainCommands()
@@ -109,7 +110,7 @@ protected:
         stub = StubLog{};
         AppState.startDirectory = dir.path();
     }
-    ~MainCommands() override { commandDialogs = savedCommands; }
+    ~MainCommands() override { windowServices.commands = savedCommands; }
 
     void run(const CommandCase& c) const
     {
@@ -193,7 +194,7 @@ TEST_F(MainCommands, TheTableCoversEveryCommandOnce)
 TEST_F(MainCommands, AForceCommandAtItsCountAsksNothing)
 {
     show();
-    dataSetDialogs.ureyBradley = recordingstub;
+    windowServices.dataSets.ureyBradley = recordingstub;
     M.ubForceCount = 1;
     menu(kMenuUreyBradley);
     EXPECT_TRUE(questions().empty());
@@ -216,7 +217,7 @@ public:
 TEST_F(MainCommands, InputAtomsRaisesAnOpenCoordinationWindow)
 {
     show();
-    dataSetDialogs.inputAtoms = recordingstub;
+    windowServices.dataSets.inputAtoms = recordingstub;
     WindowRect rect = {10, 10, 300, 200, 0};
     const std::string file = dir.write("coord.txt", "listing\n");
     auto* coord = new CountingTextFrame(&rect, &mainFrame->coordOpen, file, mainFrame, wxID_ANY,
@@ -232,7 +233,7 @@ TEST_F(MainCommands, InputAtomsRaisesAnOpenCoordinationWindow)
 TEST_F(MainCommands, UseCartesianForcesRefreshesTheControlWindowLabel)
 {
     show();
-    commandDialogs.cartesianForces = [](wxWindow*) {
+    windowServices.commands.cartesianForces = [](wxWindow*) {
         ModelData.cartForceMode = 1;
         return true;
     };
@@ -267,7 +268,7 @@ TEST_F(MainCommands, TheRealStructureDialogsOpenFromTheInputMenu)
 TEST_F(MainCommands, NrvsParametersWantTheNrvsBox)
 {
     show();
-    commandDialogs.nrvsParams = recordingstub;
+    windowServices.commands.nrvsParams = recordingstub;
     ModelData.nrvsEnabled = 0;
     menu(kMenuNrvsParams);
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();

@@ -3,6 +3,7 @@
 // lifecycle's own entry.
 #pragma once
 
+#include "dialogs/windowservices.h"
 #include "support/dataset.h"
 #include "platform/platformservices.h"
 #include "base/appstate.h"
@@ -33,10 +34,10 @@ protected:
     ScopedDataSet keepData;
     ScopedRecorder messages;
     TempDir dir;
-    DataSetDialogs savedDialogs = dataSetDialogs;
+    DataSetDialogs savedDialogs = windowServices.dataSets;
     FileChooserHook savedChooser = platformServices.chooseFile;
-    PlotWindowMaker savedAtomsMaker = atomsWindowMaker;
-    PlotWindowMaker savedSpectraMaker = spectraWindowMaker;
+    PlotWindowMaker savedAtomsMaker = windowServices.atomsWindowMaker;
+    PlotWindowMaker savedSpectraMaker = windowServices.spectraWindowMaker;
     wxFileHistory history{kRecentFileCount, kRecentFileFirstId};
 
     MainWindowTest()
@@ -67,10 +68,10 @@ protected:
         delete mainFrame; // clears mainFrame
         ClosePlotWindows();
         // Tests put their own makers in; the program's own come back for the next test.
-        atomsWindowMaker = savedAtomsMaker;
-        spectraWindowMaker = savedSpectraMaker;
+        windowServices.atomsWindowMaker = savedAtomsMaker;
+        windowServices.spectraWindowMaker = savedSpectraMaker;
         freedataset();
-        dataSetDialogs = savedDialogs;
+        windowServices.dataSets = savedDialogs;
         platformServices.chooseFile = savedChooser;
     }
 

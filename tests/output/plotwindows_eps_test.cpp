@@ -1,6 +1,7 @@
 // "PostScript Output..." of the atoms and spectra windows and the spectra window's output choice
 // "PostScript": the dialog named after the window, and on OK an EPS file of the plot drawn
 // through the plot entry the main window installs.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe.h"
 #include "output/outputservices.h"
 #include "platform/platformservices.h"
@@ -61,7 +62,7 @@ protected:
 TEST_F(AtomsWindowEps, PostScriptOutputWritesTheStructure)
 {
     // The main window's part of the program installs the renderers' PostScript entry.
-    ASSERT_NE(atomsWindowMaker, nullptr);
+    ASSERT_NE(windowServices.atomsWindowMaker, nullptr);
     EXPECT_EQ(outputServices.plotEps, &drawpsplot);
 
     char name[] = "/tmp/atomsepsXXXXXX";

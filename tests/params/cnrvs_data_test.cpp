@@ -2,6 +2,7 @@
 // buttons, the overwrite question, which configuration and component each button addresses,
 // the current configuration afterwards, the frequency array freed with the last component
 // only, Cancel at any question, and typed fields that wait for OK.
+#include "dialogs/windowservices.h"
 #include "params/cnrvs.h"
 #include "platform/platformservices.h"
 
@@ -201,7 +202,7 @@ TEST_F(NrvsDialogTest, DeleteButtonsAskTwiceAndFreeTheFrequenciesWithTheLastComp
 TEST_F(NrvsDialogTest, ReadAvgReadsAnElectronVoltFileWithDExponents)
 {
     const FileChooserHook savedChooser = platformServices.chooseFile;
-    readObservedSlot = readobsspectrum;
+    windowServices.readObserved = readobsspectrum;
     platformServices.chooseFile = [](ChooseMode mode, const char* title, const char* extension, const char*,
                          std::string& path) {
         EXPECT_EQ(mode, ChooseMode::Open);

@@ -2,6 +2,7 @@
 // 1, the spin control chooses the configuration listed, deleted and read into without making
 // it current, Delete asks twice and clears only the average component, and OK stores the six
 // options (which survive the settings round trip), reads and extends the configuration count.
+#include "dialogs/windowservices.h"
 #include "params/creadobs.h"
 #include "platform/platformservices.h"
 
@@ -217,8 +218,8 @@ TEST_F(ReadObsDialog, OkStoresTheOptionsReadsIntoTheChosenConfigurationAndCounts
 
 TEST(ReadObsSlot, TheProgramReadsThroughTheObservedSpectrumReader)
 {
-    // The main window's command table fills the slots as the program starts.
-    EXPECT_EQ(commandDialogs.readObserved, &runreadobs);
-    EXPECT_EQ(readObservedSlot, &readobsspectrum);
+    // The program's start-up (installservices) fills these entries.
+    EXPECT_EQ(windowServices.commands.readObserved, &runreadobs);
+    EXPECT_EQ(windowServices.readObserved, &readobsspectrum);
     EXPECT_EQ(platformServices.askInterpolation, &runinterpolation);
 }

@@ -2,6 +2,7 @@
 // configurations and point group, the selections it stores, the Output items and print modes,
 // the spectral-data export, the frequency read-out, drawing only when asked, the commands it
 // hands to the main window, and its geometry as the main window opens and closes it.
+#include "dialogs/windowservices.h"
 #include "plots/specframe.h"
 #include "output/outputservices.h"
 
@@ -54,13 +55,12 @@ struct SlotLog {
 };
 SlotLog slotLog;
 
-const PlotWindowMaker kSpectraMaker = spectraWindowMaker; // the main window's real maker
-
 class SpectraWindow : public SpectrumDataSet {
 protected:
     wxFrame* parent = nullptr;
     SpecFrame* frame = nullptr;
-    SpectraWindowSlots keptSlots = spectraWindowSlots;
+    SpectraWindowSlots keptSlots = windowServices.spectraSlots;
+    void (*keptGone)() = windowServices.spectraWindowGone;
     int32_t keptPrintMode = specPrintMode;
     std::vector<int> parentCommands;
     std::vector<int> parentUpdates;
@@ -70,12 +70,12 @@ protected:
     {
         slotLog = SlotLog{};
         gone = false;
-        spectraWindowGone = [] { gone = true; };
-        spectraWindowSlots.spectraParameters = [](wxWindow*) {
+        windowServices.spectraWindowGone = [] { gone = true; };
+        windowServices.spectraSlots.spectraParameters = [](wxWindow*) {
             ++slotLog.parameters;
             return false; // Cancel
         };
-        spectraWindowSlots.spectralDataFile = [](wxWindow*) {
+        windowServices.spectraSlots.spectralDataFile = [](wxWindow*) {
             ++slotLog.exports;
             slotLog.choicesAtExport.assign(ModelData.specChoices, ModelData.specChoices + 9);
             return true;
@@ -110,8 +110,8 @@ protected:
             frame->Destroy();
         parent->Destroy();
         settleevents();
-        spectraWindowSlots = keptSlots;
-        spectraWindowGone = nullptr;
+        windowServices.spectraSlots = keptSlots;
+        windowServices.spectraWindowGone = keptGone;
         specPrintMode = keptPrintMode;
     }
 
@@ -538,7 +538,7 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
 
 TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
 {
-    spectraWindowSlots = keptSlots; // the program's own dialogs
+    windowServices.spectraSlots = keptSlots; // the program's own dialogs
     open();
     const long renders = specRenderCount;
     wxTEST_DIALOG(click(kSpecParametersId),
@@ -822,7 +822,7 @@ class SpectraWindowFromMain : public MainWindowTest {};
 TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClosed)
 {
     show();
-    spectraWindowMaker = kSpectraMaker;
+    windowServices.spectraWindowMaker = makespectrawindow;
     ModelData.spectraPlotOn = 1;
     ModelData.atomsPlotOn = 0;
     AppState.resultsPresent = 1;
@@ -853,7 +853,7 @@ TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
     ModelData.spectraPlotOn = 1;
     AppState.resultsPresent = 1;
     show();
-    spectraWindowMaker = kSpectraMaker;
+    windowServices.spectraWindowMaker = makespectrawindow;
     mainFrame->RebuildWindows(true);
     auto* frame = dynamic_cast<SpecFrame*>(specFrame);
     ASSERT_NE(frame, nullptr);

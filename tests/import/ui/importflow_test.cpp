@@ -1,6 +1,7 @@
 // The Import command with the real dispatcher: the options dialog and the file dialog the
 // free-form reader shows, the main window named after the imported file, and a Cancel in
 // either dialog or an unreadable file keeping the previous data set, name and window.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
 #include "mainwin/lifecycle.h"
 #include "import/importservices.h"
@@ -164,7 +165,7 @@ TEST_F(ImportFlowWindow, KeywordsAddedByAFailedImportStay)
     MainPanel* before = previous();
     ModelData.shelxKeywordCount = 1;
     std::strcpy(ModelData.shelxKeywords[0], "AFIX");
-    dataSetDialogs.importFile = [](int) {
+    windowServices.dataSets.importFile = [](int) {
         addignoredcommand("NEWW");
         std::snprintf(ModelData.title, sizeof ModelData.title, "Half read");
         return false;
