@@ -27,7 +27,6 @@
 #include "solve/lsqstepwise.h"
 #include "solve/meansquares.h"
 #include "solve/solvemodes.h"
-#include "solve/solvesteps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +54,15 @@ struct HaltScope {
 // The final pass of the run was listed: its results are complete.
 bool resultsListed = false;
 
+} // namespace
+
 void listresults()
 {
     listfrequencies();
     resultsListed = true;
 }
+
+namespace {
 
 // A zeroed C-allocator block of n elements (at least one), or null when n is negative, would
 // overflow or cannot be had.
@@ -191,24 +194,9 @@ void setgroupfields()
     std::snprintf(m.pointGroupName, sizeof m.pointGroupName, "%.4s", m.pointGroupSchoenflies);
 }
 
-// The later solution steps this build has, reached by the solution drivers through their
-// table.
-void installsolvesteps()
-{
-    solveSteps.writeoutputheaders = writeoutputheaders;
-    solveSteps.calcmodes = calcmodes;
-    solveSteps.listfrequencies = listresults;
-    solveSteps.listfcons = listfcons;
-    solveSteps.listcontributions = listcontributions;
-    solveSteps.lsqprepare = lsqprepare;
-    solveSteps.lsqcycleline = lsqcycleline;
-    solveSteps.lsqstep = lsqstep;
-}
-
 // Step 25: the solution routine chosen by the least-squares and Cartesian modes.
 bool handover()
 {
-    installsolvesteps();
     const ModelDataBlock& m = ModelData;
     bool ok;
     if (m.refineMode >= 2 && !m.symmetryOnly && m.cartForceMode == 0)

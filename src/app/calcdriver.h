@@ -12,5 +12,9 @@
 // AppState.resultsPresent is set only when the final pass was listed and nobody halted it.
 bool runcalculation(std::string& listingPath);
 
+// The frequency list of a solution pass (the solution steps' listfrequencies); a run whose
+// final pass was listed counts as complete.
+void listresults();
+
 // True when the data set has input atoms; otherwise false after the message that says so.
 bool haveinputatoms();

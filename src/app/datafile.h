@@ -17,7 +17,7 @@ int writedatafile(const char* path);
 // set, AppState's file names and the file version are as they were. Returns 1 or 0.
 int readdatafile(const char* path);
 
-// The Open command's body: asks for a data file through fileChooserHook ("Open a KELNARO Data
+// The Open command's body: asks for a data file through the file chooser ("Open a KELNARO Data
 // File") and opens it with opendatafileat. Returns 1 when a data set was read, 0 on Cancel or
 // a failed read.
 int opendatafile();

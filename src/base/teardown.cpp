@@ -4,11 +4,10 @@
 #include "base/teardown.h"
 
 #include "base/appstate.h"
+#include "base/coreservices.h"
 #include "base/modeldata.h"
 
 #include <cstdio>
-
-void (*releaseGuiObjectsHook)() = nullptr;
 
 namespace {
 
@@ -157,6 +156,6 @@ void freeall()
     freestructure();
     freefcons();
     freecalcarrays();
-    if (releaseGuiObjectsHook != nullptr)
-        releaseGuiObjectsHook();
+    if (coreServices.releaseGuiObjects != nullptr)
+        coreServices.releaseGuiObjects();
 }

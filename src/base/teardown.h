@@ -8,9 +8,6 @@ void freecalcarrays();
 void freestructure();
 // The twelve specification arrays with their item lists and the force-constant table.
 void freefcons();
-// Everything above, then the GUI's own objects through releaseGuiObjectsHook.
+// Everything above, then the GUI's own objects through coreServices.releaseGuiObjects
+// (base/coreservices.h).
 void freeall();
-
-// Installed by the GUI: destroys the cursors kept in AppState (customCursor1, customCursor2,
-// sizingCursor) and other toolkit objects the program keeps; the core cannot delete them.
-extern void (*releaseGuiObjectsHook)();

@@ -7,14 +7,13 @@
 #include "base/textio.h"
 #include "import/importformats.h"
 #include "import/importrecords.h"
+#include "import/importservices.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
 
 #include <cstring>
 
 FILE* importStream = nullptr;
-ImportOptionsHook importOptionsHook = nullptr;
-DataSetChooserHook dataSetChooserHook = nullptr;
 
 namespace
 {
@@ -66,7 +65,7 @@ void setimportformat(int code)
 
 bool askimportoptions()
 {
-    return importOptionsHook != nullptr && importOptionsHook();
+    return importServices.askOptions != nullptr && importServices.askOptions();
 }
 
 FILE* openimportfile(bool open)
@@ -134,9 +133,9 @@ const char* datasetname(int n)
 
 int choosedataset()
 {
-    if (dataSetChooserHook == nullptr)
+    if (importServices.chooseDataSet == nullptr)
         return 0;
-    const int chosen = dataSetChooserHook();
+    const int chosen = importServices.chooseDataSet();
     return chosen >= 1 && chosen <= AppState.dataSetCount ? chosen : 0;
 }
 

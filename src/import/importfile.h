@@ -10,16 +10,6 @@
 // The open import file of the running reader (one import runs at a time).
 extern FILE* importStream;
 
-// Hooks through which the core readers reach the windows; the main window installs them
-// before an import. An empty hook counts as Cancel.
-//  - the "Import File" options dialog: true on OK;
-//  - the data-set chooser over the stored names: the 1-based data set, 0 on Cancel;
-//  (the file itself is chosen through the program's file chooser, platform/filechooserhook.h).
-using ImportOptionsHook = bool (*)();
-using DataSetChooserHook = int (*)();
-extern ImportOptionsHook importOptionsHook;
-extern DataSetChooserHook dataSetChooserHook;
-
 // Calls the reader of the code and returns its result: true when a structure was imported.
 // A structure that cannot be (importrefused, importrecords.h) gives false after its message.
 // A code without a reader says "Import of %s files is not available yet." and gives false.
@@ -29,7 +19,7 @@ bool importfile(int code);
 // The data-set names of the previous import are forgotten.
 void setimportformat(int code);
 
-// The options dialog through its hook; false on Cancel.
+// The options dialog (importServices.askOptions, importservices.h); false on Cancel.
 bool askimportoptions();
 
 // Asks for the file ("Import %s File", "%s files", the current extension) and keeps its path
@@ -61,7 +51,8 @@ bool openimportlines(bool fileOpen, LineReader& in);
 bool adddatasetname(const char* name, int n);
 // The stored name of data set n; "" outside the stored ones.
 const char* datasetname(int n);
-// Runs the data-set chooser; the 1-based data set in file order, 0 on Cancel.
+// Runs the data-set chooser (importServices.chooseDataSet); the 1-based data set in file
+// order, 0 on Cancel.
 int choosedataset();
 
 // Inverts a 3 x 3 matrix in place; returns the determinant (0: singular, matrix unusable).

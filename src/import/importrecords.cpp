@@ -8,6 +8,7 @@
 #include "base/services.h"
 #include "cryst/elements.h"
 #include "cryst/symops.h"
+#include "import/importservices.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@
 #include <string>
 
 bool elementTableLoaded = false;
-void (*importAtomObserver)(const ImportAtom& atom) = nullptr;
-
 namespace
 {
 
@@ -211,8 +210,8 @@ bool growinputatoms(int n)
 bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText)
 {
     ModelDataBlock& m = ModelData;
-    if (importAtomObserver != nullptr)
-        importAtomObserver(atom);
+    if (importServices.atomRead != nullptr)
+        importServices.atomRead(atom);
     if (m.inputAtomCount >= m.inputAtomCapacity &&
         !growrecords(inputAtoms, m.inputAtomCapacity,
                      m.inputAtomCapacity + std::max(kGrowStep, m.inputAtomCapacity / 2)))

@@ -91,11 +91,9 @@ bool growinputatoms(int n);
 // type below 1 is looked up in the element table: with the option "Type" (the default) from
 // typeText, the file's element or type-symbol column, where that begins with an element
 // symbol, else from lookupText (the label); with "Label" from lookupText. False (nothing
-// appended) after "New allocation for input atoms failed".
+// appended) after "New allocation for input atoms failed". Every record taken goes to
+// importServices.atomRead (importservices.h) as well.
 bool addimportatom(const ImportAtom& atom, const char* lookupText, const char* typeText);
-// Sees every record addimportatom takes, with the fields the data set does not keep
-// (occupancy, displacements); tests install it. Null: none.
-extern void (*importAtomObserver)(const ImportAtom& atom);
 
 // An atom a reader passes over without a message of its own; reported once, with the count,
 // by finishimport. why says why (a short text), line is the file line (0: unknown).

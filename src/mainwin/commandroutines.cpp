@@ -8,6 +8,7 @@
 #include "base/appstate.h"
 #include "base/fontrecord.h"
 #include "base/modeldata.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/chelpdialog.h"
 #include "mainwin/commanddialogs.h"
 #include "mainwin/fontservices.h"
@@ -58,8 +59,9 @@ bool asksettingsfiles(const char* question)
 
 } // namespace
 
-CommandDialogs commandDialogs = [] {
-    CommandDialogs d{};
+CommandDialogs programcommanddialogs()
+{
+    CommandDialogs d;
     d.rotations = runrotations;
     d.forceList = runforcelist;
     d.observed = runobserved;
@@ -82,14 +84,8 @@ CommandDialogs commandDialogs = [] {
     d.isotopes = runisotopes;
     d.nrvsParams = runnrvsparams;
     d.readObserved = runreadobs;
-    // The observed-spectrum reader behind both dialogs, and its prompt.
-    readObservedSlot = readobsspectrum;
-    interpolationHook = runinterpolation;
-    structureInputHooks.isotopes = runisotopes;
-    atomPlotFontChooser = RunFontDialog;
-    spectraFontChooser = RunFontDialog;
     return d;
-}();
+}
 
 void removesymmetrycommand(MainFrame&)
 {
@@ -127,11 +123,11 @@ void nrvsparamscommand(MainFrame& frame)
         warningmessage("To change NRVS parameters, check the NRVS box in the Control Window");
         return;
     }
-    if (!commandDialogs.nrvsParams) {
+    if (!windowServices.commands.nrvsParams) {
         notavailable("NRVS Parameters");
         return;
     }
-    commandDialogs.nrvsParams(nullptr);
+    windowServices.commands.nrvsParams(nullptr);
     if (frame.panel) {
         frame.panel->LoadFromModel();
         frame.panel->TransferDataToWindow();

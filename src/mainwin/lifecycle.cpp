@@ -9,6 +9,7 @@
 #include "base/modeldata.h"
 #include "base/snapshot.h"
 #include "base/strutil.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/initframe.h"
 #include "mainwin/myapp.h"
 #include "mainwin/windowrect.h"
@@ -63,20 +64,6 @@ bool rundialog(DialogRunner runner, const char* what, wxWindow* parent)
         return false;
     }
     return runner(parent);
-}
-
-// The file chooser of the core: the open dialog to open a file, the save dialog to save one.
-bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
-                std::string& path)
-{
-    if (mode == ChooseMode::Open) {
-        // The kind may already carry its pattern ("KELNARO data files (*.knr)").
-        std::string label = kind;
-        if (label.find("(*.") == std::string::npos)
-            label += std::string(" (*.") + extension + ")";
-        return NavChooseOpenFile(title, extension, label, path);
-    }
-    return ChooseFile(ChooseMode::Save, title, extension, kind, path);
 }
 
 // The header of a new data set: unit cell with right angles, P1, no symmetry option chosen.
@@ -176,7 +163,7 @@ void stepthroughforces(wxWindow* parent)
         const ForceStep& step = kForceSteps[i];
         if (*step.count < 1 &&
             showmessage(step.question, "", MsgButtons::YesNo) == MsgAnswer::Yes)
-            rundialog(dataSetDialogs.*step.dialog, step.name, parent);
+            rundialog(windowServices.dataSets.*step.dialog, step.name, parent);
     }
     ModelData.fconTotal =
         ModelData.fconCount + ModelData.autoInteractionCount + ModelData.manInteractionCount;
@@ -190,35 +177,36 @@ bool runsymmetry(wxWindow* parent)
 
 } // namespace
 
-DataSetDialogs dataSetDialogs = {
-    runtitleaxes,  // titleAxes
-    runsymmetry,   // symmetry
-    runinputatoms, // inputAtoms
-    runatomtypes,  // atomTypes
-    runautobonds,  // bonds
-    runautoangles, // angles
-    runautotau,  // tau
-    runautopsi,  // psi
-    runureybradley, // ureyBradley
-    runautointeractions,   // interAuto
-    runmanualinteractions, // interManual
-    runimportoptions, // importOptions
-    importfile,       // importFile
-};
-
-// The window services the structure-input dialogs reach through their slots.
-const bool structureHooksInstalled = (structureInputHooks.pickColour = GetColor,
-                                      structureInputHooks.paintSwatch = ShowColourSwatch,
-                                      structureInputHooks.notAvailable = notavailable,
-                                      structureInputHooks.readAtomsFile = runcatfile,
-                                      structureInputHooks.coordination = runcoordination,
-                                      showcoordlisting = showcoordwindow, true);
-const bool pictHooksInstalled = installpicthooks();
-
-void installfilechooser()
+DataSetDialogs datasetdialogs()
 {
-    if (!fileChooserHook)
-        fileChooserHook = guichooser;
+    DataSetDialogs d;
+    d.titleAxes = runtitleaxes;
+    d.symmetry = runsymmetry;
+    d.inputAtoms = runinputatoms;
+    d.atomTypes = runatomtypes;
+    d.bonds = runautobonds;
+    d.angles = runautoangles;
+    d.tau = runautotau;
+    d.psi = runautopsi;
+    d.ureyBradley = runureybradley;
+    d.interAuto = runautointeractions;
+    d.interManual = runmanualinteractions;
+    d.importOptions = runimportoptions;
+    d.importFile = importfile;
+    return d;
+}
+
+bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
+                std::string& path)
+{
+    if (mode == ChooseMode::Open) {
+        // The kind may already carry its pattern ("KELNARO data files (*.knr)").
+        std::string label = kind;
+        if (label.find("(*.") == std::string::npos)
+            label += std::string(" (*.") + extension + ")";
+        return NavChooseOpenFile(title, extension, label, path);
+    }
+    return ChooseFile(ChooseMode::Save, title, extension, kind, path);
 }
 
 bool SaveChangesQuestion()
@@ -257,8 +245,8 @@ bool DoNewDataSet()
     wxWindow* parent = topFrame;
     resetdatasetheader();
 
-    rundialog(dataSetDialogs.titleAxes, "Title/Axes", parent);
-    rundialog(dataSetDialogs.symmetry, "Symmetry", parent);
+    rundialog(windowServices.dataSets.titleAxes, "Title/Axes", parent);
+    rundialog(windowServices.dataSets.symmetry, "Symmetry", parent);
     setcrystalsystem();
     proposerotations();
     for (SpeciesRecord& s : ModelData.species)
@@ -268,10 +256,10 @@ bool DoNewDataSet()
     // Cancel in the input-atoms dialog leaves New (the one step that does); Cancel in the
     // other steps goes on with the next. A program without the dialog says so and ends New
     // with the new data set as it stands (no atoms): nobody chose to leave.
-    const bool atomsDialog = dataSetDialogs.inputAtoms != nullptr;
-    if (rundialog(dataSetDialogs.inputAtoms, "Input Atoms", parent)) {
+    const bool atomsDialog = windowServices.dataSets.inputAtoms != nullptr;
+    if (rundialog(windowServices.dataSets.inputAtoms, "Input Atoms", parent)) {
         previous.Discard();
-        rundialog(dataSetDialogs.atomTypes, "Atom Types", parent);
+        rundialog(windowServices.dataSets.atomTypes, "Atom Types", parent);
         if (forcesexist() && showmessage("Do you want to delete existing forces?", "",
                                          MsgButtons::OkCancel) == MsgAnswer::Ok)
             freefcons();
@@ -301,7 +289,6 @@ void DoOpenDataFile()
 {
     if (!SaveChangesQuestion())
         return;
-    installfilechooser();
     if (opendatafile() <= 0)
         return;
     if (AppState.fileHistory)
@@ -336,7 +323,7 @@ void DoOpenRecentFile(wxCommandEvent& event)
 
 bool AskImportOptions()
 {
-    return rundialog(dataSetDialogs.importOptions, "Import options", topFrame);
+    return rundialog(windowServices.dataSets.importOptions, "Import options", topFrame);
 }
 
 void ShowMainWindow()

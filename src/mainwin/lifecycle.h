@@ -3,6 +3,10 @@
 // shows the data set.
 #pragma once
 
+#include "dialogs/windowservices.h"
+
+#include <string>
+
 class wxCommandEvent;
 class wxWindow;
 
@@ -31,26 +35,12 @@ bool AskImportOptions();
 // saved); false on Cancel and when the save failed or its file dialog was cancelled.
 bool SaveChangesQuestion();
 
-// Makes the toolkit's file dialogs the program's file chooser (fileChooserHook) unless one
-// is installed already.
-void installfilechooser();
+// The toolkit's file dialogs as the program's file chooser (platformServices.chooseFile): the
+// open dialog to open a file, the save dialog to save one.
+enum class ChooseMode;
+bool guichooser(ChooseMode mode, const char* title, const char* extension, const char* kind,
+                std::string& path);
 
-// The dialogs and routines installed from outside this folder, each run with a parent
-// window and true on OK. A slot left empty is reported as not available and counts as Cancel.
-using DialogRunner = bool (*)(wxWindow* parent);
-struct DataSetDialogs {
-    DialogRunner titleAxes;    // title and cell
-    DialogRunner symmetry;     // the symmetry set-up loop
-    DialogRunner inputAtoms;
-    DialogRunner atomTypes;
-    DialogRunner bonds;        // the automatic force-field dialogs New steps through
-    DialogRunner angles;
-    DialogRunner tau;
-    DialogRunner psi;
-    DialogRunner ureyBradley;
-    DialogRunner interAuto;
-    DialogRunner interManual;
-    DialogRunner importOptions; // the "Import File" options dialog
-    bool (*importFile)(int importCode); // the import dispatcher: true when a structure came in
-};
-extern DataSetDialogs dataSetDialogs;
+// The program's dialogs of the New sequence and its import dispatcher
+// (windowServices.dataSets).
+DataSetDialogs datasetdialogs();

@@ -9,6 +9,7 @@
 #include "base/snapshot.h"
 #include "base/strutil.h"
 #include "cryst/sgsetup.h"
+#include "dialogs/windowservices.h"
 #include "model/crystalsystem.h"
 #include "model/species.h"
 #include "base/teardown.h"
@@ -71,18 +72,13 @@ void DoImportFile(int importCode)
 {
     if (!SaveChangesQuestion())
         return;
-    if (!dataSetDialogs.importFile) {
+    if (!windowServices.dataSets.importFile) {
         const char* format = importCode >= 0 && importCode < kImportCodeCount
                                  ? AppState.importFormatNames[importCode]
                                  : "unknown";
         infomessage("Import of %s files is not available yet.", format);
         return;
     }
-
-    // The readers reach the dialogs through the import hooks.
-    installfilechooser();
-    importOptionsHook = AskImportOptions;
-    dataSetChooserHook = [] { return choosedatasetin(topFrame); };
 
     KeptKeywords keywords; // outlives the snapshot, so a failed import keeps new keywords
     // A reader that fails or is cancelled leaves the data set as the snapshot kept it.
@@ -92,7 +88,7 @@ void DoImportFile(int importCode)
     freestructure();
     ModelData.cartForceMode = 0;
     AppState.cartesianForceFile.clear();
-    if (!dataSetDialogs.importFile(importCode)) {
+    if (!windowServices.dataSets.importFile(importCode)) {
         keywords.Keep();
         return;
     }

@@ -225,7 +225,6 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     clearpageformat();
     setproxyfile(this, AppState.dataFilePath.c_str());
     BuildMenus();
-    installfilechooser();
     if (topFrame)
         topFrame->Show(false);
 }

@@ -202,13 +202,6 @@ extern MainFrame* mainFrame;
 extern wxFrame* atFrame;
 extern wxFrame* specFrame;
 
-// Makers of the two plot windows, installed by the plot windows themselves; while none is
-// installed no plot window is made. The caller keeps the window in its global and shows it.
-using PlotWindowMaker = wxFrame* (*)(wxWindow* parent, const wxString& title,
-                                     const wxPoint& position, const wxSize& size);
-extern PlotWindowMaker atomsWindowMaker;
-extern PlotWindowMaker spectraWindowMaker;
-
 // Closes the atoms and spectra windows (when open) and clears their globals.
 void ClosePlotWindows();
 // Closes the spectra window alone.

@@ -3,6 +3,7 @@
 // it marks the data set modified, and for the force commands the count and question. Then
 // Calculate, which runs the calculation with its progress window and shows the listing, and
 // Mean-Squares.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe.h"
 
 #include "app/calcdriver.h"
@@ -57,8 +58,8 @@ void refreshcartesianlabel(MainFrame& frame)
         frame.panel->SetCartesianLabel();
 }
 
-DataSetDialogs& D = dataSetDialogs;
-CommandDialogs& C = commandDialogs;
+DataSetDialogs& D = windowServices.dataSets;
+CommandDialogs& C = windowServices.commands;
 ModelDataBlock& M = ModelData;
 
 const MainCommand kCommands[] = {

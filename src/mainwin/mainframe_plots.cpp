@@ -15,32 +15,6 @@ wxFrame* specFrame = nullptr;
 
 namespace {
 
-// The atoms window tells the main window when it goes, however it is closed.
-wxFrame* openatomswindow(wxWindow* parent, const wxString& title, const wxPoint& position,
-                         const wxSize& size)
-{
-    atomsWindowGone = [] { atFrame = nullptr; };
-    return makeatomswindow(parent, title, position, size);
-}
-
-wxFrame* openspectrawindow(wxWindow* parent, const wxString& title, const wxPoint& position,
-                           const wxSize& size)
-{
-    spectraWindowGone = [] { specFrame = nullptr; };
-    return makespectrawindow(parent, title, position, size);
-}
-
-} // namespace
-
-PlotWindowMaker atomsWindowMaker = openatomswindow;
-PlotWindowMaker spectraWindowMaker = openspectrawindow;
-
-// The EPS writer draws both plots through the renderers' PostScript entry, the raster and
-// PICT writers through their drawing-port entry.
-const bool plotDrawersInstalled = (epsPlotDrawer = drawpsplot, bandPlotDrawer = drawqdplot, true);
-
-namespace {
-
 // The window goes at once (its destructor may clear the global itself).
 void closeplotwindow(wxFrame*& global)
 {

@@ -3,6 +3,7 @@
 #include "mainwin/mainframe.h"
 
 #include "base/modeldata.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/initframe.h"
 #include "mainwin/sharedcommands.h"
 #include "mainwin/windowrect.h"
@@ -177,14 +178,14 @@ void MainFrame::ShowPlotWindows()
 {
     wxPoint position;
     wxSize size;
-    if (ModelData.atomsPlotOn && atomsWindowMaker) {
+    if (ModelData.atomsPlotOn && windowServices.atomsWindowMaker) {
         placefromrect(ModelData.atomsWindowRect, position, size);
-        atFrame = atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
+        atFrame = windowServices.atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
         showplotwindow(atFrame, ModelData.atomsWindowRect, this, kCascadeAtoms);
     }
-    if (ModelData.spectraPlotOn && spectraWindowMaker) {
+    if (ModelData.spectraPlotOn && windowServices.spectraWindowMaker) {
         placefromrect(ModelData.spectraWindowRect, position, size);
-        specFrame = spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
+        specFrame = windowServices.spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
         showplotwindow(specFrame, ModelData.spectraWindowRect, this, kCascadeSpectra);
         if (specFrame)
             Raise();

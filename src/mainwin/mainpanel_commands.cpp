@@ -4,6 +4,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/commanddialogs.h"
 #include "mainwin/mainpanel.h"
 #include "platform/msgservice.h"
@@ -44,16 +45,16 @@ void MainFrame::OnNrvsParamsButton(wxCommandEvent&)
         warningmessage("To change NRVS parameters, check the NRVS box in the Control Window");
         return;
     }
-    if (commandDialogs.nrvsParams)
-        commandDialogs.nrvsParams(this);
+    if (windowServices.commands.nrvsParams)
+        windowServices.commands.nrvsParams(this);
     else
         notavailable("NRVS Parameters");
 }
 
 void MainFrame::OnSetCartesianFile(wxCommandEvent&)
 {
-    if (commandDialogs.cartesianForces)
-        commandDialogs.cartesianForces(this);
+    if (windowServices.commands.cartesianForces)
+        windowServices.commands.cartesianForces(this);
     else
         notavailable("Cartesian forces");
     panel->SetCartesianLabel();

@@ -11,6 +11,7 @@
 #include "mainwin/initframe.h"
 #include "mainwin/initpanel.h"
 #include "mainwin/programdefaults.h"
+#include "mainwin/services.h"
 #include "mainwin/windowrect.h"
 #include "dialogs/appimages.h"
 #include "mainwin/textframe.h"
@@ -68,18 +69,6 @@ wxFont* makefont(wxFontFamily family, const std::string& face, int points)
     return new wxFont(font);
 }
 
-// The toolkit objects of AppState, released by freeall at the very end.
-void releaseguiobjects()
-{
-    DeleteAppCursors();
-    delete AppState.fileHistory;
-    AppState.fileHistory = nullptr;
-    delete AppState.listFont;
-    AppState.listFont = nullptr;
-    delete AppState.textPrintFont;
-    AppState.textPrintFont = nullptr;
-}
-
 void loadrecentfiles()
 {
     if (!AppState.fileHistory)
@@ -120,6 +109,17 @@ void openfindertextfile(const wxString& path)
 
 } // namespace
 
+void releaseguiobjects()
+{
+    DeleteAppCursors();
+    delete AppState.fileHistory;
+    AppState.fileHistory = nullptr;
+    delete AppState.listFont;
+    AppState.listFont = nullptr;
+    delete AppState.textPrintFont;
+    AppState.textPrintFont = nullptr;
+}
+
 wxString ProgramName()
 {
     return "KELNARO";
@@ -154,7 +154,6 @@ InitFrame* StartProgram(const std::string& programFolder)
     delete AppState.textPrintFont;
     AppState.textPrintFont = makefont(wxFONTFAMILY_DEFAULT, AppState.textFont.faceName,
                                       std::abs(AppState.textFont.size));
-    releaseGuiObjectsHook = releaseguiobjects;
 
     const WindowRect r = clampwindowrect(AppState.startupWindowRect, kStartupFallbackWidth,
                                          kStartupFallbackHeight);
@@ -211,6 +210,7 @@ MyApp::~MyApp()
 bool MyApp::OnInit()
 {
     InstallMessageService(&messageService);
+    installservices();
     SetTopWindow(StartProgram());
     // Documents named on the command line are handed over as the Finder hands them to a
     // running program; relative names are taken from the folder the program started in.

@@ -23,6 +23,10 @@ public:
     wxString fileToOpen; // path of the last document handed over
 };
 
+// The toolkit objects of AppState (cursors, file history, fonts); freeall releases them at the
+// very end through coreServices.releaseGuiObjects.
+void releaseguiobjects();
+
 extern InitFrame* topFrame;    // the start-up window; null before start-up and after it closed
 extern bool finderTextOpen;    // open flag of the text windows of handed-over text files
 extern TextFrame* lastTextFrame; // the newest of those text windows

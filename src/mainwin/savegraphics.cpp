@@ -3,8 +3,8 @@
 
 #include "dialogs/dialoglayout.h"
 #include "dialogs/validialog.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe.h"
-#include "output/pictwrite.h"
 #include "platform/msgservice.h"
 
 #include <wx/button.h>
@@ -16,7 +16,6 @@
 namespace {
 
 int lastDestination = kPictToFile;
-ScreenPictWriter pictWriter = nullptr;
 
 // Layout in dialog pixels, as designed for 20-pixel buttons; taller platform buttons push
 // the second button and the dialog's size down.
@@ -30,11 +29,6 @@ const wxPoint kDialogPosition(20, 20);
 constexpr int kMargin = 10;
 
 } // namespace
-
-void SetScreenPictWriter(ScreenPictWriter writer)
-{
-    pictWriter = writer;
-}
 
 int LastGraphicsDestination()
 {
@@ -63,15 +57,8 @@ void SaveGraphicsWindow(wxWindow* window, wxBitmap* bitmap)
     if (dlg.ShowModal() != kOkId)
         return;
     lastDestination = radio->GetSelection();
-    if (pictWriter)
-        pictWriter(window, lastDestination, bitmap);
+    if (windowServices.screenPict)
+        windowServices.screenPict(window, lastDestination, bitmap);
     else
         notavailable("Saving the graphics window");
-}
-
-bool installpicthooks()
-{
-    SetScreenPictWriter(savescreenpictfor);
-    SetSaveScreenDialog(SaveGraphicsWindow);
-    return true;
 }

@@ -13,14 +13,5 @@ constexpr int kPictToClipboard = 1;
 // off-screen bitmap to the picture writer.
 void SaveGraphicsWindow(wxWindow* window, wxBitmap* bitmap);
 
-// The picture writer of the graphics output (savescreenpict); until one is installed the
-// command says that saving is not available.
-using ScreenPictWriter = void (*)(wxWindow* window, int destination, wxBitmap* bitmap);
-void SetScreenPictWriter(ScreenPictWriter writer);
-
 // The destination chosen last (kPictToFile when the program starts).
 int LastGraphicsDestination();
-
-// Installs the PICT writers: the screen copy as this dialog's writer, this dialog as the plot
-// windows' Save Screen. Returns true.
-bool installpicthooks();

@@ -2,6 +2,7 @@
 #include "mainwin/sharedcommands.h"
 
 #include "base/appstate.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/cmacmarg.h"
 #include "mainwin/commanddialogs.h"
 #include "mainwin/lifecycle.h"
@@ -30,12 +31,13 @@ void SettingsMenuCommand(int n)
         errormessage("Menu option out of range");
         return;
     }
-    if (n == 0 && commandDialogs.basic) {
-        commandDialogs.basic(nullptr);
+    if (n == 0 && windowServices.commands.basic) {
+        windowServices.commands.basic(nullptr);
         return;
     }
-    DialogRunner later[] = {nullptr, commandDialogs.listing, commandDialogs.atomPlot,
-                            commandDialogs.spectraParams};
+    DialogRunner later[] = {nullptr, windowServices.commands.listing,
+                            windowServices.commands.atomPlot,
+                            windowServices.commands.spectraParams};
     if (later[n]) {
         later[n](nullptr);
         return;

@@ -10,7 +10,6 @@
 #include "mainwin/windowmenu.h"
 #include "mainwin/windowrect.h"
 #include "mainwin/fontservices.h"
-#include "model/ui/textwindowhook.h"
 #include "output/printdialogs.h"
 #include "output/printtext.h"
 #include "dialogs/helppage.h"
@@ -367,8 +366,6 @@ void TextFrame::OnCloseWindow(wxCloseEvent&)
 
 // THE TEXT WINDOW OF THE CORE SUBSYSTEMS' DIALOGS
 
-namespace {
-
 void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, const wxString& path,
                     wxWindow* parent, const wxString& title)
 {
@@ -386,8 +383,3 @@ void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, cons
     if (dialog != nullptr && dialog->IsModal())
         freefrommodal(*window);
 }
-
-// Installed before main, like the event tables.
-const bool textWindowHookInstalled = (textWindowHook = showtextwindow, true);
-
-} // namespace

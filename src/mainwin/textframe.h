@@ -88,3 +88,8 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The text window the dialogs of the core subsystems open (windowServices.textWindow): with
+// *openFlag set reloads *window from path and raises it, otherwise makes a text window there.
+void showtextwindow(wxFrame** window, bool* openFlag, WindowRect* geometry, const wxString& path,
+                    wxWindow* parent, const wxString& title);

@@ -6,6 +6,7 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
+#include "dialogs/windowservices.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -13,8 +14,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-void (*showcoordlisting)(const std::string& path) = nullptr;
 
 namespace {
 
@@ -145,7 +144,7 @@ bool Ccoord::Run(int32_t atom, wxWindow* parent)
     std::string path;
     if (!writebondlist(atomNumber, path))
         return false;
-    if (showcoordlisting)
-        showcoordlisting(path);
+    if (windowServices.showCoordListing)
+        windowServices.showCoordListing(path);
     return true;
 }

@@ -18,11 +18,6 @@ constexpr int kCoordDoAnglesId = 8896;
 constexpr int kCoordUseRadiiId = 8897;
 constexpr int kCoordFactorId = 8898;
 
-// Shows the list file at path in the coordination text window (made, or reloaded when it is
-// open). The window part of the program installs it; while it is empty the file is only
-// written.
-extern void (*showcoordlisting)(const std::string& path);
-
 class Ccoord : public Validialog {
 public:
     Ccoord();

@@ -8,7 +8,7 @@
 // Spectrum kinds of the observed-spectrum region.
 enum ObsSpectrumKind { kObsInfrared = 0, kObsRaman = 1, kObsNrvs = 2 };
 
-// Asks for the file (fileChooserHook) and reads it: kind as above; mode 0 fills component 0,
+// Asks for the file (choosefile) and reads it: kind as above; mode 0 fills component 0,
 // mode 1 the NRVS component nrvsParams.readOrientation (0 average, 1 x, 2 y, 3 z; 0 first
 // makes configuration 0 current). Reports its own failures; a failed or aborted read leaves
 // the stored spectra as they were.

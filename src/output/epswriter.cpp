@@ -1,6 +1,7 @@
 // The EPS writer: header comments, prolog, page transformation, the plot and the page end,
 // into a safely saved file or a private temporary file for the printer.
 #include "output/epswriter.h"
+#include "output/outputservices.h"
 
 #include "base/appstate.h"
 #include "base/roundtoint.h"
@@ -119,7 +120,6 @@ void reportopenfailure(int error)
 
 } // namespace
 
-EpsPlotDrawer epsPlotDrawer = nullptr;
 EpsFilePrinter epsFilePrinter = printbymime;
 
 void repairepspage()
@@ -144,8 +144,8 @@ bool writeepstext(std::FILE* file, bool withComments, double x, double y, double
     psprolog();
     writepagetransformation(x, y, width);
     AppState.outputPortrait = AppState.psPortrait;
-    if (epsPlotDrawer != nullptr)
-        epsPlotDrawer(which, x, y, width, height);
+    if (outputServices.plotEps != nullptr)
+        outputServices.plotEps(which, x, y, width, height);
     psputline("end showpage");
     AppState.psFile = previous;
     return std::ferror(file) == 0;

@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <string>
 
-// Draws the page content of plot which after the page transformation (the plot windows
-// install the renderer's PostScript entry; while none is installed the page stays empty).
+// Draws the page content of plot which after the page transformation: the entry
+// outputServices.plotEps (outputservices.h).
 using EpsPlotDrawer = void (*)(int which, double x, double y, double width, double height);
-extern EpsPlotDrawer epsPlotDrawer;
 
 // Prints a finished file of the MIME type on the printer the user picks; returns the print
 // system's status (0 the printing system took the file, 128 the user cancelled, anything else

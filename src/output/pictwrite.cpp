@@ -2,6 +2,7 @@
 // window's bitmap, the file chooser step and the one routine that puts a finished picture into
 // a file or onto the clipboard.
 #include "output/pictwrite.h"
+#include "output/outputservices.h"
 
 #include "base/appstate.h"
 #include "dialogs/filechooser.h"
@@ -24,7 +25,6 @@
 namespace {
 
 DrawPort* textMeasure = nullptr;
-SaveScreenDialog saveScreenDialog = nullptr;
 
 constexpr const char* kTypePict = "PICT";
 // The picture's coordinates are 16-bit: a frame side beyond this cannot be recorded.
@@ -54,7 +54,7 @@ bool framefits(const PortRect& frame)
 
 bool drawerinstalled()
 {
-    if (bandPlotDrawer)
+    if (outputServices.plotBands)
         return true;
     errormessage("The plots cannot be drawn into a picture here.");
     return false;
@@ -89,7 +89,7 @@ wxImage drawnimage(int which, const PortRect& frame, int background)
         dc.Clear();
         DcDrawPort port(dc);
         DrawPort* old = SetCurrentDrawPort(&port);
-        bandPlotDrawer(which, frame, frame, background);
+        outputServices.plotBands(which, frame, frame, background);
         SetCurrentDrawPort(old);
     }
     return bitmap.ConvertToImage();
@@ -112,7 +112,7 @@ bool recordvector(int which, double width, double height, bool forClipboard,
         DcDrawPort fonts(dc);
         PictPort port(encoder, textMeasure ? *textMeasure : static_cast<DrawPort&>(fonts));
         DrawPort* old = SetCurrentDrawPort(&port);
-        bandPlotDrawer(which, frame, frame, pictChoices.background);
+        outputServices.plotBands(which, frame, frame, pictChoices.background);
         SetCurrentDrawPort(old);
     }
     picture.bytes = encoder.Finish();
@@ -322,15 +322,10 @@ void savescreenpictfor(wxWindow*, int destination, wxBitmap* bitmap)
     savescreenpict(destination, bitmap);
 }
 
-void SetSaveScreenDialog(SaveScreenDialog dialog)
-{
-    saveScreenDialog = dialog;
-}
-
 void savescreen(wxWindow* window, wxBitmap* bitmap)
 {
-    if (saveScreenDialog)
-        saveScreenDialog(window, bitmap);
+    if (outputServices.saveScreen)
+        outputServices.saveScreen(window, bitmap);
     else
         infomessage("Save Screen: this function is not available yet.");
 }

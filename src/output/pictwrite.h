@@ -20,8 +20,8 @@ struct PictPicture {
     wxImage image;
 };
 
-// The writers draw the plot through bandPlotDrawer (output/rasterbands.h), which the plot
-// windows install before they open the PICT dialog; with none installed they refuse.
+// The writers draw the plot through outputServices.plotBands (output/outputservices.h);
+// with none installed they refuse.
 
 // Text widths of vector pictures; null (the start) measures with the toolkit's fonts. The
 // tests measure with the recording port.
@@ -73,8 +73,6 @@ bool savescreenpictto(const std::string& path, wxBitmap* bitmap);
 class wxWindow;
 void savescreenpictfor(wxWindow* window, int destination, wxBitmap* bitmap);
 
-// The plot windows' Save Screen: the main window installs its "Save Graphics Window" dialog;
+// The plot windows' Save Screen: runs outputServices.saveScreen (output/outputservices.h);
 // with none installed the command says it is not available.
-using SaveScreenDialog = void (*)(wxWindow* window, wxBitmap* bitmap);
-void SetSaveScreenDialog(SaveScreenDialog dialog);
 void savescreen(wxWindow* window, wxBitmap* bitmap);

@@ -1,6 +1,7 @@
 // The stored page format, the page setup and print dialogs, the page loop of one print and
 // printing a finished file by its MIME type.
 #include "output/printdialogs.h"
+#include "output/outputservices.h"
 
 #include "base/appstate.h"
 #include "output/cprdest.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 PageFormat pageFormat;
-PrintDefaultsHook printDefaultsHook = nullptr;
 
 namespace {
 
@@ -79,8 +79,8 @@ void clearpageformat()
 int createdefaultpageformat(PageFormat& format)
 {
     wxPrintData defaults;
-    if (printDefaultsHook)
-        printDefaultsHook(defaults);
+    if (outputServices.printDefaults)
+        outputServices.printDefaults(defaults);
     format = std::make_unique<wxPageSetupDialogData>(defaults);
     return kPrintDone;
 }
@@ -111,8 +111,8 @@ void createprintsettings(const PageFormat& format, PrintSettings& settings)
     wxPrintData data;
     if (format)
         data = format->GetPrintData();
-    if (printDefaultsHook)
-        printDefaultsHook(data);
+    if (outputServices.printDefaults)
+        outputServices.printDefaults(data);
     settings.data = wxPrintDialogData(data);
     settings.askUser = false;
 }

@@ -30,10 +30,9 @@ struct PrintSettings {
     bool askUser = false;
 };
 
-// Fills print settings with the defaults of the current printer; tests point the defaults at
-// a file printer here. Null: the toolkit's defaults.
+// Fills print settings with the defaults of the current printer: the entry
+// outputServices.printDefaults (outputservices.h).
 using PrintDefaultsHook = void (*)(wxPrintData& data);
-extern PrintDefaultsHook printDefaultsHook;
 
 // The printer as messages name it: "the default printer" for an empty name, else the name in
 // quotes.

@@ -1,5 +1,6 @@
 // Banded off-screen drawing into a 24-bit toolkit bitmap through the drawing port.
 #include "output/rasterbands.h"
+#include "output/outputservices.h"
 
 #include "base/appstate.h"
 #include "platform/msgservice.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 
-BandPlotDrawer bandPlotDrawer = nullptr;
 
 namespace {
 constexpr int kBandBitmapDepth = 24;
@@ -59,7 +59,7 @@ bool BandRaster::Allocate(double width, double height, int depth)
 
 bool BandRaster::Draw(int which, const BandConsumer& consumer)
 {
-    if (!bitmap_ || !bandPlotDrawer)
+    if (!bitmap_ || !outputServices.plotBands)
         return false;
     const int width = plan_.width;
     return walkbands(plan_, [&](int first, int last) {
@@ -77,7 +77,7 @@ bool BandRaster::Draw(int which, const BandConsumer& consumer)
             DrawPort* previous = SetCurrentDrawPort(&port);
             const double keptOriginY = AppState.drawOriginY;
             const PortRect band{first, 0, last + 1, width};
-            bandPlotDrawer(which, band, band, 1);
+            outputServices.plotBands(which, band, band, 1);
             AppState.drawOriginY = keptOriginY;
             SetCurrentDrawPort(previous);
             dc.SelectObject(wxNullBitmap);

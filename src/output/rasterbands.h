@@ -13,9 +13,8 @@ class wxBitmap;
 
 // The routine that draws a plot into the current drawing port: plot (0 atoms, 1 spectra), a
 // rectangle it ignores, the band's rectangle in image pixels, draw-background flag. The plot
-// windows install their drawing entry here before they run an output dialog.
+// windows' drawing entry is outputServices.plotBands (outputservices.h).
 using BandPlotDrawer = void (*)(int which, PortRect first, PortRect band, int drawBackground);
-extern BandPlotDrawer bandPlotDrawer;
 
 // The drawn rows of one band: 3 bytes (red, green, blue) a pixel, rows of width pixels next to
 // each other, top row first.
@@ -44,9 +43,9 @@ public:
     // False after the refusal or abort messages: nothing is to be written.
     bool Allocate(double width, double height, int depth);
     const BandPlan& Plan() const { return plan_; }
-    // Draws plot `which` into each band (white first, then bandPlotDrawer) and hands its rows
-    // to the consumer. False when no drawer is installed, there is no band bitmap, or the
-    // consumer refused a band.
+    // Draws plot `which` into each band (white first, then outputServices.plotBands) and
+    // hands its rows to the consumer. False when no drawer is installed, there is no band
+    // bitmap, or the consumer refused a band.
     bool Draw(int which, const BandConsumer& consumer);
     // Frees the band bitmap (also done by the destructor).
     void Release();

@@ -6,6 +6,7 @@
 #include "base/colours.h"
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
+#include "dialogs/windowservices.h"
 #include "model/ui/structurehooks.h"
 #include "params/fontdescription.h"
 
@@ -20,8 +21,6 @@
 #include <wx/textctrl.h>
 
 #include <cstring>
-
-void (*atomPlotFontChooser)(const wxString& title, FontRecord& record, wxWindow* parent) = nullptr;
 
 wxBEGIN_EVENT_TABLE(Catmparam, Validialog)
     EVT_BUTTON(kAtmFontId, Catmparam::OnFont)
@@ -289,10 +288,10 @@ void Catmparam::BuildLayout(wxWindow* parent, bool fit)
 
 void Catmparam::OnFont(wxCommandEvent&)
 {
-    if (atomPlotFontChooser)
-        atomPlotFontChooser("atoms labels", ModelData.atomFont, this);
-    else if (structureInputHooks.notAvailable)
-        structureInputHooks.notAvailable("Font");
+    if (windowServices.atomPlotFont)
+        windowServices.atomPlotFont("atoms labels", ModelData.atomFont, this);
+    else if (windowServices.structureInput.notAvailable)
+        windowServices.structureInput.notAvailable("Font");
     ShowFont();
     Refresh(true);
 }
@@ -304,8 +303,8 @@ void Catmparam::PickColour(int32_t (&triple)[3], const char* prompt)
     uint16_t rgb[3];
     for (int i = 0; i < 3; ++i)
         rgb[i] = static_cast<uint16_t>(rgbpart(packed, i) * kChannelWidening);
-    if (structureInputHooks.pickColour &&
-        structureInputHooks.pickColour(this, prompt, kPickerPlace, rgb))
+    if (windowServices.structureInput.pickColour &&
+        windowServices.structureInput.pickColour(this, prompt, kPickerPlace, rgb))
         packed = packrgb16(rgb[0], rgb[1], rgb[2]);
     for (int i = 0; i < 3; ++i)
         triple[i] = rgbpart(packed, i);
@@ -339,14 +338,14 @@ void Catmparam::OnPaint(wxPaintEvent&)
 void Catmparam::PaintSwatches(wxDC& dc)
 {
     TransferDataFromWindow();
-    if (!structureInputHooks.paintSwatch)
+    if (!windowServices.structureInput.paintSwatch)
         return;
-    structureInputHooks.paintSwatch(dc, this, cellColour[0], cellColour[1], cellColour[2],
-                                    kAtmCellSwatchId);
-    structureInputHooks.paintSwatch(dc, this, backgroundColour[0], backgroundColour[1],
-                                    backgroundColour[2], kAtmBackSwatchId);
-    structureInputHooks.paintSwatch(dc, this, vectorColour[0], vectorColour[1], vectorColour[2],
-                                    kAtmVectorSwatchId);
+    windowServices.structureInput.paintSwatch(dc, this, cellColour[0], cellColour[1], cellColour[2],
+                                              kAtmCellSwatchId);
+    windowServices.structureInput.paintSwatch(dc, this, backgroundColour[0], backgroundColour[1],
+                                              backgroundColour[2], kAtmBackSwatchId);
+    windowServices.structureInput.paintSwatch(dc, this, vectorColour[0], vectorColour[1],
+                                              vectorColour[2], kAtmVectorSwatchId);
 }
 
 void Catmparam::OnColorText(wxCommandEvent&)

@@ -41,10 +41,6 @@ constexpr int kAtmVectorBlueId = 8150;
 constexpr int kAtmVectorSwatchId = 9061;
 constexpr int kAtmVectorColourId = 8142;
 
-// The label-font chooser the dialog's "Font" button runs (the program's font dialog on a
-// font record; the record changes only on its OK). Installed by the main window's part.
-extern void (*atomPlotFontChooser)(const wxString& title, FontRecord& record, wxWindow* parent);
-
 class Catmparam : public Validialog {
 public:
     ~Catmparam() override;

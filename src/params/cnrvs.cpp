@@ -401,7 +401,7 @@ void Cnrvs::OnReadAverage(wxCommandEvent& event)
         return;
     const int32_t current = m.currentIsoConfig;
     m.currentIsoConfig = c;
-    readObservedSlot(kNrvsKind, 0);
+    readobserved(kNrvsKind, 0);
     m.currentIsoConfig = current;
     AppState.dataModified = 1;
     UpdateDataList();
@@ -425,7 +425,7 @@ void Cnrvs::OnReadOriented(wxCommandEvent& event)
         !overwriteagreed(0, j))
         return;
     m.currentIsoConfig = 0;
-    readObservedSlot(kNrvsKind, 1);
+    readobserved(kNrvsKind, 1);
     AppState.dataModified = 1;
     UpdateDataList();
     Refresh();

@@ -6,6 +6,7 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
+#include "dialogs/windowservices.h"
 #include "platform/msgservice.h"
 
 #include <wx/button.h>
@@ -38,11 +39,6 @@ constexpr int kKinds = 3;
 constexpr int kFirstValueColumn = 2;
 constexpr int kLastValueColumn = 6;
 
-void notyetreading(int, int)
-{
-    infomessage("Read Observed Spectra: this function is not available yet.");
-}
-
 // A spin control at least 40 pixels wide, wider where the toolkit needs room for its arrows.
 wxSpinCtrl* spincontrol(wxWindow* parent, int id, int low, int high)
 {
@@ -64,7 +60,13 @@ int clampedconfig(int32_t isoConfig)
 
 } // namespace
 
-ObservedSpectrumReader readObservedSlot = notyetreading;
+void readobserved(int kind, int mode)
+{
+    if (windowServices.readObserved)
+        windowServices.readObserved(kind, mode);
+    else
+        infomessage("Read Observed Spectra: this function is not available yet.");
+}
 
 Creadobs::~Creadobs() = default;
 
@@ -100,7 +102,7 @@ bool Creadobs::Run(wxWindow* parent)
     m.obsKind = kind;
     const int32_t current = m.currentIsoConfig;
     m.currentIsoConfig = clampedconfig(isoConfig);
-    readObservedSlot(kind, 0);
+    readobserved(kind, 0);
     // Data for a configuration beyond those calculated extend the calculation to it.
     if (isoConfig > m.isoConfigCount)
         m.isoConfigCount = isoConfig;

@@ -21,14 +21,11 @@ constexpr int kReadObsInfraredSourceId = 9008;
 constexpr int kReadObsRamanSourceId = 9009;
 constexpr int kReadObsNrvsSourceId = 9010;
 
-// Reads one observed spectrum file of a kind (0 infrared, 1 Raman, 2 NRVS) into the current
-// isotope configuration, with the reading options of ModelData; mode 1 reads the NRVS
-// component NrvsParams.readOrientation, mode 0 component 0. It asks for the file and reports
-// its own failures.
-using ObservedSpectrumReader = void (*)(int kind, int mode);
-// Every read button and the OK of this dialog read through this slot. Until the reader is
-// installed it says "Read Observed Spectra: this function is not available yet.".
-extern ObservedSpectrumReader readObservedSlot;
+// Reads one observed spectrum file through windowServices.readObserved (kind and mode as
+// ObservedSpectrumReader says); while that entry is empty it says "Read Observed Spectra:
+// this function is not available yet.". Every read button and the OK of this dialog and of
+// the NRVS parameters read through here.
+void readobserved(int kind, int mode);
 
 class Creadobs : public Validialog {
 public:

@@ -7,6 +7,7 @@
 
 #include "base/modeldata.h"
 #include "dialogs/dialoglayout.h"
+#include "dialogs/windowservices.h"
 #include "dialogs/validators.h"
 #include "model/pedcurvetext.h"
 #include "model/ui/structurehooks.h"
@@ -25,8 +26,6 @@
 #include <wx/textctrl.h>
 
 #include <cstring>
-
-void (*spectraFontChooser)(const wxString& title, FontRecord& record, wxWindow* parent) = nullptr;
 
 wxBEGIN_EVENT_TABLE(Cspecvars, Validialog)
     EVT_BUTTON(kOkId, Cspecvars::OnOK)
@@ -286,10 +285,10 @@ void Cspecvars::OnOK(wxCommandEvent&)
 
 void Cspecvars::OnFont(wxCommandEvent&)
 {
-    if (spectraFontChooser)
-        spectraFontChooser("spectra", ModelData.specFont, this);
-    else if (structureInputHooks.notAvailable)
-        structureInputHooks.notAvailable("Font");
+    if (windowServices.spectraFont)
+        windowServices.spectraFont("spectra", ModelData.specFont, this);
+    else if (windowServices.structureInput.notAvailable)
+        windowServices.structureInput.notAvailable("Font");
     ShowFont();
     Refresh(true);
 }

@@ -38,10 +38,6 @@ constexpr int kSpecFontDescriptionId = 9029;
 constexpr int kSpecNrvsParamsId = 8967;
 constexpr int kSpecReadObservedId = 8968;
 
-// The spectra-font chooser the "Font" button runs (the program's font dialog on a font
-// record; the record changes only on its OK). Installed by the main window's part.
-extern void (*spectraFontChooser)(const wxString& title, FontRecord& record, wxWindow* parent);
-
 class Cspecvars : public Validialog {
 public:
     Cspecvars();

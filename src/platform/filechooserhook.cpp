@@ -1,11 +1,11 @@
-// The slot of the program's file chooser.
+// Runs the program's file chooser.
 #include "platform/filechooserhook.h"
 
-FileChooserHook fileChooserHook = nullptr;
+#include "platform/platformservices.h"
 
 bool choosefile(ChooseMode mode, const char* title, const char* extension,
                 const char* kindDescription, std::string& path)
 {
-    return fileChooserHook != nullptr &&
-           fileChooserHook(mode, title, extension, kindDescription, path);
+    const FileChooserHook chooser = platformServices.chooseFile;
+    return chooser != nullptr && chooser(mode, title, extension, kindDescription, path);
 }

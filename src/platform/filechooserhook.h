@@ -1,5 +1,6 @@
-// The program's file chooser as the core sees it: the windows install the toolkit's dialogs,
-// tests install a stand-in, and with none installed nothing is ever chosen.
+// The program's file chooser as the core sees it: the windows install the toolkit's dialogs
+// as platformServices.chooseFile (platform/platformservices.h), tests a stand-in, and with none
+// installed nothing is ever chosen.
 #pragma once
 
 #include <string>
@@ -14,7 +15,6 @@ enum class ChooseMode {
 // kind ("Force Files"). True with the chosen path; false when cancelled.
 using FileChooserHook = bool (*)(ChooseMode mode, const char* title, const char* extension,
                                  const char* kindDescription, std::string& path);
-extern FileChooserHook fileChooserHook;
 
 // Runs the installed chooser; false when none is installed or the choice was cancelled.
 bool choosefile(ChooseMode mode, const char* title, const char* extension,

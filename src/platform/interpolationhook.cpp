@@ -1,13 +1,14 @@
-// The slot of the interpolation prompt.
+// Runs the interpolation prompt.
 #include "platform/interpolationhook.h"
 
-InterpolationHook interpolationHook = nullptr;
+#include "platform/platformservices.h"
 
 int askinterpolation(const std::string& message)
 {
-    if (interpolationHook == nullptr)
+    const InterpolationHook prompt = platformServices.askInterpolation;
+    if (prompt == nullptr)
         return kInterpolationAbort;
-    const int answer = interpolationHook(message);
+    const int answer = prompt(message);
     if (answer == kInterpolationUseNew || answer == kInterpolationUseOld)
         return answer;
     return kInterpolationAbort;

@@ -1,6 +1,7 @@
 // The interpolation prompt as the core sees it: when a newly read NRVS component does not fit
-// the frequency grid held already, the reader asks through this slot which grid to keep. The
-// windows install the prompt dialog, tests a stand-in; with none installed the read is aborted.
+// the frequency grid held already, the reader asks which grid to keep through
+// platformServices.askInterpolation (platform/platformservices.h). The windows install the prompt
+// dialog, tests a stand-in; with none installed the read is aborted.
 #pragma once
 
 #include <string>
@@ -14,7 +15,6 @@ enum InterpolationAnswer {
 
 // Shows the message (line breaks as "\n") and returns 0, 1 or 2 as above.
 using InterpolationHook = int (*)(const std::string& message);
-extern InterpolationHook interpolationHook;
 
 // Runs the installed prompt; 0 (abort) when none is installed or the answer is none of the three.
 int askinterpolation(const std::string& message);

@@ -3,6 +3,7 @@
 #include "platform/linereader.h"
 
 #include "platform/msgservice.h"
+#include "platform/platformservices.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,8 +39,6 @@ std::string placed(const std::string& file, int line, const std::string& reason)
 }
 
 } // namespace
-
-void (*readFailureObserver)(const ReadFailure& failure) = nullptr;
 
 bool LineReader::open(const std::string& path)
 {
@@ -191,8 +190,8 @@ void reportreadfailure(const ReadFailure& failure)
     const std::string text = failure.message();
     if (!text.empty())
         errormessage("%s", text.c_str());
-    if (readFailureObserver != nullptr)
-        readFailureObserver(failure);
+    if (platformServices.readFailed != nullptr)
+        platformServices.readFailed(failure);
 }
 
 std::string shownline(const std::string& line, size_t maxChars)

@@ -104,11 +104,8 @@ struct ReadFailure {
 };
 
 // Shows the failure's message with the caption "Error" (nothing when it is empty) and hands
-// the failure to readFailureObserver.
+// the failure to platformServices.readFailed (platform/platformservices.h).
 void reportreadfailure(const ReadFailure& failure);
-// Sees every failure reportreadfailure takes, a Cancel included; tests install it. Null: none.
-extern void (*readFailureObserver)(const ReadFailure& failure);
-
 // A line as a message shows it: at most maxChars characters (then "..."), every byte that is
 // not printable text replaced by "?", so that binary data cannot garble the message.
 std::string shownline(const std::string& line, size_t maxChars = 100);

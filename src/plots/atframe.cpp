@@ -6,6 +6,7 @@
 #include "base/modeldata.h"
 #include "dialogs/helppage.h"
 #include "dialogs/validators.h"
+#include "dialogs/windowservices.h"
 #include "model/applyrotation.h"
 #include "manual/catcurs.h"
 #include "manual/cgenat.h"
@@ -44,9 +45,6 @@ int pickMarkerShown = 0;
 bool stepRotationMade = false;
 long atomsRenderCount = 0;
 PickMarkerBackground pickMarkerBackground;
-void (*atomsWindowGone)() = nullptr;
-
-namespace {
 
 // Pixels of plot the window keeps beside its bar however small it is made.
 constexpr int kMinPlotSide = 200;
@@ -55,6 +53,8 @@ long wallclockseconds()
 {
     return static_cast<long>(wxGetUTCTime());
 }
+
+namespace {
 
 // Dots per inch the screen plot is drawn at.
 constexpr double kScreenDpi = 72.0;
@@ -87,7 +87,9 @@ void runatomsatcursor(int32_t count, const int32_t* indices, wxWindow* parent)
     dialog.Run(count, indices, parent);
 }
 
-AtomsWindowSlots installedslots()
+} // namespace
+
+AtomsWindowSlots atomswindowslots()
 {
     AtomsWindowSlots slots;
     slots.generatedAtom = rungeneratedatom;
@@ -97,11 +99,6 @@ AtomsWindowSlots installedslots()
     slots.molekelFile = [](wxWindow*) { writemolekelfile(); };
     return slots;
 }
-
-} // namespace
-
-SecondsClock atomsAnimationClock = wallclockseconds;
-AtomsWindowSlots atomsWindowSlots = installedslots();
 
 void atomswindownotyet(const char* name)
 {
@@ -199,8 +196,8 @@ AtFrame::~AtFrame()
     const wxSize s = GetSize();
     WindowRect& r = ModelData.atomsWindowRect;
     r.x = p.x, r.y = p.y, r.width = s.x, r.height = s.y;
-    if (atomsWindowGone)
-        atomsWindowGone();
+    if (windowServices.atomsWindowGone)
+        windowServices.atomsWindowGone();
 }
 
 void AtFrame::ConstrainDialogBar()
@@ -390,8 +387,8 @@ void AtFrame::OnSaveScreen(wxCommandEvent& event)
 
 void AtFrame::OnMolekelFile(wxCommandEvent& event)
 {
-    if (atomsWindowSlots.molekelFile)
-        atomsWindowSlots.molekelFile(this);
+    if (windowServices.atomsSlots.molekelFile)
+        windowServices.atomsSlots.molekelFile(this);
     else
         atomswindownotyet("Molekel File");
 }
@@ -416,8 +413,8 @@ void AtFrame::OnHelpTopics(wxCommandEvent& event)
 
 void AtFrame::OnModeButton(wxCommandEvent& event)
 {
-    if (atomsWindowSlots.modeSelection)
-        atomsWindowSlots.modeSelection(this);
+    if (windowServices.atomsSlots.modeSelection)
+        windowServices.atomsSlots.modeSelection(this);
     else
         atomswindownotyet("Mode");
     OnReplot(event);
@@ -425,8 +422,8 @@ void AtFrame::OnModeButton(wxCommandEvent& event)
 
 void AtFrame::OnParamsButton(wxCommandEvent& event)
 {
-    if (atomsWindowSlots.atomPlotParameters)
-        atomsWindowSlots.atomPlotParameters(this);
+    if (windowServices.atomsSlots.atomPlotParameters)
+        windowServices.atomsSlots.atomPlotParameters(this);
     else
         atomswindownotyet("Atom Plot Parameters");
     AppState.dataModified = 1;

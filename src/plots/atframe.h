@@ -3,6 +3,8 @@
 // the window state the program keeps while it runs.
 #pragma once
 
+#include "dialogs/windowservices.h"
+
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -70,20 +72,14 @@ struct PickMarkerBackground {
 };
 extern PickMarkerBackground pickMarkerBackground;
 
-// Whole seconds of the continuous rotation's frame timing; tests put in their own clock.
-using SecondsClock = long (*)();
-extern SecondsClock atomsAnimationClock;
+// Whole seconds of the wall clock: the continuous rotation's frame timing
+// (windowServices.atomsAnimationClock) in the program.
+long wallclockseconds();
 
-// Dialogs and writers of other parts of the program that the window opens. An empty slot says
-// "<name>: this function is not available yet.".
-struct AtomsWindowSlots {
-    void (*generatedAtom)(int32_t index, wxWindow* parent) = nullptr; // "Generated Atom Data"
-    void (*atomsAtCursor)(int32_t count, const int32_t* indices, wxWindow* parent) = nullptr;
-    void (*modeSelection)(wxWindow* parent) = nullptr;      // "Select Mode for Atoms Display"
-    void (*atomPlotParameters)(wxWindow* parent) = nullptr; // "Atom Plot Parameters"
-    void (*molekelFile)(wxWindow* parent) = nullptr;        // writes the Molekel file
-};
-extern AtomsWindowSlots atomsWindowSlots;
+// The program's dialogs and writers behind the window's commands (windowServices.atomsSlots):
+// generated atom data, atoms at the cursor, mode selection, atom plot parameters, the
+// Molekel file.
+AtomsWindowSlots atomswindowslots();
 // Says "<name>: this function is not available yet.".
 void atomswindownotyet(const char* name);
 
@@ -193,9 +189,6 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Called by the window's destructor, after it stored its geometry: the main window forgets it.
-extern void (*atomsWindowGone)();
 
 // The maker the main window calls: bounds the geometry, builds the window (not shown).
 wxFrame* makeatomswindow(wxWindow* parent, const wxString& title, const wxPoint& position,

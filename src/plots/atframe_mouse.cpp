@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "base/roundtoint.h"
+#include "dialogs/windowservices.h"
 #include "platform/msgservice.h"
 #include "plots/dblpanel.h"
 #include "plots/myevthandler.h"
@@ -86,12 +87,13 @@ void AtFrame::HandleMouseDown(int x, int y)
     if (hits.empty())
         showmessage("No atoms at cursor", "Warning", MsgButtons::Ok);
     else if (hits.size() == 1) {
-        if (atomsWindowSlots.generatedAtom)
-            atomsWindowSlots.generatedAtom(hits[0], this);
+        if (windowServices.atomsSlots.generatedAtom)
+            windowServices.atomsSlots.generatedAtom(hits[0], this);
         else
             atomswindownotyet("Generated Atom Data");
-    } else if (atomsWindowSlots.atomsAtCursor) {
-        atomsWindowSlots.atomsAtCursor(static_cast<int32_t>(hits.size()), hits.data(), this);
+    } else if (windowServices.atomsSlots.atomsAtCursor) {
+        windowServices.atomsSlots.atomsAtCursor(static_cast<int32_t>(hits.size()), hits.data(),
+                                                this);
     } else {
         atomswindownotyet("Atoms at Cursor");
     }

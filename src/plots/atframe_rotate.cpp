@@ -6,6 +6,7 @@
 #include "base/matrix.h"
 #include "base/modeldata.h"
 #include "dialogs/validators.h"
+#include "dialogs/windowservices.h"
 #include "model/applyrotation.h"
 #include "platform/msgservice.h"
 #include "plots/calign.h"
@@ -219,7 +220,7 @@ void AtFrame::AnimationTick()
         StopContinuousRotation();
         return;
     }
-    if (!frameDue && atomsAnimationClock() - frameShownAt < ModelData.timeVisible) {
+    if (!frameDue && windowServices.atomsAnimationClock() - frameShownAt < ModelData.timeVisible) {
         frameTimer.StartOnce(kFramePollMs);
         return;
     }
@@ -229,7 +230,7 @@ void AtFrame::AnimationTick()
     applypending();
     Replot();
     RefreshIndicator(false);
-    frameShownAt = atomsAnimationClock();
+    frameShownAt = windowServices.atomsAnimationClock();
     frameDue = ModelData.timeVisible <= 0;
     frameTimer.StartOnce(frameDue ? 1 : kFramePollMs);
 }

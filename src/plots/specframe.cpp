@@ -6,6 +6,7 @@
 #include "base/modeldata.h"
 #include "cryst/activities.h"
 #include "dialogs/helppage.h"
+#include "dialogs/windowservices.h"
 #include "model/nrvsobs.h"
 #include "output/cpict.h"
 #include "output/cpostsc.h"
@@ -35,7 +36,6 @@ int specRedraw = 0;
 wxBitmap* specBitmap = nullptr;
 const int specBarHeight = 64;
 long specRenderCount = 0;
-void (*spectraWindowGone)() = nullptr;
 
 namespace {
 
@@ -90,17 +90,15 @@ int selectionof(const wxChoice* choice)
     return s == wxNOT_FOUND ? 0 : s;
 }
 
-SpectraWindowSlots installedslots()
+} // namespace
+
+SpectraWindowSlots spectrawindowslots()
 {
     SpectraWindowSlots slots;
     slots.spectraParameters = [](wxWindow* parent) { return runspectraparams(parent, true); };
     slots.spectralDataFile = runspectraltextfile;
     return slots;
 }
-
-} // namespace
-
-SpectraWindowSlots spectraWindowSlots = installedslots();
 
 void spectrawindownotyet(const char* name)
 {
@@ -164,8 +162,8 @@ SpecFrame::~SpecFrame()
     const wxSize s = GetSize();
     WindowRect& r = ModelData.spectraWindowRect;
     r.x = p.x, r.y = p.y, r.width = s.x, r.height = s.y;
-    if (spectraWindowGone)
-        spectraWindowGone();
+    if (windowServices.spectraWindowGone)
+        windowServices.spectraWindowGone();
 }
 
 void SpecFrame::BuildMenus()
@@ -325,8 +323,8 @@ void SpecFrame::OnPedCheck(wxCommandEvent& event)
 
 void SpecFrame::OnParameters(wxCommandEvent& event)
 {
-    if (spectraWindowSlots.spectraParameters)
-        spectraWindowSlots.spectraParameters(this);
+    if (windowServices.spectraSlots.spectraParameters)
+        windowServices.spectraSlots.spectraParameters(this);
     else
         spectrawindownotyet("Spectra Parameters");
     Redraw(); // after OK and Cancel alike
@@ -420,8 +418,8 @@ void SpecFrame::OnSpectralDataTextFile(wxCommandEvent& event)
     if (ModelData.nrvsEnabled && dialogBar->nrvsChoice != nullptr)
         storenrvs(selectionof(dialogBar->nrvsChoice));
     exporting = true;
-    if (spectraWindowSlots.spectralDataFile)
-        spectraWindowSlots.spectralDataFile(this);
+    if (windowServices.spectraSlots.spectralDataFile)
+        windowServices.spectraSlots.spectralDataFile(this);
     else
         spectrawindownotyet("Spectral Data Text File");
     exporting = false;

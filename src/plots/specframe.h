@@ -3,6 +3,7 @@
 // mouse, and the window state the program keeps while it runs.
 #pragma once
 
+#include "dialogs/windowservices.h"
 #include "solve/spectralayout.h"
 
 #include <wx/bitmap.h>
@@ -81,13 +82,9 @@ extern wxBitmap* specBitmap;    // the client area as last drawn; null before th
 extern const int specBarHeight; // pixels; the bar's height, the plot's top
 extern long specRenderCount;    // plot drawings of the window's paints
 
-// Dialogs of other parts of the program that the window runs. An empty slot says
-// "<name>: this function is not available yet.".
-struct SpectraWindowSlots {
-    bool (*spectraParameters)(wxWindow* parent) = nullptr; // "Spectra Plotting Parameters"
-    bool (*spectralDataFile)(wxWindow* parent) = nullptr;  // "Text File with Spectral Data"
-};
-extern SpectraWindowSlots spectraWindowSlots;
+// The program's dialogs behind the window's commands (windowServices.spectraSlots): the
+// spectra plotting parameters and the text file with spectral data.
+SpectraWindowSlots spectrawindowslots();
 // Says "<name>: this function is not available yet.".
 void spectrawindownotyet(const char* name);
 
@@ -173,9 +170,6 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Called by the window's destructor, after it stored its geometry: the main window forgets it.
-extern void (*spectraWindowGone)();
 
 // The maker the main window calls: builds the window (not shown) at the geometry given.
 wxFrame* makespectrawindow(wxWindow* parent, const wxString& title, const wxPoint& position,

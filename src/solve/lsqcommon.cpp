@@ -1,10 +1,10 @@
 // The cycle cap, row values, deviation measure, start state and stop messages shared by the
 // least-squares refinements.
 #include "solve/lsqcommon.h"
+#include "base/coreservices.h"
 
 #include "base/modeldata.h"
 #include "platform/msgservice.h"
-#include "solve/solvesteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +69,9 @@ void setlsqrow(int32_t r, double value)
 
 int lsqsolutionpass()
 {
-    if (solveSteps.calcmodes == nullptr)
+    if (coreServices.solve.calcmodes == nullptr)
         return 0;
-    return solveSteps.calcmodes(ModelData.refineMode == 3 ? 1 : 0);
+    return coreServices.solve.calcmodes(ModelData.refineMode == 3 ? 1 : 0);
 }
 
 double lsqfreqavsqdev()

@@ -1,6 +1,7 @@
 // The Cartesian scale-factor search: the matrix and ModelData.cartForceDerivedScale are
 // multiplied together, so the scale found is relative to the matrix as read.
 #include "solve/lsqscale.h"
+#include "base/coreservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -11,7 +12,6 @@
 #include "solve/lsqcommon.h"
 #include "solve/scratchstore.h"
 #include "solve/solvemodes.h"
-#include "solve/solvesteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,8 @@ bool setup()
 // A pass on the frequencies alone, whatever the refine mode.
 int frequencypass()
 {
-    return solveSteps.calcmodes != nullptr ? solveSteps.calcmodes(0) : 0;
+    const SolveSteps& steps = coreServices.solve;
+    return steps.calcmodes != nullptr ? steps.calcmodes(0) : 0;
 }
 
 // A pass of the search; false (after the stop message) when its deviation is not finite.
@@ -174,7 +175,7 @@ bool lsqscalefactor()
         frequencypass();
     }
     scratchclose();
-    if (solveSteps.listfrequencies != nullptr)
-        solveSteps.listfrequencies();
+    if (coreServices.solve.listfrequencies != nullptr)
+        coreServices.solve.listfrequencies();
     return true;
 }

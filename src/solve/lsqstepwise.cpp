@@ -1,6 +1,7 @@
 // Step-by-step least squares: the run (set-up, cycles, errors and correlations, closing
 // listings) and the cycles of one-dimensional searches along each refined constant.
 #include "solve/lsqstepwise.h"
+#include "base/coreservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -16,7 +17,6 @@
 #include "solve/lsqnrvs.h"
 #include "solve/scratchstore.h"
 #include "solve/solvemodes.h"
-#include "solve/solvesteps.h"
 
 #include <cmath>
 #include <cstdio>
@@ -286,7 +286,8 @@ int closingpass()
     if (m.refineMode != 3)
         return lsqsolutionpass();
     m.refineMode = 0;
-    const int done = solveSteps.calcmodes != nullptr ? solveSteps.calcmodes(1) : 0;
+    const SolveSteps& steps = coreServices.solve;
+    const int done = steps.calcmodes != nullptr ? steps.calcmodes(1) : 0;
     m.refineMode = 3;
     return done;
 }
@@ -332,7 +333,7 @@ bool errorsandcorrelations(const double* increment, const double* e, double D)
 bool refine(const double* increment, const double* e, double* D)
 {
     ModelDataBlock& m = ModelData;
-    const SolveSteps& steps = solveSteps;
+    const SolveSteps& steps = coreServices.solve;
     AppState.finalPass = 1;
     m.lsqFconCount = 0;
     for (int32_t r = 1; r <= m.fconTotal; ++r)
@@ -432,13 +433,13 @@ int lsqcycles(int list, const double* increment, const double* endCriterion, dou
                 AppState.finalPass = 1;
             if (now > lsqCycleDeviation)
                 revertfcons();
-            if (list == 1 && solveSteps.listfcons != nullptr)
-                solveSteps.listfcons(1, cycle);
+            if (list == 1 && coreServices.solve.listfcons != nullptr)
+                coreServices.solve.listfcons(1, cycle);
             lsqsolutionpass();
         }
         lsqCycleDeviation = now;
-        if (list == 1 && !lsqConverged && solveSteps.listfcons != nullptr)
-            solveSteps.listfcons(1, cycle);
+        if (list == 1 && !lsqConverged && coreServices.solve.listfcons != nullptr)
+            coreServices.solve.listfcons(1, cycle);
     }
     *deviationOut = now;
     return cancelled ? 0 : 1;
@@ -479,10 +480,10 @@ bool steplsqrefine()
         restorelsqstart(start);
         return false;
     }
-    if (solveSteps.listcontributions != nullptr)
-        solveSteps.listcontributions();
+    if (coreServices.solve.listcontributions != nullptr)
+        coreServices.solve.listcontributions();
     scratchclose();
-    if (solveSteps.listfrequencies != nullptr)
-        solveSteps.listfrequencies();
+    if (coreServices.solve.listfrequencies != nullptr)
+        coreServices.solve.listfrequencies();
     return true;
 }

@@ -1,6 +1,7 @@
 // The solution driver of a single calculation and of the analytical least squares, and the
 // symmetry analysis that fills the scratch store.
 #include "solve/solvemodes.h"
+#include "base/coreservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -12,7 +13,6 @@
 #include "model/symcoords.h"
 #include "solve/cartforcefile.h"
 #include "solve/scratchstore.h"
-#include "solve/solvesteps.h"
 #include "platform/msgservice.h"
 
 #include <cstdio>
@@ -68,7 +68,7 @@ void speciesline(const SpeciesRecord& s, int32_t n)
 bool runpasses()
 {
     ModelDataBlock& m = ModelData;
-    const SolveSteps& steps = solveSteps;
+    const SolveSteps& steps = coreServices.solve;
     int cycle = 1;
     lsqAvSqDev = 0.0;
     if (m.refineMode != 0) {
@@ -211,7 +211,7 @@ bool writesymcoords()
 bool solvemodes()
 {
     ModelDataBlock& m = ModelData;
-    const SolveSteps& steps = solveSteps;
+    const SolveSteps& steps = coreServices.solve;
     AppState.finalPass = 1;
     if (!m.symmetryOnly) {
         if (m.refineMode != 0 && steps.lsqprepare != nullptr)

@@ -3,6 +3,7 @@
 // but readable input (points beyond their count, species out of range) is taken safely;
 // a failed save leaves the old file.
 #include "app/datafile.h"
+#include "platform/platformservices.h"
 
 #include "app/datafile_testing.h"
 #include "base/modeldata.h"
@@ -204,8 +205,8 @@ bool openchooser(ChooseMode mode, const char* title, const char* extension, cons
 
 TEST_F(DataFileFailureTest, OpenAsksThroughTheChooser)
 {
-    const FileChooserHook saved = fileChooserHook;
-    fileChooserHook = openchooser;
+    const FileChooserHook saved = platformServices.chooseFile;
+    platformServices.chooseFile = openchooser;
     chooserAnswer = false;
     EXPECT_EQ(opendatafile(), 0);
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
@@ -214,9 +215,9 @@ TEST_F(DataFileFailureTest, OpenAsksThroughTheChooser)
     chooserPath = dir.write("chosen.knr", std::string(kHead) + kTail);
     EXPECT_EQ(opendatafile(), 1) << rec.Texts();
     EXPECT_EQ(AppState.dataFileName, "chosen.knr");
-    fileChooserHook = nullptr;
+    platformServices.chooseFile = nullptr;
     EXPECT_EQ(opendatafile(), 0);
-    fileChooserHook = saved;
+    platformServices.chooseFile = saved;
 }
 
 TEST_F(DataFileTest, DamagedButReadableInputIsTakenWithinItsArrays)

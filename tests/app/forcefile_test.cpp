@@ -1,6 +1,7 @@
 // The force file: saving, replacing (Yes), appending (No) with renumbering, Cancel, and the
 // file chooser hook.
 #include "app/forcefile.h"
+#include "platform/platformservices.h"
 #include "app/datafile_testing.h"
 #include "app/forcefield.h"
 #include "base/modeldata.h"
@@ -55,7 +56,7 @@ protected:
     ForceFieldGuard guard;
     ScopedRecorder rec;
     TempDir dir;
-    FileChooserHook savedHook = fileChooserHook;
+    FileChooserHook savedHook = platformServices.chooseFile;
     // Each test starts with a chooser that has not been called, whatever ran before.
     void SetUp() override
     {
@@ -64,7 +65,7 @@ protected:
         chooserCalls = 0;
         chooserMode = ChooseMode::Open;
     }
-    void TearDown() override { fileChooserHook = savedHook; }
+    void TearDown() override { platformServices.chooseFile = savedHook; }
 };
 
 } // namespace
@@ -249,13 +250,13 @@ TEST_F(ForceFileTest, MenuCommandsGoThroughTheChooser)
     smallforcefield();
     const std::string path = dir.file("j.frc");
 
-    fileChooserHook = nullptr; // no chooser installed: nothing happens
+    platformServices.chooseFile = nullptr; // no chooser installed: nothing happens
     writeforcefile();
     readforcefile();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(rec.log.empty());
 
-    fileChooserHook = testchooser;
+    platformServices.chooseFile = testchooser;
     chosenPath = path;
     chooserAnswer = false; // cancelled
     writeforcefile();

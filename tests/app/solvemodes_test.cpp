@@ -3,12 +3,12 @@
 // stopping the run when it cannot be read, refinement cycles, a failing pass, and the run that
 // ends after the symmetry analysis when no solution pass exists.
 #include "app/calcdriver.h"
+#include "base/coreservices.h"
 
 #include "model/calc_fixture.h"
 #include "model/species.h"
 #include "solve/scratchstore.h"
 #include "solve/solvemodes.h"
-#include "solve/solvesteps.h"
 
 #include <cstdio>
 
@@ -43,13 +43,13 @@ int fakecalcmodes(int)
 
 class SolveModes : public CalcDataSetTest {
 protected:
-    SolveSteps kept = solveSteps;
+    SolveSteps kept = coreServices.solve;
     std::string listing;
 
     SolveModes()
     {
         seen = Seen{};
-        solveSteps = SolveSteps{};
+        coreServices.solve = SolveSteps{};
         ModelData.sqrt3 = 1.7320508075688772;
         // Water in C2v, prepared by a symmetry-only run.
         spacegroup("P m m 2");
@@ -64,32 +64,32 @@ protected:
         EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
         ModelData.symmetryOnly = 0;
         ModelData.listingFile = nullptr;
-        solveSteps = SolveSteps{}; // the run installed the program's own steps
+        coreServices.solve = SolveSteps{}; // each test installs the steps it records
     }
     ~SolveModes() override
     {
         scratchclose();
-        solveSteps = kept;
+        coreServices.solve = kept;
     }
     static void steps()
     {
-        solveSteps.calcmodes = fakecalcmodes;
-        solveSteps.writeoutputheaders = [] { seen.steps.push_back("headers"); };
-        solveSteps.listcontributions = [] {
+        coreServices.solve.calcmodes = fakecalcmodes;
+        coreServices.solve.writeoutputheaders = [] { seen.steps.push_back("headers"); };
+        coreServices.solve.listcontributions = [] {
             seen.steps.push_back(scratchisopen() ? "contributions" : "contributions, store closed");
         };
-        solveSteps.listfrequencies = [] { seen.steps.push_back("frequencies"); };
-        solveSteps.lsqprepare = [] { seen.steps.push_back("prepare"); };
-        solveSteps.lsqcycleline = [](int cycle) {
+        coreServices.solve.listfrequencies = [] { seen.steps.push_back("frequencies"); };
+        coreServices.solve.lsqprepare = [] { seen.steps.push_back("prepare"); };
+        coreServices.solve.lsqcycleline = [](int cycle) {
             seen.steps.push_back("cycle " + std::to_string(cycle));
         };
-        solveSteps.lsqstep = [](int& cycle) {
+        coreServices.solve.lsqstep = [](int& cycle) {
             ++cycle;
             seen.steps.push_back("step");
             if (cycle > seen.finalAfter)
                 AppState.finalPass = 1;
         };
-        solveSteps.listfcons = [](int after, int cycle) {
+        coreServices.solve.listfcons = [](int after, int cycle) {
             seen.steps.push_back("fcons " + std::to_string(after) + " " + std::to_string(cycle));
         };
     }

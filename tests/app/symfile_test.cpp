@@ -2,6 +2,7 @@
 // damaged headers, matrices and species, too many matrices, and the block written into the
 // data file read back.
 #include "app/symfile.h"
+#include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -41,13 +42,13 @@ protected:
     ScopedDataSetBlocks blocks;
     ScopedRecorder rec;
     TempDir dir;
-    FileChooserHook savedHook = fileChooserHook;
+    FileChooserHook savedHook = platformServices.chooseFile;
 
     void SetUp() override
     {
         chosenPath.clear();
         chooserCalls = 0;
-        fileChooserHook = testchooser;
+        platformServices.chooseFile = testchooser;
         // Symbols a .sym read must clear.
         std::strcpy(ModelData.spaceGroupHM, "P 21/c");
         std::strcpy(ModelData.spaceGroupHall, "-P 2ybc");
@@ -58,7 +59,7 @@ protected:
         ModelData.pointGroupNumber = 16;
         AppState.outputFailed = 0;
     }
-    void TearDown() override { fileChooserHook = savedHook; }
+    void TearDown() override { platformServices.chooseFile = savedHook; }
 
     // The data-set block as bytes, to show that a failed read changed nothing.
     static std::string symmetrybytes()
@@ -217,7 +218,7 @@ TEST_F(SymFileTest, MissingFileOffersToBrowse)
     rec.log.clear();
     rec.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
     chosenPath = dir.file("missing.sym");
-    fileChooserHook = [](ChooseMode mode, const char* title, const char* ext, const char* kind,
+    platformServices.chooseFile = [](ChooseMode mode, const char* title, const char* ext, const char* kind,
                          std::string& path) {
         bool ok = testchooser(mode, title, ext, kind, path);
         chosenPath = kDataDir + "C2h.sym";
@@ -237,7 +238,7 @@ TEST_F(SymFileTest, MissingFileOffersToBrowse)
 
     // Without a chooser nothing can be chosen.
     std::strcpy(ModelData.cartSymFileName, "/nowhere/none.sym");
-    fileChooserHook = nullptr;
+    platformServices.chooseFile = nullptr;
     rec.answers = {MsgAnswer::Ok};
     EXPECT_EQ(readsymfile(), 0);
 }

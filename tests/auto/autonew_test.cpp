@@ -4,6 +4,7 @@
 #include "auto/xbonds.h"
 
 #include "auto/newwalk_fixture.h"
+#include "dialogs/windowservices.h"
 
 #include <cstdio>
 #include <string>
@@ -27,8 +28,8 @@ using NewWalk = NewDataSetWalk;
 TEST_F(NewWalk, AsksForBondsAndAnglesAndRunsBothEditorsOverTheStartUpWindow)
 {
     ASSERT_NE(StartWithDataSetAccepted(true, oneatom), nullptr);
-    EXPECT_EQ(dataSetDialogs.bonds, &runautobonds);
-    EXPECT_EQ(dataSetDialogs.angles, &runautoangles);
+    EXPECT_EQ(windowServices.dataSets.bonds, &runautobonds);
+    EXPECT_EQ(windowServices.dataSets.angles, &runautoangles);
     messages.AnswerTo("There are no bonds present - do you want to add some? ", MsgAnswer::Yes);
     messages.AnswerTo("There are no angles present - do you want to add some? ", MsgAnswer::Yes);
     messages.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};

@@ -6,6 +6,7 @@
 #include "auto/cubpoly.h"
 
 #include "app/forcefield.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/lifecycle.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -297,7 +298,7 @@ TEST_F(UbDialogs, CancelPutsTheForceFieldBack)
 TEST_F(UbDialogs, TheDataSetSlotOpensTheDialogOverItsParent)
 {
     wxFrame owner(nullptr, wxID_ANY, "owner");
-    wxTEST_DIALOG(dataSetDialogs.ureyBradley(&owner),
+    wxTEST_DIALOG(windowServices.dataSets.ureyBradley(&owner),
                   wxExpectModal<Validialog>(datadialog([&](DialogDriver& d) {
                       EXPECT_EQ(d.Dialog()->GetParent(), &owner);
                       d.Press(kCancelId);

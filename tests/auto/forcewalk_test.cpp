@@ -5,6 +5,7 @@
 #include "auto/xpsi.h"
 #include "auto/xtau.h"
 
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe.h"
 #include "auto/newwalk_fixture.h"
 
@@ -22,10 +23,10 @@ using ForceWalk = NewDataSetWalk;
 TEST_F(ForceWalk, RunsTheTauPsiAndInteractionEditorsOverTheStartUpWindow)
 {
     ASSERT_NE(StartWithDataSetAccepted(true), nullptr);
-    EXPECT_EQ(dataSetDialogs.tau, &runautotau);
-    EXPECT_EQ(dataSetDialogs.psi, &runautopsi);
-    EXPECT_EQ(dataSetDialogs.interAuto, &runautointeractions);
-    EXPECT_EQ(dataSetDialogs.interManual, &runmanualinteractions);
+    EXPECT_EQ(windowServices.dataSets.tau, &runautotau);
+    EXPECT_EQ(windowServices.dataSets.psi, &runautopsi);
+    EXPECT_EQ(windowServices.dataSets.interAuto, &runautointeractions);
+    EXPECT_EQ(windowServices.dataSets.interManual, &runmanualinteractions);
     messages.AnswerTo("There are no bonds present - do you want to add some? ", MsgAnswer::No);
     messages.AnswerTo("There are no angles present - do you want to add some? ", MsgAnswer::No);
     messages.AnswerTo("There are no Tau angles present - do you want to add some? ",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/validialog.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/lifecycle.h"
 #include "mainwin/startupfixture.h"
 
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         if (saved_)
-            dataSetDialogs = *saved_;
+            windowServices.dataSets = *saved_;
         ProgramRun::TearDown();
     }
 
@@ -33,11 +34,11 @@ protected:
     InitFrame* StartWithDataSetAccepted(bool stepThrough, DialogRunner atomsDialog = acceptdialog)
     {
         start_ = Start();
-        saved_ = dataSetDialogs;
-        dataSetDialogs.titleAxes = acceptdialog;
-        dataSetDialogs.symmetry = acceptdialog;
-        dataSetDialogs.inputAtoms = atomsDialog;
-        dataSetDialogs.atomTypes = acceptdialog;
+        saved_ = windowServices.dataSets;
+        windowServices.dataSets.titleAxes = acceptdialog;
+        windowServices.dataSets.symmetry = acceptdialog;
+        windowServices.dataSets.inputAtoms = atomsDialog;
+        windowServices.dataSets.atomTypes = acceptdialog;
         messages.AnswerTo("Do you want to step through the force dialogs?",
                           stepThrough ? MsgAnswer::Yes : MsgAnswer::No);
         return start_;

@@ -4,10 +4,12 @@
 
 #include "base/appstate.h"
 #include "base/clearing.h"
+#include "base/coreservices.h"
 #include "base/modeldata.h"
 #include "model/fcontable.h"
 #include "model/forcefield_records.h"
 #include "support/recorder.h"
+#include "support/services.h"
 
 #include <gtest/gtest.h>
 
@@ -246,12 +248,14 @@ TEST(DataSetTeardown, FreeAllRunsTheGuiHookAfterTheData)
     static int calls;
     dataGoneWhenCalled = false; // set here: the test may run more than once in a process
     calls = 0;
-    releaseGuiObjectsHook = [] {
-        ++calls;
-        dataGoneWhenCalled = autoBonds == nullptr && inputAtoms == nullptr;
-    };
-    freeall();
-    releaseGuiObjectsHook = nullptr;
+    {
+        ScopedService observe(coreServices.releaseGuiObjects, [] {
+            ++calls;
+            dataGoneWhenCalled = autoBonds == nullptr && inputAtoms == nullptr;
+        });
+        freeall();
+    }
+    ScopedService none(coreServices.releaseGuiObjects, nullptr);
     freeall();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(dataGoneWhenCalled);

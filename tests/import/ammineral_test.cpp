@@ -2,6 +2,7 @@
 // offset of a starred symbol, the end of the atom list, the data-set scan and its chooser,
 // and the files it refuses.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include <cmath>
 #include <vector>
@@ -40,7 +41,7 @@ class AmMineral : public ImportTest
     void SetUp() override
     {
         ImportTest::SetUp();
-        dataSetChooserHook = choosefake;
+        importServices.chooseDataSet = choosefake;
         chooserCalls = 0;
         chooserAnswer = 0;
         chooserShown.clear();

@@ -1,6 +1,7 @@
 // The CIF reader against gemmi's reading of the same fixtures, the mmCIF conversion, the
 // filters, the data-block choice and the syntax a tolerant reader has to take.
 #include "import/cif.h"
+#include "import/importservices.h"
 #include "import/importfixture.h"
 #include "support/pytool.h"
 
@@ -320,7 +321,7 @@ TEST_F(CifImport, DisorderAndCsdFilters)
 TEST_F(CifImport, CsdLabelsAllReadAsMolecule)
 {
     // The options dialog sets the molecule choice after the format has cleared it.
-    importOptionsHook = [] {
+    importServices.askOptions = [] {
         AppState.importAsMolecule = 1;
         return true;
     };
@@ -403,13 +404,13 @@ TEST_F(CifImport, BlocksAreChosenByPosition)
         static int choice;
         choice = c.choice;
         freetestdataset();
-        dataSetChooserHook = [] { return choice; };
+        importServices.chooseDataSet = [] { return choice; };
         ASSERT_TRUE(importfixture("blocks.cif")) << rec.Texts();
         EXPECT_EQ(labels(), std::vector<std::string>{c.label});
         EXPECT_STREQ(ModelData.title, c.title);
     }
     freetestdataset();
-    dataSetChooserHook = [] { return 0; };
+    importServices.chooseDataSet = [] { return 0; };
     EXPECT_FALSE(importfixture("blocks.cif"));
     EXPECT_EQ(importStream, nullptr);
 }
@@ -423,7 +424,7 @@ TEST_F(CifImport, AHundredAndOneBlocksOfferTheFirstHundred)
                 "_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
                 "X" +
                 std::to_string(n) + " 0 0 0\n";
-    dataSetChooserHook = [] { return 100; };
+    importServices.chooseDataSet = [] { return 100; };
     ASSERT_TRUE(importtext(kCif, text, "many.cif")) << rec.Texts();
     EXPECT_TRUE(rec.Saw("More than 100 data sets")) << rec.Texts();
     EXPECT_STREQ(ModelData.title, "b100");
@@ -492,7 +493,7 @@ TEST_F(CifImport, CalphaIsCarbonByTypeAndCalciumByLabel)
         rec.log.clear();
         static int source;
         source = c.source;
-        importOptionsHook = [] {
+        importServices.askOptions = [] {
             AppState.importTypeSource = source;
             return true;
         };
@@ -561,7 +562,7 @@ TEST_F(CifImport, TagsAfterALoopOfUnusedTagsAreRead)
         SCOPED_TRACE(c.name);
         freetestdataset();
         rec.log.clear();
-        dataSetChooserHook = [] { return 1; };
+        importServices.chooseDataSet = [] { return 1; };
         ASSERT_TRUE(importtext(kCif, c.text, "alsb.cif")) << rec.Texts();
         EXPECT_FALSE(rec.Saw("Cell dimension")) << rec.Texts();
         EXPECT_FALSE(rec.Saw("Insufficient information")) << rec.Texts();

@@ -2,6 +2,7 @@
 // both atom-line layouts, the anisotropic record, the end of the scattering-factor tables,
 // the second 10.1 record, the old (9002) layout after its question, and files cut short.
 #include "import/dbws.h"
+#include "import/importservices.h"
 #include "import/importfixture.h"
 
 #include <string>
@@ -47,7 +48,7 @@ int Dbws::chosen = 0;
 
 TEST_F(Dbws, OnePhaseBothAtomLayoutsAndTheTitleFromThePhase)
 {
-    dataSetChooserHook = [] {
+    importServices.chooseDataSet = [] {
         ADD_FAILURE() << "chooser shown";
         return 0;
     };
@@ -68,7 +69,7 @@ TEST_F(Dbws, OnePhaseBothAtomLayoutsAndTheTitleFromThePhase)
 
 TEST_F(Dbws, TheChosenOfThreePhases)
 {
-    dataSetChooserHook = [] { return chosen; };
+    importServices.chooseDataSet = [] { return chosen; };
     chosen = 2;
     ASSERT_TRUE(importpath(4, fixture("dbws/threephases.dbw"))) << rec.Texts();
     ASSERT_EQ(AppState.dataSetCount, 2); // the second pass stops at the chosen phase

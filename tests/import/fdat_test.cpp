@@ -2,6 +2,7 @@
 // places, operators in twelfths, the crystal system and unique axis from the symbol, atoms
 // for a crystal and for a molecule, and records that fail.
 #include "import/fdat.h"
+#include "import/importservices.h"
 #include "import/importfixture.h"
 
 #include <string>
@@ -47,7 +48,7 @@ std::string trimmedop(int i)
 
 TEST_F(Fdat, SingleEntryWithoutTheChooser)
 {
-    dataSetChooserHook = [] {
+    importServices.chooseDataSet = [] {
         ADD_FAILURE() << "chooser shown";
         return 0;
     };
@@ -82,7 +83,7 @@ TEST_F(Fdat, MoleculeKeepsTheCompletingAtomsAndItsCoordinates)
 
 TEST_F(Fdat, TwoEntriesAreListedAndTheChosenOneRead)
 {
-    dataSetChooserHook = [] { return chosen; };
+    importServices.chooseDataSet = [] { return chosen; };
     for (int which : {2, 1}) {
         SCOPED_TRACE(which);
         freetestdataset();

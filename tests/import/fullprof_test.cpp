@@ -2,6 +2,7 @@
 // layouts of the phase kinds, operators as text and as numbers, the title forms, scattering-
 // factor sets, the phase limit, and files that end early or hold a negative count.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ protected:
         ImportTest::SetUp();
         offered.clear();
         chosen = 0;
-        dataSetChooserHook = [] {
+        importServices.chooseDataSet = [] {
             for (int i = 1; i <= AppState.dataSetCount; ++i)
                 offered.push_back(datasetname(i));
             return chosen;

@@ -2,6 +2,7 @@
 // chosen phase only, A and B records, NATOM without a number, the space-group record, the
 // last atom at the end of the file and the title.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ protected:
         seen.clear();
         offered.clear();
         chooserCalls = 0;
-        importAtomObserver = [](const ImportAtom& a) { seen.push_back(a); };
-        dataSetChooserHook = [] {
+        importServices.atomRead = [](const ImportAtom& a) { seen.push_back(a); };
+        importServices.chooseDataSet = [] {
             ++chooserCalls;
             for (int i = 1; i <= AppState.dataSetCount; ++i)
                 offered.push_back(datasetname(i));
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        importAtomObserver = nullptr;
+        importServices.atomRead = nullptr;
         ImportTest::TearDown();
     }
 };

@@ -2,6 +2,7 @@
 // detection and the data-set list, the fraction field, the keyword "CE:" line and the edge
 // cases of the layout readers as tables of small files.
 #include "import/icsd.h"
+#include "import/importservices.h"
 #include "import/importfixture.h"
 
 #include "cryst/symops.h"
@@ -47,7 +48,7 @@ class Icsd : public ImportTest
     void SetUp() override
     {
         ImportTest::SetUp();
-        dataSetChooserHook = FakeSetChooser::Choose;
+        importServices.chooseDataSet = FakeSetChooser::Choose;
         FakeSetChooser::answer = 0;
         FakeSetChooser::calls = 0;
         FakeSetChooser::shown.clear();

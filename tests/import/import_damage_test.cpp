@@ -2,6 +2,7 @@
 // variant may crash, hang or leave an inconsistent data set; an import that fails says why
 // and closes its file. Questions are answered OK and Cancel in turn.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include "import/atomlist.h"
 #include "support/damage.h"
@@ -90,7 +91,7 @@ class ImportDamage : public ImportTest
 
 TEST_F(ImportDamage, EveryFixtureSurvivesItsDamagedVariants)
 {
-    dataSetChooserHook = [] { return AppState.dataSetCount; }; // the last data set
+    importServices.chooseDataSet = [] { return AppState.dataSetCount; }; // the last data set
     Xorshift random(fuzzseed(0x1a2b3c4dULL));
     const int trials = fuzztrials(150);
     int files = 0, read = 0, refused = 0;

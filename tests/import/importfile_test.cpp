@@ -2,6 +2,7 @@
 // format, the file question, the line skippers, the data-set names, the 3 x 3 inversion and
 // the read-failure message.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include "import/importformats.h"
 
@@ -198,7 +199,7 @@ TEST_F(ImportFlow, ChosenDataSetComesFromTheHookWithinTheStoredOnes)
     adddatasetname("a", 1);
     adddatasetname("b", 2);
     EXPECT_EQ(choosedataset(), 0); // no chooser: Cancel
-    dataSetChooserHook = [] {
+    importServices.chooseDataSet = [] {
         ++stubCalls;
         return chosenSet;
     };

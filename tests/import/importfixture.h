@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/appstate.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 #include "base/modeldata.h"
 #include "import/fortformat.h"
 #include "import/importfile.h"
@@ -64,6 +66,7 @@ class ImportTest : public ::testing::Test
   protected:
     ScopedDataSet savedData_; // the data set as it was, back when the test ends
     FileChooserHook savedChooser_ = nullptr;
+    ImportServices keptImport_;
     ScopedAppState savedApp_;
     ScopedRecorder rec;
     TempDir dir;
@@ -79,10 +82,11 @@ class ImportTest : public ::testing::Test
         ModelData.symMatMax = kSymOpSlots;
         AppState.startDirectory = KELNARO_DATA_DIR;
         optionsAnswer = true;
-        importOptionsHook = [] { return optionsAnswer; };
-        savedChooser_ = fileChooserHook;
-        fileChooserHook = FakeChooser::Choose;
-        dataSetChooserHook = nullptr;
+        keptImport_ = importServices;
+        importServices.askOptions = [] { return optionsAnswer; };
+        savedChooser_ = platformServices.chooseFile;
+        platformServices.chooseFile = FakeChooser::Choose;
+        importServices.chooseDataSet = nullptr;
         FakeChooser::path.clear();
         FakeChooser::calls = 0;
     }
@@ -91,9 +95,8 @@ class ImportTest : public ::testing::Test
         if (importStream != nullptr)
             std::fclose(importStream);
         importStream = nullptr;
-        importOptionsHook = nullptr;
-        fileChooserHook = savedChooser_;
-        dataSetChooserHook = nullptr;
+        importServices = keptImport_;
+        platformServices.chooseFile = savedChooser_;
     }
 
     static std::string fixture(const std::string& name)

@@ -2,6 +2,7 @@
 // does not parse. Whatever the format, the import is refused with one message that names
 // the file, the line where the reader knows it and the values.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include <string>
 
@@ -78,7 +79,7 @@ TEST_F(ImpossibleStructure, IsRefusedWithTheFileLineAndValues)
 // The symbol chosen as the symmetry source, the operators are not used and not judged.
 TEST_F(ImpossibleStructure, OperatorsNotUsedAreNotJudged)
 {
-    importOptionsHook = [] {
+    importServices.askOptions = [] {
         AppState.importSymmetrySource = 1;
         return true;
     };

@@ -2,6 +2,7 @@
 // lines, the atom lines with the type taken from the label or the type text, and the files
 // that lack parts.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include <cmath>
 #include <string>
@@ -42,7 +43,7 @@ TEST_F(IzaImport, TypeFromLabelOrTypeText)
         freetestdataset();
         static int source;
         source = c.source;
-        importOptionsHook = [] {
+        importServices.askOptions = [] {
             AppState.importTypeSource = source;
             return true;
         };

@@ -2,6 +2,7 @@
 // locations, bad coordinate lines, record names in any case, and the SCALE conversion
 // against gemmi's fractional coordinates and cell.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 #include "import/pdb.h"
 
 #include <cmath>
@@ -189,7 +190,7 @@ TEST_F(PdbImport, ElementColumnsNameTheElementWhereTheRecordHasThem)
         SCOPED_TRACE(c.source);
         static int source;
         source = c.source;
-        importOptionsHook = [] {
+        importServices.askOptions = [] {
             AppState.importTypeSource = source;
             return true;
         };

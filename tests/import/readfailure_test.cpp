@@ -1,6 +1,7 @@
 // The failure of a read, from each reader that throws one: the file, the line the read stopped
 // in and the reason, the message users see, and a Cancel that ends a read without an error.
 #include "import/importfixture.h"
+#include "platform/platformservices.h"
 
 #include "platform/linereader.h"
 
@@ -23,12 +24,12 @@ protected:
     {
         ImportTest::SetUp();
         seen.clear();
-        savedObserver_ = readFailureObserver;
-        readFailureObserver = [](const ReadFailure& f) { seen.push_back(f); };
+        savedObserver_ = platformServices.readFailed;
+        platformServices.readFailed = [](const ReadFailure& f) { seen.push_back(f); };
     }
     void TearDown() override
     {
-        readFailureObserver = savedObserver_;
+        platformServices.readFailed = savedObserver_;
         seen.clear();
         ImportTest::TearDown();
     }

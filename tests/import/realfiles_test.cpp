@@ -4,6 +4,7 @@
 // operation set with its centring (translations modulo whole cells) and the atoms of the cell
 // after expansion, where of sites that meet the first in the file keeps the place.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include "app/startupdefaults.h"
 #include "cryst/symops.h"
@@ -307,7 +308,7 @@ TEST_P(RealFile, ImportAgreesWithThePeer)
     ModelData.shelxKeywordCount = kStartShelxKeywordCount;
     for (int i = 0; i < kStartShelxKeywordCount; ++i)
         copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
-    dataSetChooserHook = [] { return 1; }; // the first data block, as the peer reads it
+    importServices.chooseDataSet = [] { return 1; }; // the first data block, as the peer reads it
     const bool imported = importpath(kImportCodes.at(file.kind), corpusdir() + "/" + file.path);
     rec.keyed.clear(); // answers to questions this file did not ask
     ASSERT_TRUE(imported) << rec.Texts();

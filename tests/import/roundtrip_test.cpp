@@ -1,6 +1,7 @@
 // An import written to a data file and read back: the same atoms to six decimals,
 // the same cell and the same operators.
 #include "import/roundtrip.h"
+#include "import/importservices.h"
 
 #include "app/startupdefaults.h"
 
@@ -43,7 +44,7 @@ TEST_F(ImportRoundTrip, ImportSavedAndReadBackIsTheSame)
     ModelData.shelxKeywordCount = kStartShelxKeywordCount;
     for (int i = 0; i < kStartShelxKeywordCount; ++i)
         copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
-    dataSetChooserHook = [] { return dataSet; };
+    importServices.chooseDataSet = [] { return dataSet; };
     for (const auto& c : cases) {
         dataSet = c.dataSet;
         const char* file = c.file;

@@ -3,6 +3,7 @@
 // the ignored-command question, FRAG blocks, include files inside and outside the folder,
 // continuations and files that end early.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include "app/startupdefaults.h"
 #include "cryst/symops.h"
@@ -36,11 +37,11 @@ protected:
         for (int i = 0; i < kStartShelxKeywordCount; ++i)
             copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
         seen.clear();
-        importAtomObserver = [](const ImportAtom& a) { seen.push_back(a); };
+        importServices.atomRead = [](const ImportAtom& a) { seen.push_back(a); };
     }
     void TearDown() override
     {
-        importAtomObserver = nullptr;
+        importServices.atomRead = nullptr;
         ImportTest::TearDown();
     }
     bool import(const std::string& text)

@@ -1,6 +1,7 @@
 // The XTLVIEW reader: data sets and their chooser, the symbol line, the cell line and its
 // mode, operators with lattice translations, origin shift and axis transposition, atoms.
 #include "import/importfixture.h"
+#include "import/importservices.h"
 
 #include "cryst/symops.h"
 #include "import/xtlview.h"
@@ -187,7 +188,7 @@ TEST_F(XtlviewTest, DataSetsAreListedAndChosenByPosition)
                              "\n" +
                              dataset("Same title", "SPACE GROUP P-1", std::string(kCell) + " 1",
                                      "N1\n 0.2 0.2 0.2\n");
-    dataSetChooserHook = [] { return chosenDataSet; };
+    importServices.chooseDataSet = [] { return chosenDataSet; };
     chosenDataSet = 2;
     ASSERT_TRUE(parsetext(text)) << rec.Texts();
     EXPECT_EQ(AppState.dataSetCount, 2);
@@ -211,7 +212,7 @@ TEST_F(XtlviewTest, MoreThanHundredDataSetsAreCut)
     for (int i = 1; i <= 101; ++i)
         text += dataset("Set " + std::to_string(i), "SPACE GROUP P1", std::string(kCell) + " 1",
                         "");
-    dataSetChooserHook = [] { return 100; };
+    importServices.chooseDataSet = [] { return 100; };
     ASSERT_TRUE(parsetext(text)) << rec.Texts();
     ASSERT_EQ(rec.log.size(), 1u);
     EXPECT_EQ(rec.log[0].text, "More than 100 data sets: remainder ignored");

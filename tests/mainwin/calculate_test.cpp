@@ -4,6 +4,7 @@
 #include "mainframe_fixture.h"
 
 #include "app/datafile.h"
+#include "dialogs/windowservices.h"
 #include "manual/ccalcprog.h"
 #include "model/calcprogress.h"
 #include "mainwin/textframe.h"
@@ -219,7 +220,7 @@ TEST_F(CalculateCommand, AnEmptyStructureIsRefusedForWantOfInputAtoms)
 {
     open("mno2.knr");
     ModelData.inputAtomCount = 0; // the atom records stay allocated and go with the set
-    atomsWindowMaker = plainplotwindow;
+    windowServices.atomsWindowMaker = plainplotwindow;
     ModelData.atomsPlotOn = 1;
     show();
     click(kPanelCalculate);
@@ -243,8 +244,8 @@ TEST_F(CalculateCommand, PlotWindowsOpenOnlyAfterARunWithResults)
         bool results;
     } cases[] = {{"a run with results", 54.938, true}, {"a failed run", 0.0, false}};
     open("mno2.knr");
-    atomsWindowMaker = plainplotwindow;
-    spectraWindowMaker = plainplotwindow;
+    windowServices.atomsWindowMaker = plainplotwindow;
+    windowServices.spectraWindowMaker = plainplotwindow;
     ModelData.atomsPlotOn = 1;
     ModelData.spectraPlotOn = 1;
     ModelData.listingDestination = 0;

@@ -5,9 +5,12 @@
 #include "mainframe_fixture.h"
 
 #include "base/services.h"
+#include "dialogs/windowservices.h"
 #include "manual/ccalcprog.h"
 #include "model/calcprogress.h"
 #include "model/rocksalt.h"
+#include "plots/atframe.h"
+#include "plots/specframe.h"
 #include "platform/ui/wxmsgservice.h"
 
 #include <wx/uiaction.h>
@@ -19,8 +22,8 @@
 namespace {
 
 // The plot windows' makers as the program installs them (the fixture clears them after a test).
-const PlotWindowMaker programAtomsMaker = atomsWindowMaker;
-const PlotWindowMaker programSpectraMaker = spectraWindowMaker;
+const PlotWindowMaker programAtomsMaker = makeatomswindow;
+const PlotWindowMaker programSpectraMaker = makespectrawindow;
 
 const char* const kHaltQuestion = "Calculation halted - OK to continue, CANCEL to abort";
 
@@ -81,8 +84,8 @@ protected:
         ModelData.atomsPlotOn = 1;
         ModelData.spectraPlotOn = 1;
         ModelData.listingDestination = 1;
-        atomsWindowMaker = programAtomsMaker;
-        spectraWindowMaker = programSpectraMaker;
+        windowServices.atomsWindowMaker = programAtomsMaker;
+        windowServices.spectraWindowMaker = programSpectraMaker;
         show();
     }
 };

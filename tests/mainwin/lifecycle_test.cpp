@@ -1,6 +1,7 @@
 // The data-set flows under the test display: New through its dialogs and questions, the
 // save question before a flow replaces a modified data set, Import with a reader that
 // succeeds or fails, and the recent-file list with a file that cannot be read.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
 
 #include "app/datafile.h"
@@ -78,13 +79,13 @@ protected:
         calls.clear();
         atomsAnswer = true;
         importSucceeds = true;
-        dataSetDialogs = DataSetDialogs{};
-        dataSetDialogs.titleAxes = faketitle;
-        dataSetDialogs.symmetry = fakesymmetry;
-        dataSetDialogs.inputAtoms = fakeatoms;
-        dataSetDialogs.atomTypes = faketypes;
-        dataSetDialogs.bonds = fakebonds;
-        dataSetDialogs.importFile = fakeimport;
+        windowServices.dataSets = DataSetDialogs{};
+        windowServices.dataSets.titleAxes = faketitle;
+        windowServices.dataSets.symmetry = fakesymmetry;
+        windowServices.dataSets.inputAtoms = fakeatoms;
+        windowServices.dataSets.atomTypes = faketypes;
+        windowServices.dataSets.bonds = fakebonds;
+        windowServices.dataSets.importFile = fakeimport;
     }
 };
 
@@ -352,7 +353,7 @@ TEST_F(Lifecycle, FailedImportLeavesTheDataSetNameAndWindowAsTheyWere)
 
 TEST_F(Lifecycle, ImportWithoutAReaderSaysSoAndChangesNothing)
 {
-    dataSetDialogs.importFile = nullptr;
+    windowServices.dataSets.importFile = nullptr;
     addinputatom("N1", 0.1);
     DoImportFile(0);
     ASSERT_EQ(messages.log.size(), 1u);
@@ -419,7 +420,7 @@ TEST_F(Lifecycle, HandedOverDataFileAsksTheSaveQuestionWhenModified)
 
 TEST_F(Lifecycle, NewWithoutItsLaterDialogsSaysSoAndStillShowsTheWindow)
 {
-    dataSetDialogs = DataSetDialogs{};
+    windowServices.dataSets = DataSetDialogs{};
     DoNewDataSet();
     ASSERT_NE(mainFrame, nullptr);
     EXPECT_EQ(title(), "KELNARO [dummy.knr]");

@@ -2,7 +2,9 @@
 // buttons: each runs its dialog with the right parent and marks the data set modified or not;
 // the force commands ask their question below their count; an empty slot only says so; the
 // NRVS, Remove Symmetry, Cartesian file, defaults and archive commands.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
+#include "platform/platformservices.h"
 
 #include "app/defaultsfile.h"
 #include "app/prefs.h"
@@ -47,8 +49,8 @@ struct CommandCase {
     const char* question = nullptr;
 };
 
-DataSetDialogs& D = dataSetDialogs;
-CommandDialogs& C = commandDialogs;
+DataSetDialogs& D = windowServices.dataSets;
+CommandDialogs& C = windowServices.commands;
 ModelDataBlock& M = ModelData;
 
 const CommandCase kCases[] = {
@@ -100,7 +102,7 @@ const CommandCase kCases[] = {
 
 class MainCommands : public MainWindowTest {
 protected:
-    CommandDialogs savedCommands = commandDialogs;
+    CommandDialogs savedCommands = windowServices.commands;
     ScopedPreferences prefs;
 
     MainCommands()
@@ -108,7 +110,7 @@ protected:
         stub = StubLog{};
         AppState.startDirectory = dir.path();
     }
-    ~MainCommands() override { commandDialogs = savedCommands; }
+    ~MainCommands() override { windowServices.commands = savedCommands; }
 
     void run(const CommandCase& c) const
     {
@@ -192,7 +194,7 @@ TEST_F(MainCommands, TheTableCoversEveryCommandOnce)
 TEST_F(MainCommands, AForceCommandAtItsCountAsksNothing)
 {
     show();
-    dataSetDialogs.ureyBradley = recordingstub;
+    windowServices.dataSets.ureyBradley = recordingstub;
     M.ubForceCount = 1;
     menu(kMenuUreyBradley);
     EXPECT_TRUE(questions().empty());
@@ -215,7 +217,7 @@ public:
 TEST_F(MainCommands, InputAtomsRaisesAnOpenCoordinationWindow)
 {
     show();
-    dataSetDialogs.inputAtoms = recordingstub;
+    windowServices.dataSets.inputAtoms = recordingstub;
     WindowRect rect = {10, 10, 300, 200, 0};
     const std::string file = dir.write("coord.txt", "listing\n");
     auto* coord = new CountingTextFrame(&rect, &mainFrame->coordOpen, file, mainFrame, wxID_ANY,
@@ -231,7 +233,7 @@ TEST_F(MainCommands, InputAtomsRaisesAnOpenCoordinationWindow)
 TEST_F(MainCommands, UseCartesianForcesRefreshesTheControlWindowLabel)
 {
     show();
-    commandDialogs.cartesianForces = [](wxWindow*) {
+    windowServices.commands.cartesianForces = [](wxWindow*) {
         ModelData.cartForceMode = 1;
         return true;
     };
@@ -266,7 +268,7 @@ TEST_F(MainCommands, TheRealStructureDialogsOpenFromTheInputMenu)
 TEST_F(MainCommands, NrvsParametersWantTheNrvsBox)
 {
     show();
-    commandDialogs.nrvsParams = recordingstub;
+    windowServices.commands.nrvsParams = recordingstub;
     ModelData.nrvsEnabled = 0;
     menu(kMenuNrvsParams);
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
@@ -288,7 +290,7 @@ TEST_F(MainCommands, NrvsParametersWantTheNrvsBox)
 TEST_F(MainCommands, RemoveSymmetryAndWriteCartesianNeedACalculation)
 {
     show();
-    fileChooserHook = [](ChooseMode, const char*, const char*, const char*, std::string&) {
+    platformServices.chooseFile = [](ChooseMode, const char*, const char*, const char*, std::string&) {
         ADD_FAILURE() << "no file is asked for";
         return false;
     };
@@ -324,7 +326,7 @@ TEST_F(MainCommands, ForceFileCommandsMarkTheDataSetByTheirRule)
 {
     show();
     chooser = ChooserLog{};
-    fileChooserHook = recordingchooser;
+    platformServices.chooseFile = recordingchooser;
     menu(kMenuWriteForceFile);
     EXPECT_EQ(AppState.dataModified, 0);
     menu(kMenuReadForceFile);
@@ -336,7 +338,7 @@ TEST_F(MainCommands, WriteCartesianFileAsksForTheFileAndWritesTheMatrix)
 {
     show();
     chooser = ChooserLog{};
-    fileChooserHook = recordingchooser;
+    platformServices.chooseFile = recordingchooser;
     ModelData.cartCoordCount = 3;
     ModelData.cartFMatrixSize = 6;
     ModelData.cartFMatrix = static_cast<double*>(std::calloc(6, sizeof(double)));

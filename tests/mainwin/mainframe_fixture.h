@@ -3,7 +3,9 @@
 // lifecycle's own entry.
 #pragma once
 
+#include "dialogs/windowservices.h"
 #include "support/dataset.h"
+#include "platform/platformservices.h"
 #include "base/appstate.h"
 #include "base/clearing.h"
 #include "app/forcefield.h"
@@ -32,10 +34,10 @@ protected:
     ScopedDataSet keepData;
     ScopedRecorder messages;
     TempDir dir;
-    DataSetDialogs savedDialogs = dataSetDialogs;
-    FileChooserHook savedChooser = fileChooserHook;
-    PlotWindowMaker savedAtomsMaker = atomsWindowMaker;
-    PlotWindowMaker savedSpectraMaker = spectraWindowMaker;
+    DataSetDialogs savedDialogs = windowServices.dataSets;
+    FileChooserHook savedChooser = platformServices.chooseFile;
+    PlotWindowMaker savedAtomsMaker = windowServices.atomsWindowMaker;
+    PlotWindowMaker savedSpectraMaker = windowServices.spectraWindowMaker;
     wxFileHistory history{kRecentFileCount, kRecentFileFirstId};
 
     MainWindowTest()
@@ -66,11 +68,11 @@ protected:
         delete mainFrame; // clears mainFrame
         ClosePlotWindows();
         // Tests put their own makers in; the program's own come back for the next test.
-        atomsWindowMaker = savedAtomsMaker;
-        spectraWindowMaker = savedSpectraMaker;
+        windowServices.atomsWindowMaker = savedAtomsMaker;
+        windowServices.spectraWindowMaker = savedSpectraMaker;
         freedataset();
-        dataSetDialogs = savedDialogs;
-        fileChooserHook = savedChooser;
+        windowServices.dataSets = savedDialogs;
+        platformServices.chooseFile = savedChooser;
     }
 
     static void freedataset() { freetestdataset(); }

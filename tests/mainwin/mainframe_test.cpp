@@ -2,6 +2,7 @@
 // Window menu, the rebuild of the control and plot windows, and the control window's NRVS
 // and least-squares switches acting through the frame.
 #include "dialogs/validialog.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
 #include "support/ui/screenshot.h"
 #include "support/ui/waitfor.h"
@@ -184,8 +185,8 @@ TEST_F(MainWindowTest, WindowItemsAreEnabledWhileTheirWindowsAreOpen)
 TEST_F(MainWindowTest, RebuildMakesPlotWindowsOnlyWithResultsAndThePlotsFlag)
 {
     show();
-    atomsWindowMaker = makeplainwindow;
-    spectraWindowMaker = makeplainwindow;
+    windowServices.atomsWindowMaker = makeplainwindow;
+    windowServices.spectraWindowMaker = makeplainwindow;
     ModelData.atomsPlotOn = 1;
     ModelData.spectraPlotOn = 1;
     ModelData.atomsWindowRect = {-5, 2000, 50, 5000, 0};
@@ -232,7 +233,7 @@ TEST_F(MainWindowTest, RebuildMakesPlotWindowsOnlyWithResultsAndThePlotsFlag)
 TEST_F(MainWindowTest, PlotWindowGeometryIsClamped)
 {
     show();
-    atomsWindowMaker = makerecordedwindow;
+    windowServices.atomsWindowMaker = makerecordedwindow;
     ModelData.atomsPlotOn = 1;
     AppState.resultsPresent = 1;
     const struct {

@@ -5,6 +5,7 @@
 #include "mainframe_fixture.h"
 
 #include "dialogs/validialog.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/commanddialogs.h"
 #include "mainwin/textframe.h"
 #include "platform/ui/wxmsgservice.h"
@@ -24,8 +25,8 @@
 namespace {
 
 // The plot windows' makers as the program installs them (the fixture clears them after a test).
-const PlotWindowMaker programAtomsMaker = atomsWindowMaker;
-const PlotWindowMaker programSpectraMaker = spectraWindowMaker;
+const PlotWindowMaker programAtomsMaker = makeatomswindow;
+const PlotWindowMaker programSpectraMaker = makespectrawindow;
 
 const char* const kHaltQuestion = "Calculation halted - OK to continue, CANCEL to abort";
 
@@ -65,16 +66,16 @@ protected:
         AppState.dataFilePath = data;
         AppState.dataFileName = "mno2.knr";
         EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
-        atomsWindowMaker = programAtomsMaker;
-        spectraWindowMaker = programSpectraMaker;
+        windowServices.atomsWindowMaker = programAtomsMaker;
+        windowServices.spectraWindowMaker = programSpectraMaker;
         ModelData.atomsPlotOn = 1;
         ModelData.spectraPlotOn = 1;
         ModelData.listingDestination = 1;
         ModelData.timeVisible = 0;
         show();
     }
-    ~PlotWindowsOfTheMainWindow() override { commandDialogs = savedCommands; }
-    CommandDialogs savedCommands = commandDialogs;
+    ~PlotWindowsOfTheMainWindow() override { windowServices.commands = savedCommands; }
+    CommandDialogs savedCommands = windowServices.commands;
     AtFrame* atoms() const { return dynamic_cast<AtFrame*>(atFrame); }
     SpecFrame* spectra() const { return dynamic_cast<SpecFrame*>(specFrame); }
     void calculate()
@@ -162,8 +163,8 @@ int spectraParamsRuns = 0, readObservedRuns = 0;
 
 TEST_F(PlotWindowsOfTheMainWindow, SpectraWindowSettingsReachTheMainWindowsHandlers)
 {
-    commandDialogs.spectraParams = [](wxWindow*) { return ++spectraParamsRuns, false; };
-    commandDialogs.readObserved = [](wxWindow*) { return ++readObservedRuns, false; };
+    windowServices.commands.spectraParams = [](wxWindow*) { return ++spectraParamsRuns, false; };
+    windowServices.commands.readObserved = [](wxWindow*) { return ++readObservedRuns, false; };
     spectraParamsRuns = readObservedRuns = 0;
     calculate();
     ASSERT_NE(spectra(), nullptr) << messages.Texts();

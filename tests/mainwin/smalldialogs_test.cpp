@@ -4,7 +4,9 @@
 #include "mainwin/cbutimport.h"
 #include "mainwin/chelpdialog.h"
 #include "mainwin/cmacmarg.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/savegraphics.h"
+#include "support/services.h"
 #include "support/recorder.h"
 #include "support/ui/dialogdriver.h"
 
@@ -237,7 +239,7 @@ void recordpict(wxWindow* window, int destination, wxBitmap* bitmap)
 TEST_F(SmallDialogs, GraphicsDestinationIsRememberedAndHandedToTheWriter)
 {
     pictCall = PictCall{};
-    SetScreenPictWriter(recordpict);
+    ScopedService writer(windowServices.screenPict, recordpict);
     wxFrame plot(nullptr, wxID_ANY, "plot");
     wxBitmap picture(10, 10);
     auto drive = [&](int pick, int button, int expectSelected) {
@@ -268,5 +270,4 @@ TEST_F(SmallDialogs, GraphicsDestinationIsRememberedAndHandedToTheWriter)
     EXPECT_EQ(LastGraphicsDestination(), kPictToClipboard);
     drive(0, kOkId, 1);
     EXPECT_EQ(pictCall.destination, kPictToFile);
-    SetScreenPictWriter(nullptr);
 }

@@ -2,6 +2,7 @@
 // limits, the preferences file of a first and a second run, and the order of the defaults.
 #include "startupfixture.h"
 
+#include "dialogs/windowservices.h"
 #include "mainwin/lifecycle.h"
 #include "mainwin/programdefaults.h"
 #include "import/importformats.h"
@@ -334,8 +335,8 @@ TEST_F(ProgramRun, ImportButtonTakesTheCodeOfTheChosenPosition)
 {
     // The dispatcher is stood in for: the button's part ends where the reader would start.
     static int dispatched = -1;
-    const auto dispatcher = dataSetDialogs.importFile;
-    dataSetDialogs.importFile = [](int code) {
+    const auto dispatcher = windowServices.dataSets.importFile;
+    windowServices.dataSets.importFile = [](int code) {
         dispatched = code;
         return false;
     };
@@ -354,7 +355,7 @@ TEST_F(ProgramRun, ImportButtonTakesTheCodeOfTheChosenPosition)
         EXPECT_EQ(dispatched, c.code);
         EndRun();
     }
-    dataSetDialogs.importFile = dispatcher;
+    windowServices.dataSets.importFile = dispatcher;
 }
 
 TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
@@ -369,8 +370,8 @@ TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
 
     // OK hands the chosen format's code to the dispatcher (stood in for here).
     static int dispatched = -1;
-    const auto dispatcher = dataSetDialogs.importFile;
-    dataSetDialogs.importFile = [](int code) {
+    const auto dispatcher = windowServices.dataSets.importFile;
+    windowServices.dataSets.importFile = [](int code) {
         dispatched = code;
         return false;
     };
@@ -381,7 +382,7 @@ TEST_F(ProgramRun, ImportFileMenuImportsWithTheChosenFormatAndCancelDoesNothing)
                       d.Select(18461, choice->FindString("GAUSSIAN .log"));
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
-    dataSetDialogs.importFile = dispatcher;
+    windowServices.dataSets.importFile = dispatcher;
     EXPECT_EQ(AppState.importFormatIndex, 22);
     EXPECT_EQ(dispatched, 24);
 }

@@ -2,6 +2,7 @@
 // Save As (bytes kept as they were), the text font, the edit commands, and the Window menu's
 // commands that belong to the parent.
 #include "support/ui/dialogdriver.h"
+#include "output/outputservices.h"
 
 #include "base/appstate.h"
 #include "mainwin/initframe.h"
@@ -529,11 +530,11 @@ TEST_F(TextWindow, PrintPrintsThisWindowsTextWithItsEdits)
     usefileprintbackendonly();
     ScriptedPrintSystem printers;
     textPdfFolder = dir.path();
-    printDefaultsHook = texttopdf;
+    outputServices.printDefaults = texttopdf;
     clearpageformat();
     wxTEST_DIALOG(menucommand(first, kTextPrintId), ExpectPageSetup(),
                   ExpectPrintDialog(ExpectPrintDialog::Print, true));
-    printDefaultsHook = nullptr;
+    outputServices.printDefaults = nullptr;
     clearpageformat();
     const std::vector<std::string> pages = pdfpagetexts(dir.file("text.pdf"));
     ASSERT_EQ(pages.size(), 1u) << messages.Texts();

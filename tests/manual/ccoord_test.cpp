@@ -3,6 +3,7 @@
 // for rock salt and against hand-derived water geometry) in the main window's coordination
 // window or, without a main window, in one under the start-up window; Cancel, a list file that
 // cannot be made, and no selected atom.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
 
 #include "app/bondlist.h"
@@ -302,8 +303,8 @@ TEST_F(CoordinationTest, RockSaltInTheMainWindowsWindow)
 {
     rocksalt();
     ASSERT_NE(show(), nullptr);
-    EXPECT_EQ(structureInputHooks.coordination, &runcoordination);
-    EXPECT_EQ(showcoordlisting, &showcoordwindow);
+    EXPECT_EQ(windowServices.structureInput.coordination, &runcoordination);
+    EXPECT_EQ(windowServices.showCoordListing, &showcoordwindow);
     AppState.dataModified = 0;
     EXPECT_TRUE(inputatoms(0, [](DialogDriver& d) {
         d.Select(kCoordWhichId, 1);

@@ -2,6 +2,7 @@
 // on opening, force-constant numbers from the counts, the questions of Delete, the angle
 // kinds and units, the psi One Only flag, the pictures, and the force section unchanged after
 // Cancel or an unedited OK.
+#include "dialogs/windowservices.h"
 #include "manual/xangles_byat.h"
 #include "manual/xbonds_byat.h"
 #include "manual/xpsi_byat.h"
@@ -82,7 +83,7 @@ TEST_F(ManualEditors, EachFillsItsForcesSlotAndOpensOnAFreshSpecificationThatCan
 {
     for (const Editor& e : kEditors) {
         SCOPED_TRACE(e.name);
-        EXPECT_EQ(commandDialogs.*e.slot, e.run);
+        EXPECT_EQ(windowServices.commands.*e.slot, e.run);
         EXPECT_FALSE(run(e, [&](DialogDriver& d) {
             EXPECT_EQ(listline(d, kSpecList, 0), e.freshLine);
             EXPECT_EQ(listline(d, kGroupList, 0), e.freshItem);

@@ -1,6 +1,7 @@
 // The manual bond editor driven as the user would: the first specification made on opening,
 // typing into the fields, the questions of Delete, Move carrying pair lists and flags, the
 // Badger limits on a store, and the force section unchanged after Cancel or an unedited OK.
+#include "dialogs/windowservices.h"
 #include "manual/xbonds_byat.h"
 
 #include "app/forcefield.h"
@@ -91,7 +92,7 @@ protected:
 
 TEST_F(ManualBonds, FillsTheForcesMenuSlot)
 {
-    EXPECT_EQ(commandDialogs.manBonds, &runmanualbonds);
+    EXPECT_EQ(windowServices.commands.manBonds, &runmanualbonds);
 }
 
 TEST_F(ManualBonds, OpeningWithNoneAddsOneThatCancelTakesAway)

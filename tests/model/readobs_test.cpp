@@ -1,6 +1,7 @@
 // Observed spectrum files: the line format, units, baseline, resonance, refusals, and the join
 // of NRVS components onto one grid (the interpolations checked with numpy, readobs_check.py).
 #include "base/modeldata.h"
+#include "platform/platformservices.h"
 #include "model/readobs.h"
 #include "platform/filechooserhook.h"
 #include "platform/interpolationhook.h"
@@ -56,8 +57,8 @@ protected:
     ScopedRecorder rec;
     TempDir dir;
     NrvsParams savedParams = nrvsParams;
-    FileChooserHook savedChooser = fileChooserHook;
-    InterpolationHook savedPrompt = interpolationHook;
+    FileChooserHook savedChooser = platformServices.chooseFile;
+    InterpolationHook savedPrompt = platformServices.askInterpolation;
 
     void SetUp() override
     {
@@ -69,8 +70,8 @@ protected:
         ModelData.obsResonance = 0;
         ModelData.obsBaseline = 0;
         ModelData.currentIsoConfig = 0;
-        fileChooserHook = Stand::choose;
-        interpolationHook = Stand::ask;
+        platformServices.chooseFile = Stand::choose;
+        platformServices.askInterpolation = Stand::ask;
         Stand::path.clear();
         Stand::answer = 0;
         Stand::prompts = 0;
@@ -78,8 +79,8 @@ protected:
     }
     void TearDown() override
     {
-        fileChooserHook = savedChooser;
-        interpolationHook = savedPrompt;
+        platformServices.chooseFile = savedChooser;
+        platformServices.askInterpolation = savedPrompt;
         nrvsParams = savedParams;
     }
 
@@ -280,7 +281,7 @@ TEST_F(ReadObsTest, DifferentGridAsksAndAbortKeepsEverything)
     const std::vector<double> x = xs(0, 2), y = ys(0, 2, 0);
     const std::string other = nrvsfile("x.dos", 101, 0.8, 1.0);
     for (InterpolationHook hook : {Stand::ask, static_cast<InterpolationHook>(nullptr)}) {
-        interpolationHook = hook;
+        platformServices.askInterpolation = hook;
         EXPECT_FALSE(readobsspectrumfile(other, kObsNrvs, 1));
         expectvalues(xs(0, 2), x);
         expectvalues(ys(0, 2, 0), y);

@@ -2,6 +2,7 @@
 // and centimetres, the dots per inch it stores, the refusal of no dots per inch, and the
 // picture it writes read back by the decoder.
 #include "output/cpict.h"
+#include "output/outputservices.h"
 
 #include "../plots/plotdevices.h"
 #include "model/plotmodel.h"
@@ -21,7 +22,7 @@ protected:
     ScopedRecorder messages;
     TempDir dir;
     RecordingPort measure;
-    BandPlotDrawer keptDrawer = bandPlotDrawer;
+    BandPlotDrawer keptDrawer = outputServices.plotBands;
 
     PictDialog()
     {
@@ -37,7 +38,7 @@ protected:
         AppState.buttonSize = {60, 20};
         AppState.lastDirectory = dir.path();
         pictChoices = PictRunChoices{};
-        bandPlotDrawer = drawqdplot;
+        outputServices.plotBands = drawqdplot;
         SetPictTextMeasure(&measure);
         types({{255, 0, 0, 3}, {0, 0, 255, 12}});
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N2"}});
@@ -46,7 +47,7 @@ protected:
     ~PictDialog() override
     {
         SetPictTextMeasure(nullptr);
-        bandPlotDrawer = keptDrawer;
+        outputServices.plotBands = keptDrawer;
         pictChoices = PictRunChoices{};
     }
 

@@ -1,6 +1,7 @@
 // The raster dialog under Xvfb: what it opens with, the shown pixel sizes, unit conversions of
 // the frame, the refused resolution, and OK storing the settings and writing the file.
 #include "output/craster.h"
+#include "output/outputservices.h"
 
 #include "app/scrptr.h"
 #include "model/plotmodel.h"
@@ -20,11 +21,11 @@ class RasterDialog : public PlotModelTest {
 protected:
     TempDir dir;
     ScopedRecorder messages;
-    BandPlotDrawer keptDrawer = bandPlotDrawer;
+    BandPlotDrawer keptDrawer = outputServices.plotBands;
 
     RasterDialog()
     {
-        bandPlotDrawer = drawqdplot;
+        outputServices.plotBands = drawqdplot;
         startrastersettings(dir.path());
         AppStateBlock& A = AppState;
         A.outputDpi = 96.0;
@@ -38,7 +39,7 @@ protected:
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N2"}});
         bond(1, 2);
     }
-    ~RasterDialog() override { bandPlotDrawer = keptDrawer; }
+    ~RasterDialog() override { outputServices.plotBands = keptDrawer; }
 
     // Runs the dialog for the atoms plot with the script; the file dialog that follows an OK
     // is answered with path.

@@ -3,6 +3,8 @@
 // very fine resolution; a folder that cannot be written; the printer destination through a
 // private temporary file; the custom grey transfer table applied to black-and-white output.
 #include "output/epswriter.h"
+#include "output/outputservices.h"
+#include "platform/platformservices.h"
 
 #include "model/plotmodel.h"
 #include "output/pscapture.h"
@@ -144,15 +146,15 @@ void expectdarkpicture(const std::string& eps, const std::string& png, int width
 
 // Swaps the installed plot drawer and printer for one test.
 struct ScopedEpsHooks {
-    EpsPlotDrawer drawer = epsPlotDrawer;
+    EpsPlotDrawer drawer = outputServices.plotEps;
     EpsFilePrinter printer = epsFilePrinter;
-    FileChooserHook chooser = fileChooserHook;
-    ScopedEpsHooks() { epsPlotDrawer = drawpsplot; }
+    FileChooserHook chooser = platformServices.chooseFile;
+    ScopedEpsHooks() { outputServices.plotEps = drawpsplot; }
     ~ScopedEpsHooks()
     {
-        epsPlotDrawer = drawer;
+        outputServices.plotEps = drawer;
         epsFilePrinter = printer;
-        fileChooserHook = chooser;
+        platformServices.chooseFile = chooser;
     }
 };
 
@@ -397,7 +399,7 @@ bool chooseeps(ChooseMode mode, const char* title, const char* extension, const 
 
 TEST_F(SpectraEps, FileDestinationAsksForTheFile)
 {
-    fileChooserHook = chooseeps;
+    platformServices.chooseFile = chooseeps;
     AppState.psDestination = 1;
     chosenPath = folder.file("chosen.eps");
     EXPECT_TRUE(writeepsfile(0.0, 0.0, 1200.0, 1200.0, 1));

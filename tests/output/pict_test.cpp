@@ -2,6 +2,7 @@
 // header and frame, the vector picture against the same plot on the recording port, the
 // screen copy against the window's bitmap, the file chooser and clipboard roads, failures.
 #include "output/pictwrite.h"
+#include "output/outputservices.h"
 #include "output/rasterbands.h"
 
 #include "../plots/plotdevices.h"
@@ -23,11 +24,11 @@ protected:
     ScopedRecorder messages;
     TempDir dir;
     RecordingPort measure;
-    BandPlotDrawer keptDrawer = bandPlotDrawer;
+    BandPlotDrawer keptDrawer = outputServices.plotBands;
 
     PictWriters()
     {
-        bandPlotDrawer = drawqdplot;
+        outputServices.plotBands = drawqdplot;
         SetPictTextMeasure(&measure);
         AppState.pictDotsPerUnit = 72;
         AppState.outputDpi = 72;
@@ -41,7 +42,7 @@ protected:
     ~PictWriters() override
     {
         SetPictTextMeasure(nullptr);
-        bandPlotDrawer = keptDrawer;
+        outputServices.plotBands = keptDrawer;
     }
 
     // Two labelled atoms and their bond.

@@ -2,6 +2,8 @@
 // format description (pictdecode.py): its item lines and the painted canvas of the bitmaps.
 #pragma once
 
+#include "output/outputservices.h"
+#include "support/services.h"
 #include "output/pictwrite.h"
 #include "support/pytool.h"
 #include "support/recorder.h"
@@ -75,12 +77,11 @@ inline wxWindow* savescreeninto(const std::string& path, const std::function<voi
     static wxWindow* given;
     target = path;
     given = nullptr;
-    SetSaveScreenDialog([](wxWindow* window, wxBitmap* bitmap) {
+    ScopedService copy(outputServices.saveScreen, [](wxWindow* window, wxBitmap* bitmap) {
         given = window;
         savescreenpictto(target, bitmap);
     });
     command();
-    SetSaveScreenDialog(nullptr);
     return given;
 }
 

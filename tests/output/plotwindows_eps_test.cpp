@@ -1,7 +1,10 @@
 // "PostScript Output..." of the atoms and spectra windows and the spectra window's output choice
 // "PostScript": the dialog named after the window, and on OK an EPS file of the plot drawn
 // through the plot entry the main window installs.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe.h"
+#include "output/outputservices.h"
+#include "platform/platformservices.h"
 #include "model/plotmodel.h"
 #include "output/cpostsc.h"
 #include "output/epswriter.h"
@@ -36,7 +39,7 @@ bool choosechosen(ChooseMode, const char*, const char*, const char*, std::string
 class AtomsWindowEps : public PlotModelTest {
 protected:
     ScopedRecorder messages;
-    FileChooserHook keptChooser = fileChooserHook;
+    FileChooserHook keptChooser = platformServices.chooseFile;
     wxFrame* frame = nullptr;
 
     AtomsWindowEps()
@@ -45,22 +48,22 @@ protected:
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N 2"}});
         bond(1, 2);
         pssettingsdefaults();
-        fileChooserHook = choosechosen;
+        platformServices.chooseFile = choosechosen;
     }
     ~AtomsWindowEps() override
     {
         if (frame)
             frame->Destroy();
         settleevents();
-        fileChooserHook = keptChooser;
+        platformServices.chooseFile = keptChooser;
     }
 };
 
 TEST_F(AtomsWindowEps, PostScriptOutputWritesTheStructure)
 {
     // The main window's part of the program installs the renderers' PostScript entry.
-    ASSERT_NE(atomsWindowMaker, nullptr);
-    EXPECT_EQ(epsPlotDrawer, &drawpsplot);
+    ASSERT_NE(windowServices.atomsWindowMaker, nullptr);
+    EXPECT_EQ(outputServices.plotEps, &drawpsplot);
 
     char name[] = "/tmp/atomsepsXXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
@@ -91,7 +94,7 @@ TEST_F(AtomsWindowEps, PostScriptOutputWritesTheStructure)
 
 class SpectraWindowEps : public SpectrumDataSet {
 protected:
-    FileChooserHook keptChooser = fileChooserHook;
+    FileChooserHook keptChooser = platformServices.chooseFile;
     int32_t keptPrintMode = specPrintMode;
     SpecFrame* frame = nullptr;
     std::string folder;
@@ -99,7 +102,7 @@ protected:
     SpectraWindowEps()
     {
         pssettingsdefaults();
-        fileChooserHook = choosechosen;
+        platformServices.chooseFile = choosechosen;
         specPrintMode = 1;
         AppState.controlHeight = 20;
         ModelData.isoConfigDefined = 1;
@@ -122,7 +125,7 @@ protected:
         if (frame)
             frame->Destroy();
         settleevents();
-        fileChooserHook = keptChooser;
+        platformServices.chooseFile = keptChooser;
         specPrintMode = keptPrintMode;
         if (!folder.empty())
             std::system(("rm -rf '" + folder + "'").c_str());

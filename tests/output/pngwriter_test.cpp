@@ -3,6 +3,7 @@
 // unbanded drawings decode to the same pixels; cancelled and failed requests leave an
 // existing file as it was.
 #include "output/pngwriter.h"
+#include "output/outputservices.h"
 
 #include "model/plotmodel.h"
 #include "output/pngread.h"
@@ -31,11 +32,11 @@ class PngWriter : public PlotModelTest {
 protected:
     TempDir dir;
     ScopedRecorder messages;
-    BandPlotDrawer keptDrawer = bandPlotDrawer;
+    BandPlotDrawer keptDrawer = outputServices.plotBands;
 
     PngWriter()
     {
-        bandPlotDrawer = drawqdplot;
+        outputServices.plotBands = drawqdplot;
         AppState.versionTitle = kVersionTitle;
         AppState.epsTitle[0] = '\0';
         AppState.rasterDotsPerUnit = 96.0;
@@ -46,7 +47,7 @@ protected:
         atoms({{0, -1, 0, 1, "O1"}, {0, 1, 0, 2, "N2"}});
         bond(1, 2);
     }
-    ~PngWriter() override { bandPlotDrawer = keptDrawer; }
+    ~PngWriter() override { outputServices.plotBands = keptDrawer; }
 
     // Writes plot which, 3 x 3 inches at 96 dots per inch.
     std::map<std::string, std::string> write(int which, int depth, const std::string& name)

@@ -2,6 +2,7 @@
 // which poppler's tools read back (page count, text, pixels). The dialogs are answered by the
 // test driver; the print system is scripted.
 #include "output/printdialogs.h"
+#include "output/outputservices.h"
 #include "output/printgraphics.h"
 #include "output/printtext.h"
 
@@ -41,7 +42,7 @@ protected:
     {
         usefileprintbackendonly();
         pdfFolder = dir.path();
-        printDefaultsHook = topdf;
+        outputServices.printDefaults = topdf;
         clearpageformat();
         AppState.showPrintDialog = 1;
         framedprintsettings(0);
@@ -53,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        printDefaultsHook = nullptr;
+        outputServices.printDefaults = nullptr;
         clearpageformat();
     }
 
@@ -133,7 +134,7 @@ TEST_F(PrintToPdf, PrinterThatCannotBeAskedKeepsTheSettingsAndSaysWhy)
 TEST_F(PrintToPdf, WithoutThePrintDialogSettingNoDialogComesUp)
 {
     AppState.showPrintDialog = 0;
-    printDefaultsHook = nullptr;
+    outputServices.printDefaults = nullptr;
     system.printers = {""};
     // The page setup has been chosen; the print goes to the printer without a dialog (the
     // toolkit's run of it is stopped here, as nothing could take the pages).

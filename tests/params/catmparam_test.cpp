@@ -1,6 +1,7 @@
 // The atom plot parameters dialog driven as the user would: every box writes back to its own
 // field, the range refusals, the swatch following a typed colour on the screen, the colour
 // picker's channels, the font chooser's edit outliving Cancel and the font description.
+#include "dialogs/windowservices.h"
 #include "params/catmparam.h"
 
 #include "base/appstate.h"
@@ -193,7 +194,7 @@ TEST_F(AtomPlotDialog, OutOfRangeValuesAreRefusedWithTheValidatorsMessage)
 
 TEST_F(AtomPlotDialog, SwatchShowsTheTypedColourByItsLowByte)
 {
-    ASSERT_NE(structureInputHooks.paintSwatch, nullptr);
+    ASSERT_NE(windowServices.structureInput.paintSwatch, nullptr);
     // What the dialog paints, drawn into a bitmap of its size and probed in the middle of
     // the unit-cell swatch.
     const auto probe = [](DialogDriver& d) {
@@ -262,7 +263,7 @@ TEST_F(AtomPlotDialog, PickerChannelsComeBackAsTheirHighBytesAndCancelKeepsTheBo
 
 TEST_F(AtomPlotDialog, FontChosenStaysAfterCancelAndMarksTheDataSet)
 {
-    ASSERT_NE(atomPlotFontChooser, nullptr);
+    ASSERT_NE(windowServices.atomPlotFont, nullptr);
     ModelData.atomFont.size = -10;
     EXPECT_FALSE(run([&](DialogDriver& d) {
         EXPECT_EQ(d.Find(kAtmFontDescriptionId)->GetLabel(), "Courier - 10 pt");

@@ -3,6 +3,7 @@
 // the saved data file, unedited numbers kept in full, the modified-flag rule, and Browse with
 // the sound-file name's length limit.
 #include "params/cbasic.h"
+#include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -47,7 +48,7 @@ bool scriptedchooser(ChooseMode mode, const char* title, const char* extension, 
 
 class BasicDialog : public ParamsDataFileTest {
 protected:
-    FileChooserHook savedChooser = fileChooserHook;
+    FileChooserHook savedChooser = platformServices.chooseFile;
 
     // The fixture with an energy normalisation (FLG1, eighth field) of 0.
     std::string fixturetext() const override
@@ -77,11 +78,11 @@ protected:
         std::snprintf(ModelData.soundFileName, sizeof ModelData.soundFileName, "%s",
                       "sound//Rbs5tada.wav");
         chooser = ChooserScript{};
-        fileChooserHook = scriptedchooser;
+        platformServices.chooseFile = scriptedchooser;
     }
     void TearDown() override
     {
-        fileChooserHook = savedChooser;
+        platformServices.chooseFile = savedChooser;
         DataFileTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 // path at once, mode and factor stored on OK only and kept on the screen across Browse, and
 // paths too long for the stored field refused, never cut.
 #include "params/ccartforce.h"
+#include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -18,7 +19,7 @@ namespace {
 
 class CartForceDialog : public ParamsDataFileTest {
 protected:
-    FileChooserHook savedChooser = fileChooserHook;
+    FileChooserHook savedChooser = platformServices.chooseFile;
 
     void SetUp() override
     {
@@ -27,12 +28,11 @@ protected:
         ModelData.cartForceMode = 1;
         ModelData.cartForceFactor = 0.5;
         // The toolkit's file dialog, answered by the expectations.
-        fileChooserHook = nullptr;
-        installfilechooser();
+        platformServices.chooseFile = guichooser;
     }
     void TearDown() override
     {
-        fileChooserHook = savedChooser;
+        platformServices.chooseFile = savedChooser;
         ParamsDataFileTest::TearDown();
     }
     static bool run(const std::function<void(DialogDriver&)>& script)

@@ -2,6 +2,7 @@
 // mode counts (10, 6, 3, 0) and observed values: header and rows, row operations, the Lstsq
 // toggling, conversion errors, OK storing into the data set and Cancel putting it all back.
 #include "params/cfobs2.h"
+#include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -265,10 +266,10 @@ TEST_F(ObservedEditor, WriteFileHoldsWhatTheGridShows)
 {
     TempDir files;
     const std::string out = files.file("w.frq");
-    FileChooserHook saved = fileChooserHook;
+    FileChooserHook saved = platformServices.chooseFile;
     static std::string target;
     target = out;
-    fileChooserHook = [](ChooseMode, const char*, const char*, const char*, std::string& path) {
+    platformServices.chooseFile = [](ChooseMode, const char*, const char*, const char*, std::string& path) {
         path = target;
         return true;
     };
@@ -279,7 +280,7 @@ TEST_F(ObservedEditor, WriteFileHoldsWhatTheGridShows)
         d.Screenshot("fobs_written");
         EXPECT_TRUE(d.Press(kOkId));
     });
-    fileChooserHook = saved;
+    platformServices.chooseFile = saved;
     const std::string text = readfile(out);
     EXPECT_EQ(text.substr(0, 17), "    1   1234.5 1\n");
     EXPECT_NE(text.find("    1    900.0 0\n"), std::string::npos);

@@ -2,7 +2,9 @@
 // buttons, the overwrite question, which configuration and component each button addresses,
 // the current configuration afterwards, the frequency array freed with the last component
 // only, Cancel at any question, and typed fields that wait for OK.
+#include "dialogs/windowservices.h"
 #include "params/cnrvs.h"
+#include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -199,9 +201,9 @@ TEST_F(NrvsDialogTest, DeleteButtonsAskTwiceAndFreeTheFrequenciesWithTheLastComp
 
 TEST_F(NrvsDialogTest, ReadAvgReadsAnElectronVoltFileWithDExponents)
 {
-    const FileChooserHook savedChooser = fileChooserHook;
-    readObservedSlot = readobsspectrum;
-    fileChooserHook = [](ChooseMode mode, const char* title, const char* extension, const char*,
+    const FileChooserHook savedChooser = platformServices.chooseFile;
+    windowServices.readObserved = readobsspectrum;
+    platformServices.chooseFile = [](ChooseMode mode, const char* title, const char* extension, const char*,
                          std::string& path) {
         EXPECT_EQ(mode, ChooseMode::Open);
         EXPECT_STREQ(title, "Read an NRVS Data File");
@@ -221,7 +223,7 @@ TEST_F(NrvsDialogTest, ReadAvgReadsAnElectronVoltFileWithDExponents)
         EXPECT_EQ(label(d, kNrvsConfigSourceId), "fe_ev.dos");
         EXPECT_TRUE(d.Press(kCancelId));
     }));
-    fileChooserHook = savedChooser;
+    platformServices.chooseFile = savedChooser;
     const ModelDataBlock& m = ModelData;
     ASSERT_EQ(m.obsSpecXCount[0][2], 4);
     // meV times 8.064544 cm-1 per meV; per eV divided by 8064.544 cm-1 per eV.

@@ -3,6 +3,7 @@
 // the grid without an observed spectrum, the refusals of OK, Cancel after a change of units,
 // and the file OK writes being the writer's own for the options stored.
 #include "app/calcdriver.h"
+#include "platform/platformservices.h"
 #include "model/calc_fixture.h"
 #include "model/forcefield_records.h"
 #include "params/cnrvsprint.h"
@@ -49,7 +50,7 @@ std::vector<double> firstcolumn(const std::string& text)
 class ExportDialog : public CalcDataSetTest {
 protected:
     ForceFieldGuard forces;
-    FileChooserHook savedHook = fileChooserHook;
+    FileChooserHook savedHook = platformServices.chooseFile;
     std::string listing;
     std::string file;
 
@@ -88,9 +89,9 @@ protected:
         file = dir.file("spectrum.txt");
         chosenPath = file;
         chooserCalls = 0;
-        fileChooserHook = scriptedchooser;
+        platformServices.chooseFile = scriptedchooser;
     }
-    ~ExportDialog() override { fileChooserHook = savedHook; }
+    ~ExportDialog() override { platformServices.chooseFile = savedHook; }
 
     void SetUp() override
     {

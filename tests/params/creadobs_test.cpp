@@ -2,7 +2,9 @@
 // 1, the spin control chooses the configuration listed, deleted and read into without making
 // it current, Delete asks twice and clears only the average component, and OK stores the six
 // options (which survive the settings round trip), reads and extends the configuration count.
+#include "dialogs/windowservices.h"
 #include "params/creadobs.h"
+#include "platform/platformservices.h"
 
 #include "app/scrptr.h"
 #include "app/startupdefaults.h"
@@ -216,8 +218,8 @@ TEST_F(ReadObsDialog, OkStoresTheOptionsReadsIntoTheChosenConfigurationAndCounts
 
 TEST(ReadObsSlot, TheProgramReadsThroughTheObservedSpectrumReader)
 {
-    // The main window's command table fills the slots as the program starts.
-    EXPECT_EQ(commandDialogs.readObserved, &runreadobs);
-    EXPECT_EQ(readObservedSlot, &readobsspectrum);
-    EXPECT_EQ(interpolationHook, &runinterpolation);
+    // The program's start-up (installservices) fills these entries.
+    EXPECT_EQ(windowServices.commands.readObserved, &runreadobs);
+    EXPECT_EQ(windowServices.readObserved, &readobsspectrum);
+    EXPECT_EQ(platformServices.askInterpolation, &runinterpolation);
 }

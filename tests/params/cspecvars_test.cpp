@@ -2,6 +2,7 @@
 // place in the data set, the choices show their items, the print options come back as 1, the
 // curve lists are read on OK with a faulty one keeping the dialog open, the limits that the
 // spectra drawing needs, the font outliving Cancel, and the two dialogs its buttons open.
+#include "dialogs/windowservices.h"
 #include "params/cspecvars.h"
 
 #include "base/appstate.h"
@@ -365,7 +366,7 @@ TEST_F(SpectraParamsDialog, ValuesTheDrawingCannotUseAreRefusedAndNothingIsStore
 
 TEST_F(SpectraParamsDialog, FontChosenStaysAfterCancelAndMarksTheDataSet)
 {
-    ASSERT_NE(spectraFontChooser, nullptr);
+    ASSERT_NE(windowServices.spectraFont, nullptr);
     ModelData.specFont.size = -10;
     EXPECT_FALSE(run([&](DialogDriver& d) {
         EXPECT_EQ(d.Find(kSpecFontDescriptionId)->GetLabel(), "Courier - 10 pt");

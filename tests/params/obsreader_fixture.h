@@ -5,6 +5,7 @@
 
 #include "base/modeldata.h"
 #include "base/services.h"
+#include "dialogs/windowservices.h"
 #include "params/creadobs.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,14 @@ public:
     ScopedScriptedReader()
     {
         readercalls().clear();
-        readObservedSlot = scriptedreader;
+        windowServices.readObserved = scriptedreader;
     }
-    ~ScopedScriptedReader() { readObservedSlot = saved_; }
+    ~ScopedScriptedReader() { windowServices.readObserved = saved_; }
     ScopedScriptedReader(const ScopedScriptedReader&) = delete;
     ScopedScriptedReader& operator=(const ScopedScriptedReader&) = delete;
 
 private:
-    ObservedSpectrumReader saved_ = readObservedSlot;
+    ObservedSpectrumReader saved_ = windowServices.readObserved;
 };
 
 // Gives component j of configuration c and kind k n points (the abscissa too when it has

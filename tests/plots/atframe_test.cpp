@@ -3,7 +3,9 @@
 // Revert rotations checked against numpy, the continuous rotation on a test clock with its
 // guard and abort questions, every row of the window's and its bar's event tables, and the
 // commands handed to the main window or to other parts.
+#include "dialogs/windowservices.h"
 #include "plots/atframe.h"
+#include "output/outputservices.h"
 
 #include "output/craster.h"
 #include "output/pngread.h"
@@ -118,7 +120,8 @@ class AtomsWindow : public CalcDataSetTest {
 protected:
     wxFrame* parent = nullptr;
     AtFrame* frame = nullptr;
-    AtomsWindowSlots keptSlots = atomsWindowSlots;
+    AtomsWindowSlots keptSlots = windowServices.atomsSlots;
+    SecondsClock keptClock = windowServices.atomsAnimationClock;
     int32_t keptMode = atomsMouseMode;
     std::vector<int> parentCommands;
     bool spectraOpen = false;
@@ -128,7 +131,7 @@ protected:
         plotsettings();
         CreateAppCursors();
         slotLog = SlotLog{};
-        atomsAnimationClock = fakeclock;
+        windowServices.atomsAnimationClock = fakeclock;
         atomsMouseMode = 0;
         rightDrag = 0;
         ModelData.initialRotation = 30.0;
@@ -139,13 +142,15 @@ protected:
         AppState.degToRad = M_PI / 180.0;
         AppState.sqrt2 = std::sqrt(2.0);
         identity3(AppState.viewRotation); // as at program start
-        atomsWindowSlots.generatedAtom = [](int32_t i, wxWindow*) { slotLog.picks.push_back({i}); };
-        atomsWindowSlots.atomsAtCursor = [](int32_t n, const int32_t* list, wxWindow*) {
+        windowServices.atomsSlots.generatedAtom = [](int32_t i, wxWindow*) {
+            slotLog.picks.push_back({i});
+        };
+        windowServices.atomsSlots.atomsAtCursor = [](int32_t n, const int32_t* list, wxWindow*) {
             slotLog.picks.emplace_back(list, list + n);
         };
-        atomsWindowSlots.modeSelection = [](wxWindow*) { ++slotLog.modes; };
-        atomsWindowSlots.atomPlotParameters = [](wxWindow*) { ++slotLog.params; };
-        atomsWindowSlots.molekelFile = [](wxWindow*) { ++slotLog.molekel; };
+        windowServices.atomsSlots.modeSelection = [](wxWindow*) { ++slotLog.modes; };
+        windowServices.atomsSlots.atomPlotParameters = [](wxWindow*) { ++slotLog.params; };
+        windowServices.atomsSlots.molekelFile = [](wxWindow*) { ++slotLog.molekel; };
         // A stand-in main window that records the commands handed to it.
         parent = new wxFrame(nullptr, wxID_ANY, "main");
         parent->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { parentCommands.push_back(e.GetId()); });
@@ -161,9 +166,9 @@ protected:
         parent->Destroy();
         settleevents();
         DeleteAppCursors();
-        atomsWindowSlots = keptSlots;
+        windowServices.atomsSlots = keptSlots;
         atomsMouseMode = keptMode;
-        atomsAnimationClock = nullptr;
+        windowServices.atomsAnimationClock = keptClock;
         atomsAnimationAbort = false;
     }
 
@@ -1060,7 +1065,7 @@ TEST_F(AtomsWindow, CommandsReachTheMainWindowAndTheirSlots)
     EXPECT_EQ(slotLog.molekel, 1);
 
     // The empty slots say so too.
-    atomsWindowSlots = AtomsWindowSlots{};
+    windowServices.atomsSlots = AtomsWindowSlots{};
     messages.log.clear();
     menu(kAtMenuMolekel);
     EXPECT_TRUE(messages.Saw("Molekel File: this function is not available yet."));
@@ -1100,7 +1105,7 @@ TEST_F(AtomsWindow, PictAndSaveScreenReachTheirDialogs)
 TEST_F(AtomsWindow, ModeAndParamsOpenTheirDialogsAndRedrawAfterCancel)
 {
     calculate();
-    atomsWindowSlots = keptSlots;
+    windowServices.atomsSlots = keptSlots;
     open();
     AppState.dataModified = 0;
     long renders = atomsRenderCount;
@@ -1151,7 +1156,7 @@ TEST_F(AtomsWindow, RasterWritesThePlotAsAPngFile)
 TEST_F(AtomsWindow, PicksOpenTheGeneratedAtomAndAtomsAtCursorDialogs)
 {
     calculate();
-    atomsWindowSlots = keptSlots;
+    windowServices.atomsSlots = keptSlots;
     ModelData.primaryAtomCount = 3, ModelData.secondaryAtomCount = 0;
     ModelData.atomRadius = 0.2;
     place({{0, -0.5, 0.0}, {1, 0.5, 0.25}, {0, 0.5, 0.25}});
@@ -1174,8 +1179,8 @@ TEST_F(AtomsWindow, PicksOpenTheGeneratedAtomAndAtomsAtCursorDialogs)
 TEST_F(AtomsWindow, TheMainWindowsMakerOpensItAndClosingForgetsIt)
 {
     calculate();
-    wxFrame* made = atomsWindowMaker(parent, "Kelnaro Atoms Window", wxPoint(0, 20),
-                                     wxSize(400, 300));
+    wxFrame* made = windowServices.atomsWindowMaker(parent, "Kelnaro Atoms Window", wxPoint(0, 20),
+                                                    wxSize(400, 300));
     ASSERT_NE(dynamic_cast<AtFrame*>(made), nullptr);
     atFrame = made;
     made->Show();
@@ -1232,7 +1237,7 @@ TEST_F(AtomsWindow, PrintPutsTheStructureInItsFrameOnOnePage)
     ScriptedPrintSystem printers;
     printers.resolutions = {{300, 300}};
     atomsPdfFolder = dir.path();
-    printDefaultsHook = atomstopdf;
+    outputServices.printDefaults = atomstopdf;
     clearpageformat();
     AppState.showPrintDialog = 1;
     framedprintsettings(0);
@@ -1241,7 +1246,7 @@ TEST_F(AtomsWindow, PrintPutsTheStructureInItsFrameOnOnePage)
                       EXPECT_TRUE(d.Press(kOkId));
                   }),
                   ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
-    printDefaultsHook = nullptr;
+    outputServices.printDefaults = nullptr;
     clearpageformat();
     const std::string pdf = dir.file("atoms.pdf");
     ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();

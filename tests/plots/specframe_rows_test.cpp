@@ -2,6 +2,7 @@
 // its effect: the bar's spin, check box, choices and buttons, the File and Help entries, the
 // plot press, paint, size and close; the entries that are the main window's rise to it.
 #include "dialogs/helppage.h"
+#include "dialogs/windowservices.h"
 #include "plots/plotwindow_rows.h"
 #include "plots/specframe.h"
 #include "solve/spectrum_fixture.h"
@@ -25,15 +26,17 @@ class SpectraWindowRows : public SpectrumDataSet {
 protected:
     wxFrame* parent = nullptr;
     SpecFrame* frame = nullptr;
-    SpectraWindowSlots keptSlots = spectraWindowSlots;
+    SpectraWindowSlots keptSlots = windowServices.spectraSlots;
     int32_t keptPrintMode = specPrintMode;
     std::vector<int> risen; // commands that reached the stand-in main window
 
     SpectraWindowRows()
     {
         parameterRuns = exportRuns = 0;
-        spectraWindowSlots.spectraParameters = [](wxWindow*) { return ++parameterRuns, false; };
-        spectraWindowSlots.spectralDataFile = [](wxWindow*) { return ++exportRuns, true; };
+        windowServices.spectraSlots.spectraParameters = [](wxWindow*) {
+            return ++parameterRuns, false;
+        };
+        windowServices.spectraSlots.spectralDataFile = [](wxWindow*) { return ++exportRuns, true; };
         AppState.controlHeight = 20;
         AppState.sizerBorder = 2;
         ModelData.isoConfigDefined = 2; // the bar carries its spin control
@@ -58,7 +61,7 @@ protected:
             frame->Destroy();
         parent->Destroy();
         settleevents();
-        spectraWindowSlots = keptSlots;
+        windowServices.spectraSlots = keptSlots;
         specPrintMode = keptPrintMode;
     }
     void open()

@@ -2,7 +2,9 @@
 // configurations and point group, the selections it stores, the Output items and print modes,
 // the spectral-data export, the frequency read-out, drawing only when asked, the commands it
 // hands to the main window, and its geometry as the main window opens and closes it.
+#include "dialogs/windowservices.h"
 #include "plots/specframe.h"
+#include "output/outputservices.h"
 
 #include "dialogs/validialog.h"
 #include "output/pngread.h"
@@ -54,13 +56,12 @@ struct SlotLog {
 };
 SlotLog slotLog;
 
-const PlotWindowMaker kSpectraMaker = spectraWindowMaker; // the main window's real maker
-
 class SpectraWindow : public SpectrumDataSet {
 protected:
     wxFrame* parent = nullptr;
     SpecFrame* frame = nullptr;
-    SpectraWindowSlots keptSlots = spectraWindowSlots;
+    SpectraWindowSlots keptSlots = windowServices.spectraSlots;
+    void (*keptGone)() = windowServices.spectraWindowGone;
     int32_t keptPrintMode = specPrintMode;
     std::vector<int> parentCommands;
     std::vector<int> parentUpdates;
@@ -70,12 +71,12 @@ protected:
     {
         slotLog = SlotLog{};
         gone = false;
-        spectraWindowGone = [] { gone = true; };
-        spectraWindowSlots.spectraParameters = [](wxWindow*) {
+        windowServices.spectraWindowGone = [] { gone = true; };
+        windowServices.spectraSlots.spectraParameters = [](wxWindow*) {
             ++slotLog.parameters;
             return false; // Cancel
         };
-        spectraWindowSlots.spectralDataFile = [](wxWindow*) {
+        windowServices.spectraSlots.spectralDataFile = [](wxWindow*) {
             ++slotLog.exports;
             slotLog.choicesAtExport.assign(ModelData.specChoices, ModelData.specChoices + 9);
             return true;
@@ -110,8 +111,8 @@ protected:
             frame->Destroy();
         parent->Destroy();
         settleevents();
-        spectraWindowSlots = keptSlots;
-        spectraWindowGone = nullptr;
+        windowServices.spectraSlots = keptSlots;
+        windowServices.spectraWindowGone = keptGone;
         specPrintMode = keptPrintMode;
     }
 
@@ -407,7 +408,7 @@ TEST_F(SpectraWindow, PictAndSaveScreenWriteTheSpectraPlot)
     AppState.pictDestination = 0;
     AppState.buttonSize = {60, 20};
     pictChoices = PictRunChoices{};
-    const BandPlotDrawer keptDrawer = bandPlotDrawer;
+    const BandPlotDrawer keptDrawer = outputServices.plotBands;
     RecordingPort measure;
     SetPictTextMeasure(&measure);
     TempDir dir;
@@ -452,7 +453,7 @@ TEST_F(SpectraWindow, PictAndSaveScreenWriteTheSpectraPlot)
         }
     EXPECT_GT(want.size(), 20u);
     EXPECT_EQ(got, want);
-    bandPlotDrawer = keptDrawer;
+    outputServices.plotBands = keptDrawer;
 
     const std::string screenPath = dir.file("screen.pict");
     EXPECT_EQ(savescreeninto(screenPath, [this] { menu(kSpecMenuSaveScreen); }), frame);
@@ -538,7 +539,7 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
 
 TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
 {
-    spectraWindowSlots = keptSlots; // the program's own dialogs
+    windowServices.spectraSlots = keptSlots; // the program's own dialogs
     open();
     const long renders = specRenderCount;
     wxTEST_DIALOG(click(kSpecParametersId),
@@ -822,7 +823,7 @@ class SpectraWindowFromMain : public MainWindowTest {};
 TEST_F(SpectraWindowFromMain, OpensAtTheBoundedGeometryAndForgetsItselfWhenClosed)
 {
     show();
-    spectraWindowMaker = kSpectraMaker;
+    windowServices.spectraWindowMaker = makespectrawindow;
     ModelData.spectraPlotOn = 1;
     ModelData.atomsPlotOn = 0;
     AppState.resultsPresent = 1;
@@ -856,7 +857,7 @@ TEST_F(SpectraWindowFromMain, SelectionsTravelThroughTheDataFile)
     ModelData.spectraPlotOn = 1;
     AppState.resultsPresent = 1;
     show();
-    spectraWindowMaker = kSpectraMaker;
+    windowServices.spectraWindowMaker = makespectrawindow;
     mainFrame->RebuildWindows(true);
     auto* frame = dynamic_cast<SpecFrame*>(specFrame);
     ASSERT_NE(frame, nullptr);
@@ -924,7 +925,7 @@ TEST_F(SpectraWindow, PrintPutsThePlotOnOnePage)
     ScriptedPrintSystem printers; // no resolutions: the page is drawn at 72 dpi
     TempDir out;
     spectraPdfFolder = out.path();
-    printDefaultsHook = spectratopdf;
+    outputServices.printDefaults = spectratopdf;
     clearpageformat();
     AppState.showPrintDialog = 1;
     AppState.printOutputType = 0;
@@ -938,7 +939,7 @@ TEST_F(SpectraWindow, PrintPutsThePlotOnOnePage)
                       EXPECT_TRUE(drive.Press(kOkId));
                   }),
                   ExpectPageSetup(), ExpectPrintDialog(ExpectPrintDialog::Print, true));
-    printDefaultsHook = nullptr;
+    outputServices.printDefaults = nullptr;
     clearpageformat();
     const std::string pdf = out.file("spectra.pdf");
     ASSERT_EQ(pdfpagecount(pdf), 1) << messages.Texts();

@@ -3,13 +3,13 @@
 // limit), the step-by-step search (trial counts per direction, the no-convergence lines, the
 // replacements of the settings, Cancel from the progress window) and the correlation run.
 #include "model/calc_fixture.h"
+#include "base/coreservices.h"
 #include "solve/listing_capture.h"
 #include "solve/lsqanalytic.h"
 #include "solve/lsqcommon.h"
 #include "solve/lsqerrors.h"
 #include "solve/lsqstepwise.h"
 #include "solve/solvemodes.h"
-#include "solve/solvesteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,20 +47,20 @@ public:
 
 class LsqSteps : public CalcDataSetTest {
 protected:
-    SolveSteps kept = solveSteps;
+    SolveSteps kept = coreServices.solve;
     ListingCapture out;
 
     LsqSteps()
     {
         script = Script{};
-        solveSteps = SolveSteps{};
-        solveSteps.calcmodes = scriptedpass;
+        coreServices.solve = SolveSteps{};
+        coreServices.solve.calcmodes = scriptedpass;
         ModelData.refineMode = 2;
         ModelData.fconChangeLimit = 0.5;
     }
     ~LsqSteps() override
     {
-        solveSteps = kept;
+        coreServices.solve = kept;
         ModelDataBlock& m = ModelData;
         std::free(fcons);
         fcons = nullptr;

@@ -2,6 +2,7 @@
 // blocks (7, 6, 5), (4, 3, 2), (1) in listing positions, labels without blanks, displacements
 // times the atoms plot scale, the atomic number column, the refusals and Cancel.
 #include "solve/molekel.h"
+#include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
@@ -26,7 +27,7 @@ protected:
     ScopedDataSet keep;
     ScopedRecorder messages;
     TempDir dir;
-    FileChooserHook savedChooser = fileChooserHook;
+    FileChooserHook savedChooser = platformServices.chooseFile;
     double freq[kModes];
     int32_t order[kModes];
     char labels[kModes][6];
@@ -83,7 +84,7 @@ protected:
         atomVectors = nullptr;
         AppState.scratchFile = nullptr;
         std::fclose(scratch);
-        fileChooserHook = savedChooser;
+        platformServices.chooseFile = savedChooser;
     }
 };
 
@@ -107,7 +108,7 @@ TEST_F(Molekel, WritesThreeModesABlockFromTheLowest)
 
 TEST_F(Molekel, RefusalsAndCancel)
 {
-    fileChooserHook = [](ChooseMode, const char*, const char*, const char*, std::string&) {
+    platformServices.chooseFile = [](ChooseMode, const char*, const char*, const char*, std::string&) {
         return false;
     };
     EXPECT_FALSE(writemolekelfile());

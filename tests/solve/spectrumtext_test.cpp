@@ -1,6 +1,7 @@
 // The text file of spectral data: curve, bars and PED rows, the limits and units, and the
 // refusals, with a scripted file chooser writing into a temporary folder.
 #include "solve/spectrumtext.h"
+#include "platform/platformservices.h"
 
 #include "platform/filechooserhook.h"
 #include "solve/spectrumfuncs.h"
@@ -58,7 +59,7 @@ std::string readtext(const std::string& path)
 
 class SpectrumText : public SpectrumDataSet {
 protected:
-    FileChooserHook savedHook = fileChooserHook;
+    FileChooserHook savedHook = platformServices.chooseFile;
     std::string folder;
     std::string file;
     SpectrumText()
@@ -68,7 +69,7 @@ protected:
         file = folder + "/out.txt";
         chosenPath = file;
         chooserCalls = 0;
-        fileChooserHook = scriptedchooser;
+        platformServices.chooseFile = scriptedchooser;
         ModelData.exportInterval = 10.0;
         ModelData.exportLowLimit = 0.0;
         ModelData.exportHighLimit = 200.0;
@@ -84,7 +85,7 @@ protected:
     }
     ~SpectrumText() override
     {
-        fileChooserHook = savedHook;
+        platformServices.chooseFile = savedHook;
         std::remove(file.c_str());
         rmdir(folder.c_str());
     }

@@ -8,7 +8,7 @@
 #include "base/strutil.h"
 #include "dialogs/dialoglayout.h"
 #include "dialogs/filechooser.h"
-#include "model/ui/textwindowhook.h"
+#include "dialogs/windowservices.h"
 #include "model/zmatrix.h"
 #include "platform/msgservice.h"
 #include "platform/ui/textmetrics.h"
@@ -479,10 +479,10 @@ void Czmatrix::OnShowResults(wxCommandEvent&)
 {
     StoreFields();
     const std::string path = startdirpath("ZMAT.ATD");
-    if (!writezmatlisting(path) || !textWindowHook)
+    if (!writezmatlisting(path) || !windowServices.textWindow)
         return;
-    textWindowHook(&zmatWindow, &zmatWindowOpen, &AppState.zmatrixWindowRect,
-                   wxString::FromUTF8(path), this, kWindowTitle);
+    windowServices.textWindow(&zmatWindow, &zmatWindowOpen, &AppState.zmatrixWindowRect,
+                              wxString::FromUTF8(path), this, kWindowTitle);
 }
 
 void Czmatrix::OnReplaceAtoms(wxCommandEvent&) {}

@@ -1,18 +1,17 @@
-// The slots through which the structure-input dialogs reach window services and later
-// dialogs.
+// Running the structure-input dialogs' later dialogs through their slots, and the field
+// helpers they share.
 #include "model/ui/structurehooks.h"
+#include "dialogs/windowservices.h"
 
 #include <wx/validate.h>
 #include <wx/window.h>
-
-StructureInputHooks structureInputHooks = {};
 
 bool runstructureslot(bool (*slot)(wxWindow*), const char* name, wxWindow* parent)
 {
     if (slot)
         return slot(parent);
-    if (structureInputHooks.notAvailable)
-        structureInputHooks.notAvailable(name);
+    if (windowServices.structureInput.notAvailable)
+        windowServices.structureInput.notAvailable(name);
     return false;
 }
 

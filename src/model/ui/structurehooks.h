@@ -1,8 +1,10 @@
-// The window services and later dialogs that the structure-input dialogs reach through slots:
-// the colour picker, the colour swatch and the not-available notice belong to the main
-// window's part of the program, which installs them when it starts; the atoms-file reader,
-// the coordination dialog and the isotope dialog install themselves when they exist.
+// What the structure-input dialogs share: running a later dialog through its entry of
+// windowServices.structureInput (the colour picker, swatch and not-available notice of the
+// main window, the atoms-file reader, coordination and isotope dialogs), and moving text and
+// fields between controls and the data set.
 #pragma once
+
+#include "dialogs/windowservices.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -11,25 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-class wxDC;
 class wxWindow;
-
-struct StructureInputHooks {
-    // The system colour picker: starting colour and result as 16-bit channels; true on OK.
-    bool (*pickColour)(wxWindow* parent, const wxString& prompt, const wxPoint& where,
-                       uint16_t rgb[3]);
-    // Paints the rectangle of the dialog's control id in the colour (0-255 components).
-    void (*paintSwatch)(wxDC& dc, wxWindow* dialog, int red, int green, int blue, int id);
-    // "<name>: this function is not available yet."
-    void (*notAvailable)(const char* name);
-    // "Read File..." of the input atoms: the atoms-list file reader; true when it read.
-    bool (*readAtomsFile)(wxWindow* parent);
-    // "Coordination..." of input atom atomNumber (1-based); true when its listing was shown.
-    bool (*coordination)(int32_t atomNumber, wxWindow* parent);
-    // "Isotopes..." of the atom types.
-    bool (*isotopes)(wxWindow* parent);
-};
-extern StructureInputHooks structureInputHooks;
 
 // Runs a later dialog through its slot; an empty slot gives the not-available notice under
 // the name and counts as Cancel.

@@ -9,6 +9,7 @@
 #include "base/services.h"
 #include "dialogs/binders.h"
 #include "dialogs/dialoglayout.h"
+#include "dialogs/windowservices.h"
 #include "model/ui/czzmatrix.h"
 #include "model/ui/structurehooks.h"
 #include "platform/msgservice.h"
@@ -351,7 +352,7 @@ void XAtoms::OnRotate(wxCommandEvent&)
 
 void XAtoms::OnReadFile(wxCommandEvent&)
 {
-    runstructureslot(structureInputHooks.readAtomsFile, "Read File", this);
+    runstructureslot(windowServices.structureInput.readAtomsFile, "Read File", this);
     ShowCurrentAfterChange();
 }
 
@@ -367,11 +368,11 @@ void XAtoms::OnCoordination(wxCommandEvent&)
     const int s = SelectedRecord();
     if (s < 0)
         return;
-    if (!structureInputHooks.coordination) {
-        if (structureInputHooks.notAvailable)
-            structureInputHooks.notAvailable("Coordination");
+    if (!windowServices.structureInput.coordination) {
+        if (windowServices.structureInput.notAvailable)
+            windowServices.structureInput.notAvailable("Coordination");
         return;
     }
-    if (structureInputHooks.coordination(s + 1, this))
+    if (windowServices.structureInput.coordination(s + 1, this))
         EndModal(kOkId);
 }

@@ -9,6 +9,7 @@
 #include "base/services.h"
 #include "dialogs/binders.h"
 #include "dialogs/dialoglayout.h"
+#include "dialogs/windowservices.h"
 #include "model/atomtypes.h"
 #include "model/ui/structurehooks.h"
 #include "platform/msgservice.h"
@@ -355,19 +356,19 @@ void XTypes::OnDefaults(wxCommandEvent&)
 void XTypes::OnSelectColour(wxCommandEvent& event)
 {
     transferfields(this, kEditFields);
-    if (structureInputHooks.pickColour) {
+    if (windowServices.structureInput.pickColour) {
         uint16_t rgb[3] = {};
         const int32_t channels[3] = {editRed, editGreen, editBlue};
         for (int i = 0; i < 3; ++i)
             rgb[i] = static_cast<uint16_t>((inchannel(channels[i]) ? channels[i] : 0) *
                                            kChannelWidening);
-        if (structureInputHooks.pickColour(this, "Atom type color", kPickerPlace, rgb)) {
+        if (windowServices.structureInput.pickColour(this, "Atom type color", kPickerPlace, rgb)) {
             editRed = rgb[0] >> 8;
             editGreen = rgb[1] >> 8;
             editBlue = rgb[2] >> 8;
         }
-    } else if (structureInputHooks.notAvailable) {
-        structureInputHooks.notAvailable("Select Color");
+    } else if (windowServices.structureInput.notAvailable) {
+        windowServices.structureInput.notAvailable("Select Color");
     }
     updatesEnabled = false;
     TransferDataToWindow();
@@ -379,7 +380,7 @@ void XTypes::OnSelectColour(wxCommandEvent& event)
 void XTypes::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    if (!structureInputHooks.paintSwatch)
+    if (!windowServices.structureInput.paintSwatch)
         return;
     int32_t rgb[3] = {editRed, editGreen, editBlue};
     // While a colour field is out of range the sample shows the type's stored colour.
@@ -393,11 +394,11 @@ void XTypes::OnPaint(wxPaintEvent&)
             rgb[0] = rgb[1] = rgb[2] = 0;
         }
     }
-    structureInputHooks.paintSwatch(dc, this, rgb[0], rgb[1], rgb[2], kTypesSwatchId);
+    windowServices.structureInput.paintSwatch(dc, this, rgb[0], rgb[1], rgb[2], kTypesSwatchId);
 }
 
 void XTypes::OnIsotopes(wxCommandEvent&)
 {
-    runstructureslot(structureInputHooks.isotopes, "Isotopes", this);
+    runstructureslot(windowServices.structureInput.isotopes, "Isotopes", this);
     AppState.dataModified = 1;
 }

@@ -9,6 +9,8 @@
 // mmCIF with Cartesian coordinates; small.cif: 2,000 atoms and eight operators) in the folder.
 // KELNARO_BENCH_RESULTS names a file that receives the medians and the cold times.
 #include "base/appstate.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 #include "base/clearing.h"
 #include "base/modeldata.h"
 #include "import/importfile.h"
@@ -109,9 +111,9 @@ void setup()
     ModelData.symMatMax = kSymOpSlots;
     AppState.startDirectory = KELNARO_DATA_DIR;
     InstallMessageService(&quiet);
-    importOptionsHook = [] { return true; };
-    dataSetChooserHook = nullptr;
-    fileChooserHook = choosebenchfile;
+    importServices.askOptions = [] { return true; };
+    importServices.chooseDataSet = nullptr;
+    platformServices.chooseFile = choosebenchfile;
 }
 
 double seconds(clockid_t clock)

@@ -2,6 +2,7 @@
 // string of the dialog or of the file, a cancelled Browse, OK and Cancel without a read, and
 // the atoms the reading leaves.
 #include "base/appstate.h"
+#include "platform/platformservices.h"
 #include "base/modeldata.h"
 #include "import/ui/catfile.h"
 #include "platform/filechooserhook.h"
@@ -30,7 +31,7 @@ protected:
     ScopedDataSet keepData;
     ScopedAppState keep;
     ScopedRecorder messages;
-    FileChooserHook savedChooser = fileChooserHook;
+    FileChooserHook savedChooser = platformServices.chooseFile;
     static std::string chosen; // "" cancels the chooser
     static int chooserCalls;
 
@@ -44,7 +45,7 @@ protected:
         AppState.startDirectory = KELNARO_DATA_DIR;
         chosen.clear();
         chooserCalls = 0;
-        fileChooserHook = [](ChooseMode mode, const char* title, const char* ext, const char* kind,
+        platformServices.chooseFile = [](ChooseMode mode, const char* title, const char* ext, const char* kind,
                              std::string& path) {
             ++chooserCalls;
             EXPECT_EQ(mode, ChooseMode::Open);
@@ -55,7 +56,7 @@ protected:
             return !chosen.empty();
         };
     }
-    ~CatfileTest() override { fileChooserHook = savedChooser; }
+    ~CatfileTest() override { platformServices.chooseFile = savedChooser; }
 
     static bool run(const std::function<void(DialogDriver&)>& script)
     {

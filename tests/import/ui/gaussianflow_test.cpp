@@ -2,6 +2,9 @@
 // file switched on, and a log that ends inside a table before its first row keeps the previous
 // data set, its name and an existing force file as they were.
 #include "mainwin/mainframe_fixture.h"
+#include "mainwin/lifecycle.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 
 #include "import/importfile.h"
 #include "import/ui/cimpgen.h"
@@ -17,17 +20,18 @@ constexpr int kGaussianLog = 24;
 
 class GaussianFlowWindow : public MainWindowTest {
 protected:
+    ImportServices keptImport = importServices;
+
     GaussianFlowWindow()
     {
         AppState.startDirectory = KELNARO_DATA_DIR;
         AppState.epsilon = 2e-7;
-        fileChooserHook = nullptr; // the toolkit's file dialog
+        platformServices.chooseFile = guichooser; // the toolkit's file dialog
         std::strcpy(AppState.importExtensions[kGaussianLog], ".log");
     }
     ~GaussianFlowWindow() override
     {
-        importOptionsHook = nullptr;
-        dataSetChooserHook = nullptr;
+        importServices = keptImport; // the program's dialogs
     }
     void previous()
     {

@@ -2,6 +2,9 @@
 // in the data-set chooser and imports the chosen one; a file without any record marker says
 // so and keeps the previous data set.
 #include "mainwin/mainframe_fixture.h"
+#include "mainwin/lifecycle.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 
 #include "import/importfile.h"
 #include "import/importrecords.h"
@@ -29,16 +32,17 @@ const char* const kThreeRecords = " **** COLL CODE NO 2001 ****\n MINR First\n A
 class IcsdFlowWindow : public MainWindowTest
 {
   protected:
+    ImportServices keptImport = importServices;
+
     IcsdFlowWindow()
     {
         AppState.startDirectory = KELNARO_DATA_DIR;
         AppState.epsilon = 2e-7;
-        fileChooserHook = nullptr; // the toolkit's file dialog
+        platformServices.chooseFile = guichooser; // the toolkit's file dialog
     }
     ~IcsdFlowWindow() override
     {
-        importOptionsHook = nullptr;
-        dataSetChooserHook = nullptr;
+        importServices = keptImport; // the program's dialogs
     }
 };
 

@@ -1,7 +1,11 @@
 // The Import command with the real dispatcher: the options dialog and the file dialog the
 // free-form reader shows, the main window named after the imported file, and a Cancel in
 // either dialog or an unreadable file keeping the previous data set, name and window.
+#include "dialogs/windowservices.h"
 #include "mainwin/mainframe_fixture.h"
+#include "mainwin/lifecycle.h"
+#include "import/importservices.h"
+#include "platform/platformservices.h"
 
 #include "import/importfile.h"
 #include "import/importrecords.h"
@@ -21,17 +25,18 @@ constexpr int kFreeForm = 0;
 class ImportFlowWindow : public MainWindowTest
 {
   protected:
+    ImportServices keptImport = importServices;
+
     ImportFlowWindow()
     {
         AppState.startDirectory = KELNARO_DATA_DIR;
         AppState.epsilon = 2e-7;
-        fileChooserHook = nullptr; // the toolkit's file dialog
+        platformServices.chooseFile = guichooser; // the toolkit's file dialog
         std::strcpy(AppState.importExtensions[kFreeForm], ".inp");
     }
     ~ImportFlowWindow() override
     {
-        importOptionsHook = nullptr;
-        dataSetChooserHook = nullptr;
+        importServices = keptImport; // the program's dialogs
     }
     // A data set in the main window that an import may replace.
     MainPanel* previous()
@@ -160,7 +165,7 @@ TEST_F(ImportFlowWindow, KeywordsAddedByAFailedImportStay)
     MainPanel* before = previous();
     ModelData.shelxKeywordCount = 1;
     std::strcpy(ModelData.shelxKeywords[0], "AFIX");
-    dataSetDialogs.importFile = [](int) {
+    windowServices.dataSets.importFile = [](int) {
         addignoredcommand("NEWW");
         std::snprintf(ModelData.title, sizeof ModelData.title, "Half read");
         return false;

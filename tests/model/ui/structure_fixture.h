@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/modeldata.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/colourpicker.h"
 #include "mainwin/fontservices.h"
 #include "mainwin/mainframe.h"
@@ -19,7 +20,7 @@
 
 class StructureDialogTest : public ZmatrixTest {
 protected:
-    StructureDialogTest() : savedHooks_(structureInputHooks), savedTypes_(atomTypes)
+    StructureDialogTest() : savedHooks_(windowServices.structureInput), savedTypes_(atomTypes)
     {
         atomTypes = nullptr;
         ModelData.atomTypeCount = ModelData.atomTypeCapacity = 0;
@@ -28,16 +29,16 @@ protected:
         AppState.smallButtonSize = {40, 20};
         AppState.sizerBorder = 2;
         AppState.controlHeight = 20;
-        structureInputHooks = {};
-        structureInputHooks.pickColour = GetColor;
-        structureInputHooks.paintSwatch = ShowColourSwatch;
-        structureInputHooks.notAvailable = notavailable;
+        windowServices.structureInput = {};
+        windowServices.structureInput.pickColour = GetColor;
+        windowServices.structureInput.paintSwatch = ShowColourSwatch;
+        windowServices.structureInput.notAvailable = notavailable;
     }
     ~StructureDialogTest() override
     {
         std::free(atomTypes);
         atomTypes = savedTypes_;
-        structureInputHooks = savedHooks_;
+        windowServices.structureInput = savedHooks_;
     }
 
     // Runs the dialog under the script; the result of Run.

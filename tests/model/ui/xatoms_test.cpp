@@ -2,6 +2,7 @@
 // Delete and Delete Range with their questions and bounds, Rotate about each axis, the typed
 // edits and their list lines, Cancel after the Z-matrix builder, and the later dialogs'
 // slots.
+#include "dialogs/windowservices.h"
 #include "model/ui/czzmatrix.h"
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xatoms.h"
@@ -283,13 +284,13 @@ TEST_F(XAtomsTest, LaterDialogsRunThroughTheirSlots)
 
     // A reader that replaces the atoms: the list shows them, the last one current.
     static int coordinationAtom;
-    structureInputHooks.readAtomsFile = [](wxWindow*) {
+    windowServices.structureInput.readAtomsFile = [](wxWindow*) {
         makeatoms(2);
         std::snprintf(inputAtoms[1].label, sizeof inputAtoms[1].label, "R2");
         return true;
     };
     // A coordination listing that was shown ends the dialog as OK.
-    structureInputHooks.coordination = [](int32_t atom, wxWindow*) {
+    windowServices.structureInput.coordination = [](int32_t atom, wxWindow*) {
         coordinationAtom = atom;
         return true;
     };

@@ -1,6 +1,7 @@
 // The atom-type table editor driven through real modal runs: the first type of an empty
 // table, Clear, Defaults and Cancel, Delete, the colour limits, the colour dialog and the
 // sample, and the isotope slot.
+#include "dialogs/windowservices.h"
 #include "model/ui/structure_fixture.h"
 #include "model/ui/xtypes.h"
 #include "support/ui/fieldwidth.h"
@@ -156,7 +157,7 @@ TEST_F(XTypesTest, SelectColourStartsAtTheTypesColourAndStoresThePick)
     atomTypes[1].red = 10;
     atomTypes[1].green = 20;
     atomTypes[1].blue = 30;
-    structureInputHooks.paintSwatch = recordswatch;
+    windowServices.structureInput.paintSwatch = recordswatch;
     painted = {};
     EXPECT_TRUE(run<XTypes>(
         [](DialogDriver& d) {
@@ -173,7 +174,7 @@ TEST_F(XTypesTest, SelectColourStartsAtTheTypesColourAndStoresThePick)
             EXPECT_EQ(painted.red, 200);
             EXPECT_EQ(painted.green, 100);
             EXPECT_EQ(painted.blue, 50);
-            structureInputHooks.paintSwatch = ShowColourSwatch;
+            windowServices.structureInput.paintSwatch = ShowColourSwatch;
             d.Dialog()->Refresh();
             d.Screenshot("xtypes");
             EXPECT_TRUE(d.Press(kOkId));
@@ -227,7 +228,7 @@ TEST_F(XTypesTest, IsotopesRunThroughTheirSlotAndCancelRestoresTheirSettings)
     EXPECT_EQ(messages.log[0].text, "Isotopes: this function is not available yet.");
 
     // What the isotope dialog changed in the data set goes back with Cancel.
-    structureInputHooks.isotopes = [](wxWindow*) {
+    windowServices.structureInput.isotopes = [](wxWindow*) {
         ModelData.currentIsoConfig = 2;
         return true;
     };

@@ -17,6 +17,7 @@
 // every mode in the listing and the modes file as for 300 atoms (together 446 MB of output a
 // calculation) and once more without them.
 #include "app/calcdriver.h"
+#include "app/coreservices.h"
 
 #include "base/appstate.h"
 #include "base/clearing.h"
@@ -337,6 +338,7 @@ int main(int argc, char** argv)
     if (!rightlibrary())
         return 1;
     useblasthreads();
+    installcoreservices();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

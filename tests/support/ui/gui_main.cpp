@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
+#include "mainwin/services.h"
 #include "support/recorder.h"
 
 #include <unistd.h>
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
+    // The service tables as the program fills them at start-up; a test swaps an entry through
+    // ScopedService and gets the program's back afterwards.
+    installservices();
     wxSetAssertHandler(FailOnAssert);
     // Toolkit log messages go to the test output: a log window would wait for a click at exit.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -1,0 +1,4 @@
+// The import layer's service table; empty until start-up fills it.
+#include "import/importservices.h"
+
+ImportServices importServices;
