@@ -16,6 +16,7 @@
 #include "mainwin/textframe.h"
 #include "output/cgprint.h"
 #include "output/epswriter.h"
+#include "output/outputservices.h"
 #include "output/printdialogs.h"
 #include "output/printgraphics.h"
 #include "output/printtext.h"
@@ -151,7 +152,7 @@ struct CupsRun {
     CupsRun() { clearpageformat(); }
     ~CupsRun()
     {
-        printDefaultsHook = nullptr;
+        outputServices.printDefaults = nullptr;
         clearpageformat();
     }
     std::string Why() const
@@ -210,7 +211,7 @@ class SpectraThroughCups : public SpectrumDataSet {
 protected:
     CupsRun run;
     int32_t keptPrintMode = specPrintMode;
-    EpsPlotDrawer keptDrawer = epsPlotDrawer;
+    EpsPlotDrawer keptDrawer = outputServices.plotEps;
 
     SpectraThroughCups()
     {
@@ -221,12 +222,12 @@ protected:
         framedprintsettings(3);
         AppState.printOutputType = 0; // the full page
         AppState.appName = "KELNARO";
-        epsPlotDrawer = drawpsplot;
+        outputServices.plotEps = drawpsplot;
     }
     ~SpectraThroughCups() override
     {
         specPrintMode = keptPrintMode;
-        epsPlotDrawer = keptDrawer;
+        outputServices.plotEps = keptDrawer;
     }
 };
 

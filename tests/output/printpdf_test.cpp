@@ -253,7 +253,7 @@ protected:
     {
         usefileprintbackendonly();
         pdfFolder = dir.path();
-        printDefaultsHook = topdf;
+        outputServices.printDefaults = topdf;
         clearpageformat();
         system.resolutions = {{300, 300}};
         AppState.showPrintDialog = 1;
@@ -261,7 +261,7 @@ protected:
     }
     ~AtomsPageToPdf() override
     {
-        printDefaultsHook = nullptr;
+        outputServices.printDefaults = nullptr;
         clearpageformat();
     }
 
