@@ -127,8 +127,7 @@ bool mmcifbacktofractional(const ImportHeader& h)
 // The name of the import file, as the refusal shows it.
 std::string importfilename()
 {
-    return nameof(std::string(AppState.importFilePath,
-                              strnlen(AppState.importFilePath, sizeof AppState.importFilePath)));
+    return nameof(AppState.importFilePath);
 }
 
 void refuse(const std::string& what)

@@ -146,7 +146,7 @@ bool readfile(ImportHeader& h)
     }
     h.cellFound = lengths && angles ? 1 : 0;
     if (h.cellFound && !possiblecell(h.cell)) {
-        errormessage("%s, lines %d-%d: no cell: %s", AppState.importFilePath, cellLine,
+        errormessage("%s, lines %d-%d: no cell: %s", AppState.importFilePath.c_str(), cellLine,
                      cellLine + 1, celltext(h.cell).c_str());
         return false;
     }

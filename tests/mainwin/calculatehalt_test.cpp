@@ -77,8 +77,8 @@ protected:
     {
         buildrocksalt();
         data = dir.file("rocksalt.knr");
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", data.c_str());
-        std::snprintf(AppState.dataFileName, sizeof AppState.dataFileName, "rocksalt.knr");
+        AppState.dataFilePath = data;
+        AppState.dataFileName = "rocksalt.knr";
         ModelData.isoConfigCount = 1;
         ModelData.dispScale = 1.0;
         ModelData.atomsPlotOn = 1;

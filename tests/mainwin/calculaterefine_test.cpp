@@ -30,7 +30,7 @@ protected:
         buildammonia();
         ModelData.isoConfigCount = 1;
         ModelData.dispScale = 1.0;
-        std::snprintf(AppState.dataFilePath, sizeof AppState.dataFilePath, "%s", data.c_str());
+        AppState.dataFilePath = data;
         std::string listing;
         if (!observeknownfield(dir, listing))
             return false;
