@@ -6,6 +6,7 @@
 #include "mainframe_fixture.h"
 
 #include "app/datafile.h"
+#include "dialogs/windowservices.h"
 #include "mainwin/textframe.h"
 #include "mainwin/windowrect.h"
 #include "plots/atframe.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-const PlotWindowMaker programAtomsMaker = atomsWindowMaker;
-const PlotWindowMaker programSpectraMaker = spectraWindowMaker;
+const PlotWindowMaker programAtomsMaker = makeatomswindow;
+const PlotWindowMaker programSpectraMaker = makespectrawindow;
 
 class FirstWindows : public MainWindowTest {
 protected:
@@ -34,8 +35,8 @@ protected:
         ModelDataBlock& m = ModelData;
         for (WindowRect* r : {&m.outputWindowRect, &m.atomsWindowRect, &m.spectraWindowRect})
             *r = kUnplacedWindowRect;
-        atomsWindowMaker = programAtomsMaker;
-        spectraWindowMaker = programSpectraMaker;
+        windowServices.atomsWindowMaker = programAtomsMaker;
+        windowServices.spectraWindowMaker = programSpectraMaker;
     }
     static void save(wxWindow* window, const char* name)
     {
@@ -66,9 +67,11 @@ TEST_F(FirstWindows, OpenBesideTheControlWindowAndNeverSmallerThanTheirControls)
         EXPECT_GE(w->GetSize().y, w->GetMinSize().y);
     }
     // No two of them share a corner: each opens at its own place.
-    for (size_t i = 0; i < 3; ++i)
-        for (size_t j = i + 1; j < 3; ++j)
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = i + 1; j < 3; ++j) {
             EXPECT_NE(windows[i]->GetPosition(), windows[j]->GetPosition());
+        }
+    }
 
     // The atoms window's bar: its controls overlap nowhere and all lie within the window.
     auto* atoms = dynamic_cast<AtFrame*>(atFrame);
@@ -77,10 +80,12 @@ TEST_F(FirstWindows, OpenBesideTheControlWindowAndNeverSmallerThanTheirControls)
     for (wxWindow* a : controls) {
         EXPECT_LE(a->GetRect().GetRight(), kDblBarWidth) << a->GetLabel();
         EXPECT_LE(a->GetRect().GetBottom(), atoms->GetClientSize().y) << a->GetLabel();
-        for (wxWindow* b : controls)
-            if (a != b)
+        for (wxWindow* b : controls) {
+            if (a != b) {
                 EXPECT_FALSE(a->GetRect().Intersects(b->GetRect()))
                     << a->GetLabel() << " and " << b->GetLabel();
+            }
+        }
     }
 
     save(mainFrame, "main-window.png");
