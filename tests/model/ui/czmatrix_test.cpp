@@ -409,7 +409,8 @@ TEST_F(Builder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
                   input.MouseMove(barAt.GetPosition() + wxPoint(40, barAt.height + 12));
                   input.MouseClick();
                   deliver(closed);
-                  EXPECT_TRUE(closed()) << "File > Close of the listing was held back by the builder";
+                  EXPECT_TRUE(closed())
+                      << "File > Close of the listing was held back by the builder";
                   if (!closed())
                       window->Destroy();
                   pumpevents();
