@@ -1,6 +1,7 @@
 // The molecule builder driven through real modal runs: the empty table, typing and the row
 // operations with their questions, the orientation fields, the zmt files through the file
-// dialog, the ZMAT.ATD window (beside the builder, taking clicks while it runs), the rows kept
+// dialog, the ZMAT.ATD window (beside the builder, taking clicks, its menu and its close box
+// while it runs), the rows kept
 // for the next opening, and Add and Replace into the input atoms.
 #include "mainwin/textframe.h"
 #include "mainwin/windowrect.h"
@@ -18,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <functional>
 #include <string>
@@ -331,6 +333,27 @@ void deliver(const std::function<bool()>& done)
         pumpevents(50);
 }
 
+// What a window manager sends when the user clicks a window's close box: WM_DELETE_WINDOW in
+// a WM_PROTOCOLS client message to the window.
+void sendcloserequest(wxWindow* window)
+{
+    using Widget = void* (*)(void*);
+    using Xid = unsigned long (*)(void*);
+    auto gdkwindow = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto xid = reinterpret_cast<Xid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    ASSERT_TRUE(gdkwindow && xid);
+    auto* display = static_cast<Display*>(wxGetDisplayInfo().dpy);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid(gdkwindow(window->GetHandle()));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 TEST_F(Builder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
 {
     const ZmatRow rows[] = {zrow("C1", 6), zrow("O1", 8, 1, 1.2), zrow("H1", 1, 1, 1.1, 2, 120)};
@@ -373,7 +396,39 @@ TEST_F(Builder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
                   EXPECT_NE(window->text->GetInsertionPoint(), 0)
                       << "the click into the listing was held back by the builder";
 
-                  window->Destroy();
+                  // Its File menu opens from a click on the bar, and its Close closes it.
+                  const auto closed = [&] {
+                      return !zmatWindowOpen || wxTheApp->IsScheduledForDestruction(window);
+                  };
+                  window->Raise();
+                  wxMenuBar* bar = window->GetMenuBar();
+                  ASSERT_NE(bar, nullptr);
+                  const wxRect barAt = bar->GetScreenRect();
+                  input.MouseMove(barAt.GetPosition() + wxPoint(12, barAt.height / 2));
+                  input.MouseClick();
+                  deliver([] { return false; }); // the menu opens and settles
+                  input.MouseMove(barAt.GetPosition() + wxPoint(40, barAt.height + 12));
+                  input.MouseClick();
+                  deliver(closed);
+                  EXPECT_TRUE(closed())
+                      << "File > Close of the listing was held back by the builder";
+                  if (!closed())
+                      window->Destroy();
+                  pumpevents();
+
+                  // Shown again, its close box (the close request a window manager sends)
+                  // closes it too.
+                  d.Press(kZmatShowId);
+                  pumpevents(200);
+                  window = dynamic_cast<TextFrame*>(zmatWindow);
+                  ASSERT_NE(window, nullptr);
+                  ASSERT_TRUE(zmatWindowOpen);
+                  sendcloserequest(window);
+                  deliver(closed);
+                  EXPECT_TRUE(closed()) << "the listing's close box was held back by the builder";
+                  if (!closed())
+                      window->Destroy();
+
                   // The builder goes on.
                   ASSERT_TRUE(d.Dialog()->IsModal());
                   d.SetText(field(kColLabel, 3), "H2");
