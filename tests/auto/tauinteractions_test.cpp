@@ -356,6 +356,11 @@ TEST_F(TauInteractionEditors, ReferenceListNumbersBondsThenAnglesAndAnOutsideTyp
 TEST_F(TauInteractionEditors, ReferenceFrameShowsItsWholeLabel)
 {
     constexpr int kFrameLabelInsets = 2 * 8; // pixels: a corner and a gap at each end
+    // The program's fixed-pitch list font at its usual size: its narrow list made the frame
+    // too narrow for the sentence.
+    wxFont listFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+    wxFont* const keptListFont = AppState.listFont;
+    AppState.listFont = &listFont;
     bonds(1);
     EXPECT_FALSE(run(kInterAuto, [](DialogDriver& d) {
         wxWindow* frame = d.Find(kReference)->GetParent();
@@ -367,6 +372,7 @@ TEST_F(TauInteractionEditors, ReferenceFrameShowsItsWholeLabel)
         d.Screenshot("hidd_vfint_reference");
         d.Press(wxID_CANCEL);
     }));
+    AppState.listFont = keptListFont;
 }
 
 // The pairs of the first INTM record of a written section.
