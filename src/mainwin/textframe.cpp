@@ -266,9 +266,10 @@ void TextFrame::OnSaveAs(wxCommandEvent&)
                         "", MsgButtons::YesNo) != MsgAnswer::Yes)
             return;
     }
-    filePath = chosen.GetFullPath();
-    if (!SaveText(filePath))
+    // The window takes the new name only once the text has been written there.
+    if (!SaveText(chosen.GetFullPath()))
         return;
+    filePath = chosen.GetFullPath();
     setfiletype(kTypeText, kCreatorOther, filePath.utf8_str());
     SetTitle("Text file [" + chosen.GetFullName() + "]");
 }

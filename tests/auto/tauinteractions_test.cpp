@@ -13,6 +13,7 @@
 
 #include <wx/choice.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 
 #include <functional>
 #include <sstream>
@@ -347,6 +348,31 @@ TEST_F(TauInteractionEditors, ReferenceListNumbersBondsThenAnglesAndAnOutsideTyp
     }));
     EXPECT_EQ(autoInteractions[0].kind, 7);
     EXPECT_EQ(autoInteractions[0].force, 0.5);
+}
+
+// The frame around the reference list carries its whole sentence, and the frame is wide enough
+// to show it: the text's extent in the frame's own font, with the frame's corners and the gaps
+// the toolkit keeps beside a frame's label, within the frame's width.
+TEST_F(TauInteractionEditors, ReferenceFrameShowsItsWholeLabel)
+{
+    constexpr int kFrameLabelInsets = 2 * 8; // pixels: a corner and a gap at each end
+    // The program's fixed-pitch list font at its usual size: its narrow list made the frame
+    // too narrow for the sentence.
+    wxFont listFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+    wxFont* const keptListFont = AppState.listFont;
+    AppState.listFont = &listFont;
+    bonds(1);
+    EXPECT_FALSE(run(kInterAuto, [](DialogDriver& d) {
+        wxWindow* frame = d.Find(kReference)->GetParent();
+        ASSERT_NE(wxDynamicCast(frame, wxStaticBox), nullptr);
+        EXPECT_EQ(frame->GetLabel(), "Primary forces (bonds and angles) - for reference");
+        const int extent = frame->GetTextExtent(frame->GetLabel()).x;
+        EXPECT_LE(extent + kFrameLabelInsets, frame->GetSize().x)
+            << "label " << extent << " px in a frame of " << frame->GetSize().x << " px";
+        d.Screenshot("hidd_vfint_reference");
+        d.Press(wxID_CANCEL);
+    }));
+    AppState.listFont = keptListFont;
 }
 
 // The pairs of the first INTM record of a written section.

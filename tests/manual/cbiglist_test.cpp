@@ -153,6 +153,39 @@ TEST_F(ForceList, NoConstantsShowAnEmptyPageAndOkChangesNothing)
     EXPECT_EQ(ModelData.fconTotal, 0);
 }
 
+// A page shows one row per force constant it holds: its label, value field and least-squares
+// box; the lines past the last constant show no field or box to edit, and paging back to a
+// full page shows every row again.
+TEST_F(ForceList, EachPageShowsARowPerConstantAndNoneBelowThem)
+{
+    const struct {
+        int constants;
+        std::vector<int> rowsPerPage; // visited with Next 10, then once back with Last 10
+    } cases[] = {{0, {0}}, {3, {3}}, {10, {10}}, {25, {10, 10, 5, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.constants);
+        ForceFieldGuard fresh; // each case on its own force field
+        bonds(c.constants);
+        run([&](DialogDriver& d) {
+            for (size_t page = 0; page < c.rowsPerPage.size(); ++page) {
+                SCOPED_TRACE(heading(d));
+                const int rows = c.rowsPerPage[page];
+                for (int i = 0; i < kBiglistLines; ++i) {
+                    const bool used = i < rows;
+                    EXPECT_EQ(!line(d, i).empty(), used) << "line " << i;
+                    EXPECT_EQ(d.Find(kBiglistValueIds[i])->IsShown(), used) << "field " << i;
+                    EXPECT_EQ(d.Find(kBiglistCheckIds[i])->IsShown(), used) << "box " << i;
+                }
+                if (page + 2 < c.rowsPerPage.size())
+                    d.Press(kBiglistNext10Id);
+                else if (page + 2 == c.rowsPerPage.size())
+                    d.Press(kBiglistLast10Id);
+            }
+            EXPECT_TRUE(d.Press(kCancelId));
+        });
+    }
+}
+
 TEST_F(ForceList, LeavingAChangedPageAsksYesNoOrCancel)
 {
     bonds(25);

@@ -6,6 +6,9 @@
 #include "plots/specframe.h"
 #include "output/outputservices.h"
 
+#include "params/cnrvsprint.h"
+#include "platform/filechooserhook.h"
+
 #include "dialogs/validialog.h"
 #include "output/pngread.h"
 
@@ -42,6 +45,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -556,6 +560,54 @@ TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
                       EXPECT_TRUE(d.Press(kCancelId));
                   }));
     EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
+    EXPECT_EQ(ModelData.specChoices[5], 0);
+}
+
+// The export takes None as Average for its own run, but the bar shows the user's None while
+// the export dialog is open and the window paints behind it, and after it closes. The export
+// aimed at a folder that cannot exist (its parent is a file) names the file and the reason.
+TEST_F(SpectraWindow, ExportDialogLeavesTheBarsNoneAndAFailedExportSaysWhy)
+{
+    spectraWindowSlots = keptSlots; // the program's own export dialog
+    const FileChooserHook keptChooser = fileChooserHook;
+    static std::string target;
+    fileChooserHook = [](ChooseMode, const char*, const char*, const char*, std::string& path) {
+        path = target;
+        return true;
+    };
+    const TempDir dir;
+    target = dir.write("afile", "") + "/spectrum.txt";
+    open();
+    choose(bar()->irChoice, 0);
+    choose(bar()->ramanChoice, 0);
+    ASSERT_EQ(ModelData.specChoices[4], 0);
+    ASSERT_EQ(ModelData.specChoices[5], 0);
+    messages.log.clear();
+    wxTEST_DIALOG(choose(bar()->outputChoice, kSpecOutputTextFile),
+                  wxExpectModal<Validialog>([this](Validialog& dlg, DialogDriver& d) {
+                      EXPECT_EQ(dlg.GetTitle(), "Text File with Spectral Data");
+                      const long renders = specRenderCount;
+                      frame->Redraw();
+                      settledrawing();
+                      ASSERT_GT(specRenderCount, renders); // the window painted behind
+                      EXPECT_EQ(bar()->irChoice->GetSelection(), 0);
+                      EXPECT_EQ(bar()->ramanChoice->GetSelection(), 0);
+                      d.SetText(kPrintIntervalId, "10");
+                      d.SetText(kPrintLowId, "0");
+                      d.SetText(kPrintHighId, "1000");
+                      EXPECT_TRUE(d.Press(kOkId));
+                  }));
+    fileChooserHook = keptChooser;
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].caption, "Error");
+    EXPECT_NE(messages.log[0].text.find(target + ": " + std::strerror(ENOTDIR)),
+              std::string::npos)
+        << messages.log[0].text;
+    frame->Redraw();
+    settledrawing();
+    EXPECT_EQ(bar()->irChoice->GetSelection(), 0);
+    EXPECT_EQ(bar()->ramanChoice->GetSelection(), 0);
+    EXPECT_EQ(ModelData.specChoices[4], 0);
     EXPECT_EQ(ModelData.specChoices[5], 0);
 }
 
