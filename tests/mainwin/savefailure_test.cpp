@@ -11,6 +11,8 @@
 #include "output/epswriter.h"
 #include "output/pictwrite.h"
 #include "output/pngwriter.h"
+#include "platform/platformservices.h"
+#include "support/services.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -40,12 +42,14 @@ protected:
     WindowRect listingRect{40, 60, 520, 360, 7};
     bool listingOpen = false;
 
-    SaveFailures() { fileChooserHook = choosethepath; }
+    ScopedService<FileChooserHook> chooser{platformServices.chooseFile, choosethepath};
+
     ~SaveFailures() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
+        for (wxWindow* w : wxTopLevelWindows) {
             if (auto* t = wxDynamicCast(w, TextFrame))
                 t->Destroy();
+        }
         pumpevents(30);
     }
 };

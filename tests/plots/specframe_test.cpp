@@ -8,6 +8,7 @@
 
 #include "params/cnrvsprint.h"
 #include "platform/filechooserhook.h"
+#include "platform/platformservices.h"
 
 #include "dialogs/validialog.h"
 #include "output/pngread.h"
@@ -568,10 +569,10 @@ TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
 // aimed at a folder that cannot exist (its parent is a file) names the file and the reason.
 TEST_F(SpectraWindow, ExportDialogLeavesTheBarsNoneAndAFailedExportSaysWhy)
 {
-    spectraWindowSlots = keptSlots; // the program's own export dialog
-    const FileChooserHook keptChooser = fileChooserHook;
+    windowServices.spectraSlots = keptSlots; // the program's own export dialog
+    const FileChooserHook keptChooser = platformServices.chooseFile;
     static std::string target;
-    fileChooserHook = [](ChooseMode, const char*, const char*, const char*, std::string& path) {
+    platformServices.chooseFile = [](ChooseMode, const char*, const char*, const char*, std::string& path) {
         path = target;
         return true;
     };
@@ -597,7 +598,7 @@ TEST_F(SpectraWindow, ExportDialogLeavesTheBarsNoneAndAFailedExportSaysWhy)
                       d.SetText(kPrintHighId, "1000");
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
-    fileChooserHook = keptChooser;
+    platformServices.chooseFile = keptChooser;
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].caption, "Error");
     EXPECT_NE(messages.log[0].text.find(target + ": " + std::strerror(ENOTDIR)),
