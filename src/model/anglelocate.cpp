@@ -6,6 +6,7 @@
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -182,7 +183,8 @@ bool automaticspec(AutoAngleSpec& spec)
     if (spec.dMax2 <= 0)
         spec.dMax2 = m.defaultMaxBondLength;
     const std::vector<Translation> shifts = fulltranslations();
-    const int nshift = static_cast<int>(shifts.size());
+    const ImageGrid grid(shifts, std::max(spec.dMax1, spec.dMax2));
+    std::vector<int> legs, seconds;
     for (int32_t k = 0; k < spec.count; ++k) {
         const int32_t tc = spec.triples[k].t[0], t1 = spec.triples[k].t[1],
                       t2 = spec.triples[k].t[2];
@@ -191,7 +193,10 @@ bool automaticspec(AutoAngleSpec& spec)
                 return false;
             if (!typematches(genat[centre - 1].type, tc))
                 continue;
-            for (int32_t leg1 = 1; leg1 <= m.primaryAtomCount; ++leg1) {
+            grid.near(atompos(centre), std::max(spec.dMax1, spec.dMax2), legs);
+            for (int image1 : legs) {
+                const int32_t leg1 = grid.atom(image1);
+                const int i1 = grid.shift(image1);
                 int flag;
                 if (typematches(genat[leg1 - 1].type, t1))
                     flag = 0;
@@ -202,7 +207,7 @@ bool automaticspec(AutoAngleSpec& spec)
                 const double max1 = flag ? spec.dMax2 : spec.dMax1;
                 const double max2 = flag ? spec.dMax1 : spec.dMax2;
                 const int32_t otherType = flag ? t1 : t2;
-                for (int i1 = 0; i1 < nshift; ++i1) {
+                {
                     if (shifts[i1].zero() && leg1 == centre)
                         continue;
                     AngleGeometry g{};
@@ -217,11 +222,14 @@ bool automaticspec(AutoAngleSpec& spec)
                         continue;
                     g.d1 = norm3(v);
                     // findangles: the second leg and its translations.
-                    for (int32_t leg2 = leg1; leg2 <= m.primaryAtomCount; ++leg2) {
-                        if (!typematches(genat[leg2 - 1].type, otherType))
+                    grid.near(g.pc, max2, seconds);
+                    for (int image2 : seconds) {
+                        const int32_t leg2 = grid.atom(image2);
+                        const int i2 = grid.shift(image2);
+                        if (leg2 < leg1 || !typematches(genat[leg2 - 1].type, otherType))
                             continue;
                         g.leg2 = leg2;
-                        for (int i2 = 0; i2 < nshift; ++i2) {
+                        {
                             if (shifts[i2].zero() && leg2 == centre)
                                 continue;
                             if (leg2 == leg1 && i2 <= i1)

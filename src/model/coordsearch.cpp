@@ -5,8 +5,11 @@
 #include "model/coordlocate.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
@@ -52,6 +55,106 @@ void movedposition(int32_t n, const Translation& t, double out[3])
     for (int i = 0; i < 3; ++i)
         out[i] = p[i] + t.t[0] * ModelData.latticeVectors[i][0] +
                  t.t[1] * ModelData.latticeVectors[i][1] + t.t[2] * ModelData.latticeVectors[i][2];
+}
+
+namespace {
+
+// Widening of a search box beyond its radius (Angstrom): images found by the box are tested
+// again by the search on the same positions, so this only has to cover rounding.
+constexpr double kBoxMargin = 1e-6;
+// Cells per axis in the cell key (positions farther out than this many cells share cells).
+constexpr int64_t kKeyRange = 1 << 20;
+
+int64_t cellkey(const int64_t c[3])
+{
+    return ((c[0] + kKeyRange) * (2 * kKeyRange) + (c[1] + kKeyRange)) * (2 * kKeyRange) +
+           (c[2] + kKeyRange);
+}
+
+} // namespace
+
+ImageGrid::ImageGrid(const std::vector<Translation>& shifts, double reach)
+    : count_(std::max(1, static_cast<int>(shifts.size()))),
+      edge_(std::isfinite(reach) && reach > 0 ? reach + kBoxMargin : 1.0)
+{
+    const int32_t n = ModelData.primaryAtomCount;
+    const int images = shifts.empty() ? 0 : n * count_;
+    pos_.resize(static_cast<std::size_t>(images) * 3);
+    std::vector<int64_t> keys(static_cast<std::size_t>(images));
+    std::vector<int> order;
+    for (int k = 0; k < images; ++k) {
+        double* q = &pos_[static_cast<std::size_t>(k) * 3];
+        movedposition(atom(k), shifts[static_cast<std::size_t>(shift(k))], q);
+        if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2])) {
+            always_.push_back(k);
+            continue;
+        }
+        const int64_t c[3] = {cellof(q[0]), cellof(q[1]), cellof(q[2])};
+        keys[static_cast<std::size_t>(k)] = cellkey(c);
+        order.push_back(k);
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys](int x, int y) {
+        return keys[static_cast<std::size_t>(x)] < keys[static_cast<std::size_t>(y)];
+    });
+    image_ = order;
+    key_.reserve(order.size());
+    for (int k : order)
+        key_.push_back(keys[static_cast<std::size_t>(k)]);
+}
+
+int64_t ImageGrid::cellof(double x) const
+{
+    const double c = std::floor(x / edge_);
+    return static_cast<int64_t>(std::min<double>(std::max<double>(c, -(kKeyRange - 1)),
+                                                 kKeyRange - 1));
+}
+
+void ImageGrid::near(const double p[3], double r, std::vector<int>& out) const
+{
+    out.clear();
+    const int total = static_cast<int>(pos_.size() / 3);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
+        !std::isfinite(r)) {
+        out.resize(static_cast<std::size_t>(total));
+        std::iota(out.begin(), out.end(), 0);
+        return;
+    }
+    const double reach = std::max(r, 0.0) + kBoxMargin;
+    int64_t low[3], high[3];
+    for (int i = 0; i < 3; ++i) {
+        low[i] = cellof(p[i] - reach);
+        high[i] = cellof(p[i] + reach);
+    }
+    out = always_;
+    const double cells = static_cast<double>(high[0] - low[0] + 1) *
+                         static_cast<double>(high[1] - low[1] + 1) *
+                         static_cast<double>(high[2] - low[2] + 1);
+    if (cells > static_cast<double>(total)) {
+        // A box of more cells than images: every image is tried.
+        for (int k : image_) {
+            const double* q = &pos_[static_cast<std::size_t>(k) * 3];
+            if (std::fabs(q[0] - p[0]) <= reach && std::fabs(q[1] - p[1]) <= reach &&
+                std::fabs(q[2] - p[2]) <= reach)
+                out.push_back(k);
+        }
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    for (int64_t a = low[0]; a <= high[0]; ++a)
+        for (int64_t b = low[1]; b <= high[1]; ++b)
+            for (int64_t c = low[2]; c <= high[2]; ++c) {
+                const int64_t cell[3] = {a, b, c};
+                const int64_t key = cellkey(cell);
+                auto at = std::lower_bound(key_.begin(), key_.end(), key);
+                for (; at != key_.end() && *at == key; ++at) {
+                    const int k = image_[static_cast<std::size_t>(at - key_.begin())];
+                    const double* q = &pos_[static_cast<std::size_t>(k) * 3];
+                    if (std::fabs(q[0] - p[0]) <= reach && std::fabs(q[1] - p[1]) <= reach &&
+                        std::fabs(q[2] - p[2]) <= reach)
+                        out.push_back(k);
+                }
+            }
+    std::sort(out.begin(), out.end());
 }
 
 bool secondaryatom(const double position[3], int32_t primaryAtom, double tolerance, int32_t& number)

@@ -26,6 +26,30 @@ std::vector<Translation> halftranslations();
 // Position of genat atom n moved by t.
 void movedposition(int32_t n, const Translation& t, double out[3]);
 
+// The primary atoms at every translation of a list, sorted into cubic cells of a given edge,
+// so that a search finds the images near a point without trying every atom in every cell.
+// An image is numbered (atom - 1) * translations + its place in the list: ascending numbers
+// run over the atoms and, within an atom, over the list in order, as the plain scans do.
+class ImageGrid {
+public:
+    // Images of primary atoms 1 .. n under shifts; cells of edge reach (Angstrom).
+    ImageGrid(const std::vector<Translation>& shifts, double reach);
+    // Into out, ascending, the numbers of at least every image within distance r of p (a
+    // superset: the caller keeps its own exact test).
+    void near(const double p[3], double r, std::vector<int>& out) const;
+    int32_t atom(int image) const { return image / count_ + 1; }
+    int shift(int image) const { return image % count_; }
+
+private:
+    int count_;
+    double edge_;
+    std::vector<double> pos_;  // per image its position
+    std::vector<int> always_;  // images of no finite position, returned by every search
+    std::vector<int64_t> key_; // sorted cell keys
+    std::vector<int> image_;   // images in the order of key_
+    int64_t cellof(double x) const;
+};
+
 // Tolerances of the secondary-atom look-up (Angstrom, per coordinate).
 constexpr double kSecondaryTolerance = 0.0002;
 constexpr double kBondSecondaryTolerance = 0.002;

@@ -6,6 +6,7 @@
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -148,17 +149,20 @@ InternalCoord* recordtau(const Chain& ch, const TauGeometry& g, int32_t fcon, in
 // Steps 4 to 7 for one atom 1 with its offset: atom 4 with its offsets, the reversed-chain
 // look-up, the geometry, the tau window and the record; false after an allocation failure.
 bool findtauangles(AutoTauSpec& spec, const int32_t* T, Chain& ch, const Translation& t1,
-                   const Translation& t3, ChainSet& reversed)
+                   const Translation& t3, ChainSet& reversed, const std::vector<Translation>& full,
+                   const ImageGrid& grid)
 {
     const ModelDataBlock& m = ModelData;
-    const std::vector<Translation> full = fulltranslations();
-    const int32_t n = m.primaryAtomCount;
     const int32_t a1 = ch.atom[0], a2 = ch.atom[1], a3 = ch.atom[2];
     double v[3];
-    for (int32_t a4 = 1; a4 <= n; ++a4) {
+    std::vector<int> images;
+    grid.near(ch.p[2], spec.dMax34, images);
+    for (int image : images) {
+        const int32_t a4 = grid.atom(image);
+        const Translation& t4 = full[static_cast<std::size_t>(grid.shift(image))];
         if (!typematches(genat[a4 - 1].type, T[3]))
             continue;
-        for (const Translation& t4 : full) {
+        {
             if ((t4.zero() && a4 == a2) || (t4 == t3 && a4 == a3) || (t4 == t1 && a4 == a1))
                 continue;
             ch.atom[3] = a4;
@@ -212,6 +216,8 @@ bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
         spec.dMax34 = m.defaultMaxBondLength;
     const std::vector<Translation> full = fulltranslations();
     const int32_t n = m.primaryAtomCount;
+    const ImageGrid grid(full, std::max({spec.dMax12, spec.dMax23, spec.dMax34}));
+    std::vector<int> middle, first;
     for (int32_t k = 0; k < spec.count; ++k) {
         const int32_t* T = spec.quads[k].t;
         for (int32_t a2 = 1; a2 <= n; ++a2) {
@@ -219,10 +225,13 @@ bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
                 return false;
             if (!typematches(genat[a2 - 1].type, T[1]))
                 continue;
-            for (int32_t a3 = 1; a3 <= n; ++a3) {
+            grid.near(atompos(a2), spec.dMax23, middle);
+            for (int image3 : middle) {
+                const int32_t a3 = grid.atom(image3);
+                const Translation& t3 = full[static_cast<std::size_t>(grid.shift(image3))];
                 if (!typematches(genat[a3 - 1].type, T[2]))
                     continue;
-                for (const Translation& t3 : full) {
+                {
                     if (t3.zero() && a3 == a2)
                         continue;
                     Chain ch{};
@@ -235,10 +244,13 @@ bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
                     const double r23 = dot3(v, v);
                     if (r23 < spec.dMin23 * spec.dMin23 || r23 > spec.dMax23 * spec.dMax23)
                         continue;
-                    for (int32_t a1 = 1; a1 <= n; ++a1) {
+                    grid.near(ch.p[1], spec.dMax12, first);
+                    for (int image1 : first) {
+                        const int32_t a1 = grid.atom(image1);
+                        const Translation& t1 = full[static_cast<std::size_t>(grid.shift(image1))];
                         if (!typematches(genat[a1 - 1].type, T[0]))
                             continue;
-                        for (const Translation& t1 : full) {
+                        {
                             if ((t1.zero() && a1 == a2) || (t1 == t3 && a1 == a3))
                                 continue;
                             ch.atom[0] = a1;
@@ -246,7 +258,7 @@ bool automaticspec(AutoTauSpec& spec, ChainSet& reversed)
                             diff3(ch.p[1], ch.p[0], v);
                             if (dot3(v, v) > spec.dMax12 * spec.dMax12)
                                 continue;
-                            if (!findtauangles(spec, T, ch, t1, t3, reversed))
+                            if (!findtauangles(spec, T, ch, t1, t3, reversed, full, grid))
                                 return false;
                         }
                     }

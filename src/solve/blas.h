@@ -38,18 +38,20 @@ void unpackforces(int32_t n3, const double* fx, SparseRows& s);
 // Work arrays of the solution for one species at a time (transposes, products), kept from one
 // species and one calculation to the next so that their memory is not fresh each time (fresh
 // memory costs a trap into the system per page), and advised for large pages. The contents do
-// not survive the next request of the same slot.
+// not survive the next request of the same slot. The secular equation starts once F and G are
+// formed, so its arrays take the slots of the species blocks: a calculation touches that memory
+// once instead of twice.
 enum class WorkSlot {
     Transposed,    // the species blocks: U'
     Scaled,        // the species blocks: U diag(1/m)^1/2
     Product,       // the species blocks: Fx U'
-    SecularF,      // the secular equation: LAPACK's copy of F
-    SecularG,      // the secular equation: LAPACK's copy of G
-    SecularWork,   // the secular equation: LAPACK's work space
     ModeVectors,   // the eigenvectors of a block of a species' modes
     ModeColumns,   // the raw displacements of a block of modes, coordinate by coordinate
     Displacements, // the raw displacements of a block of modes
     Energies,      // their potential energies
-    Slots
+    Slots,
+    SecularF = Transposed, // the secular equation: LAPACK's copy of F
+    SecularG = Product,    // the secular equation: LAPACK's copy of G
+    SecularWork = Scaled,  // the secular equation: LAPACK's work space
 };
 double* workarray(WorkSlot slot, std::size_t count);

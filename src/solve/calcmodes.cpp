@@ -270,8 +270,7 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     const int64_t total = 3 * static_cast<int64_t>(n);
     double* ut = workarray(WorkSlot::Transposed, rows * cols);
     double* v = workarray(WorkSlot::Product, rows * cols);
-    double* scaled = workarray(WorkSlot::Scaled, rows * cols);
-    if (ut == nullptr || v == nullptr || scaled == nullptr)
+    if (ut == nullptr || v == nullptr)
         return false;
     try {
         SparseRows forces;
@@ -305,10 +304,11 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
             forG{CalcStep::ForceBlocks, 2 * static_cast<int64_t>(n), n, total};
         if (!applyrows(*factors, n, v, f, &forF))
             return false;
+        // U' is not needed again: diag(1/m) U' takes its place.
         for (size_t c = 0; c < cols; ++c)
             for (size_t j = 0; j < rows; ++j)
-                scaled[c * rows + j] = ut[c * rows + j] * inverseMass[c];
-        if (!applyrows(*factors, n, scaled, g, &forG))
+                ut[c * rows + j] *= inverseMass[c];
+        if (!applyrows(*factors, n, ut, g, &forG))
             return false;
         for (size_t j = 0; j < rows; ++j)
             for (size_t k = 0; k < j; ++k) {
@@ -319,6 +319,9 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     }
     // F = U V, then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at a time and
     // of each only the lower triangle, mirrored so that both are exactly symmetric.
+    double* scaled = workarray(WorkSlot::Scaled, rows * cols);
+    if (scaled == nullptr)
+        return false;
     for (size_t c = 0; c < cols; ++c) {
         const double root = std::sqrt(inverseMass[c]);
         for (size_t j = 0; j < rows; ++j)
