@@ -40,8 +40,9 @@ protected:
     }
     static void save(wxWindow* window, const char* name)
     {
-        if (const char* docs = std::getenv("KELNARO_DOCS_DIR"))
+        if (const char* docs = std::getenv("KELNARO_DOCS_DIR")) {
             EXPECT_TRUE(savewindowscreenshot(window, std::string(docs) + "/" + name)) << name;
+        }
     }
 };
 

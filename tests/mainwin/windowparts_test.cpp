@@ -70,8 +70,9 @@ TEST(WindowRect, AWindowNotPlacedYetOpensBesideItsOwnerWithoutCoveringIt)
         SCOPED_TRACE(c.name);
         const wxRect r = besiderect(c.anchor, c.wanted, c.minimum, screen, c.cascade);
         EXPECT_EQ(r, c.expected) << r.x << "," << r.y << " " << r.width << "x" << r.height;
-        if (r.width >= c.wanted.x)
+        if (r.width >= c.wanted.x) {
             EXPECT_FALSE(r.Intersects(c.anchor)) << "the owner is covered";
+        }
         EXPECT_TRUE(screen.Contains(r));
     }
     EXPECT_TRUE(unplacedrect({30, 30, 500, 400, 0}));

@@ -142,8 +142,9 @@ TEST_F(DialogBar, ControlsSitAtTheirPlacesWithTheirImagesAndTexts)
         EXPECT_EQ(r.x, p.x);
         EXPECT_EQ(r.width, p.width);
         EXPECT_GE(r.y, p.y);
-        if (p.height > 0)
+        if (p.height > 0) {
             EXPECT_GE(r.height, p.height);
+        }
         if (p.x == 42 || p.id == kDblDegreesId) // beside the one before it
             EXPECT_EQ(r.y, previousY);
         else

@@ -6,7 +6,7 @@
 #include "mainwin/textframe.h"
 #include "mainwin/windowrect.h"
 #include "model/ui/czzmatrix.h"
-#include "model/ui/textwindowhook.h"
+#include "dialogs/windowservices.h"
 #include "model/zmatrix_fixture.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/fieldwidth.h"
