@@ -114,7 +114,7 @@ public:
         for (int e = 0; e < t_; ++e) {
             if (values_[static_cast<std::size_t>(e)] <= kInsideSpan)
                 continue;
-            const double* v = &vectors_[at(e, 0, t_)];
+            const double* v = vectors_.data() + at(e, 0, t_);
             double s = 0.0;
             for (int i = 0; i < t_; ++i)
                 s += v[i] * rhs[i];
@@ -328,7 +328,7 @@ void gramschmidtfactored(double* rows, int* columnCount, int* rowCount, int fixe
         // The residual: x outside the orbit's span, less (T' - Z) alpha.
         for (int col = 0; col < n; ++col) {
             double s = 0.0;
-            const double* z = &inside[at(static_cast<std::size_t>(col), 0, static_cast<std::size_t>(t))];
+            const double* z = inside.data() + at(static_cast<std::size_t>(col), 0, static_cast<std::size_t>(t));
             for (int i = 0; i < t; ++i)
                 s += (z[i] - fixed[at(static_cast<std::size_t>(i), static_cast<std::size_t>(col), nn)]) *
                      alpha[static_cast<std::size_t>(i)];

@@ -174,7 +174,7 @@ void blockenergies(int32_t n, int32_t n3, const double* d, const SparseRows& for
         }
         double total[kEnergyBlock] = {};
         for (size_t r = 0; r < cols; ++r) {
-            const double* br = &b[r * kEnergyBlock];
+            const double* br = b.data() + r * kEnergyBlock;
             double sum[kEnergyBlock] = {};
             for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e) {
                 const double x = forces.value[static_cast<size_t>(e)];

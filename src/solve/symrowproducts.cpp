@@ -78,7 +78,7 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
         // Outside the orbit a row takes a_k . (before - TX + own T X).
         for (std::size_t e = 0; e < t * pp; ++e)
             weights[e] = before[e] - tx[e] + ownT[e];
-        const double* own = &f.own[static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)])];
+        const double* own = f.own.data() + static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)]);
         for (int k = f.orbitStart[static_cast<std::size_t>(q)];
              k < f.orbitStart[static_cast<std::size_t>(q) + 1]; ++k) {
             if (points.at(k))
@@ -92,7 +92,7 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
                     axpy(pp, ownRow[j],
                          x + static_cast<std::size_t>(f.columns[static_cast<std::size_t>(c0) + j]) * pp,
                          yk);
-            const double* ak = &f.a[static_cast<std::size_t>(k) * t];
+            const double* ak = f.a.data() + static_cast<std::size_t>(k) * t;
             for (std::size_t i = 0; i < t; ++i)
                 axpy(pp, ak[i], &weights[i * pp], yk);
         }
@@ -142,7 +142,7 @@ bool combinerows(const SymRowFactors& f, int p, const double* l, double* d)
         // Z (those after it).
         for (std::size_t e = 0; e < t * pp; ++e)
             outside[e] = al[e] - ownAL[e];
-        const double* own = &f.own[static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)])];
+        const double* own = f.own.data() + static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)]);
         for (std::size_t j = 0; j < width; ++j) {
             const std::size_t c = static_cast<std::size_t>(f.columns[static_cast<std::size_t>(c0) + j]);
             double* dc = dt + c * pp;
