@@ -59,6 +59,10 @@ def ownfile(path):
     return rel.startswith(("src" + os.sep, "tests" + os.sep)) and "CMakeFiles" not in rel
 
 
+# Warning options of GCC that clang does not know (the sanitized copies of the core carry one).
+GCC_ONLY_FLAGS = ("-Wno-maybe-uninitialized",)
+
+
 def standalone(arguments, compiler):
     """The compile arguments without launcher, output, dependency file and precompiled header."""
     if os.path.basename(arguments[0]) in ("ccache", "sccache"):
@@ -76,6 +80,8 @@ def standalone(arguments, compiler):
         if a in ("-c", "-MD", "-Winvalid-pch") or a.startswith("-include-pch"):
             continue
         if a.endswith(("cmake_pch.hxx", ".gch", ".pch")):
+            continue
+        if "clang" in os.path.basename(out[0]) and a in GCC_ONLY_FLAGS:
             continue
         out.append(a)
     return out

@@ -77,7 +77,7 @@ TEST_F(SpeciesEdgeCases, Table)
              observe(1, {{0.0, 0}, {180.0, 1}});
          },
          true,
-         [&m](const std::string& listing) {
+         [&](const std::string& listing) {
              EXPECT_EQ(m.modeCount, 2);
              EXPECT_EQ(m.modeFreq[0][1], 0.0);
              EXPECT_FALSE(std::isnan(m.modeFreq[0][1]));
@@ -93,7 +93,7 @@ TEST_F(SpeciesEdgeCases, Table)
              speciesblock(1, "  A", {600.0, -200.0});
          },
          true,
-         [&m](const std::string& listing) {
+         [&](const std::string& listing) {
              EXPECT_EQ(m.modeCount, 2);
              EXPECT_EQ(m.modeFreq[0][1], 0.0);
              EXPECT_EQ(listing.find("EIGENVALUE"), std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(SpeciesEdgeCases, Table)
              observe(1, {{890.0, 1}, {800.0, 1}, {410.0, 1}, {300.0, 1}});
          },
          true,
-         [&m](const std::string&) {
+         [&](const std::string&) {
              ASSERT_EQ(m.modeCount, 2);
              EXPECT_NEAR(m.modeFreq[0][0], 900.0, 1e-9);
              EXPECT_NEAR(m.modeFreq[0][1], 400.0, 1e-9);
@@ -123,44 +123,44 @@ TEST_F(SpeciesEdgeCases, Table)
              speciesblock(1, "  A", {300.0, 700.0, 700.0});
          },
          true,
-         [&m](const std::string&) {
+         [&](const std::string&) {
              ASSERT_EQ(m.modeCount, 3);
              EXPECT_EQ(m.modeFreq[0][0], m.modeFreq[0][1]);
              EXPECT_EQ(order(), (std::vector<int32_t>{2, 1, 3}));
          }},
         {"observation beyond the species' count and one below 1.0 match nothing",
-         [&m] {
+         [&] {
              speciesblock(1, "  A", {800.0, 400.0});
              observe(1, {{0.5, 1}, {400.0, 1}});
              m.species[0].obsCount[0] = 1; // position 2 lies beyond the count
          },
          true,
-         [&m](const std::string&) {
+         [&](const std::string&) {
              EXPECT_DOUBLE_EQ(m.modeObsFreq[0][0], 0.5);
              EXPECT_EQ(m.modeObsFreq[0][1], 0.0);
              EXPECT_EQ(m.devCount, 0);
              EXPECT_EQ(m.devSum, 0.0);
          }},
         {"by species: a later species with higher frequencies still lists after the first",
-         [&m] {
+         [&] {
              m.sortModes = 0;
              speciesblock(1, " A1", {800.0, 300.0});
              ASSERT_TRUE(solvespecies());
              speciesblock(2, " B1", {500.0, 100.0});
          },
          true,
-         [&m](const std::string&) {
+         [&](const std::string&) {
              EXPECT_EQ(order(), (std::vector<int32_t>{1, 2, 3, 4}));
              EXPECT_EQ(m.modeSpecies[2], 2);
              EXPECT_STREQ(m.modeSpeciesLabel[2], " B1g");
          }},
         {"capacity reached: the message, the modes so far kept",
-         [&m] {
+         [&] {
              speciesblock(1, "  A", {800.0, 400.0});
              m.nzxyz = 1;
          },
          false,
-         [&m, this](const std::string&) {
+         [&](const std::string&) {
              EXPECT_EQ(m.modeCount, 1);
              EXPECT_TRUE(messages.Saw("Too many total modes - fatal error"));
          }},

@@ -205,8 +205,8 @@ void registerbenchmarks(bool sweep)
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
         return;
     }
-    for (auto [name, fn] : {std::pair{"BM_feigen", BM_feigen}, std::pair{"BM_dgeev", BM_dgeev},
-                            std::pair{"BM_dsyevd", BM_dsyevd}}) {
+    for (auto [name, fn] : {std::pair{"BM_feigen", &BM_feigen}, std::pair{"BM_dgeev", &BM_dgeev},
+                            std::pair{"BM_dsyevd", &BM_dsyevd}}) {
         auto* b = benchmark::RegisterBenchmark(name, fn);
         for (int n : kOrders)
             b->Arg(n);
