@@ -354,7 +354,11 @@ void sendcloserequest(wxWindow* window)
     XFlush(display);
 }
 
-TEST_F(Builder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
+// The clicks go through the display's input devices, which every window on the test display
+// shares: the suite's name makes the test run alone.
+class RealInputBuilder : public Builder {};
+
+TEST_F(RealInputBuilder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItRuns)
 {
     const ZmatRow rows[] = {zrow("C1", 6), zrow("O1", 8, 1, 1.2), zrow("H1", 1, 1, 1.1, 2, 120)};
     setrows(rows);
