@@ -65,6 +65,13 @@ constexpr double kBoxMargin = 1e-6;
 // Cells per axis in the cell key (positions farther out than this many cells share cells).
 constexpr int64_t kKeyRange = 1 << 20;
 
+// True when q lies in the axis-aligned box of half-edge reach around p.
+bool withinbox(const double q[3], const double p[3], double reach)
+{
+    return std::fabs(q[0] - p[0]) <= reach && std::fabs(q[1] - p[1]) <= reach &&
+           std::fabs(q[2] - p[2]) <= reach;
+}
+
 int64_t cellkey(const int64_t c[3])
 {
     return ((c[0] + kKeyRange) * (2 * kKeyRange) + (c[1] + kKeyRange)) * (2 * kKeyRange) +
@@ -133,8 +140,7 @@ void ImageGrid::near(const double p[3], double r, std::vector<int>& out) const
         // A box of more cells than images: every image is tried.
         for (int k : image_) {
             const double* q = &pos_[static_cast<std::size_t>(k) * 3];
-            if (std::fabs(q[0] - p[0]) <= reach && std::fabs(q[1] - p[1]) <= reach &&
-                std::fabs(q[2] - p[2]) <= reach)
+            if (withinbox(q, p, reach))
                 out.push_back(k);
         }
         std::sort(out.begin(), out.end());
@@ -149,8 +155,7 @@ void ImageGrid::near(const double p[3], double r, std::vector<int>& out) const
                 for (; at != key_.end() && *at == key; ++at) {
                     const int k = image_[static_cast<std::size_t>(at - key_.begin())];
                     const double* q = &pos_[static_cast<std::size_t>(k) * 3];
-                    if (std::fabs(q[0] - p[0]) <= reach && std::fabs(q[1] - p[1]) <= reach &&
-                        std::fabs(q[2] - p[2]) <= reach)
+                    if (withinbox(q, p, reach))
                         out.push_back(k);
                 }
             }
