@@ -4,6 +4,7 @@
 
 #include "app/coordsphere.h"
 #include "base/appstate.h"
+#include "base/keptblocks.h"
 #include "base/matrix.h"
 #include "base/modeldata.h"
 #include "base/services.h"
@@ -73,7 +74,7 @@ bool allocblock(T*& block, int64_t n)
     block = nullptr;
     if (n < 0 || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(T))
         return false;
-    block = static_cast<T*>(std::calloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(T)));
+    block = static_cast<T*>(keptcalloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(T)));
     return block != nullptr;
 }
 
@@ -272,7 +273,7 @@ bool runcalculation(std::string& listingPath)
         progresspoint("", "", "Now setting up calculation");
     if (!haveinputatoms())
         return false;
-    freecalcarrays();
+    freecalcarrays(true);
     m.isMolecule = (m.useLattice[0] && m.useLattice[1] && m.useLattice[2]) ? 1 : 0;
     AppState.resultsPresent = 0;
     if (AppState.dataFilePath.empty()) {

@@ -5,6 +5,7 @@
 
 #include "base/appstate.h"
 #include "base/coreservices.h"
+#include "base/keptblocks.h"
 #include "base/modeldata.h"
 
 #include <cstdio>
@@ -35,9 +36,17 @@ void freeplainarray(Spec*& array, int32_t& count, int32_t& capacity)
 
 } // namespace
 
-void freecalcarrays()
+void freecalcarrays(bool keepForNextRun)
 {
     ModelDataBlock& m = ModelData;
+    // The blocks of the size of the problem squared: the Cartesian force matrix, the symmetry
+    // rows, the eigenvectors and the species blocks.
+    const auto large = [keepForNextRun](auto*& block) {
+        if (keepForNextRun)
+            keepblock(block);
+        else
+            freerecords(block);
+    };
     if (m.modesLoaded && AppState.scratchFile != nullptr) {
         std::fclose(AppState.scratchFile);
         AppState.scratchFile = nullptr;
@@ -45,10 +54,10 @@ void freecalcarrays()
     freerecords(m.modePositions);
     freerecords(atomVectors);
     freerecords(m.modeDisplacement);
-    freerecords(m.cartFMatrix);
+    large(m.cartFMatrix);
     freerecords(m.derivativeMatrix);
     freerecords(m.derivativeCounts);
-    freerecords(m.symCoordRows);
+    large(m.symCoordRows);
     freerecords(m.modeSpeciesLabel);
     freerecords(m.symCoordWork);
     freerecords(m.modeSpecies);
@@ -80,7 +89,7 @@ void freecalcarrays()
     m.iprimCapacity = 0;
     freerecords(m.pivotRows);
     freerecords(m.pivotCols);
-    freerecords(m.eigenWork);
+    large(m.eigenWork);
     freerecords(genat);
     m.genatCapacity = 0;
     m.primaryAtomCount = 0;
@@ -94,9 +103,11 @@ void freecalcarrays()
     freeplainarray(totco, m.totcoCount, m.totcoCapacity);
     freeplainarray(kint, m.kintCount, m.kintCapacity);
     freeplainarray(ubAtoms, m.ubAtomCount, m.ubAtomCapacity);
-    freerecords(m.speciesFMatrix);
-    freerecords(m.speciesGMatrix);
+    large(m.speciesFMatrix);
+    large(m.speciesGMatrix);
     freerecords(m.speciesEigenValues);
+    if (!keepForNextRun)
+        dropkeptblocks();
 }
 
 void freestructure()

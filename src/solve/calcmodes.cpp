@@ -4,6 +4,7 @@
 #include "solve/calcmodes.h"
 
 #include "base/appstate.h"
+#include "base/keptblocks.h"
 #include "base/modeldata.h"
 #include "base/services.h"
 #include "base/strutil.h"
@@ -372,6 +373,8 @@ static int nrvsaverages()
 int calcmodes(int withNrvs)
 {
     ModelDataBlock& m = ModelData;
+    // The run's arrays are made by now: blocks of the last run that none of them took go back.
+    dropkeptblocks();
     resetpassstatistics();
     const uint8_t keptFinal = AppState.finalPass;
     const int32_t configs = configurationstocalculate();

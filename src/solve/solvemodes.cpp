@@ -4,6 +4,7 @@
 #include "base/coreservices.h"
 
 #include "base/appstate.h"
+#include "base/keptblocks.h"
 #include "base/modeldata.h"
 #include "base/services.h"
 #include "base/strutil.h"
@@ -152,8 +153,8 @@ bool allocsolvearrays()
     freerecords(m.speciesFMatrix);
     freerecords(m.speciesGMatrix);
     freerecords(m.speciesEigenValues);
-    m.speciesFMatrix = static_cast<double*>(std::calloc(side * side, sizeof(double)));
-    m.speciesGMatrix = static_cast<double*>(std::calloc(side * side, sizeof(double)));
+    m.speciesFMatrix = static_cast<double*>(keptcalloc(side * side, sizeof(double)));
+    m.speciesGMatrix = static_cast<double*>(keptcalloc(side * side, sizeof(double)));
     m.speciesEigenValues = static_cast<double*>(std::calloc(side, sizeof(double)));
     bool ok = m.speciesFMatrix != nullptr && m.speciesGMatrix != nullptr &&
               m.speciesEigenValues != nullptr;

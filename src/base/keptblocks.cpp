@@ -1,0 +1,83 @@
+// Kept work arrays between calculations: a short list of large blocks with the bytes each can
+// hold, handed out best fit and zero-filled over what was asked.
+#include "base/keptblocks.h"
+
+#include "platform/blockroom.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Blocks below this are cheap to get anew (a few pages) and are freed at once (bytes).
+constexpr std::size_t kKeptMinimum = std::size_t{1} << 20;
+
+struct Kept {
+    void* block;
+    std::size_t room; // bytes the block can hold
+};
+
+std::vector<Kept>& kept()
+{
+    static std::vector<Kept> blocks;
+    return blocks;
+}
+
+} // namespace
+
+void* keptcalloc(std::size_t count, std::size_t size)
+{
+    if (size != 0 && count > SIZE_MAX / size)
+        return nullptr;
+    const std::size_t bytes = count * size;
+    std::vector<Kept>& k = kept();
+    std::size_t best = k.size();
+    for (std::size_t i = 0; i < k.size(); ++i)
+        if (k[i].room >= bytes && (best == k.size() || k[i].room < k[best].room))
+            best = i;
+    if (best == k.size()) {
+        void* block = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+        if (block != nullptr)
+            adviselargepages(block, bytes);
+        return block;
+    }
+    void* block = k[best].block;
+    k.erase(k.begin() + static_cast<std::ptrdiff_t>(best));
+    std::memset(block, 0, bytes);
+    return block;
+}
+
+void keepblock(void*& block)
+{
+    if (block == nullptr)
+        return;
+    const std::size_t room = blockroom(block);
+    bool keptIt = false;
+    if (room >= kKeptMinimum) {
+        try {
+            kept().push_back({block, room});
+            keptIt = true;
+        } catch (...) {
+        }
+    }
+    if (!keptIt)
+        std::free(block);
+    block = nullptr;
+}
+
+void dropkeptblocks()
+{
+    for (const Kept& k : kept())
+        std::free(k.block);
+    std::vector<Kept>().swap(kept());
+}
+
+std::size_t keptbytes()
+{
+    std::size_t total = 0;
+    for (const Kept& k : kept())
+        total += k.room;
+    return total;
+}
