@@ -34,9 +34,13 @@ void* keptcalloc(std::size_t count, std::size_t size)
     const std::size_t bytes = count * size;
     std::vector<Kept>& k = kept();
     std::size_t best = k.size();
-    for (std::size_t i = 0; i < k.size(); ++i)
-        if (k[i].room >= bytes && (best == k.size() || k[i].room < k[best].room))
-            best = i;
+    // A small request, or one that would leave most of a block unused, takes fresh memory:
+    // the kept blocks are for the large arrays of the same size again.
+    if (bytes >= kKeptMinimum)
+        for (std::size_t i = 0; i < k.size(); ++i)
+            if (k[i].room >= bytes && k[i].room / 2 <= bytes &&
+                (best == k.size() || k[i].room < k[best].room))
+                best = i;
     if (best == k.size()) {
         void* block = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
         if (block != nullptr)

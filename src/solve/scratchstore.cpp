@@ -2,9 +2,11 @@
 // temporary file (std::tmpfile) once they pass a size that memory should not carry.
 #include "solve/scratchstore.h"
 
+#include "base/keptblocks.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -12,11 +14,15 @@ namespace {
 // atoms with few species; larger problems go to disk as the records always did).
 constexpr size_t kMemoryLimit = size_t{64} << 20;
 
+// The records in memory lie in a block that a later run of the same data set takes up again
+// (base/keptblocks.h), so that a recalculation does not write them into fresh pages.
 struct Store {
     bool open = false;
-    std::vector<unsigned char> bytes; // the records while in memory
-    FILE* file = nullptr;             // the records once moved to disk
-    size_t readAt = 0;                // read position in memory
+    unsigned char* bytes = nullptr; // the records while in memory
+    size_t size = 0;                // bytes of records in it
+    size_t room = 0;                // bytes it can hold
+    FILE* file = nullptr;           // the records once moved to disk
+    size_t readAt = 0;              // read position in memory
 };
 
 Store store;
@@ -26,26 +32,34 @@ bool moveToFile()
     store.file = std::tmpfile();
     if (store.file == nullptr)
         return false;
-    if (!store.bytes.empty() &&
-        std::fwrite(store.bytes.data(), 1, store.bytes.size(), store.file) != store.bytes.size())
+    if (store.size > 0 && std::fwrite(store.bytes, 1, store.size, store.file) != store.size)
         return false;
-    std::vector<unsigned char>().swap(store.bytes);
+    keepblock(store.bytes);
+    store.size = store.room = 0;
     return true;
 }
 
 bool put(const void* data, size_t size)
 {
-    if (store.file == nullptr && store.bytes.size() + size > kMemoryLimit && !moveToFile())
+    if (store.file == nullptr && store.size + size > kMemoryLimit && !moveToFile())
         return false;
+    if (store.file == nullptr && store.size + size > store.room) {
+        // Growth by doubling, as a vector grows.
+        const size_t room = std::max(store.size + size, 2 * store.room);
+        auto* grown = static_cast<unsigned char*>(keptcalloc(room, 1));
+        if (grown == nullptr)
+            return moveToFile() && std::fwrite(data, 1, size, store.file) == size;
+        if (store.size > 0)
+            std::memcpy(grown, store.bytes, store.size);
+        keepblock(store.bytes);
+        store.bytes = grown;
+        store.room = room;
+    }
     if (store.file != nullptr)
         return std::fseek(store.file, 0, SEEK_END) == 0 &&
                std::fwrite(data, 1, size, store.file) == size;
-    const auto* p = static_cast<const unsigned char*>(data);
-    try {
-        store.bytes.insert(store.bytes.end(), p, p + size);
-    } catch (const std::bad_alloc&) {
-        return moveToFile() && std::fwrite(data, 1, size, store.file) == size;
-    }
+    std::memcpy(store.bytes + store.size, data, size);
+    store.size += size;
     return true;
 }
 
@@ -53,9 +67,9 @@ bool get(void* data, size_t size)
 {
     if (store.file != nullptr)
         return std::fread(data, 1, size, store.file) == size;
-    if (store.bytes.size() - store.readAt < size)
+    if (store.size - store.readAt < size)
         return false;
-    std::memcpy(data, store.bytes.data() + store.readAt, size);
+    std::memcpy(data, store.bytes + store.readAt, size);
     store.readAt += size;
     return true;
 }
@@ -78,6 +92,7 @@ void scratchclose()
 {
     if (store.file != nullptr)
         std::fclose(store.file);
+    keepblock(store.bytes);
     store = Store{};
 }
 
