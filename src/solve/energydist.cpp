@@ -30,14 +30,18 @@ void cross(const double* a, const double* b, double* out)
     out[0] = x, out[1] = y, out[2] = z;
 }
 
-// Makes v a unit vector; false (v unchanged) when it has no length.
-bool makeunit(double* v)
+// Makes a, b and d unit vectors; false (the vectors then unspecified) when one has no length.
+// The three are taken together so that their square roots and divisions overlap.
+inline bool makeunits(double* a, double* b, double* d)
 {
-    const double len = std::sqrt(dot(v, v));
-    if (len == 0.0)
+    const double la = std::sqrt(dot(a, a)), lb = std::sqrt(dot(b, b)), ld = std::sqrt(dot(d, d));
+    if (la == 0.0 || lb == 0.0 || ld == 0.0)
         return false;
-    for (int i = 0; i < 3; ++i)
-        v[i] /= len;
+    for (int i = 0; i < 3; ++i) {
+        a[i] /= la;
+        b[i] /= lb;
+        d[i] /= ld;
+    }
     return true;
 }
 
@@ -154,11 +158,11 @@ void anglesection(int32_t bondRows, int32_t angleRows)
 // Torsion (degrees) of tau coordinate c under the mode; false when an arm vanishes.
 bool movedtau(const InternalCoord& c, double& tau)
 {
-    double a[3], b[3], d[3], mv[3], nv[3], bc[3];
+    double a[3], b[3], d[3], mv[3], nv[3];
     moved(c.images[0], c.atoms[0], c.images[1], c.atoms[1], a);
     moved(c.images[1], c.atoms[1], c.images[2], c.atoms[2], b);
     moved(c.images[2], c.atoms[2], c.images[3], c.atoms[3], d);
-    if (!makeunit(a) || !makeunit(b) || !makeunit(d))
+    if (!makeunits(a, b, d))
         return false;
     cross(a, b, mv);
     cross(b, d, nv);
@@ -166,8 +170,8 @@ bool movedtau(const InternalCoord& c, double& tau)
     if (!(norms > 0.0))
         return false;
     tau = std::acos(clampunit(dot(mv, nv) / norms)) / ModelData.degToRad;
-    cross(b, d, bc);
-    if (dot(a, bc) < 0.0)
+    // The sign: on which side of the plane of b and d the first arm lies.
+    if (dot(a, nv) < 0.0)
         tau = -tau;
     return true;
 }
@@ -180,7 +184,7 @@ bool movedpsi(const InternalCoord& c, double& psi)
     moved(c.images[1], c.atoms[1], c.images[0], c.atoms[0], a);
     moved(c.images[1], c.atoms[1], c.images[2], c.atoms[2], b);
     moved(c.images[1], c.atoms[1], c.images[3], c.atoms[3], d);
-    if (!makeunit(a) || !makeunit(b) || !makeunit(d))
+    if (!makeunits(a, b, d))
         return false;
     const double cosine = clampunit(dot(b, d));
     const double sine = std::sqrt(1.0 - cosine * cosine);
@@ -369,10 +373,12 @@ void energydistribution()
         anglesection(bondRows, angleRows);
     const int32_t tauFirst = bondRows + angleRows + 1;
     if (m.tauCoordCount > 0)
-        torsionsection(tauFirst, tauFirst + tauRows - 1, m.firstTauCoord, m.lastTauCoord, movedtau);
+        torsionsection(tauFirst, tauFirst + tauRows - 1, m.firstTauCoord, m.lastTauCoord,
+                       [](const InternalCoord& c, double& tau) { return movedtau(c, tau); });
     const int32_t psiFirst = tauFirst + tauRows;
     if (m.psiCoordCount > 0)
-        torsionsection(psiFirst, psiFirst + psiRows - 1, m.firstPsiCoord, m.lastPsiCoord, movedpsi);
+        torsionsection(psiFirst, psiFirst + psiRows - 1, m.firstPsiCoord, m.lastPsiCoord,
+                       [](const InternalCoord& c, double& psi) { return movedpsi(c, psi); });
     if (m.ubPolyhedronCount > 0)
         ureybradleysection();
     if (m.autoInteractionCount != 0 || m.manInteractionCount != 0)
