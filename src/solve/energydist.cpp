@@ -51,7 +51,7 @@ double clampunit(double x)
 }
 
 // Displacement of atom a (1-based); a secondary atom moves with its primary atom.
-const double* disp(int32_t a)
+inline const double* disp(int32_t a)
 {
     const ModelDataBlock& m = ModelData;
     if (a > m.primaryAtomCount && m.iprim != nullptr &&
@@ -60,16 +60,37 @@ const double* disp(int32_t a)
     return m.modeDisplacement + 3 * static_cast<int64_t>(a - 1);
 }
 
+// Moved position of a corner: the position of atom pos with the displacement of atom dispAtom.
+inline void movedpoint(int32_t pos, int32_t dispAtom, double* out)
+{
+    const double* p = genat[pos - 1].pos;
+    const double* d = disp(dispAtom);
+    for (int i = 0; i < 3; ++i)
+        out[i] = p[i] + d[i];
+}
+
+// q - p for two moved positions.
+inline void between(const double* p, const double* q, double* out)
+{
+    for (int i = 0; i < 3; ++i)
+        out[i] = q[i] - p[i];
+}
+
 // Moved vector from corner p to corner q: positions of pPos and qPos, displacements of pDisp
 // and qDisp.
 void moved(int32_t pPos, int32_t pDisp, int32_t qPos, int32_t qDisp, double* out)
 {
-    const double* p = genat[pPos - 1].pos;
-    const double* q = genat[qPos - 1].pos;
-    const double* dp = disp(pDisp);
-    const double* dq = disp(qDisp);
-    for (int i = 0; i < 3; ++i)
-        out[i] = (q[i] + dq[i]) - (p[i] + dp[i]);
+    double p[3], q[3];
+    movedpoint(pPos, pDisp, p);
+    movedpoint(qPos, qDisp, q);
+    between(p, q, out);
+}
+
+// The moved positions of the four corners of a torsion-like coordinate.
+inline void movedcorners(const InternalCoord& c, double (&corner)[4][3])
+{
+    for (int k = 0; k < 4; ++k)
+        movedpoint(c.images[k], c.atoms[k], corner[k]);
 }
 
 double wrapdegrees(double change)
@@ -82,7 +103,7 @@ double wrapdegrees(double change)
 }
 
 // Adds energy force x e to row f (1-based) and to the mode's total, and e to its derivative.
-void charge(int32_t f, double force, double e)
+inline void charge(int32_t f, double force, double e)
 {
     ModelDataBlock& m = ModelData;
     fcons[f - 1].work[0] += force * e;
@@ -93,7 +114,7 @@ void charge(int32_t f, double force, double e)
 
 // Energy of an angular change (degrees) of coordinate c on row f, with the absolute change
 // added to the row's third work value.
-void chargeangular(const InternalCoord& c, int32_t f)
+inline void chargeangular(const InternalCoord& c, int32_t f)
 {
     const ModelDataBlock& m = ModelData;
     fcons[f - 1].work[2] += std::fabs(c.modeValue);
@@ -123,9 +144,12 @@ bool movedangle(int32_t k, double& angle, double& signTest)
 {
     const InternalCoord& c = totco[k];
     const int32_t centre = c.atoms[0];
-    double u[3], w[3], up[3], wp[3];
-    moved(centre, centre, c.atoms[3], c.atoms[1], u);
-    moved(centre, centre, c.images[0], c.atoms[2], w);
+    double centreAt[3], legAt[3], otherAt[3], u[3], w[3], up[3], wp[3];
+    movedpoint(centre, centre, centreAt);
+    movedpoint(c.atoms[3], c.atoms[1], legAt);
+    movedpoint(c.images[0], c.atoms[2], otherAt);
+    between(centreAt, legAt, u);
+    between(centreAt, otherAt, w);
     perpcomponent(u, up, k);
     perpcomponent(w, wp, k);
     const double norms = dot(up, up) * dot(wp, wp);
@@ -158,10 +182,11 @@ void anglesection(int32_t bondRows, int32_t angleRows)
 // Torsion (degrees) of tau coordinate c under the mode; false when an arm vanishes.
 bool movedtau(const InternalCoord& c, double& tau)
 {
-    double a[3], b[3], d[3], mv[3], nv[3];
-    moved(c.images[0], c.atoms[0], c.images[1], c.atoms[1], a);
-    moved(c.images[1], c.atoms[1], c.images[2], c.atoms[2], b);
-    moved(c.images[2], c.atoms[2], c.images[3], c.atoms[3], d);
+    double corner[4][3], a[3], b[3], d[3], mv[3], nv[3];
+    movedcorners(c, corner);
+    between(corner[0], corner[1], a);
+    between(corner[1], corner[2], b);
+    between(corner[2], corner[3], d);
     if (!makeunits(a, b, d))
         return false;
     cross(a, b, mv);
@@ -180,10 +205,11 @@ bool movedtau(const InternalCoord& c, double& tau)
 // degenerates.
 bool movedpsi(const InternalCoord& c, double& psi)
 {
-    double a[3], b[3], d[3], bc[3];
-    moved(c.images[1], c.atoms[1], c.images[0], c.atoms[0], a);
-    moved(c.images[1], c.atoms[1], c.images[2], c.atoms[2], b);
-    moved(c.images[1], c.atoms[1], c.images[3], c.atoms[3], d);
+    double corner[4][3], a[3], b[3], d[3], bc[3];
+    movedcorners(c, corner);
+    between(corner[1], corner[0], a);
+    between(corner[1], corner[2], b);
+    between(corner[1], corner[3], d);
     if (!makeunits(a, b, d))
         return false;
     const double cosine = clampunit(dot(b, d));
