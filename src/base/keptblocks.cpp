@@ -85,3 +85,39 @@ std::size_t keptbytes()
         total += k.room;
     return total;
 }
+
+namespace {
+
+struct Slot {
+    void* block = nullptr;
+    std::size_t bytes = 0;
+};
+
+Slot slots[kKeptSlots];
+
+} // namespace
+
+void* keptslot(int slot, std::size_t bytes)
+{
+    if (slot < 0 || slot >= kKeptSlots)
+        return nullptr;
+    Slot& k = slots[slot];
+    if (bytes <= k.bytes && k.block != nullptr)
+        return k.block;
+    std::free(k.block);
+    k.bytes = 0;
+    k.block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (k.block == nullptr)
+        return nullptr;
+    adviselargepages(k.block, bytes);
+    k.bytes = bytes;
+    return k.block;
+}
+
+void dropkeptslots()
+{
+    for (Slot& k : slots) {
+        std::free(k.block);
+        k = Slot{};
+    }
+}

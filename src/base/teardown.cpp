@@ -106,8 +106,10 @@ void freecalcarrays(bool keepForNextRun)
     large(m.speciesFMatrix);
     large(m.speciesGMatrix);
     freerecords(m.speciesEigenValues);
-    if (!keepForNextRun)
+    if (!keepForNextRun) {
         dropkeptblocks();
+        dropkeptslots();
+    }
 }
 
 void freestructure()

@@ -4,7 +4,8 @@
 
 // Results and work arrays of the last calculation; closes a kept displacement file. With
 // keepForNextRun (a recalculation of the same data set) the large work arrays are kept for it
-// (base/keptblocks.h); otherwise the blocks kept before are freed as well.
+// (base/keptblocks.h); otherwise the blocks kept before and the solution's work slots are freed
+// as well.
 void freecalcarrays(bool keepForNextRun = false);
 // Input atoms, observed frequencies of every species and configuration, observed spectra.
 void freestructure();

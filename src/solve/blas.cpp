@@ -1,10 +1,10 @@
 // Row-major products over the system's BLAS, and the solution's kept work arrays.
 #include "solve/blas.h"
 
+#include "base/keptblocks.h"
 #include "platform/blasthreads.h"
-#include "platform/blockroom.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 void unpackforces(int32_t n3, const double* fx, SparseRows& s)
 {
@@ -77,20 +77,8 @@ void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, cons
 
 double* workarray(WorkSlot slot, std::size_t count)
 {
-    struct Kept {
-        double* block = nullptr;
-        std::size_t count = 0;
-    };
-    static Kept kept[static_cast<int>(WorkSlot::Slots)];
-    Kept& k = kept[static_cast<int>(slot)];
-    if (count <= k.count && k.block != nullptr)
-        return k.block;
-    std::free(k.block);
-    k.count = 0;
-    k.block = static_cast<double*>(std::malloc(count * sizeof(double)));
-    if (k.block == nullptr)
+    static_assert(static_cast<int>(WorkSlot::Slots) <= kKeptSlots, "a slot for each work array");
+    if (count > SIZE_MAX / sizeof(double))
         return nullptr;
-    adviselargepages(k.block, count * sizeof(double));
-    k.count = count;
-    return k.block;
+    return static_cast<double*>(keptslot(static_cast<int>(slot), count * sizeof(double)));
 }

@@ -37,7 +37,8 @@ void unpackforces(int32_t n3, const double* fx, SparseRows& s);
 
 // Work arrays of the solution for one species at a time (transposes, products), kept from one
 // species and one calculation to the next so that their memory is not fresh each time (fresh
-// memory costs a trap into the system per page), and advised for large pages. The contents do
+// memory costs a trap into the system per page), and advised for large pages; released with
+// the data set (base/keptblocks.h). The contents do
 // not survive the next request of the same slot. The secular equation starts once F and G are
 // formed, so its arrays take the slots of the species blocks: a calculation touches that memory
 // once instead of twice.

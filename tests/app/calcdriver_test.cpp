@@ -1,9 +1,12 @@
 // The calculation driver: the listing's header, sections and closing stamp, the type-number
 // checks, the listing flags, the output files of each option, the refusals, the progress
-// points seen by a scripted progress hook and the failures of the output files.
+// points seen by a scripted progress hook, the failures of the output files, and a
+// recalculation on the arrays the last run left.
 #include "app/calcdriver.h"
 
+#include "base/keptblocks.h"
 #include "base/services.h"
+#include "base/teardown.h"
 #include "model/calc_fixture.h"
 #include "model/calctypes.h"
 #include "model/species.h"
@@ -11,7 +14,10 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -457,3 +463,62 @@ TEST_F(CalcDriverTest, NrvsLeastSquaresWithoutActiveAtomIsRefused)
 }
 
 } // namespace
+
+// A recalculation of the same data set takes up the large work arrays the last run left
+// behind, full of its numbers; the results must be those of a run on fresh memory, bit for bit.
+// 128 atoms in P1 (rock-salt order of O and Si, 1.6 Angstrom apart): arrays above the size
+// that is kept.
+TEST_F(CalcDriverTest, RecalculationOnTheLastRunsArraysGivesTheFreshRunsNumbers)
+{
+    ModelDataBlock& m = ModelData;
+    m.crystalSystem = 1;
+    constexpr int kCells = 4, kLayers = 8;
+    constexpr double kSpacing = 1.6; // Angstrom
+    cell(kCells * kSpacing, kCells * kSpacing, kLayers * kSpacing, 90, 90, 90);
+    spacegroup("P 1");
+    setpointgroupnames();
+    addtype(8, 15.999);
+    addtype(14, 28.086);
+    int serial = 0;
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j)
+            for (int k = 0; k < kLayers; ++k) {
+                const bool oxygen = (i + j + k) % 2 == 0;
+                const std::string label = (oxygen ? "O" : "Si") + std::to_string(++serial);
+                addatom(label.c_str(), oxygen ? 8 : 14, (i + 0.5) / kCells, (j + 0.5) / kCells,
+                        (k + 0.5) / kLayers);
+            }
+    addbond(8, 14);
+
+    struct Results {
+        std::vector<double> freq, f, g, vectors;
+    };
+    const auto results = [&]() {
+        Results r;
+        const std::size_t n = static_cast<std::size_t>(m.speciesCoordCount);
+        r.freq.assign(m.modeFreq[0], m.modeFreq[0] + m.modeCount);
+        r.f.assign(m.speciesFMatrix, m.speciesFMatrix + n * n);
+        r.g.assign(m.speciesGMatrix, m.speciesGMatrix + n * n);
+        r.vectors.assign(m.eigenWork, m.eigenWork + n * n);
+        return r;
+    };
+    freecalcarrays();
+    ASSERT_TRUE(run());
+    ASSERT_EQ(m.modeCount, 3 * 128 - 3); // the three translations of the crystal are no modes
+    const Results fresh = results();
+    // The arrays of the run are large enough to be kept: eigenvectors, symmetry rows, F, G.
+    freecalcarrays(true);
+    EXPECT_GE(keptbytes(), std::size_t{4} << 20);
+    ASSERT_TRUE(run());
+    const Results again = results();
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    EXPECT_TRUE(same(fresh.freq, again.freq));
+    EXPECT_TRUE(same(fresh.f, again.f));
+    EXPECT_TRUE(same(fresh.g, again.g));
+    EXPECT_TRUE(same(fresh.vectors, again.vectors));
+    freecalcarrays();
+    EXPECT_EQ(keptbytes(), 0u) << "clearing the data set gives the kept arrays back";
+}
