@@ -343,8 +343,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     freecalcarrays();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchfolder(), ignored);
+    // KELNARO_BENCH_KEEP keeps the calculation's files (listing, modes, spectra) for comparison.
+    if (std::getenv("KELNARO_BENCH_KEEP") != nullptr) {
+        std::fprintf(stderr, "files kept in %s\n", benchfolder().c_str());
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove_all(benchfolder(), ignored);
+    }
     if (libraryside() == "current")
         printsingle(reporter);
     writeresults(reporter);
