@@ -16,17 +16,24 @@ constexpr int kMaxPrecision = 9;
 // Powers of ten 10^-330 .. 10^330 as the nearest doubles (0 and infinity at the ends).
 constexpr int kPowerRange = 330;
 
+struct PowerTable {
+    double value[2 * kPowerRange + 1];
+    PowerTable()
+    {
+        for (int k = -kPowerRange; k <= kPowerRange; ++k)
+            value[k + kPowerRange] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    }
+};
+
+// Made once on first use; `ten` points at 10^0.
 const double* powers()
 {
-    static double table[2 * kPowerRange + 1];
-    static const bool made = [] {
-        for (int k = -kPowerRange; k <= kPowerRange; ++k)
-            table[k + kPowerRange] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
-        return true;
-    }();
-    (void)made;
-    return table;
+    static const PowerTable table;
+    return table.value + kPowerRange;
 }
+
+// floor(log10 2 x 2^31), for the decimal exponent of a binary one in integer arithmetic.
+constexpr int64_t kLog10Of2Scaled = 646456993;
 
 // "00" "01" ... "99": two digits at a time.
 const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536"
@@ -35,9 +42,10 @@ const char kPairs[] = "000102030405060708091011121314151617181920212223242526272
 
 // The nearest whole number to y (y >= 0), or -1 when y lies so close to half-way between two
 // whole numbers that the error of its scaling (a few units in its last place) could decide.
-int64_t roundedunlesstied(double y)
+inline int64_t roundedunlesstied(double y)
 {
-    const double below = std::floor(y);
+    // Below 2^53 (all the callers' numbers) the truncation is exact and is the floor.
+    const double below = static_cast<double>(static_cast<int64_t>(y));
     const double fraction = y - below;
     const double margin = 8e-16 * y + 1e-300;
     if (std::fabs(fraction - 0.5) <= margin)
@@ -48,10 +56,8 @@ int64_t roundedunlesstied(double y)
 // Writes the length characters of text right-aligned in width at out.
 char* pad(char* out, const char* text, int length, int width)
 {
-    if (length < width) {
-        std::memset(out, ' ', static_cast<std::size_t>(width - length));
-        out += width - length;
-    }
+    for (int i = length; i < width; ++i)
+        *out++ = ' ';
     std::memcpy(out, text, static_cast<std::size_t>(length));
     return out + length;
 }
@@ -83,7 +89,7 @@ char* bytochars(char* out, double x, int width, int precision, std::chars_format
 
 // Writes the digits of k backwards from end, two at a time: `decimals` of them after a point,
 // then the whole part (at least one digit).
-char* digitsbackwards(char* end, uint64_t k, int decimals)
+inline char* digitsbackwards(char* end, uint64_t k, int decimals)
 {
     int i = decimals;
     for (; i >= 2; i -= 2) {
@@ -124,14 +130,15 @@ char* putscientific(char* out, double x, int width, int precision)
     if (ax != 0.0) {
         if (ax < 1e-300 || ax > 1e300)
             return bytochars(out, x, width, precision, std::chars_format::scientific);
-        // The decimal exponent from the binary one (log10 2 = 0.30103), off by one at most;
-        // the scaled number below says which way. Numbers from 1e-300 up have the binary
-        // exponent of a normal double in their bits.
+        // The decimal exponent from the binary one, floor(b log10 2), off by one at most; the
+        // scaled number below says which way (and the range check after the rounding sends
+        // anything further off to the exact way). Numbers from 1e-300 up are normal doubles:
+        // their bits hold b = floor(log2 |x|).
         uint64_t bits = 0;
         std::memcpy(&bits, &ax, sizeof bits);
-        const int binary = static_cast<int>(bits >> 52) - 1022; // as frexp gives it
-        e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-        const double* ten = powers() + kPowerRange;
+        const int64_t b = static_cast<int64_t>(bits >> 52) - 1023;
+        e = static_cast<int>((b * kLog10Of2Scaled) >> 31);
+        const double* ten = powers();
         const double low = ten[precision], high = ten[precision + 1];
         double y = ax * ten[precision - e];
         if (y < low) {
@@ -153,10 +160,8 @@ char* putscientific(char* out, double x, int width, int precision)
     const int ae = e < 0 ? -e : e;
     const int length = (negative ? 1 : 0) + 1 + (precision > 0 ? precision + 1 : 0) + 2 +
                        (ae >= 100 ? 3 : 2);
-    if (length < width) {
-        std::memset(out, ' ', static_cast<std::size_t>(width - length));
-        out += width - length;
-    }
+    for (int i = length; i < width; ++i)
+        *out++ = ' ';
     char* const end = out + length;
     char* p = end - 2;
     std::memcpy(p, kPairs + 2 * (ae % 100), 2);
@@ -175,7 +180,7 @@ char* putfixed(char* out, double x, int width, int precision)
     if (!std::isfinite(x) || precision < 0 || precision > kMaxPrecision)
         return byprintf(out, x, width, precision, 'f');
     const bool negative = std::signbit(x);
-    const double y = std::fabs(x) * powers()[kPowerRange + precision];
+    const double y = std::fabs(x) * powers()[precision];
     const int64_t r = y < 4e15 ? roundedunlesstied(y) : -1;
     if (r < 0)
         return bytochars(out, x, width, precision, std::chars_format::fixed);
