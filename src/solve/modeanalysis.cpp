@@ -306,7 +306,8 @@ void writemoderecord(int32_t K, double depol)
     head.depolarisation = depol;
     head.position = static_cast<int64_t>(ftello(f));
     md.modePositions[K - 1] = head.position;
-    std::string bytes;
+    static thread_local std::string bytes; // kept between modes for its capacity
+    bytes.clear();
     appendmdsmode(bytes, head, md.modeDisplacement, md.primaryAtomCount);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
 }
@@ -321,21 +322,19 @@ void writemodesfilelines(int32_t K)
     std::fprintf(f, "%4d%-4.4s%4d%13.5E%13.5E%13.5E%13.5E\n", K, md.modeSpeciesLabel[K - 1],
                  md.modeSpecies[K - 1], md.modeFreq[c][K - 1], md.modeIrIntensity[c][K - 1],
                  md.modeRamanIntensity[c][K - 1], md.modeDepolRatio[c][K - 1]);
-    // One atom a line, formatted into one text for the whole mode.
-    static thread_local std::string text;
-    text.clear();
+    // One atom a line, the lines leaving in large pieces.
+    TextWriter out(f);
     for (int32_t a = 0; a < md.primaryAtomCount; ++a) {
         const double* d = md.modeDisplacement + 3 * static_cast<int64_t>(a);
         for (int j = 0; j < 3; ++j) {
             double v = 0.0;
             for (int k = 0; k < 3; ++k)
                 v += d[k] * md.reciprocalMatrix[k][j];
-            text += ' ';
-            appendscientific(text, v, 13, 4);
+            out.text(' ');
+            out.scientific(v, 13, 4);
         }
-        text += ' ';
-        appendscientific(text, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 13, 4);
-        text += '\n';
+        out.text(' ');
+        out.scientific(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 13, 4);
+        out.text('\n');
     }
-    std::fwrite(text.data(), 1, text.size(), f);
 }

@@ -10,9 +10,9 @@
 #include "solve/rankedcontrib.h"
 #include "solve/solvespecies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -28,14 +28,6 @@ constexpr int kAtomsPerLine = 2;
 constexpr int kSummaryPerLine = 8;
 const char* const kGroupContinuation = "\n              "; // 14 blanks under the label
 const char* const kRowIndent = "\n    ";
-
-// The text of the row being written: rows of thousands of numbers are formatted into it and
-// written at once.
-std::string& rowtext()
-{
-    static thread_local std::string text;
-    return text;
-}
 
 bool listed(int entry)
 {
@@ -82,28 +74,55 @@ std::vector<double> fractions(int32_t first, int32_t count, double E2, int32_t K
     return v;
 }
 
-void groupwork(FILE* out, const char* label, int32_t first, int32_t count, int w)
+void grouprow(TextWriter& out, const char* label, const double* values, int32_t count,
+              GroupValues kind)
+{
+    out.text(label);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && i % kGroupPerLine == 0)
+            out.text(kGroupContinuation);
+        if (kind == GroupValues::kFractions)
+            out.fixed(values[i], 11, 4);
+        else
+            out.scientific(values[i], 11, 2);
+    }
+    out.text('\n');
+}
+
+// An individual row of values value(0) .. value(count - 1).
+template <class Value>
+void individualrow(TextWriter& out, const char* label, int32_t count, Value value)
+{
+    out.text(label);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i % kIndividualPerLine == 0)
+            out.text(kRowIndent);
+        out.scientific(value(i), 11, 2);
+    }
+    out.text('\n');
+}
+
+void groupwork(TextWriter& out, const char* label, int32_t first, int32_t count, int w)
 {
     const std::vector<double> v = workvalues(first, count, w);
-    writegrouprow(out, label, v.data(), count, GroupValues::kChanges);
+    grouprow(out, label, v.data(), count, GroupValues::kChanges);
 }
 
-void groupenergy(FILE* out, const char* label, int32_t first, int32_t count, double E2, int32_t K,
-                 double f)
+void groupenergy(TextWriter& out, const char* label, int32_t first, int32_t count, double E2,
+                 int32_t K, double f)
 {
     const std::vector<double> v = fractions(first, count, E2, K, f);
-    writegrouprow(out, label, v.data(), count, GroupValues::kFractions);
+    grouprow(out, label, v.data(), count, GroupValues::kFractions);
 }
 
-void individualcoords(FILE* out, const char* label, int32_t first, int32_t last)
+void individualcoords(TextWriter& out, const char* label, int32_t first, int32_t last)
 {
-    std::vector<double> v;
-    for (int32_t k = first; k >= 1 && k <= last && k <= ModelData.totcoCount; ++k)
-        v.push_back(totco[k - 1].modeValue);
-    writeindividualrow(out, label, v.data(), static_cast<int32_t>(v.size()));
+    const int32_t end = std::min(last, ModelData.totcoCount);
+    const int32_t count = first >= 1 && end >= first ? end - first + 1 : 0;
+    individualrow(out, label, count, [first](int32_t i) { return totco[first - 1 + i].modeValue; });
 }
 
-void changerows(FILE* out, const RowCounts& n)
+void changerows(TextWriter& out, const RowCounts& n)
 {
     const ModelDataBlock& m = ModelData;
     const int32_t B = n.Ba + n.Bm;
@@ -134,7 +153,7 @@ void changerows(FILE* out, const RowCounts& n)
     }
 }
 
-void energyrows(FILE* out, const RowCounts& n, double E2, int32_t K, double f)
+void energyrows(TextWriter& out, const RowCounts& n, double E2, int32_t K, double f)
 {
     const ModelDataBlock& m = ModelData;
     const int32_t B = n.Ba + n.Bm;
@@ -173,7 +192,7 @@ void energyrows(FILE* out, const RowCounts& n, double E2, int32_t K, double f)
         groupenergy(out, " M Int En/Gp: ", n.C + n.Ia + 1, n.Im, E2, K, f);
 }
 
-void detailrows(FILE* out, const RowCounts& n)
+void detailrows(TextWriter& out, const RowCounts& n)
 {
     const ModelDataBlock& m = ModelData;
     if (m.cartForceMode < 2)
@@ -189,18 +208,16 @@ void detailrows(FILE* out, const RowCounts& n)
         if (n.Pa > 0)
             individualcoords(out, " Individual Psi Angles: ", m.firstPsiCoord, m.lastPsiCoord);
     }
-    std::string& text = rowtext();
-    text = " Atomic Displacements: ";
+    out.text(" Atomic Displacements: ");
     for (int32_t a = 0; a < m.primaryAtomCount; ++a) {
         if (a % kAtomsPerLine == 0)
-            text += kRowIndent;
+            out.text(kRowIndent);
         const double* d = m.modeDisplacement + 3 * static_cast<int64_t>(a);
         for (int k = 0; k < 3; ++k)
-            appendscientific(text, d[k], 11, 2);
-        text += "/ ";
+            out.scientific(d[k], 11, 2);
+        out.text("/ ");
     }
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), out);
+    out.text('\n');
 }
 
 } // namespace
@@ -227,31 +244,14 @@ double energyfraction(int32_t r, double E2)
 void writegrouprow(FILE* f, const char* label, const double* values, int32_t count,
                    GroupValues kind)
 {
-    std::string& text = rowtext();
-    text = label;
-    for (int32_t i = 0; i < count; ++i) {
-        if (i > 0 && i % kGroupPerLine == 0)
-            text += kGroupContinuation;
-        if (kind == GroupValues::kFractions)
-            appendfixed(text, values[i], 11, 4);
-        else
-            appendscientific(text, values[i], 11, 2);
-    }
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), f);
+    TextWriter out(f);
+    grouprow(out, label, values, count, kind);
 }
 
 void writeindividualrow(FILE* f, const char* label, const double* values, int32_t count)
 {
-    std::string& text = rowtext();
-    text = label;
-    for (int32_t i = 0; i < count; ++i) {
-        if (i % kIndividualPerLine == 0)
-            text += kRowIndent;
-        appendscientific(text, values[i], 11, 2);
-    }
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), f);
+    TextWriter out(f);
+    individualrow(out, label, count, [values](int32_t i) { return values[i]; });
 }
 
 void writemodeblock(int32_t K, int32_t m, double E2)
@@ -282,20 +282,24 @@ void writemodeblock(int32_t K, int32_t m, double E2)
                      s2 > 0.0 && u > 0.0 ? (md.modeEnergy / s2) / u : 0.0);
     }
     const RowCounts n = rowcounts();
-    changerows(out, n);
-    energyrows(out, n, E2, K, f);
-    if (md.cartForceMode < 2) {
-        std::fprintf(out, " Pol. Tensor: ");
-        for (int k = 0; k < 6; ++k)
-            std::fprintf(out, "%11.2E", md.modePolTensor[c][6 * i + k]);
-        std::fprintf(out, "\n");
+    {
+        // The rest of the block leaves in large pieces.
+        TextWriter w(out);
+        changerows(w, n);
+        energyrows(w, n, E2, K, f);
+        if (md.cartForceMode < 2) {
+            w.text(" Pol. Tensor: ");
+            for (int k = 0; k < 6; ++k)
+                w.scientific(md.modePolTensor[c][6 * i + k], 11, 2);
+            w.text('\n');
+        }
+        w.text(" Dipole Comps:");
+        for (int k = 0; k < 3; ++k)
+            w.scientific(md.modeDipoleComps[c][3 * i + k], 11, 2);
+        w.text('\n');
+        if (listed(kDetailedModes))
+            detailrows(w, n);
     }
-    std::fprintf(out, " Dipole Comps:");
-    for (int k = 0; k < 3; ++k)
-        std::fprintf(out, "%11.2E", md.modeDipoleComps[c][3 * i + k]);
-    std::fprintf(out, "\n");
-    if (listed(kDetailedModes))
-        detailrows(out, n);
     if (md.motionFileOn)
         writemodesfilelines(K);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -21,8 +22,9 @@ struct Format {
     int width, precision;
 };
 
-const Format kFormats[] = {{'E', 11, 2}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 2},
-                           {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},  {'f', 6, 3}};
+const Format kFormats[] = {{'E', 11, 2}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 2}, {'E', 6, 0},
+                           {'E', 17, 9}, {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},  {'f', 6, 3},
+                           {'f', 3, 0},  {'f', 14, 9}};
 
 std::string byprintf(const Format& f, double x)
 {
@@ -112,6 +114,53 @@ TEST(NumberText, WhatIsNotANumberAsPrintfHasIt)
                          std::numeric_limits<double>::quiet_NaN(),
                          -std::numeric_limits<double>::quiet_NaN()})
             EXPECT_EQ(byours(f, x), byprintf(f, x));
+}
+
+// A text of many numbers, longer than the writer's buffer, with a number wider than the room
+// kept for one, comes out of the writer as fprintf writes the same numbers one by one.
+TEST(NumberText, WriterWritesWhatFprintfWrites)
+{
+    const std::vector<double> v = numbers();
+    FILE* ours = std::tmpfile();
+    FILE* theirs = std::tmpfile();
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    {
+        TextWriter w(ours);
+        for (std::size_t i = 0; i < 40000; ++i) {
+            const double x = v[i * 7 % v.size()];
+            w.text(" / ");
+            std::fprintf(theirs, " / ");
+            if (i % 2 == 0) {
+                w.scientific(x, 11, 2);
+                std::fprintf(theirs, "%11.2E", x);
+            } else {
+                w.fixed(x, 11, 4);
+                std::fprintf(theirs, "%11.4f", x);
+            }
+            if (i % 9 == 0) {
+                w.text('\n');
+                std::fputc('\n', theirs);
+            }
+        }
+        w.scientific(-2.5e-200, 600, 3);
+        std::fprintf(theirs, "%600.3E", -2.5e-200);
+        w.fixed(0.5, 530, 0);
+        std::fprintf(theirs, "%530.0f", 0.5);
+    }
+    auto contents = [](FILE* f) {
+        std::string text;
+        std::rewind(f);
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            text.append(chunk, n);
+        std::fclose(f);
+        return text;
+    };
+    const std::string a = contents(ours), b = contents(theirs);
+    EXPECT_GT(a.size(), std::size_t{1} << 17);
+    EXPECT_TRUE(a == b) << "first difference at byte "
+                        << std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
 }
 
 TEST(NumberText, AppendsToWhatIsThere)
