@@ -19,7 +19,7 @@
 namespace
 {
 
-constexpr int kHeading = 9007;
+constexpr int kFlowHeading = 9007;
 constexpr int kFreeForm = 0;
 
 class ImportFlowWindow : public MainWindowTest
@@ -72,7 +72,7 @@ wxExpectModal<Validialog> options(int answer)
 {
     return wxExpectModal<Validialog>([answer](Validialog&, DialogDriver& d) {
         EXPECT_EQ(d.Dialog()->GetTitle(), "Import File");
-        EXPECT_EQ(d.Find(kHeading)->GetLabel(), "Import FreeForm (.INP) file");
+        EXPECT_EQ(d.Find(kFlowHeading)->GetLabel(), "Import FreeForm (.INP) file");
         if (answer == kOkId)
             d.Screenshot("cimpgen_freeform");
         EXPECT_TRUE(d.Press(answer));
@@ -182,7 +182,7 @@ namespace {
 wxExpectModal<Validialog> optionsok(int code)
 {
     return wxExpectModal<Validialog>([code](Validialog&, DialogDriver& d) {
-        EXPECT_EQ(d.Find(kHeading)->GetLabel(),
+        EXPECT_EQ(d.Find(kFlowHeading)->GetLabel(),
                   wxString::Format("Import %s file", AppState.importFormatNames[code]));
         EXPECT_TRUE(d.Press(kOkId));
     });
