@@ -34,12 +34,12 @@ int32_t tomillimetres(double inches)
 
 void Cmacmarg::BuildLayout()
 {
-    constexpr int kButtonBorder = 2;
+    constexpr int kMarginButtonBorder = 2;
     constexpr int kGridBorder = 5;
     constexpr int kItemBorder = 2;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(makehelpcancelokrow(this, kButtonBorder), 0, wxALIGN_RIGHT | wxALL,
-               kButtonBorder);
+    sizer->Add(makehelpcancelokrow(this, kMarginButtonBorder), 0, wxALIGN_RIGHT | wxALL,
+               kMarginButtonBorder);
     auto* grid = new wxFlexGridSizer(2, 4, 0, 0);
     auto add = [&](const char* label, int id) {
         grid->Add(new wxStaticText(this, kMarginLabelId, label), 0,

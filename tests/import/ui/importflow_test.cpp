@@ -197,17 +197,17 @@ std::string formatfixture(const char* name)
 
 TEST_F(ImportFlowWindow, GsasPhaseChosenInTheDataSetChooser)
 {
-    constexpr int kGsas = 12, kList = 18464;
+    constexpr int kGsas = 12, kSetList = 18464;
     previous();
     const std::string path = formatfixture("gsas/two_phases.exp");
     messages.answers = {MsgAnswer::Cancel}; // keeps the orientation
     wxTEST_DIALOG(DoImportFile(kGsas), optionsok(kGsas), ExpectFileDialog(wxString::FromUTF8(path)),
                   wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
                       EXPECT_EQ(d.Dialog()->GetTitle(), "Data Sets in Import File");
-                      auto* list = d.Control<wxListBox>(kList);
+                      auto* list = d.Control<wxListBox>(kSetList);
                       ASSERT_EQ(list->GetCount(), 2u);
                       EXPECT_EQ(list->GetString(1), "  2   Second phase");
-                      d.Select(kList, 1);
+                      d.Select(kSetList, 1);
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
     EXPECT_EQ(title(), "KELNARO [two_phases.knr]") << messages.Texts();
