@@ -16,6 +16,9 @@ alone as well, with the flags of a file of its folder. Warnings are errors here,
 --pch-only: check just the sources the build compiles with a precompiled header (where a
 missing include can hide), and no header.
 
+A unity build (KELNARO_UNITY_BUILD) compiles batches of files as one unit; each file of a unit
+is checked alone with the unit's flags.
+
 Prints each file that fails with the compiler's first lines, then a count; exits 1 on any.
 """
 import json
@@ -92,16 +95,28 @@ def commands(folder, compiler, pchonly):
         entries = json.load(f)
     sources, flagsbyfolder = {}, {}
     for e in entries:
-        path = os.path.normpath(os.path.join(e["directory"], e["file"]))
-        if not ownfile(path) or path in sources:
-            continue
+        unit = os.path.normpath(os.path.join(e["directory"], e["file"]))
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
         if pchonly and not any(a.endswith("cmake_pch.hxx") for a in args):
             continue
-        args = [a for a in standalone(args, compiler) if a != e["file"] and a != path]
-        sources[path] = (e["directory"], args)
-        flagsbyfolder.setdefault(os.path.dirname(path), (e["directory"], args))
+        args = [a for a in standalone(args, compiler) if a != e["file"] and a != unit]
+        for path in unitfiles(unit):
+            if not ownfile(path) or path in sources:
+                continue
+            sources[path] = (e["directory"], args)
+            flagsbyfolder.setdefault(os.path.dirname(path), (e["directory"], args))
     return sources, flagsbyfolder
+
+
+UNITY_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
+
+
+def unitfiles(unit):
+    """The files a compile command compiles: those a unity build's unit includes, or itself."""
+    if not re.fullmatch(r"unity_\d+_cxx\.cxx", os.path.basename(unit)):
+        return [unit]
+    with open(unit, encoding="utf-8") as f:
+        return [os.path.normpath(p) for p in UNITY_INCLUDE.findall(f.read())]
 
 
 def headers(flagsbyfolder):

@@ -15,19 +15,19 @@
 #include <cmath>
 
 namespace {
-constexpr int kLabelId = 9005;
+constexpr int kPolyLabelId = 9005;
 constexpr int kLigandWidth = 44;
-constexpr int kFieldWidth = 80;
-constexpr double kTolerance = 5e-6;
+constexpr int kPolyFieldWidth = 80;
+constexpr double kPolyTolerance = 5e-6;
 
-wxTextCtrl* field(wxWindow* parent, int id, int width, const char* longest = kRealFieldText)
+wxTextCtrl* polyfield(wxWindow* parent, int id, int width, const char* longest = kRealFieldText)
 {
     return makenumberfield(parent, id, width, {longest});
 }
 
-wxStaticText* label(wxWindow* parent, const char* text)
+wxStaticText* polylabel(wxWindow* parent, const char* text)
 {
-    return new wxStaticText(parent, kLabelId, text);
+    return new wxStaticText(parent, kPolyLabelId, text);
 }
 } // namespace
 
@@ -97,8 +97,8 @@ bool Cubpoly::Differs()
 {
     const UbPolyhedronSpec& p = ubPolyhedra[current - 1];
     bool changed = centralType != p.centralType || coordNumber != p.coordNumber ||
-                   !(std::fabs(kappa - p.kappa) <= kTolerance) ||
-                   !(std::fabs(dMax - p.dMax) <= kTolerance) || lsq != (p.lsq == 0);
+                   !(std::fabs(kappa - p.kappa) <= kPolyTolerance) ||
+                   !(std::fabs(dMax - p.dMax) <= kPolyTolerance) || lsq != (p.lsq == 0);
     for (int j = 0; j < kUbEditedLigands; ++j)
         changed = changed || ligands[j] != p.ligandTypes[j];
     return changed;
@@ -114,30 +114,30 @@ void Cubpoly::BuildLayout()
                 0, wxALL, border);
 
     auto* cnRow = new wxBoxSizer(wxHORIZONTAL);
-    cnRow->Add(label(this, "Coordination number:"), 0, flags, border);
-    cnRow->Add(field(this, kUbpolyCnId, kLigandWidth, "8"), 0, flags, border);
+    cnRow->Add(polylabel(this, "Coordination number:"), 0, flags, border);
+    cnRow->Add(polyfield(this, kUbpolyCnId, kLigandWidth, "8"), 0, flags, border);
     cnRow->AddSpacer(4 * border);
     cnRow->Add(new wxCheckBox(this, kUbpolyLsqId, "Least-squares"), 0, flags, border);
     column->Add(cnRow);
 
     auto* kappaRow = new wxBoxSizer(wxHORIZONTAL);
-    kappaRow->Add(label(this, "Kappa:"), 0, flags, border);
-    kappaRow->Add(field(this, kUbpolyKappaId, kFieldWidth), 0, flags, border);
+    kappaRow->Add(polylabel(this, "Kappa:"), 0, flags, border);
+    kappaRow->Add(polyfield(this, kUbpolyKappaId, kPolyFieldWidth), 0, flags, border);
     kappaRow->AddSpacer(4 * border);
-    kappaRow->Add(label(this, "Maximum distance:"), 0, flags, border);
-    kappaRow->Add(field(this, kUbpolyDMaxId, kFieldWidth), 0, flags, border);
+    kappaRow->Add(polylabel(this, "Maximum distance:"), 0, flags, border);
+    kappaRow->Add(polyfield(this, kUbpolyDMaxId, kPolyFieldWidth), 0, flags, border);
     column->Add(kappaRow);
 
     auto* centreRow = new wxBoxSizer(wxHORIZONTAL);
-    centreRow->Add(label(this, "Central atom type no."), 0, flags, border);
-    centreRow->Add(field(this, kUbpolyCentralId, kLigandWidth, kSignedNumberFieldText), 0, flags,
+    centreRow->Add(polylabel(this, "Central atom type no."), 0, flags, border);
+    centreRow->Add(polyfield(this, kUbpolyCentralId, kLigandWidth, kSignedNumberFieldText), 0, flags,
                    border);
     column->Add(centreRow);
 
     auto* ligandRow = new wxBoxSizer(wxHORIZONTAL);
-    ligandRow->Add(label(this, "Ligand atom types:"), 0, flags, border);
+    ligandRow->Add(polylabel(this, "Ligand atom types:"), 0, flags, border);
     for (int j = 0; j < kUbEditedLigands; ++j)
-        ligandRow->Add(field(this, kUbpolyFirstLigandId + j, kLigandWidth, kSignedNumberFieldText),
+        ligandRow->Add(polyfield(this, kUbpolyFirstLigandId + j, kLigandWidth, kSignedNumberFieldText),
                        0, flags, border);
     column->Add(ligandRow);
     column->AddSpacer(AppState.controlHeight);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kTitleId = 8722;
+constexpr int kEditorTitleId = 8722;
 constexpr int kSpecHeaderId = 8723;
 constexpr int kSpecNumberId = 8724;
 constexpr int kSpecListId = 8725;
@@ -32,7 +32,7 @@ constexpr int kNewSpecId = 8728;
 constexpr int kDeleteSpecId = 8729;
 constexpr int kMoveUpId = 8242;
 constexpr int kMoveDownId = 8971;
-constexpr int kLabelId = 8710;
+constexpr int kEditorLabelId = 8710;
 constexpr int kLineId = 8745;
 constexpr int kGroupBoxId = 8746;
 constexpr int kFconId = 8755; // the Fcon static where the editor shows one
@@ -310,7 +310,7 @@ wxString SpecEditorFrame::ItemLine(int32_t item)
 void SpecEditorFrame::FillLists()
 {
     const int32_t n = records->Count();
-    setlabel(this, kTitleId, wxString::Format(setup.totalFormat, n));
+    setlabel(this, kEditorTitleId, wxString::Format(setup.totalFormat, n));
     setlabel(this, kSpecNumberId, wxString::Format("%3d", selSpec + 1));
     if (setup.showFcon)
         setlabel(this, kFconId,
@@ -621,7 +621,7 @@ void SpecEditorFrame::BuildLayout()
     auto* upper = new wxBoxSizer(wxVERTICAL);
 
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
-    titleRow->Add(new wxStaticText(this, kTitleId, setup.totalInitial, wxDefaultPosition,
+    titleRow->Add(new wxStaticText(this, kEditorTitleId, setup.totalInitial, wxDefaultPosition,
                                    wxSize(setup.totalWidth, -1)),
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     titleRow->AddStretchSpacer();
@@ -650,7 +650,7 @@ void SpecEditorFrame::BuildLayout()
     auto* heading = new wxBoxSizer(wxHORIZONTAL);
     heading->Add(new wxStaticLine(this, kLineId, wxDefaultPosition, wxSize(70, -1)), 0,
                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    heading->Add(new wxStaticText(this, kLabelId, setup.editHeading), 0, wxALL, 5);
+    heading->Add(new wxStaticText(this, kEditorLabelId, setup.editHeading), 0, wxALL, 5);
     heading->Add(new wxStaticLine(this, kLineId, wxDefaultPosition, wxSize(70, -1)), 0,
                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
     upper->Add(heading);
@@ -668,7 +668,7 @@ void SpecEditorFrame::BuildLayout()
     }
     auto* grid = new wxFlexGridSizer(static_cast<int>(labels.size()), 0, 0);
     for (const char* label : labels)
-        grid->Add(new wxStaticText(this, kLabelId, label), 0, wxLEFT | wxRIGHT, 5);
+        grid->Add(new wxStaticText(this, kEditorLabelId, label), 0, wxLEFT | wxRIGHT, 5);
     grid->Add(new wxStaticText(this, kSpecNumberId, "ID_TEXT3", wxDefaultPosition, wxSize(40, -1)),
               0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (setup.showFcon)
@@ -710,9 +710,9 @@ void SpecEditorFrame::BuildLayout()
                                  setup.groupHeight),
              0, wxALL, 5);
     auto* itemGrid = new wxFlexGridSizer(static_cast<int>(setup.itemIds.size()) + 1, 0, 0);
-    itemGrid->Add(new wxStaticText(this, kLabelId, "No."), 0, wxLEFT | wxRIGHT, 5);
+    itemGrid->Add(new wxStaticText(this, kEditorLabelId, "No."), 0, wxLEFT | wxRIGHT, 5);
     for (const char* label : setup.itemLabels)
-        itemGrid->Add(new wxStaticText(this, kLabelId, label), 0, wxLEFT | wxRIGHT, 5);
+        itemGrid->Add(new wxStaticText(this, kEditorLabelId, label), 0, wxLEFT | wxRIGHT, 5);
     itemGrid->Add(new wxStaticText(this, setup.groupNumberId, setup.groupNumberInitial,
                                    wxDefaultPosition, wxSize(setup.groupNumberWidth, -1)),
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -754,7 +754,7 @@ void SpecEditorFrame::BuildLayout()
                         wxALIGN_CENTER_VERTICAL | wxALL, 5);
         auto* lines = new wxBoxSizer(wxVERTICAL);
         for (const char* text : setup.pictureLines)
-            lines->Add(new wxStaticText(this, kLabelId, text), 0, wxLEFT | wxRIGHT, 5);
+            lines->Add(new wxStaticText(this, kEditorLabelId, text), 0, wxLEFT | wxRIGHT, 5);
         pictureRow->Add(lines, 0, wxALIGN_CENTER_VERTICAL);
         top->Add(pictureRow);
     }

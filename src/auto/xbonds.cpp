@@ -7,10 +7,10 @@
 
 namespace {
 
-enum { kForce, kPolar, kDMin, kDMax, kD0 };      // doubles
-enum { kLsq, kHide, kBadgerMode, kBadgerIndex }; // integers
+enum { kBondForce, kPolar, kDMin, kDMax, kD0 };      // doubles
+enum { kBondLsq, kHide, kBadgerMode, kBadgerIndex }; // integers
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kBondSetup = {
     .title = "Bond Specifications",
     .helpKey = "HIDD_VFBOND",
     .totalFormat = "Bond force constants - %d total",
@@ -21,11 +21,11 @@ const SpecFrameSetup kSetup = {
     .sideButtonWidth = 80,
     .editHeading = "Edit selected bond",
     .noun = "bond",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
+    .fields = {{8749, "Force", SpecFieldKind::Number, kBondForce},
                {8750, "Polar.", SpecFieldKind::Number, kPolar},
                numberfield(8751, "DMin", kDMin, SpecValue::Distance),
                numberfield(8752, "DMax", kDMax, SpecValue::Distance),
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq},
+               {8747, "LstSq", SpecFieldKind::Refined, kBondLsq},
                {8748, "Show", SpecFieldKind::Shown, kHide},
                {8931, "Badger's rule (for selected bond): f' = 1.86 / (d-d0)^3",
                 SpecFieldKind::Badger, kBadgerMode, kBadgerIndex, kD0}},
@@ -43,7 +43,7 @@ const SpecFrameSetup kSetup = {
     .windows = {{kDMin, kDMax}},
 };
 
-AutoBondSpec defaults()
+AutoBondSpec bonddefaults()
 {
     AutoBondSpec d{};
     d.force = 1.0;
@@ -54,7 +54,7 @@ AutoBondSpec defaults()
 }
 
 // The types of the first pair stand for the specification in its line.
-wxString line(int32_t i, const AutoBondSpec& s)
+wxString bondline(int32_t i, const AutoBondSpec& s)
 {
     const bool first = s.pairs != nullptr && s.count > 0 && s.capacity > 0;
     return wxString::Format("%3d  %7.4f %7.4f    %4d %4d    %3d    %s    %s", i + 1, s.force,
@@ -65,17 +65,17 @@ wxString line(int32_t i, const AutoBondSpec& s)
 } // namespace
 
 XBonds::XBonds()
-    : SpecEditorFrame(kSetup,
+    : SpecEditorFrame(kBondSetup,
                 std::make_unique<SpecArray<AutoBondSpec, TypeTuple2>>(
                     autoBonds, ModelData.autoBondCount, ModelData.autoBondCapacity,
-                    &AutoBondSpec::pairs, defaults(),
+                    &AutoBondSpec::pairs, bonddefaults(),
                     std::vector<double AutoBondSpec::*>{&AutoBondSpec::force, &AutoBondSpec::polar,
                                                         &AutoBondSpec::dMin, &AutoBondSpec::dMax,
                                                         &AutoBondSpec::d0},
                     std::vector<int32_t AutoBondSpec::*>{&AutoBondSpec::lsq, &AutoBondSpec::hide,
                                                          &AutoBondSpec::badgerMode,
                                                          &AutoBondSpec::badgerIndex},
-                    line, true))
+                    bondline, true))
 {
 }
 

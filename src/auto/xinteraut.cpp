@@ -16,8 +16,8 @@
 
 namespace {
 
-enum { kForce, kAngMin, kAngMax }; // doubles
-enum { kLsq, kKind };              // integers
+enum { kInteractionForce, kInteractionAngMin, kInteractionAngMax }; // doubles
+enum { kInteractionLsq, kInteractionKind };              // integers
 
 constexpr int kReferenceHeaderId = 8938;
 constexpr int kReferenceListId = 8939;
@@ -28,7 +28,7 @@ int32_t interactionfcon(int32_t index)
     return ModelData.fconCount + index + 1;
 }
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kInteractionSetup = {
     .title = "Automatic Interaction Specifications",
     .helpKey = "HIDD_VFINT",
     .totalFormat = "Automatic interactions - %d total",
@@ -37,11 +37,11 @@ const SpecFrameSetup kSetup = {
     .specHeader = "  No. Fcon  Force   Type    Primary    Common    Nspc LstSq",
     .editHeading = "Edit selected interaction",
     .noun = "interaction",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               {8921, "Type", SpecFieldKind::Choice, kKind},
-               numberfield(8915, "AngMin", kAngMin, SpecValue::Angle),
-               numberfield(8916, "AngMax", kAngMax, SpecValue::Angle),
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
+    .fields = {{8749, "Force", SpecFieldKind::Number, kInteractionForce},
+               {8921, "Type", SpecFieldKind::Choice, kInteractionKind},
+               numberfield(8915, "AngMin", kInteractionAngMin, SpecValue::Angle),
+               numberfield(8916, "AngMax", kInteractionAngMax, SpecValue::Angle),
+               {8747, "LstSq", SpecFieldKind::Refined, kInteractionLsq}},
     .showFcon = true,
     .groupBoxInitial = "Primary coordinate and atom type specifications for selected interaction",
     .groupBoxFormat =
@@ -62,10 +62,10 @@ const SpecFrameSetup kSetup = {
     .fconOf = interactionfcon,
     .itemValues = {SpecValue::PrimaryFcon, SpecValue::PrimaryFcon, SpecValue::AtomType,
                    SpecValue::AtomType},
-    .windows = {{kAngMin, kAngMax}},
+    .windows = {{kInteractionAngMin, kInteractionAngMax}},
 };
 
-AutoInteractionSpec defaults()
+AutoInteractionSpec interactiondefaults()
 {
     AutoInteractionSpec d{};
     d.force = 1.0;
@@ -73,7 +73,7 @@ AutoInteractionSpec defaults()
 }
 
 // The first item stands for the interaction in its line, whichever item is selected.
-wxString line(int32_t i, const AutoInteractionSpec& s)
+wxString interactionline(int32_t i, const AutoInteractionSpec& s)
 {
     const bool first = s.items != nullptr && s.count > 0 && s.capacity > 0;
     const InteractionItem none{};
@@ -123,17 +123,17 @@ std::vector<wxString> primaryforcelines()
 }
 
 Xinteraut::Xinteraut()
-    : SpecEditorFrame(kSetup,
+    : SpecEditorFrame(kInteractionSetup,
                       std::make_unique<InteractionRecords>(
                           autoInteractions, ModelData.autoInteractionCount,
                           ModelData.autoInteractionCapacity, &AutoInteractionSpec::items,
-                          defaults(),
+                          interactiondefaults(),
                           std::vector<double AutoInteractionSpec::*>{&AutoInteractionSpec::force,
                                                                      &AutoInteractionSpec::angMin,
                                                                      &AutoInteractionSpec::angMax},
                           std::vector<int32_t AutoInteractionSpec::*>{&AutoInteractionSpec::lsq,
                                                                       &AutoInteractionSpec::kind},
-                          line, true))
+                          interactionline, true))
 {
 }
 

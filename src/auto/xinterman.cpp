@@ -9,8 +9,8 @@
 
 namespace {
 
-enum { kForce }; // doubles
-enum { kLsq };   // integers
+enum { kManInteractionForce }; // doubles
+enum { kManInteractionLsq };   // integers
 
 // Manual interactions follow the automatic ones in the force-constant table.
 int32_t manualfcon(int32_t index)
@@ -18,7 +18,7 @@ int32_t manualfcon(int32_t index)
     return ModelData.fconCount + ModelData.autoInteractionCount + index + 1;
 }
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kManInteractionSetup = {
     .title = "Manual Interaction Specifications",
     .helpKey = "HIDD_VFJNT",
     .totalFormat = " %d total",
@@ -27,8 +27,8 @@ const SpecFrameSetup kSetup = {
     .specHeader = "  No. Fcon  Force       Primary    Nspc LstSq",
     .editHeading = "Edit selected interaction",
     .noun = "interaction",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
+    .fields = {{8749, "Force", SpecFieldKind::Number, kManInteractionForce},
+               {8747, "LstSq", SpecFieldKind::Refined, kManInteractionLsq}},
     .showFcon = true,
     .groupBoxInitial = "Primary coordinates for selected interaction",
     .groupBoxFormat = "Primary coordinates for selected interaction - %d total",
@@ -173,7 +173,7 @@ private:
 
 } // namespace
 
-Xinterman::Xinterman() : SpecEditorFrame(kSetup, std::make_unique<ManualInteractions>()) {}
+Xinterman::Xinterman() : SpecEditorFrame(kManInteractionSetup, std::make_unique<ManualInteractions>()) {}
 
 Xinterman::~Xinterman() = default;
 

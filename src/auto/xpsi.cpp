@@ -8,10 +8,10 @@
 
 namespace {
 
-enum { kForce, kDMax12, kDMax23, kDMax34, kPsiMin, kPsiMax }; // doubles
-enum { kLsq, kOneOnly };                                      // integers
+enum { kPsiForce, kDMax12, kDMax23, kDMax34, kPsiMin, kPsiMax }; // doubles
+enum { kPsiLsq, kOneOnly };                                      // integers
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kPsiSetup = {
     .title = "Psi Angle Specifications",
     .helpKey = "HIDD_VFPSI",
     .totalFormat = "Psi angle force constants - %d total",
@@ -20,14 +20,14 @@ const SpecFrameSetup kSetup = {
     .specHeader = "  No. Fcon  Force          Atom Types        OneOnly Nspc LstSq",
     .editHeading = "Edit selected psi angle",
     .noun = "psi angle",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
+    .fields = {{8749, "Force", SpecFieldKind::Number, kPsiForce},
                numberfield(8922, "DMax12", kDMax12, SpecValue::Distance),
                numberfield(8924, "DMax23", kDMax23, SpecValue::Distance),
                numberfield(8923, "DMax34", kDMax34, SpecValue::Distance),
                numberfield(8932, "PsiMin", kPsiMin, SpecValue::Angle),
                numberfield(8933, "PsiMax", kPsiMax, SpecValue::Angle),
                {8931, "One Only", SpecFieldKind::Flag, kOneOnly},
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
+               {8747, "LstSq", SpecFieldKind::Refined, kPsiLsq}},
     .showFcon = true,
     .fconKind = FconKind::AutoPsi,
     .groupBoxInitial = "Atom type specifications for selected psi angle",
@@ -49,7 +49,7 @@ const SpecFrameSetup kSetup = {
     .windows = {{kPsiMin, kPsiMax}},
 };
 
-AutoPsiSpec defaults()
+AutoPsiSpec psidefaults()
 {
     AutoPsiSpec d{};
     d.force = 1.0;
@@ -57,7 +57,7 @@ AutoPsiSpec defaults()
 }
 
 // The types of the first quadruplet stand for the specification in its line.
-wxString line(int32_t i, const AutoPsiSpec& s)
+wxString psiline(int32_t i, const AutoPsiSpec& s)
 {
     const bool first = s.quads != nullptr && s.count > 0 && s.capacity > 0;
     const int32_t* t = first ? s.quads[0].t : nullptr;
@@ -71,14 +71,14 @@ wxString line(int32_t i, const AutoPsiSpec& s)
 
 Xpsi::Xpsi()
     : SpecEditorFrame(
-          kSetup,
+          kPsiSetup,
           std::make_unique<SpecArray<AutoPsiSpec, TypeTuple4>>(
               autoPsis, ModelData.autoPsiCount, ModelData.autoPsiCapacity, &AutoPsiSpec::quads,
-              defaults(),
+              psidefaults(),
               std::vector<double AutoPsiSpec::*>{&AutoPsiSpec::force, &AutoPsiSpec::dMax12,
                                                  &AutoPsiSpec::dMax23, &AutoPsiSpec::dMax34,
                                                  &AutoPsiSpec::psiMin, &AutoPsiSpec::psiMax},
-              std::vector<int32_t AutoPsiSpec::*>{&AutoPsiSpec::lsq, &AutoPsiSpec::oneOnly}, line,
+              std::vector<int32_t AutoPsiSpec::*>{&AutoPsiSpec::lsq, &AutoPsiSpec::oneOnly}, psiline,
               true))
 {
 }

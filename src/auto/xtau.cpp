@@ -8,12 +8,12 @@
 
 namespace {
 
-enum { kForce, kDMax12, kDMax23, kDMax34, kDMin23, kTauMin, kTauMax }; // doubles
-enum { kLsq };                                                         // integers
+enum { kTauForce, kTauDMax12, kTauDMax23, kTauDMax34, kDMin23, kTauMin, kTauMax }; // doubles
+enum { kTauLsq };                                                         // integers
 
 constexpr int kDMin23Id = 8925;
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kTauSetup = {
     .title = "Tau Angle Specifications",
     .helpKey = "HIDD_VFTAU",
     .totalFormat = "Tau angle force constants - %d total",
@@ -22,14 +22,14 @@ const SpecFrameSetup kSetup = {
     .specHeader = "  No. Fcon  Force          Atom Types       Nspc LstSq",
     .editHeading = "Edit selected tau angle",
     .noun = "tau angle",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               numberfield(8922, "DMax12", kDMax12, SpecValue::Distance),
-               numberfield(8924, "DMax23", kDMax23, SpecValue::Distance),
-               numberfield(8923, "Dmax34", kDMax34, SpecValue::Distance),
+    .fields = {{8749, "Force", SpecFieldKind::Number, kTauForce},
+               numberfield(8922, "DMax12", kTauDMax12, SpecValue::Distance),
+               numberfield(8924, "DMax23", kTauDMax23, SpecValue::Distance),
+               numberfield(8923, "Dmax34", kTauDMax34, SpecValue::Distance),
                numberfield(kDMin23Id, "DMin23", kDMin23, SpecValue::Distance),
                numberfield(8926, "TauMin", kTauMin, SpecValue::Angle),
                numberfield(8927, "TauMax", kTauMax, SpecValue::Angle),
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
+               {8747, "LstSq", SpecFieldKind::Refined, kTauLsq}},
     .showFcon = true,
     .fconKind = FconKind::AutoTau,
     .groupBoxInitial = "Atom type specifications for selected tau angle",
@@ -49,10 +49,10 @@ const SpecFrameSetup kSetup = {
     .lastItemCaption = "Warning",
     .itemValues = {SpecValue::AtomType, SpecValue::AtomType, SpecValue::AtomType,
                    SpecValue::AtomType},
-    .windows = {{kDMin23, kDMax23}, {kTauMin, kTauMax}},
+    .windows = {{kDMin23, kTauDMax23}, {kTauMin, kTauMax}},
 };
 
-AutoTauSpec defaults()
+AutoTauSpec taudefaults()
 {
     AutoTauSpec d{};
     d.force = 1.0;
@@ -60,7 +60,7 @@ AutoTauSpec defaults()
 }
 
 // The types of the first quadruplet stand for the specification in its line.
-wxString line(int32_t i, const AutoTauSpec& s)
+wxString tauline(int32_t i, const AutoTauSpec& s)
 {
     const bool first = s.quads != nullptr && s.count > 0 && s.capacity > 0;
     const int32_t* t = first ? s.quads[0].t : nullptr;
@@ -73,14 +73,14 @@ wxString line(int32_t i, const AutoTauSpec& s)
 
 XTau::XTau()
     : SpecEditorFrame(
-          kSetup, std::make_unique<SpecArray<AutoTauSpec, TypeTuple4>>(
+          kTauSetup, std::make_unique<SpecArray<AutoTauSpec, TypeTuple4>>(
                       autoTaus, ModelData.autoTauCount, ModelData.autoTauCapacity,
-                      &AutoTauSpec::quads, defaults(),
+                      &AutoTauSpec::quads, taudefaults(),
                       std::vector<double AutoTauSpec::*>{&AutoTauSpec::force, &AutoTauSpec::dMax12,
                                                          &AutoTauSpec::dMax23, &AutoTauSpec::dMax34,
                                                          &AutoTauSpec::dMin23, &AutoTauSpec::tauMin,
                                                          &AutoTauSpec::tauMax},
-                      std::vector<int32_t AutoTauSpec::*>{&AutoTauSpec::lsq}, line, true))
+                      std::vector<int32_t AutoTauSpec::*>{&AutoTauSpec::lsq}, tauline, true))
 {
 }
 

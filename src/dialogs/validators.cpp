@@ -26,7 +26,7 @@ wxTextCtrl* textfield(wxWindow* window)
     return window ? wxDynamicCast(window, wxTextCtrl) : nullptr;
 }
 
-std::string utf8(const wxString& text)
+std::string toutf8(const wxString& text)
 {
     return std::string(text.utf8_str());
 }
@@ -72,7 +72,7 @@ wxString fieldlabel(wxWindow* field)
 void refuse(wxWindow* field, const std::string& text, const char* caption)
 {
     const wxString label = fieldlabel(field);
-    showmessage(label.empty() ? text : utf8(label) + ": " + text, caption, MsgButtons::Ok);
+    showmessage(label.empty() ? text : toutf8(label) + ": " + text, caption, MsgButtons::Ok);
 }
 
 // The refusal of a text that does not read: the field gets the focus first.
@@ -80,7 +80,7 @@ void refusetext(wxWindow* field, const wxString& text, const char* caption)
 {
     if (field)
         field->SetFocus();
-    refuse(field, "'" + utf8(text) + "' is invalid", caption);
+    refuse(field, "'" + toutf8(text) + "' is invalid", caption);
 }
 
 bool isblank(char c)
@@ -214,7 +214,7 @@ bool wxIntValidator::ReadValue(wxString& text)
     if (text.empty() || !IsNumberText(text) || text.Find('.') != wxNOT_FOUND)
         return false;
     // What is left is an optional "-" and digits. A magnitude beyond 32 bits does not read.
-    const std::string s = utf8(text);
+    const std::string s = toutf8(text);
     int64_t wide = 0;
     auto result = std::from_chars(s.data(), s.data() + s.size(), wide);
     if (result.ec != std::errc() || result.ptr != s.data() + s.size())
@@ -314,7 +314,7 @@ bool wxDblValidator::ReadValue(wxString& text)
     if (text.empty())
         return false;
     double read = 0;
-    if (!scanleadingdouble(utf8(text), read))
+    if (!scanleadingdouble(toutf8(text), read))
         return false;
     value = read;
     return true;

@@ -49,7 +49,7 @@ using TextWindowHook = void (*)(wxFrame** window, bool* openFlag, WindowRect* ge
                                 const wxString& path, wxWindow* parent, const wxString& title);
 
 // The program's font dialog on a font record; the record changes only on its OK.
-using FontChooser = void (*)(const wxString& title, FontRecord& record, wxWindow* parent);
+using FontChooserHook = void (*)(const wxString& title, FontRecord& record, wxWindow* parent);
 
 // Reads one observed spectrum file of a kind (0 infrared, 1 Raman, 2 NRVS) into the current
 // isotope configuration, with the reading options of ModelData; mode 1 reads the NRVS
@@ -136,8 +136,8 @@ struct WindowServices {
     TextWindowHook textWindow = nullptr;
     // The "Font" buttons of the spectra and atom-plot parameter dialogs; null: "Font" is
     // not available.
-    FontChooser spectraFont = nullptr;
-    FontChooser atomPlotFont = nullptr;
+    FontChooserHook spectraFont = nullptr;
+    FontChooserHook atomPlotFont = nullptr;
     // Every read button and the OK of the observed-spectra dialogs read through this; null:
     // "Read Observed Spectra: this function is not available yet.".
     ObservedSpectrumReader readObserved = nullptr;

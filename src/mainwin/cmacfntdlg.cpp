@@ -6,6 +6,7 @@
 #include "dialogs/binders.h"
 #include "dialogs/dialoglayout.h"
 #include "dialogs/validators.h"
+#include "dialogs/validialog.h"
 #include "platform/msgservice.h"
 
 #include <wx/button.h>
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kOkId = 5100;
-constexpr int kCancelId = 5101;
 constexpr int kSizeChoiceId = 18461;
 constexpr int kTypefaceListId = 18463;
 constexpr int kOtherFieldId = 18467;

@@ -15,12 +15,12 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr int kLabelId = 18471; // shared by the four labels
+constexpr int kMarginLabelId = 18471; // shared by the four labels
 constexpr int kLeftId = 18473;
 constexpr int kRightId = 18474;
 constexpr int kTopId = 18475;
 constexpr int kBottomId = 18476;
-constexpr int kFieldWidth = 60; // pixels
+constexpr int kMarginFieldWidth = 60; // pixels
 // The fields take any whole number the type holds; these bounds are not tested.
 constexpr int32_t kMarginBound = 65535;
 
@@ -34,17 +34,17 @@ int32_t tomillimetres(double inches)
 
 void Cmacmarg::BuildLayout()
 {
-    constexpr int kButtonBorder = 2;
+    constexpr int kMarginButtonBorder = 2;
     constexpr int kGridBorder = 5;
     constexpr int kItemBorder = 2;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(makehelpcancelokrow(this, kButtonBorder), 0, wxALIGN_RIGHT | wxALL,
-               kButtonBorder);
+    sizer->Add(makehelpcancelokrow(this, kMarginButtonBorder), 0, wxALIGN_RIGHT | wxALL,
+               kMarginButtonBorder);
     auto* grid = new wxFlexGridSizer(2, 4, 0, 0);
     auto add = [&](const char* label, int id) {
-        grid->Add(new wxStaticText(this, kLabelId, label), 0,
+        grid->Add(new wxStaticText(this, kMarginLabelId, label), 0,
                   wxALIGN_CENTER_VERTICAL | wxALL, kItemBorder);
-        grid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(kFieldWidth, -1)), 0,
+        grid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(kMarginFieldWidth, -1)), 0,
                   wxALIGN_CENTER_VERTICAL | wxALL, kItemBorder);
     };
     add("Left margin (mm):", kLeftId);

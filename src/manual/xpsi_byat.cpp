@@ -7,10 +7,10 @@
 
 namespace {
 
-enum { kForce }; // doubles
-enum { kLsq };   // integers
+enum { kManPsiForce }; // doubles
+enum { kManPsiLsq };   // integers
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kManPsiSetup = {
     .title = "Manual Psi Angle Specifications",
     .helpKey = "MANPSI",
     .totalFormat = "Manual psi angle force constants - %d total",
@@ -19,8 +19,8 @@ const SpecFrameSetup kSetup = {
     .specHeader = "  No. Fcon  Force    OneOnly Nspc LstSq",
     .editHeading = "Edit selected psi angle",
     .noun = "psi angle",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
+    .fields = {{8749, "Force", SpecFieldKind::Number, kManPsiForce},
+               {8747, "LstSq", SpecFieldKind::Refined, kManPsiLsq}},
     .checkGap = 10,
     .showFcon = true,
     .fconKind = FconKind::ManPsi,
@@ -41,14 +41,14 @@ const SpecFrameSetup kSetup = {
     .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom},
 };
 
-ManPsiSpec defaults()
+ManPsiSpec manpsidefaults()
 {
     ManPsiSpec d{};
     d.force = 1.0; // One Only 0 for every specification made here
     return d;
 }
 
-wxString line(int32_t i, const ManPsiSpec& s)
+wxString manpsiline(int32_t i, const ManPsiSpec& s)
 {
     return wxString::Format("%3d  %3d  %7.4f      %s   %3d    %s", i + 1,
                             specfcon(FconKind::ManPsi, i + 1), s.force, s.oneOnly != 0 ? "Y" : "N",
@@ -58,11 +58,11 @@ wxString line(int32_t i, const ManPsiSpec& s)
 } // namespace
 
 XPsi_byat::XPsi_byat()
-    : SpecEditorFrame(kSetup,
+    : SpecEditorFrame(kManPsiSetup,
                 std::make_unique<SpecArray<ManPsiSpec, AtomTuple4>>(
                     manPsis, ModelData.manPsiCount, ModelData.manPsiCapacity, &ManPsiSpec::quads,
-                    defaults(), std::vector<double ManPsiSpec::*>{&ManPsiSpec::force},
-                    std::vector<int32_t ManPsiSpec::*>{&ManPsiSpec::lsq}, line))
+                    manpsidefaults(), std::vector<double ManPsiSpec::*>{&ManPsiSpec::force},
+                    std::vector<int32_t ManPsiSpec::*>{&ManPsiSpec::lsq}, manpsiline))
 {
 }
 

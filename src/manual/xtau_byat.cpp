@@ -7,10 +7,10 @@
 
 namespace {
 
-enum { kForce }; // doubles
-enum { kLsq };   // integers
+enum { kManTauForce }; // doubles
+enum { kManTauLsq };   // integers
 
-const SpecFrameSetup kSetup = {
+const SpecFrameSetup kManTauSetup = {
     .title = "Manual Tau (Dihedral) Angle Specifications",
     .helpKey = "MANTAU",
     .totalFormat = "Manual tau angle force constants - %d total",
@@ -19,8 +19,8 @@ const SpecFrameSetup kSetup = {
     .specHeader = "  No. Fcon  Force  Nspc LstSq",
     .editHeading = "Edit selected tau angle",
     .noun = "tau angle",
-    .fields = {{8749, "Force", SpecFieldKind::Number, kForce},
-               {8747, "LstSq", SpecFieldKind::Refined, kLsq}},
+    .fields = {{8749, "Force", SpecFieldKind::Number, kManTauForce},
+               {8747, "LstSq", SpecFieldKind::Refined, kManTauLsq}},
     .checkGap = 20,
     .showFcon = true,
     .fconKind = FconKind::ManTau,
@@ -41,14 +41,14 @@ const SpecFrameSetup kSetup = {
     .itemValues = {SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom, SpecValue::GenAtom},
 };
 
-ManTauSpec defaults()
+ManTauSpec mantaudefaults()
 {
     ManTauSpec d{};
     d.force = 1.0;
     return d;
 }
 
-wxString line(int32_t i, const ManTauSpec& s)
+wxString mantauline(int32_t i, const ManTauSpec& s)
 {
     return wxString::Format("%3d  %3d  %7.4f  %3d   %s", i + 1, specfcon(FconKind::ManTau, i + 1),
                             s.force, s.count, s.lsq == 0 ? "Y" : "N");
@@ -57,11 +57,11 @@ wxString line(int32_t i, const ManTauSpec& s)
 } // namespace
 
 XTau_byat::XTau_byat()
-    : SpecEditorFrame(kSetup,
+    : SpecEditorFrame(kManTauSetup,
                 std::make_unique<SpecArray<ManTauSpec, AtomTuple4>>(
                     manTaus, ModelData.manTauCount, ModelData.manTauCapacity, &ManTauSpec::quads,
-                    defaults(), std::vector<double ManTauSpec::*>{&ManTauSpec::force},
-                    std::vector<int32_t ManTauSpec::*>{&ManTauSpec::lsq}, line))
+                    mantaudefaults(), std::vector<double ManTauSpec::*>{&ManTauSpec::force},
+                    std::vector<int32_t ManTauSpec::*>{&ManTauSpec::lsq}, mantauline))
 {
 }
 

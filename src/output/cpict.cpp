@@ -24,9 +24,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kUnitsDots = 1;
-constexpr int kUnitsInches = 2;
-constexpr int kUnitsCentimetres = 3;
+constexpr int kPictUnitsDots = 1;
+constexpr int kPictUnitsInches = 2;
+constexpr int kPictUnitsCentimetres = 3;
 // Dots per inch shown when none has been stored (or a stored one is 0 or less).
 constexpr double kStartDotsPerInch = 72.0;
 constexpr int kCoarsePatterns = 32;
@@ -36,7 +36,7 @@ constexpr int32_t kMemoryBound = 65535;
 constexpr int kAcrossWidth = 78; // pixels
 constexpr int kDotsWidth = 60;
 constexpr int kMemoryWidth = 56;
-constexpr int kBorder = 4;
+constexpr int kPictBorder = 4;
 
 wxRadioBox* radiorow(wxWindow* parent, int id, const char* label,
                      std::initializer_list<const char*> items, int columns)
@@ -53,12 +53,12 @@ void fieldsfor(int u, double w, double h, double d, double c, double& across, do
                double& perUnit)
 {
     switch (u) {
-    case kUnitsDots:
+    case kPictUnitsDots:
         across = d * w;
         down = d * h;
         perUnit = 1;
         break;
-    case kUnitsCentimetres:
+    case kPictUnitsCentimetres:
         across = c * w;
         down = c * h;
         perUnit = d / c;
@@ -85,21 +85,21 @@ void Cpict::BuildLayout(wxWindow* parent, bool fit)
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     auto* col1 = new wxBoxSizer(wxVERTICAL);
     col1->Add(radiorow(parent, kPictDestinationId, "Destination", {"PICT File", "Clipboard"}, 2),
-              0, wxALL, kBorder);
+              0, wxALL, kPictBorder);
     col1->Add(radiorow(parent, kPictImageTypeId, "Type of image", {"Metafile", "Bitmap"}, 2), 0,
-              wxALL, kBorder);
+              wxALL, kPictBorder);
     col1->Add(new wxCheckBox(parent, kPictBackgroundId, "Background (color only)"), 0, wxALL,
-              kBorder);
+              kPictBorder);
     auto* col2 = new wxBoxSizer(wxVERTICAL);
-    col2->Add(radiorow(parent, kPictColorId, "Color", {"B/w", "Color"}, 2), 0, wxALL, kBorder);
+    col2->Add(radiorow(parent, kPictColorId, "Color", {"B/w", "Color"}, 2), 0, wxALL, kPictBorder);
     col2->Add(radiorow(parent, kPictDepthId, "Color depth", {"16-bit", "32-bit"}, 2), 0, wxALL,
-              kBorder);
+              kPictBorder);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const wxSize size(AppState.buttonSize.x, AppState.buttonSize.y);
-    buttons->Add(makebutton(parent, kOkId, "OK", size), 0, wxALL | wxALIGN_RIGHT, kBorder);
+    buttons->Add(makebutton(parent, kOkId, "OK", size), 0, wxALL | wxALIGN_RIGHT, kPictBorder);
     buttons->Add(makebutton(parent, kCancelId, "Cancel", size), 0, wxALL | wxALIGN_RIGHT,
-                 kBorder);
-    buttons->Add(makebutton(parent, kHelpId, "Help", size), 0, wxALL | wxALIGN_RIGHT, kBorder);
+                 kPictBorder);
+    buttons->Add(makebutton(parent, kHelpId, "Help", size), 0, wxALL | wxALIGN_RIGHT, kPictBorder);
     row1->Add(col1);
     row1->Add(col2);
     row1->Add(buttons, 1, wxALIGN_TOP);
@@ -108,42 +108,42 @@ void Cpict::BuildLayout(wxWindow* parent, bool fit)
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     row2->Add(radiorow(parent, kPictUnitsId, "Units for frame", {"Dots", "Inches", "Centimeters"},
                        1),
-              0, wxALL, kBorder);
+              0, wxALL, kPictBorder);
     row2->Add(10, 20);
     auto* frame = new wxStaticBoxSizer(wxVERTICAL, parent, "Frame size");
     auto* grid = new wxFlexGridSizer(2, 2, 0, 0);
     grid->Add(new wxTextCtrl(frame->GetStaticBox(), kPictAcrossId, "", wxDefaultPosition,
                              wxSize(kAcrossWidth, -1)),
-              0, wxALL, kBorder);
+              0, wxALL, kPictBorder);
     grid->Add(new wxTextCtrl(frame->GetStaticBox(), kPictDownId, "", wxDefaultPosition,
                              wxSize(kAcrossWidth, -1)),
-              0, wxALL, kBorder);
+              0, wxALL, kPictBorder);
     grid->Add(new wxStaticText(frame->GetStaticBox(), wxID_ANY, "Across"), 0,
-              wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
+              wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, kPictBorder);
     grid->Add(new wxStaticText(frame->GetStaticBox(), wxID_ANY, "Down"), 0,
-              wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
+              wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, kPictBorder);
     frame->Add(grid);
-    row2->Add(frame, 0, wxALL, kBorder);
+    row2->Add(frame, 0, wxALL, kPictBorder);
     top->Add(row2);
 
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
     row3->Add(new wxStaticText(parent, wxID_ANY, "Dots/unit: "), 0,
-              wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+              wxALIGN_CENTER_VERTICAL | wxALL, kPictBorder);
     row3->Add(new wxTextCtrl(parent, kPictDotsPerUnitId, "", wxDefaultPosition,
                              wxSize(kDotsWidth, -1)),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+              0, wxALIGN_CENTER_VERTICAL | wxALL, kPictBorder);
     row3->Add(20, 20);
     row3->Add(radiorow(parent, kPictPatternsId, "Patterns (b/w) only", {"Fine", "Coarse"}, 2), 0,
-              wxALL, kBorder);
+              wxALL, kPictBorder);
     top->Add(row3);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
     row4->Add(new wxStaticText(parent, wxID_ANY,
                                "Maximum memory for bitmaps (KB) - 0 to use all:"),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+              0, wxALIGN_CENTER_VERTICAL | wxALL, kPictBorder);
     row4->Add(new wxTextCtrl(parent, kPictMemoryId, "", wxDefaultPosition,
                              wxSize(kMemoryWidth, -1)),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+              0, wxALIGN_CENTER_VERTICAL | wxALL, kPictBorder);
     top->Add(row4);
 
     parent->SetSizer(top);
@@ -156,7 +156,7 @@ void Cpict::BuildLayout(wxWindow* parent, bool fit)
 
 bool Cpict::dotsperunitok(double dotsPerUnit, int units)
 {
-    if (units == kUnitsDots || dotsPerUnit > 0)
+    if (units == kPictUnitsDots || dotsPerUnit > 0)
         return true;
     showmessage("Dots/unit must be greater than 0", kCaptionError);
     if (wxWindow* field = FindWindow(kPictDotsPerUnitId))
@@ -177,11 +177,11 @@ void Cpict::ConvertFrameUnits()
     unitsIndex = newUnits - 1;
     const double c = AppState.cmPerInch;
     double dotsX = acrossValue, dotsY = downValue;
-    if (fieldUnits == kUnitsInches) {
+    if (fieldUnits == kPictUnitsInches) {
         AppState.pictDotsPerUnit = dotsPerUnitValue;
         dotsX = acrossValue * AppState.pictDotsPerUnit;
         dotsY = downValue * AppState.pictDotsPerUnit;
-    } else if (fieldUnits == kUnitsCentimetres) {
+    } else if (fieldUnits == kPictUnitsCentimetres) {
         AppState.pictDotsPerUnit = c * dotsPerUnitValue;
         dotsX = acrossValue * AppState.pictDotsPerUnit / c;
         dotsY = downValue * AppState.pictDotsPerUnit / c;
@@ -225,8 +225,8 @@ bool Cpict::Run(int whichPlot, wxWindow* parent, const wxString& name)
     const double w = AppState.pictFrameWidth, h = AppState.pictFrameHeight;
     const double c = AppState.cmPerInch;
     int u = AppState.frameUnits;
-    if (u < kUnitsDots || u > kUnitsCentimetres)
-        u = kUnitsInches;
+    if (u < kPictUnitsDots || u > kPictUnitsCentimetres)
+        u = kPictUnitsInches;
     fieldsfor(u, w, h, AppState.pictDotsPerUnit, c, acrossValue, downValue, dotsPerUnitValue);
     frameWorkX = acrossValue;
     frameWorkY = downValue;

@@ -27,10 +27,10 @@ namespace {
 
 constexpr double kLowestDpi = 50.0;   // below it the resolution is taken as unset
 constexpr double kDefaultDpi = 300.0;
-constexpr int kUnitsDots = 1, kUnitsInches = 2, kUnitsCentimetres = 3; // AppState.frameUnits
-constexpr double kFieldBound = 1e10;  // the frame fields take any number
-constexpr int32_t kMemoryBound = 65535;
-constexpr int kLabelId = 18471;
+constexpr int kPostScriptUnitsDots = 1, kPostScriptUnitsInches = 2, kPostScriptUnitsCentimetres = 3; // AppState.frameUnits
+constexpr double kPostScriptFieldBound = 1e10;  // the frame fields take any number
+constexpr int32_t kPostScriptMemoryBound = 65535;
+constexpr int kPostScriptLabelId = 18471;
 
 void repairresolution()
 {
@@ -42,9 +42,9 @@ void repairresolution()
 double frominches(double inches, int units)
 {
     switch (units) {
-    case kUnitsDots:
+    case kPostScriptUnitsDots:
         return inches * AppState.psDpi;
-    case kUnitsCentimetres:
+    case kPostScriptUnitsCentimetres:
         return inches * AppState.cmPerInch;
     default:
         return inches;
@@ -54,9 +54,9 @@ double frominches(double inches, int units)
 double toinches(double value, int units)
 {
     switch (units) {
-    case kUnitsDots:
+    case kPostScriptUnitsDots:
         return value / AppState.psDpi;
-    case kUnitsCentimetres:
+    case kPostScriptUnitsCentimetres:
         return value / AppState.cmPerInch;
     default:
         return value;
@@ -113,8 +113,8 @@ void Cpostsc::BuildLayout(bool fit)
     second->Add(unitsBox, 0, wxALL, border);
     auto* frameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Frame");
     auto* labels = new wxBoxSizer(wxVERTICAL);
-    labels->Add(new wxStaticText(this, kLabelId, "Size:"), 1, wxALL | wxALIGN_RIGHT, border);
-    labels->Add(new wxStaticText(this, kLabelId, "Offset:"), 1, wxALL | wxALIGN_RIGHT, border);
+    labels->Add(new wxStaticText(this, kPostScriptLabelId, "Size:"), 1, wxALL | wxALIGN_RIGHT, border);
+    labels->Add(new wxStaticText(this, kPostScriptLabelId, "Offset:"), 1, wxALL | wxALIGN_RIGHT, border);
     labels->AddSpacer(20);
     frameBox->Add(labels, 0, wxALL, border);
     auto column = [&](int sizeId, int sizeWidth, int offsetId, const char* caption) {
@@ -123,7 +123,7 @@ void Cpostsc::BuildLayout(bool fit)
                wxALL, border);
         c->Add(new wxTextCtrl(this, offsetId, "", wxDefaultPosition, wxSize(81, -1)), 0, wxALL,
                border);
-        c->Add(new wxStaticText(this, kLabelId, caption), 0, wxALL | wxALIGN_CENTER, border);
+        c->Add(new wxStaticText(this, kPostScriptLabelId, caption), 0, wxALL | wxALIGN_CENTER, border);
         frameBox->Add(c, 0, wxALL, border);
     };
     column(kPsSizeAcrossId, 83, kPsOffsetAcrossId, "Across");
@@ -192,9 +192,9 @@ bool Cpostsc::Run(int which, wxWindow* parent, const std::string& name)
     windowName = name;
     repairresolution();
     // Settings outside their codes open as the defaults would: inches, a file, a frame.
-    const int units = AppState.frameUnits >= kUnitsDots && AppState.frameUnits <= kUnitsCentimetres
+    const int units = AppState.frameUnits >= kPostScriptUnitsDots && AppState.frameUnits <= kPostScriptUnitsCentimetres
                           ? AppState.frameUnits
-                          : kUnitsInches;
+                          : kPostScriptUnitsInches;
     for (int k = 0; k < 4; ++k) {
         frameInInches[k] = AppState.psFrame[k];
         frameInUnits[k] = frominches(AppState.psFrame[k], units);
@@ -219,15 +219,15 @@ bool Cpostsc::Run(int which, wxWindow* parent, const std::string& name)
         return false;
     BuildLayout(true);
     SetCheckValidator(kPsColourId, &colour);
-    SetDblValidator(kPsOffsetAcrossId, &offsetAcross, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPsOffsetDownId, &offsetDown, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPsSizeAcrossId, &sizeAcross, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPsSizeDownId, &sizeDown, false, -kFieldBound, kFieldBound);
+    SetDblValidator(kPsOffsetAcrossId, &offsetAcross, false, -kPostScriptFieldBound, kPostScriptFieldBound);
+    SetDblValidator(kPsOffsetDownId, &offsetDown, false, -kPostScriptFieldBound, kPostScriptFieldBound);
+    SetDblValidator(kPsSizeAcrossId, &sizeAcross, false, -kPostScriptFieldBound, kPostScriptFieldBound);
+    SetDblValidator(kPsSizeDownId, &sizeDown, false, -kPostScriptFieldBound, kPostScriptFieldBound);
     SetRadioValidator(kPsDestinationId, &destination);
     SetRadioValidator(kPsOrientationId, &orientation);
     SetRadioValidator(kPsOutputTypeId, &outputType);
     SetCheckValidator(kPsBackgroundId, &background);
-    SetIntValidator(kPsMemoryId, &memoryKB, false, -kMemoryBound, kMemoryBound);
+    SetIntValidator(kPsMemoryId, &memoryKB, false, -kPostScriptMemoryBound, kPostScriptMemoryBound);
     SetCheckValidator(kPsScreenPreviewId, &screenPreview);
     unitsBox->SetSelection(unitsIndex);
     PrepareWindow();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kLabelId = 18603;
+constexpr int kDestinationLabelId = 18603;
 constexpr int kChoiceWidth = 260; // pixels
 
 // The index of the printer to open on: the one named, else the default one, else the first.
@@ -37,7 +37,7 @@ void Cprdest::BuildLayout(wxWindow* parent, bool fit)
     const int border = AppState.sizerBorder;
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(parent, kLabelId, "Printer:"), 0,
+    row->Add(new wxStaticText(parent, kDestinationLabelId, "Printer:"), 0,
              wxALL | wxALIGN_CENTER_VERTICAL, border);
     choice_ = new wxChoice(parent, kPrinterChoiceId, wxDefaultPosition, wxSize(kChoiceWidth, -1));
     for (const PrintDestination& p : printers_)

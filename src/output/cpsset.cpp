@@ -20,9 +20,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr double kFieldBound = 1e10; // the fields take any number
-constexpr int kLabelId = 18471;
-constexpr int kBlankLabelId = 18462;
+constexpr double kPsSetupFieldBound = 1e10; // the fields take any number
+constexpr int kPsSetupLabelId = 18471;
+constexpr int kPsSetupBlankLabelId = 18462;
 constexpr int kItemBorder = 2;
 constexpr int kRowBorder = 5;
 
@@ -83,16 +83,16 @@ void Cpsset::BuildLayout()
         grid->Add(new wxTextCtrl(this, id, text, wxDefaultPosition, wxSize(width, -1)), 0,
                   centre, kItemBorder);
     };
-    label(kLabelId, "Size:");
+    label(kPsSetupLabelId, "Size:");
     field(kPssSizeAcrossId, "IDC_EDITSZACR", 84);
     field(kPssSizeDownId, "IDC_EDITSZDWN", 81);
-    label(kLabelId, "Margin:");
+    label(kPsSetupLabelId, "Margin:");
     field(kPssMarginAcrossId, "IDC_EDITOFACR", 84);
     field(kPssMarginDownId, "IDC_EDITOFDWN", 81);
-    label(kBlankLabelId, "  ");
-    grid->Add(new wxStaticText(this, kLabelId, "Across"), 0, wxALL | wxALIGN_CENTER_HORIZONTAL,
+    label(kPsSetupBlankLabelId, "  ");
+    grid->Add(new wxStaticText(this, kPsSetupLabelId, "Across"), 0, wxALL | wxALIGN_CENTER_HORIZONTAL,
               kItemBorder);
-    grid->Add(new wxStaticText(this, kLabelId, "Down"), 0, wxALL | wxALIGN_CENTER_HORIZONTAL,
+    grid->Add(new wxStaticText(this, kPsSetupLabelId, "Down"), 0, wxALL | wxALIGN_CENTER_HORIZONTAL,
               kItemBorder);
     page->Add(grid, 0, wxALL, kItemBorder);
     second->Add(page, 0, centre, kItemBorder);
@@ -100,9 +100,9 @@ void Cpsset::BuildLayout()
     second->Add(onecolumnbox(this, kPssPreviewColourId, "Preview color", "Screen", "b/w (1-bit)"),
                 0, centre, kItemBorder);
     top->Add(second, 0, wxALL, kRowBorder);
-    top->Add(new wxStaticText(this, kLabelId, "Note: units (in/cm) for this dialog are set in the"),
+    top->Add(new wxStaticText(this, kPsSetupLabelId, "Note: units (in/cm) for this dialog are set in the"),
              0, wxALL, kRowBorder);
-    top->Add(new wxStaticText(this, kLabelId,
+    top->Add(new wxStaticText(this, kPsSetupLabelId,
                               "Settings/Preferences dialog not the PostScript dialog"),
              0, wxALL, kRowBorder);
     SetSizerAndFit(top);
@@ -127,11 +127,11 @@ bool Cpsset::Run(wxWindow* parent)
     if (!Create(parent, "PostScript Settings", "STR_OUTPUT_PSSET"))
         return false;
     BuildLayout();
-    SetDblValidator(kPssDpiId, &dotsPerUnit, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPssMarginAcrossId, &marginAcross, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPssMarginDownId, &marginDown, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPssSizeAcrossId, &sizeAcross, false, -kFieldBound, kFieldBound);
-    SetDblValidator(kPssSizeDownId, &sizeDown, false, -kFieldBound, kFieldBound);
+    SetDblValidator(kPssDpiId, &dotsPerUnit, false, -kPsSetupFieldBound, kPsSetupFieldBound);
+    SetDblValidator(kPssMarginAcrossId, &marginAcross, false, -kPsSetupFieldBound, kPsSetupFieldBound);
+    SetDblValidator(kPssMarginDownId, &marginDown, false, -kPsSetupFieldBound, kPsSetupFieldBound);
+    SetDblValidator(kPssSizeAcrossId, &sizeAcross, false, -kPsSetupFieldBound, kPsSetupFieldBound);
+    SetDblValidator(kPssSizeDownId, &sizeDown, false, -kPsSetupFieldBound, kPsSetupFieldBound);
     SetRadioValidator(kPssTransferId, &transferChoice);
     SetRadioValidator(kPssPreviewColourId, &previewChoice);
     if (RunModal() != kOkId)

@@ -23,17 +23,17 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
-constexpr int kUnitsDots = 1, kUnitsInches = 2, kUnitsCm = 3;
+constexpr int kRasterBorder = 4;
+constexpr int kRasterUnitsDots = 1, kRasterUnitsInches = 2, kRasterUnitsCm = 3;
 // Frame fields take any number; these bounds are not tested.
 constexpr double kUntestedBound = 1e10;
 constexpr int32_t kMemoryLimit = 65535; // KB; not tested either
-constexpr int kCoarsePatterns = 32;     // AppState.patternSeries of "Coarse"
+constexpr int kRasterCoarsePatterns = 32;     // AppState.patternSeries of "Coarse"
 // A screen of more bits a pixel than this counts as 32 bits.
 constexpr int kDirectColourDepth = 14;
 constexpr int kIndexedScreenDepth = 8;
-constexpr int kAcrossWidth = 90, kDownWidth = 90, kDpiWidth = 80, kMemoryWidth = 92;
-constexpr int kResolutionWidth = 350;
+constexpr int kRasterAcrossWidth = 90, kDownWidth = 90, kDpiWidth = 80, kRasterMemoryWidth = 92;
+constexpr int kRasterResolutionWidth = 350;
 
 int depthofitem(int item)
 {
@@ -65,8 +65,8 @@ wxSizer* labelled(wxWindow* parent, const wxString& text, wxWindow* control)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(parent, kRasterLabelId, text), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-             kBorder);
-    row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+             kRasterBorder);
+    row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, kRasterBorder);
     return row;
 }
 
@@ -75,11 +75,11 @@ void showframe(int units, const double (&inches)[2], double dpi, double& across,
                double& perUnit)
 {
     const double cm = AppState.cmPerInch;
-    if (units == kUnitsDots) {
+    if (units == kRasterUnitsDots) {
         across = inches[0] * dpi;
         down = inches[1] * dpi;
         perUnit = 1.0;
-    } else if (units == kUnitsCm) {
+    } else if (units == kRasterUnitsCm) {
         across = inches[0] * cm;
         down = inches[1] * cm;
         perUnit = dpi / cm;
@@ -105,8 +105,8 @@ bool Craster::Run(int which, wxWindow* parent, const wxString& name)
     windowName = name;
     pixelSizeIndex = itemofdepth(A.bitmapDepth);
     patternIndex = A.patternSeries != 0 ? 1 : 0;
-    currentUnits = A.frameUnits >= kUnitsDots && A.frameUnits <= kUnitsCm ? A.frameUnits
-                                                                           : kUnitsInches;
+    currentUnits = A.frameUnits >= kRasterUnitsDots && A.frameUnits <= kRasterUnitsCm ? A.frameUnits
+                                                                           : kRasterUnitsInches;
     frameInches[0] = A.rasterFrameWidth;
     frameInches[1] = A.rasterFrameHeight;
     showframe(currentUnits, frameInches, A.rasterDotsPerUnit, frameAcross, frameDown,
@@ -136,13 +136,13 @@ bool Craster::Run(int which, wxWindow* parent, const wxString& name)
     A.maxMemoryKB = memoryKB;
     A.bitmapDepth = depthofitem(pixelSizeIndex);
     A.frameUnits = unitsIndex + 1;
-    A.patternSeries = patternIndex == 1 ? kCoarsePatterns : 0;
+    A.patternSeries = patternIndex == 1 ? kRasterCoarsePatterns : 0;
     double across = frameAcross, down = frameDown;
-    if (unitsIndex == kUnitsInches - 1)
+    if (unitsIndex == kRasterUnitsInches - 1)
         A.rasterDotsPerUnit = dotsPerUnitField;
-    else if (unitsIndex == kUnitsCm - 1)
+    else if (unitsIndex == kRasterUnitsCm - 1)
         A.rasterDotsPerUnit = A.cmPerInch * dotsPerUnitField;
-    if (unitsIndex != kUnitsDots - 1) {
+    if (unitsIndex != kRasterUnitsDots - 1) {
         across = dotsPerUnitField * frameAcross;
         down = dotsPerUnitField * frameDown;
     }
@@ -168,7 +168,7 @@ bool Craster::Validate()
         return false;
     // The resolution the frame is reckoned in: the field, or the stored one when in dots.
     double perUnit = AppState.rasterDotsPerUnit;
-    if (outputUnitsBox && outputUnitsBox->GetSelection() != kUnitsDots - 1) {
+    if (outputUnitsBox && outputUnitsBox->GetSelection() != kRasterUnitsDots - 1) {
         perUnit = 0;
         auto* dpi = wxDynamicCast(FindWindow(kRasterDotsPerUnitId), wxTextCtrl);
         if (!dpi || !dpi->GetValue().ToCDouble(&perUnit))
@@ -218,17 +218,17 @@ bool Craster::ConvertFrameUnits()
     }
     // The fields in their units, as dots and the resolution in dots per inch.
     double perInch = A.rasterDotsPerUnit;
-    if (currentUnits == kUnitsInches)
+    if (currentUnits == kRasterUnitsInches)
         perInch = dotsPerUnitField;
-    else if (currentUnits == kUnitsCm)
+    else if (currentUnits == kRasterUnitsCm)
         perInch = A.cmPerInch * dotsPerUnitField;
     if (!(perInch > 0)) {
         errormessage("Nominal dots per unit: the value must be more than 0");
         outputUnitsBox->SetSelection(currentUnits - 1);
         return false;
     }
-    const double dotsPerField = currentUnits == kUnitsDots ? 1.0 : dotsPerUnitField;
-    if (currentUnits != kUnitsDots) {
+    const double dotsPerField = currentUnits == kRasterUnitsDots ? 1.0 : dotsPerUnitField;
+    if (currentUnits != kRasterUnitsDots) {
         dpiWork = perInch;
         A.rasterDotsPerUnit = perInch;
     }
@@ -251,35 +251,35 @@ void Craster::BuildLayout(wxWindow* parent, bool fit)
                               "Color - 16-bit (wxgen.bmp only)", "Color - 24-bit"};
     row1->Add(new wxRadioBox(parent, kRasterPixelSizeId, "Pixel size", wxDefaultPosition,
                              wxDefaultSize, 4, sizes, 1, wxRA_SPECIFY_COLS),
-              0, wxALL, kBorder);
-    row1->Add(makehelpcancelokrow(parent, kBorder), 0, wxALL, kBorder);
+              0, wxALL, kRasterBorder);
+    row1->Add(makehelpcancelokrow(parent, kRasterBorder), 0, wxALL, kRasterBorder);
     top->Add(row1);
 
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     const wxString units[] = {"Dots", "Inches", "Centimeters"};
     outputUnitsBox = new wxRadioBox(parent, kRasterUnitsId, "Units for frame", wxDefaultPosition,
                                     wxDefaultSize, 3, units, 1, wxRA_SPECIFY_COLS);
-    row2->Add(outputUnitsBox, 0, wxALL, kBorder);
+    row2->Add(outputUnitsBox, 0, wxALL, kRasterBorder);
     auto* frame = new wxStaticBoxSizer(wxVERTICAL, parent, "Frame size");
-    frame->Add(labelled(parent, "Across", field(parent, kRasterAcrossId, kAcrossWidth,
+    frame->Add(labelled(parent, "Across", field(parent, kRasterAcrossId, kRasterAcrossWidth,
                                                 "IDC_EDITACROSS")));
     frame->Add(labelled(parent, "Down", field(parent, kRasterDownId, kDownWidth, "IDC_EDITDOWN")));
-    row2->Add(frame, 0, wxALL, kBorder);
+    row2->Add(frame, 0, wxALL, kRasterBorder);
     row2->Add(new wxCheckBox(parent, kRasterCompressId, "Compress (.TIF, .BMP 4- and 8-bit only)"),
-              0, centred, kBorder);
+              0, centred, kRasterBorder);
     top->Add(row2);
 
     top->Add(new wxStaticText(parent, kRasterResolutionId, "Static0", wxDefaultPosition,
-                              wxSize(kResolutionWidth, -1)),
-             0, wxALL, kBorder);
+                              wxSize(kRasterResolutionWidth, -1)),
+             0, wxALL, kRasterBorder);
     top->Add(labelled(parent, "Nominal dots per unit:",
                       field(parent, kRasterDotsPerUnitId, kDpiWidth, "IDC_EDITDPI")));
     const wxString patterns[] = {"Fine", "Coarse"};
     top->Add(new wxRadioBox(parent, kRasterPatternsId, "Patterns (b/w only)", wxDefaultPosition,
                             wxDefaultSize, 2, patterns, 1, wxRA_SPECIFY_ROWS),
-             0, wxALL, kBorder);
+             0, wxALL, kRasterBorder);
     top->Add(labelled(parent, "Maximum memory (kb) - 0 to use all:",
-                      field(parent, kRasterMemoryId, kMemoryWidth, "IDC_EDITMAX")));
+                      field(parent, kRasterMemoryId, kRasterMemoryWidth, "IDC_EDITMAX")));
     parent->SetSizer(top);
     if (fit)
         top->SetSizeHints(parent);

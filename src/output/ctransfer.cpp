@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kEntries = 11;        // greys 0.0, 0.1, ... 1.0
 constexpr int kFirstColumnRows = 6; // rows "0.0" to "0.5"; "0.6" to "1.0" in the second
-constexpr int kLabelId = 18471;
-constexpr int kFieldWidth = 60;
-constexpr int kBorder = 2;
+constexpr int kTransferLabelId = 18471;
+constexpr int kTransferFieldWidth = 60;
+constexpr int kTransferBorder = 2;
 
 static_assert(sizeof AppState.greyTable / sizeof AppState.greyTable[0] == kEntries,
               "one table entry per field");
@@ -38,28 +38,28 @@ void Ctransfer::BuildLayout()
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(new wxStaticText(this, kLabelId, "Nominal white value - transmitted value"), 0,
-              wxALL, kBorder);
+    left->Add(new wxStaticText(this, kTransferLabelId, "Nominal white value - transmitted value"), 0,
+              wxALL, kTransferBorder);
     auto* grids = new wxBoxSizer(wxHORIZONTAL);
     wxFlexGridSizer* columns[2] = {new wxFlexGridSizer(2, 0, 0), new wxFlexGridSizer(2, 0, 0)};
     for (int k = 0; k < kEntries; ++k) {
         wxFlexGridSizer* grid = columns[k < kFirstColumnRows ? 0 : 1];
-        grid->Add(new wxStaticText(this, kLabelId, wxString::Format("%d.%d", k / 10, k % 10)), 0,
-                  wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+        grid->Add(new wxStaticText(this, kTransferLabelId, wxString::Format("%d.%d", k / 10, k % 10)), 0,
+                  wxALL | wxALIGN_CENTER_VERTICAL, kTransferBorder);
         grid->Add(new wxTextCtrl(this, kTransferFieldIds[k], placeholder(k), wxDefaultPosition,
-                                 wxSize(kFieldWidth, -1)),
-                  0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+                                 wxSize(kTransferFieldWidth, -1)),
+                  0, wxALL | wxALIGN_CENTER_VERTICAL, kTransferBorder);
     }
-    grids->Add(columns[0], 0, wxALL, kBorder);
+    grids->Add(columns[0], 0, wxALL, kTransferBorder);
     grids->AddSpacer(10);
-    grids->Add(columns[1], 0, wxALL, kBorder);
-    left->Add(grids, 0, wxALL, kBorder);
-    top->Add(left, 0, wxALL, kBorder);
+    grids->Add(columns[1], 0, wxALL, kTransferBorder);
+    left->Add(grids, 0, wxALL, kTransferBorder);
+    top->Add(left, 0, wxALL, kTransferBorder);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kBorder);
-    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kBorder);
-    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kBorder);
-    top->Add(buttons, 0, wxALL, kBorder);
+    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kTransferBorder);
+    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kTransferBorder);
+    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kTransferBorder);
+    top->Add(buttons, 0, wxALL, kTransferBorder);
     SetSizerAndFit(top);
 }
 

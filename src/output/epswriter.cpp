@@ -8,6 +8,7 @@
 #include "base/services.h"
 #include "base/strutil.h"
 #include "output/printdialogs.h"
+#include "output/printout.h"
 #include "output/psemit.h"
 #include "platform/filechooserhook.h"
 #include "platform/filetype.h"
@@ -30,7 +31,6 @@ int printbymime(const std::string& path, const char* mimeType)
     return printfilebymime(path, mimeType, format);
 }
 
-constexpr double kPointsPerInch = 72.0;
 constexpr double kDefaultDpi = 300.0;
 constexpr double kLowestDpi = 30.0;     // below it the resolution is taken as unset
 constexpr double kShortestPaper = 1.0;  // inches; shorter paper is taken as unset

@@ -21,7 +21,6 @@ constexpr int kHighestDpi = 1200;
 constexpr int kFallbackDpi = 300;
 // The resolution of a printer that reports none (the printing system's points).
 constexpr double kPointDpi = 72.0;
-constexpr double kPointsPerInch = 72.0;
 
 int tabledpi(double reported)
 {

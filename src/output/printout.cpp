@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
 // The pages the print dialog offers before the layout is known.
 constexpr int kOfferedPages = 9999;
 

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+// Points in an inch: the unit of page rectangles and font sizes.
+constexpr double kPointsPerInch = 72.0;
+
 // A page rectangle in points, from the top-left corner of the printable area.
 struct PageRectPoints {
     double top = 0, left = 0, bottom = 0, right = 0;

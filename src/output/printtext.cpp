@@ -19,7 +19,6 @@ TextPrintState textPrintState;
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
 constexpr int kSmallestFontPoints = 6;
 // The text that gives the line height: tall capitals and deep descenders.
 const char* const kLineSample = "QXkmmjj";

@@ -29,11 +29,11 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 5;
-constexpr int kNumberWidth = 70; // pixels
-constexpr int kFileWidth = 3 * kNumberWidth;
+constexpr int kBasicBorder = 5;
+constexpr int kBasicNumberWidth = 70; // pixels
+constexpr int kFileWidth = 3 * kBasicNumberWidth;
 // The three number fields take any value; these bounds are handed over but not tested.
-constexpr double kUntestedBound = 1e10;
+constexpr double kBasicUntestedBound = 1e10;
 // ModelData.soundFileName holds this many characters and its terminator.
 constexpr size_t kSoundNameLimit = sizeof ModelData.soundFileName - 1;
 constexpr const char* kSoundNameTooLong = "Sound file name longer than 256 characters";
@@ -74,12 +74,12 @@ bool Cbasic::Run(wxWindow* parent)
     CopyIn();
     openingSoundFileName = ModelData.soundFileName;
     BuildLayout(this, true);
-    SetDblValidator(kBasicRotationId, &initialRotation, false, -kUntestedBound, kUntestedBound);
-    SetDblValidator(kBasicFactorId, &dispScale, false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kBasicRotationId, &initialRotation, false, -kBasicUntestedBound, kBasicUntestedBound);
+    SetDblValidator(kBasicFactorId, &dispScale, false, -kBasicUntestedBound, kBasicUntestedBound);
     SetRadioValidator(kBasicDisplacementsId, &displacementKind);
     SetRadioValidator(kBasicAngleUnitsId, &angleForceUnits);
-    SetDblValidator(kBasicBondLengthId, &defaultMaxBondLength, false, -kUntestedBound,
-                    kUntestedBound);
+    SetDblValidator(kBasicBondLengthId, &defaultMaxBondLength, false, -kBasicUntestedBound,
+                    kBasicUntestedBound);
     SetCheckValidator(kBasicSoundOnId, &soundOn);
     SetTextValidator(kBasicSoundFileId, &soundFileName);
     SetRadioValidator(kBasicSortId, &sortModes);
@@ -172,28 +172,28 @@ void Cbasic::BuildLayout(wxWindow* window, bool fit)
     const wxString units[] = {"Angle forces in md-A", "Angle forces in md/A"};
     left->Add(new wxRadioBox(window, kBasicAngleUnitsId, "Units for angle forces",
                              wxDefaultPosition, wxDefaultSize, 2, units, 1, wxRA_SPECIFY_COLS),
-              0, wxALL | wxEXPAND, kBorder);
+              0, wxALL | wxEXPAND, kBasicBorder);
     const wxString kinds[] = {"Actual atomic motions", "Mass-wgtd atomic motions",
                               "Raw eigenvectors"};
     left->Add(new wxRadioBox(window, kBasicDisplacementsId, "Atomic displacements",
                              wxDefaultPosition, wxDefaultSize, 3, kinds, 1, wxRA_SPECIFY_COLS),
-              0, wxALL | wxEXPAND, kBorder);
+              0, wxALL | wxEXPAND, kBasicBorder);
     auto* points = new wxBoxSizer(wxHORIZONTAL);
     points->Add(new wxStaticText(window, kBasicLabelId, "Point size for dialog lists:"), 0,
-                wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+                wxALL | wxALIGN_CENTER_VERTICAL, kBasicBorder);
     points->Add(new wxTextCtrl(window, kBasicPointSizeId, "", wxDefaultPosition,
-                               wxSize(kNumberWidth / 2 + 10, -1)),
-                0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+                               wxSize(kBasicNumberWidth / 2 + 10, -1)),
+                0, wxALL | wxALIGN_CENTER_VERTICAL, kBasicBorder);
     left->Add(points);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(makehelpcancelokrow(window, kBorder), 0, wxALIGN_RIGHT);
+    right->Add(makehelpcancelokrow(window, kBasicBorder), 0, wxALIGN_RIGHT);
     auto* numbers = new wxFlexGridSizer(2, 0, 0);
     auto number = [&](const char* label, int id) {
         numbers->Add(new wxStaticText(window, kBasicLabelId, label), 0,
-                     wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
-        numbers->Add(new wxTextCtrl(window, id, "", wxDefaultPosition, wxSize(kNumberWidth, -1)), 0,
-                     wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+                     wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, kBasicBorder);
+        numbers->Add(new wxTextCtrl(window, id, "", wxDefaultPosition, wxSize(kBasicNumberWidth, -1)), 0,
+                     wxALL | wxALIGN_CENTER_VERTICAL, kBasicBorder);
     };
     number("Scale atomic displacements by factor:", kBasicFactorId);
     number("Inital rotation angle in Atoms window:", kBasicRotationId);
@@ -204,27 +204,27 @@ void Cbasic::BuildLayout(wxWindow* window, bool fit)
     wxWindow* box = sound->GetStaticBox();
     auto* on = new wxBoxSizer(wxHORIZONTAL);
     on->Add(new wxCheckBox(box, kBasicSoundOnId, "Sound on"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
-            kBorder);
-    on->AddSpacer(3 * kBorder);
+            kBasicBorder);
+    on->AddSpacer(3 * kBasicBorder);
     on->Add(makestandardbutton(box, kBasicBrowseId, "Browse"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
-            kBorder);
+            kBasicBorder);
     sound->Add(on);
     auto* file = new wxBoxSizer(wxHORIZONTAL);
     file->Add(new wxStaticText(box, kBasicSoundLabelId, "Sound file:"), 0,
-              wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+              wxALL | wxALIGN_CENTER_VERTICAL, kBasicBorder);
     file->Add(new wxTextCtrl(box, kBasicSoundFileId, "", wxDefaultPosition, wxSize(kFileWidth, -1)),
-              1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+              1, wxALL | wxALIGN_CENTER_VERTICAL, kBasicBorder);
     sound->Add(file, 0, wxEXPAND);
-    right->Add(sound, 0, wxALL | wxEXPAND, kBorder);
+    right->Add(sound, 0, wxALL | wxEXPAND, kBasicBorder);
 
     const wxString orders[] = {"By species", "Overall"};
     right->Add(new wxRadioBox(window, kBasicSortId, "Sort modes in final list", wxDefaultPosition,
                               wxDefaultSize, 2, orders, 2, wxRA_SPECIFY_COLS),
-               0, wxALL | wxEXPAND, kBorder);
+               0, wxALL | wxEXPAND, kBasicBorder);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(left, 0, wxALL, kBorder);
-    top->Add(right, 0, wxALL, kBorder);
+    top->Add(left, 0, wxALL, kBasicBorder);
+    top->Add(right, 0, wxALL, kBasicBorder);
     window->SetSizer(top);
     if (fit) {
         top->Fit(window);

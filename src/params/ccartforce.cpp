@@ -22,14 +22,14 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
-constexpr int kStaticId = 9005;
+constexpr int kCartForceBorder = 4;
+constexpr int kCartForceStaticId = 9005;
 constexpr int kFactorLabelId = 8710;
-constexpr int kFileWidth = 225;  // pixels
+constexpr int kCartForceFileWidth = 225;  // pixels
 constexpr int kFactorWidth = 80; // pixels
 constexpr int kBrowseWidth = 59; // pixels
 // The factor takes any number; these bounds are not tested.
-constexpr double kUntestedBound = 1e10;
+constexpr double kCartForceUntestedBound = 1e10;
 void storepath(const wxString& path)
 {
     AppState.cartesianForceFile = path.utf8_string();
@@ -48,7 +48,7 @@ bool Ccartforce::Run(wxWindow* parent)
         return false;
     BuildLayout();
     SetTextValidator(kCartFileId, &fileName);
-    SetDblValidator(kCartFactorId, &factor, false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kCartFactorId, &factor, false, -kCartForceUntestedBound, kCartForceUntestedBound);
     SetRadioValidator(kCartModeId, &mode);
     if (RunModal() != kOkId)
         return false;
@@ -67,30 +67,30 @@ void Ccartforce::BuildLayout()
                                 "Use Cartesian forces, no bonds"};
     row1->Add(new wxRadioBox(this, kCartModeId, "Choice", wxDefaultPosition, wxDefaultSize, 3,
                              choices, 1, wxRA_SPECIFY_COLS),
-              0, wxALL, kBorder);
+              0, wxALL, kCartForceBorder);
     row1->AddSpacer(20);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kBorder);
-    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kBorder);
-    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kBorder);
+    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kCartForceBorder);
+    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kCartForceBorder);
+    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kCartForceBorder);
     row1->Add(buttons);
     top->Add(row1);
 
     const int centred = wxALIGN_CENTER_VERTICAL | wxALL;
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
-    row2->Add(new wxStaticText(this, kStaticId, "File:"), 0, centred, kBorder);
-    row2->Add(new wxTextCtrl(this, kCartFileId, "", wxDefaultPosition, wxSize(kFileWidth, -1)), 0,
-              centred, kBorder);
+    row2->Add(new wxStaticText(this, kCartForceStaticId, "File:"), 0, centred, kCartForceBorder);
+    row2->Add(new wxTextCtrl(this, kCartFileId, "", wxDefaultPosition, wxSize(kCartForceFileWidth, -1)), 0,
+              centred, kCartForceBorder);
     row2->AddSpacer(10);
     row2->Add(makebutton(this, kCartBrowseId, "Browse",
                          wxSize(kBrowseWidth, AppState.controlHeight)),
-              0, centred, kBorder);
+              0, centred, kCartForceBorder);
     top->Add(row2);
 
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
-    row3->Add(new wxStaticText(this, kFactorLabelId, "Factor to apply:   "), 0, centred, kBorder);
+    row3->Add(new wxStaticText(this, kFactorLabelId, "Factor to apply:   "), 0, centred, kCartForceBorder);
     row3->Add(new wxTextCtrl(this, kCartFactorId, "", wxDefaultPosition, wxSize(kFactorWidth, -1)),
-              0, centred, kBorder);
+              0, centred, kCartForceBorder);
     top->Add(row3);
     SetSizer(top);
     top->SetSizeHints(this);

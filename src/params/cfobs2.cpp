@@ -45,7 +45,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 5;
+constexpr int kFobsBorder = 5;
 constexpr const char* kFrqTitleRead = "Read an Observed Frequency File";
 constexpr const char* kFrqTitleWrite = "Write an Observed Frequency File";
 constexpr const char* kFrqKind = "Obs. Freq. Files";
@@ -433,7 +433,7 @@ void Cfobs2::BuildLayout()
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, kFobsHeaderId, "Species no. 16 - XXXXXXX - 999 modes"
                                                     " - degeneracy 3"),
-              0, wxALL, kBorder);
+              0, wxALL, kFobsBorder);
     grid = new wxGrid(this, kFobsGridId, wxDefaultPosition, wxSize(330, 300));
     grid->CreateGrid(0, 3);
     grid->SetColLabelValue(0, "Calculated");
@@ -447,24 +447,24 @@ void Cfobs2::BuildLayout()
     observedColumn->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
     grid->SetColAttr(1, observedColumn);
     grid->SetRowLabelSize(40);
-    left->Add(grid, 1, wxALL | wxEXPAND, kBorder);
+    left->Add(grid, 1, wxALL | wxEXPAND, kFobsBorder);
     auto* pages = new wxBoxSizer(wxHORIZONTAL);
-    pages->Add(new wxButton(this, kFobsPageDownId, "Page Down"), 0, wxALL, kBorder);
-    pages->Add(new wxButton(this, kFobsPageUpId, "Page Up"), 0, wxALL, kBorder);
+    pages->Add(new wxButton(this, kFobsPageDownId, "Page Down"), 0, wxALL, kFobsBorder);
+    pages->Add(new wxButton(this, kFobsPageUpId, "Page Up"), 0, wxALL, kFobsBorder);
     left->Add(pages);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(makehelpcancelokrow(this, kBorder));
+    right->Add(makehelpcancelokrow(this, kFobsBorder));
     auto* iso = new wxBoxSizer(wxHORIZONTAL);
     iso->Add(new wxStaticText(this, wxID_ANY, "Isotope Configuration: "), 0,
-             wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+             wxALL | wxALIGN_CENTER_VERTICAL, kFobsBorder);
     iso->Add(new wxSpinCtrl(this, kFobsIsoSpinId, "1", wxDefaultPosition, wxDefaultSize,
                             wxSP_ARROW_KEYS, 1, 3, 1),
-             0, wxALL, kBorder);
+             0, wxALL, kFobsBorder);
     right->Add(iso);
     auto* species = new wxBoxSizer(wxHORIZONTAL);
-    species->Add(new wxButton(this, kFobsLastSpeciesId, "Last Species"), 0, wxALL, kBorder);
-    species->Add(new wxButton(this, kFobsNextSpeciesId, "Next Species"), 0, wxALL, kBorder);
+    species->Add(new wxButton(this, kFobsLastSpeciesId, "Last Species"), 0, wxALL, kFobsBorder);
+    species->Add(new wxButton(this, kFobsNextSpeciesId, "Next Species"), 0, wxALL, kFobsBorder);
     right->Add(species);
 
     auto* act = new wxStaticBoxSizer(wxVERTICAL, this, "Act on selected row");
@@ -472,41 +472,41 @@ void Cfobs2::BuildLayout()
     auto line = [&](const char* label, std::initializer_list<std::pair<int, const char*>> bs) {
         auto* s = new wxBoxSizer(wxHORIZONTAL);
         s->Add(new wxStaticText(box, wxID_ANY, label), 1, wxALL | wxALIGN_CENTER_VERTICAL,
-               kBorder);
+               kFobsBorder);
         for (const auto& b : bs)
-            s->Add(new wxButton(box, b.first, b.second), 0, wxALL, kBorder);
+            s->Add(new wxButton(box, b.first, b.second), 0, wxALL, kFobsBorder);
         act->Add(s, 0, wxEXPAND);
     };
     line("Move current selection  ", {{kFobsUpId, "Up"}, {kFobsDownId, "Down"}});
     line("Insert new row", {{kFobsBeforeId, "Before"}, {kFobsAfterId, "After"}});
     line("Delete selection", {{kFobsDeleteId, "Delete"}});
-    right->Add(act, 0, wxALL | wxEXPAND, kBorder);
-    right->Add(new wxButton(this, kFobsDeleteAllId, "Delete All"), 0, wxALL, kBorder);
+    right->Add(act, 0, wxALL | wxEXPAND, kFobsBorder);
+    right->Add(new wxButton(this, kFobsDeleteAllId, "Delete All"), 0, wxALL, kFobsBorder);
     auto* lsq = new wxBoxSizer(wxHORIZONTAL);
     lsq->Add(new wxStaticText(this, wxID_ANY, "Least-squares      "), 0,
-             wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-    lsq->Add(new wxButton(this, kFobsAllId, "All"), 0, wxALL, kBorder);
-    lsq->Add(new wxButton(this, kFobsNoneId, "None"), 0, wxALL, kBorder);
+             wxALL | wxALIGN_CENTER_VERTICAL, kFobsBorder);
+    lsq->Add(new wxButton(this, kFobsAllId, "All"), 0, wxALL, kFobsBorder);
+    lsq->Add(new wxButton(this, kFobsNoneId, "None"), 0, wxALL, kFobsBorder);
     right->Add(lsq);
 
     auto* read = new wxStaticBoxSizer(wxVERTICAL, this, "Read file");
     wxWindow* rbox = read->GetStaticBox();
     auto* file = new wxBoxSizer(wxHORIZONTAL);
     file->Add(new wxStaticText(rbox, wxID_ANY, "File:"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
-              kBorder);
+              kFobsBorder);
     file->Add(new wxTextCtrl(rbox, kFobsFileId, "", wxDefaultPosition, wxSize(160, -1)), 1,
-              wxALL, kBorder);
+              wxALL, kFobsBorder);
     read->Add(file, 0, wxEXPAND);
     const wxString scopes[] = {"All species", "This species only"};
     read->Add(new wxRadioBox(rbox, kFobsScopeId, "Containing", wxDefaultPosition,
                              wxDefaultSize, 2, scopes, 1),
-              0, wxALL, kBorder);
+              0, wxALL, kFobsBorder);
     auto* rb = new wxBoxSizer(wxHORIZONTAL);
-    rb->Add(new wxButton(rbox, kFobsBrowseId, "Browse"), 0, wxALL, kBorder);
-    rb->Add(new wxButton(rbox, kFobsReadId, "Read"), 0, wxALL, kBorder);
+    rb->Add(new wxButton(rbox, kFobsBrowseId, "Browse"), 0, wxALL, kFobsBorder);
+    rb->Add(new wxButton(rbox, kFobsReadId, "Read"), 0, wxALL, kFobsBorder);
     read->Add(rb);
-    right->Add(read, 0, wxALL | wxEXPAND, kBorder);
-    right->Add(new wxButton(this, kFobsWriteId, "Write File"), 0, wxALL, kBorder);
+    right->Add(read, 0, wxALL | wxEXPAND, kFobsBorder);
+    right->Add(new wxButton(this, kFobsWriteId, "Write File"), 0, wxALL, kFobsBorder);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(left, 1, wxEXPAND);

@@ -17,7 +17,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
+constexpr int kInterpolateBorder = 4;
 const wxSize kMessageSize(320, 150); // pixels
 constexpr int kButtonWidth = 140;    // pixels
 
@@ -48,16 +48,16 @@ void Cinterpolate::BuildLayout(wxWindow* parent, bool fit)
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* text = new wxStaticText(parent, kInterpolateMessageId, "text");
     text->SetMinSize(kMessageSize);
-    top->Add(text, 0, wxALL, kBorder);
+    top->Add(text, 0, wxALL, kInterpolateBorder);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const wxSize size(kButtonWidth, AppState.controlHeight);
     buttons->Add(makebutton(parent, kInterpolateUseOldId, "Use Old Frequencies", size), 0,
-                 wxALL, kBorder);
+                 wxALL, kInterpolateBorder);
     buttons->Add(makebutton(parent, kInterpolateUseNewId, "Use New Frequencies", size), 0,
-                 wxALL, kBorder);
+                 wxALL, kInterpolateBorder);
     buttons->Add(makebutton(parent, kInterpolateAbortId, "Abort Reading", size), 0, wxALL,
-                 kBorder);
-    top->Add(buttons, 0, wxALL, kBorder);
+                 kInterpolateBorder);
+    top->Add(buttons, 0, wxALL, kInterpolateBorder);
     parent->SetSizer(top);
     if (fit)
         top->SetSizeHints(parent);

@@ -19,10 +19,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
+constexpr int kIsotopeBorder = 4;
 constexpr int kTypeWidth = 44; // pixels
 constexpr int kMassWidth = 64; // pixels
-constexpr int kListHeight = 220;
+constexpr int kIsotopeListHeight = 220;
 // The fields accept any number of the right form; these bounds are not tested.
 constexpr int32_t kUntestedType = 65535;
 constexpr double kUntestedMass = 1e10;
@@ -39,15 +39,15 @@ wxSizer* configbox(wxWindow* parent, int config)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, parent,
                                      wxString::Format("Isotope Configuration %d", config + 2));
-    box->Add(new wxCheckBox(parent, kIsoCalcIds[config], "Calculate"), 0, wxALL, kBorder);
+    box->Add(new wxCheckBox(parent, kIsoCalcIds[config], "Calculate"), 0, wxALL, kIsotopeBorder);
     auto* grid = new wxFlexGridSizer(2);
-    grid->Add(new wxStaticText(parent, wxID_ANY, "Type"), 0, wxALL, kBorder);
-    grid->Add(new wxStaticText(parent, wxID_ANY, "Mass"), 0, wxALL, kBorder);
+    grid->Add(new wxStaticText(parent, wxID_ANY, "Type"), 0, wxALL, kIsotopeBorder);
+    grid->Add(new wxStaticText(parent, wxID_ANY, "Mass"), 0, wxALL, kIsotopeBorder);
     for (int p = 0; p < kIsoPairs; ++p) {
         grid->Add(makenumberfield(parent, kIsoTypeIds[config][p], kTypeWidth, {kNumberFieldText}),
-                  0, wxALL, kBorder);
+                  0, wxALL, kIsotopeBorder);
         grid->Add(makenumberfield(parent, kIsoMassIds[config][p], kMassWidth, {kRealFieldText}), 0,
-                  wxALL, kBorder);
+                  wxALL, kIsotopeBorder);
     }
     box->Add(grid);
     return box;
@@ -134,22 +134,22 @@ bool Cisotope::Run(wxWindow* parent)
 void Cisotope::BuildLayout()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(makehelpcancelokrow(this, kBorder), 0, wxALL, kBorder);
+    top->Add(makehelpcancelokrow(this, kIsotopeBorder), 0, wxALL, kIsotopeBorder);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, "Specify the atomic type numbers which "), 0,
-              wxLEFT | wxRIGHT, kBorder);
+              wxLEFT | wxRIGHT, kIsotopeBorder);
     left->Add(new wxStaticText(this, wxID_ANY, "are to be replaced with the new masses"), 0,
-              wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+              wxLEFT | wxRIGHT | wxBOTTOM, kIsotopeBorder);
     auto* boxes = new wxBoxSizer(wxHORIZONTAL);
-    boxes->Add(configbox(this, 0), 0, wxALL, kBorder);
-    boxes->Add(configbox(this, 1), 0, wxALL, kBorder);
+    boxes->Add(configbox(this, 0), 0, wxALL, kIsotopeBorder);
+    boxes->Add(configbox(this, 1), 0, wxALL, kIsotopeBorder);
     left->Add(boxes);
     row->Add(left);
-    row->Add(new wxStaticText(this, wxID_ANY, "Atom type list"), 0, wxALL, kBorder);
+    row->Add(new wxStaticText(this, wxID_ANY, "Atom type list"), 0, wxALL, kIsotopeBorder);
     row->Add(CreateHeadedListBox(this, kIsoListHeaderId, kIsoListId, " No. Type  Weight",
-                                 kListHeight),
-             0, wxALL, kBorder);
+                                 kIsotopeListHeight),
+             0, wxALL, kIsotopeBorder);
     top->Add(row);
     SetSizer(top);
     top->SetSizeHints(this);

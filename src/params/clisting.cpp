@@ -15,7 +15,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
+constexpr int kListingBorder = 4;
 
 // The boxes top to bottom: the flag each edits and its label.
 const struct {
@@ -61,13 +61,13 @@ void Clisting::BuildLayout()
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Listing data");
     for (const auto& place : kPlaces)
         group->Add(new wxCheckBox(this, kListingBoxIds[place.flag], place.label), 0, wxALL,
-                   kBorder);
-    row->Add(group, 0, wxALL, kBorder);
+                   kListingBorder);
+    row->Add(group, 0, wxALL, kListingBorder);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kBorder);
-    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kBorder);
-    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kBorder);
-    row->Add(buttons, 0, wxALL, kBorder);
+    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kListingBorder);
+    buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, kListingBorder);
+    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kListingBorder);
+    row->Add(buttons, 0, wxALL, kListingBorder);
     SetSizer(row);
     row->SetSizeHints(this);
 }

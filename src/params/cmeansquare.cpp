@@ -11,20 +11,20 @@
 
 namespace {
 
-constexpr int kBorder = 5;
-constexpr int kFieldWidth = 50; // pixels
+constexpr int kMeanSquareBorder = 5;
+constexpr int kMeanSquareFieldWidth = 50; // pixels
 constexpr int kGap = 20;        // pixels between the two fields of a row
 // Only the form of each number is tested, not its range.
-constexpr double kUntestedBound = 1e10;
+constexpr double kMeanSquareUntestedBound = 1e10;
 constexpr int kAtomBound = 65535;
 
 void addfield(wxWindow* parent, wxSizer* row, const wxString& label, int id,
               const wxString& longest)
 {
     row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-             kBorder);
-    row->Add(makenumberfield(parent, id, kFieldWidth, {longest}), 0,
-             wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+             kMeanSquareBorder);
+    row->Add(makenumberfield(parent, id, kMeanSquareFieldWidth, {longest}), 0,
+             wxALIGN_CENTER_VERTICAL | wxALL, kMeanSquareBorder);
 }
 
 } // namespace
@@ -35,17 +35,17 @@ Cmeansquare::~Cmeansquare() = default;
 void Cmeansquare::BuildLayout()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(makehelpcancelokrow(this, kBorder), 0, wxALL, kBorder);
+    top->Add(makehelpcancelokrow(this, kMeanSquareBorder), 0, wxALL, kMeanSquareBorder);
     auto* first = new wxBoxSizer(wxHORIZONTAL);
     addfield(this, first, "Temperature (K):", kMeanSquareTemperatureId, kRealFieldText);
     first->Add(kGap, kGap);
     addfield(this, first, "Max. distance (A):  ", kMeanSquareDistanceId, kRealFieldText);
-    top->Add(first, 0, wxALL, kBorder);
+    top->Add(first, 0, wxALL, kMeanSquareBorder);
     auto* second = new wxBoxSizer(wxHORIZONTAL);
     addfield(this, second, "Min. frequency (cm-1):  ", kMeanSquareFrequencyId, kRealFieldText);
     second->Add(kGap, kGap);
     addfield(this, second, "Input atom number: ", kMeanSquareAtomId, kNumberFieldText);
-    top->Add(second, 0, wxALL, kBorder);
+    top->Add(second, 0, wxALL, kMeanSquareBorder);
     SetSizerAndFit(top);
 }
 
@@ -59,9 +59,9 @@ bool Cmeansquare::Run(wxWindow* parent)
     maxDistance = q.maxDistance;
     inputAtom = q.atom;
     BuildLayout();
-    SetDblValidator(kMeanSquareTemperatureId, &temperature, false, -kUntestedBound, kUntestedBound);
-    SetDblValidator(kMeanSquareDistanceId, &maxDistance, false, -kUntestedBound, kUntestedBound);
-    SetDblValidator(kMeanSquareFrequencyId, &minFrequency, false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kMeanSquareTemperatureId, &temperature, false, -kMeanSquareUntestedBound, kMeanSquareUntestedBound);
+    SetDblValidator(kMeanSquareDistanceId, &maxDistance, false, -kMeanSquareUntestedBound, kMeanSquareUntestedBound);
+    SetDblValidator(kMeanSquareFrequencyId, &minFrequency, false, -kMeanSquareUntestedBound, kMeanSquareUntestedBound);
     SetIntValidator(kMeanSquareAtomId, &inputAtom, false, -kAtomBound, kAtomBound);
     if (RunModal() != kOkId)
         return false;

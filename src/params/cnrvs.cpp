@@ -45,17 +45,17 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 3;
-constexpr int kLabelId = 8710;
+constexpr int kNrvsBorder = 3;
+constexpr int kNrvsLabelId = 8710;
 constexpr int kNrvsKind = 2;       // observed-spectrum kind of NRVS data
 constexpr int kAverageRows = 3;    // rows "1-main", "2", "3"
 constexpr int kOrientRows = 4;     // rows "Avg.", "x", "y", "z"
-constexpr int kFieldWidth = 60;    // pixels
+constexpr int kNrvsFieldWidth = 60;    // pixels
 constexpr int kSourceWidth = 150;  // pixels; longer names are cut with an ellipsis
 constexpr int kGridButtonWidth = 80; // pixels
 // Fields without a limit test still carry these bounds.
 constexpr int32_t kTypeBound = 65535;
-constexpr double kUntestedBound = 1e10;
+constexpr double kNrvsUntestedBound = 1e10;
 // Line shapes divide by the width and the dash loop advances by the dash length, so both
 // must be above 0: the smallest values taken, cm-1 and inches.
 constexpr double kLeastWidth = 0.001;
@@ -66,21 +66,21 @@ constexpr int32_t kLastValueColumn = 6;
 
 const char* const kAxisNames[kOrientRows] = {"Averaged", "x", "y", "z"};
 
-wxStaticText* label(wxWindow* parent, const wxString& text, int id = kLabelId)
+wxStaticText* label(wxWindow* parent, const wxString& text, int id = kNrvsLabelId)
 {
     return new wxStaticText(parent, id, text);
 }
 
 wxTextCtrl* field(wxWindow* parent, int id)
 {
-    return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(kFieldWidth, -1));
+    return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(kNrvsFieldWidth, -1));
 }
 
 wxSizer* labelled(wxWindow* parent, const wxString& text, wxWindow* control)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(label(parent, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-    row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    row->Add(label(parent, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, kNrvsBorder);
+    row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, kNrvsBorder);
     return row;
 }
 
@@ -106,12 +106,12 @@ void adddatacolumns(wxWindow* parent, wxFlexGridSizer* grid, int sourceId, int c
     auto* source = new wxStaticText(parent, sourceId, "No data", wxDefaultPosition,
                                     wxSize(kSourceWidth, -1),
                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-    grid->Add(source, 0, centred, kBorder);
+    grid->Add(source, 0, centred, kNrvsBorder);
     auto* count = new wxStaticText(parent, countId, "   0");
     count->SetFont(listingfont());
-    grid->Add(count, 0, centred | wxALIGN_RIGHT, kBorder);
-    grid->Add(makebutton(parent, readId, readLabel, gridbutton()), 0, centred, kBorder);
-    grid->Add(makebutton(parent, deleteId, deleteLabel, gridbutton()), 0, centred, kBorder);
+    grid->Add(count, 0, centred | wxALIGN_RIGHT, kNrvsBorder);
+    grid->Add(makebutton(parent, readId, readLabel, gridbutton()), 0, centred, kNrvsBorder);
+    grid->Add(makebutton(parent, deleteId, deleteLabel, gridbutton()), 0, centred, kNrvsBorder);
 }
 
 void headers(wxWindow* parent, wxFlexGridSizer* grid, std::initializer_list<const char*> texts)
@@ -120,7 +120,7 @@ void headers(wxWindow* parent, wxFlexGridSizer* grid, std::initializer_list<cons
     for (const char* t : texts)
         grid->Add(label(parent, t), 0,
                   wxALIGN_BOTTOM | wxALL | (std::string(t) == "No." ? wxALIGN_RIGHT : 0),
-                  kBorder);
+                  kNrvsBorder);
 }
 
 bool ask(const std::string& text, const char* caption)
@@ -184,25 +184,25 @@ bool Cnrvs::Run(wxWindow* parent)
     BuildLayout(this, true);
     SetIntValidator(kNrvsActiveTypeId, &activeType, false, -kTypeBound, kTypeBound);
     SetRadioValidator(kNrvsNormalizationId, &normalization);
-    SetDblValidator(kNrvsFixedFactorId, &fixedFactor, false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kNrvsFixedFactorId, &fixedFactor, false, -kNrvsUntestedBound, kNrvsUntestedBound);
     SetRadioValidator(kNrvsLineShapeId, &lineShape);
-    SetDblValidator(kNrvsWidthId, &lineWidth, true, kLeastWidth, kUntestedBound);
+    SetDblValidator(kNrvsWidthId, &lineWidth, true, kLeastWidth, kNrvsUntestedBound);
     SetDblValidator(kNrvsVoigtId, &voigtFraction, true, 0.0, 1.0);
     SetCheckValidator(kNrvsDashesId, &useDashes);
-    SetDblValidator(kNrvsDashLengthId, &dashLength, true, kLeastDashLength, kUntestedBound);
+    SetDblValidator(kNrvsDashLengthId, &dashLength, true, kLeastDashLength, kNrvsUntestedBound);
     SetDblValidator(kNrvsDashRatioId, &dashRatio, true, 0.0, 1.0);
     SetCheckValidator(kNrvsBarsOnlyId, &barsOnly);
-    SetDblValidator(kNrvsBarScaleId, &barScale, false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kNrvsBarScaleId, &barScale, false, -kNrvsUntestedBound, kNrvsUntestedBound);
     SetChoiceValidator(kNrvsShowOrientationId, &showOrientation);
     SetRadioValidator(kNrvsUnitsId, &units);
     SetIntValidator(kNrvsColumnId, &column, true, kFirstValueColumn, kLastValueColumn);
     SetCheckValidator(kNrvsFirstLsqId, &lsq[0]);
-    SetDblValidator(kNrvsAvgScaleId, &scale[0], false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kNrvsAvgScaleId, &scale[0], false, -kNrvsUntestedBound, kNrvsUntestedBound);
     for (int j = 1; j < kOrientRows; ++j) {
         const int id = kNrvsFirstAngleId + 3 * (j - 1);
-        SetDblValidator(id, &theta[j], false, -kUntestedBound, kUntestedBound);
-        SetDblValidator(id + 1, &phi[j], false, -kUntestedBound, kUntestedBound);
-        SetDblValidator(id + 2, &scale[j], false, -kUntestedBound, kUntestedBound);
+        SetDblValidator(id, &theta[j], false, -kNrvsUntestedBound, kNrvsUntestedBound);
+        SetDblValidator(id + 1, &phi[j], false, -kNrvsUntestedBound, kNrvsUntestedBound);
+        SetDblValidator(id + 2, &scale[j], false, -kNrvsUntestedBound, kNrvsUntestedBound);
         SetCheckValidator(kNrvsFirstLsqId + j, &lsq[j]);
     }
     UpdateDataList();
@@ -251,20 +251,20 @@ void Cnrvs::BuildLayout(wxWindow* parent, bool fit)
     row1->Add(labelled(parent, "Active atom type number:  ", field(parent, kNrvsActiveTypeId)),
               0, wxALIGN_CENTER_VERTICAL);
     row1->AddStretchSpacer();
-    row1->Add(makehelpcancelokrow(parent, kBorder), 0, wxALIGN_CENTER_VERTICAL);
+    row1->Add(makehelpcancelokrow(parent, kNrvsBorder), 0, wxALIGN_CENTER_VERTICAL);
     top->Add(row1, 0, wxEXPAND);
 
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     row2->Add(radiorow(parent, kNrvsNormalizationId, "Normalization",
                        {"Max to full", "Integ. inten.", "Fixed factor  -"}),
-              0, centred, kBorder);
-    row2->Add(field(parent, kNrvsFixedFactorId), 0, wxALIGN_BOTTOM | wxALL, kBorder + 4);
+              0, centred, kNrvsBorder);
+    row2->Add(field(parent, kNrvsFixedFactorId), 0, wxALIGN_BOTTOM | wxALL, kNrvsBorder + 4);
     top->Add(row2);
 
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
     row3->Add(radiorow(parent, kNrvsLineShapeId, "Line shape",
                        {"Gaussian", "Lorentzian", "Voigt"}),
-              0, centred, kBorder);
+              0, centred, kNrvsBorder);
     auto* widths = new wxBoxSizer(wxVERTICAL);
     widths->Add(labelled(parent, "Width (hwhh in cm-1):  ", field(parent, kNrvsWidthId)), 0,
                 wxALIGN_RIGHT);
@@ -274,7 +274,7 @@ void Cnrvs::BuildLayout(wxWindow* parent, bool fit)
     top->Add(row3);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
-    row4->Add(new wxCheckBox(parent, kNrvsDashesId, "Use dashes in b/w"), 0, centred, kBorder);
+    row4->Add(new wxCheckBox(parent, kNrvsDashesId, "Use dashes in b/w"), 0, centred, kNrvsBorder);
     row4->Add(labelled(parent, "Dash length (in.):", field(parent, kNrvsDashLengthId)), 0,
               wxALIGN_CENTER_VERTICAL);
     row4->Add(labelled(parent, "   Dash ratio:", field(parent, kNrvsDashRatioId)), 0,
@@ -283,7 +283,7 @@ void Cnrvs::BuildLayout(wxWindow* parent, bool fit)
 
     auto* row5 = new wxBoxSizer(wxHORIZONTAL);
     row5->Add(new wxCheckBox(parent, kNrvsBarsOnlyId, "Show bars only (no curve)"), 0, centred,
-              kBorder);
+              kNrvsBorder);
     row5->Add(labelled(parent, "Scale for bars:", field(parent, kNrvsBarScaleId)), 0,
               wxALIGN_CENTER_VERTICAL);
     top->Add(row5);
@@ -296,7 +296,7 @@ void Cnrvs::BuildLayout(wxWindow* parent, bool fit)
               0, wxALIGN_CENTER_VERTICAL);
     row6->AddStretchSpacer();
     row6->Add(radiorow(parent, kNrvsUnitsId, "Units for input data", {"eV", "cm-1"}), 0,
-              centred, kBorder);
+              centred, kNrvsBorder);
     top->Add(row6, 0, wxEXPAND);
 
     auto* averages = new wxStaticBoxSizer(
@@ -305,20 +305,20 @@ void Cnrvs::BuildLayout(wxWindow* parent, bool fit)
     headers(parent, grid1, {"Iso config", "Data from", "No.", "Read file", "Delete Data"});
     const char* configRows[kAverageRows] = {"1-main", "2", "3"};
     for (int c = 0; c < kAverageRows; ++c) {
-        grid1->Add(label(parent, configRows[c]), 0, centred, kBorder);
+        grid1->Add(label(parent, configRows[c]), 0, centred, kNrvsBorder);
         adddatacolumns(parent, grid1, kNrvsConfigSourceId + c, kNrvsConfigCountId + c,
                        kNrvsReadConfigId + c, wxString::Format("Read %d", c + 1),
                        kNrvsDeleteId + c, wxString::Format("Delete %d", c + 1));
     }
     averages->Add(grid1);
-    top->Add(averages, 0, wxEXPAND | wxALL, kBorder);
+    top->Add(averages, 0, wxEXPAND | wxALL, kNrvsBorder);
 
     auto* row8 = new wxBoxSizer(wxHORIZONTAL);
     row8->Add(labelled(parent, "Read from column number: ", field(parent, kNrvsColumnId)), 0,
               wxALIGN_CENTER_VERTICAL);
     row8->Add(label(parent, "Column number applies to\nRead buttons below as well.\n"
                             "Frequency is assumed to be\nin column 1."),
-              0, centred, kBorder);
+              0, centred, kNrvsBorder);
     top->Add(row8);
 
     auto* orientations = new wxStaticBoxSizer(
@@ -328,26 +328,26 @@ void Cnrvs::BuildLayout(wxWindow* parent, bool fit)
                             "Read File", "Delete data"});
     const char* orientRows[kOrientRows] = {"Avg.", "x", "y", "z"};
     for (int j = 0; j < kOrientRows; ++j) {
-        grid2->Add(label(parent, orientRows[j]), 0, centred, kBorder);
+        grid2->Add(label(parent, orientRows[j]), 0, centred, kNrvsBorder);
         if (j == 0) {
-            grid2->Add(label(parent, "-----"), 0, wxALIGN_CENTER | wxALL, kBorder);
-            grid2->Add(label(parent, "-----"), 0, wxALIGN_CENTER | wxALL, kBorder);
+            grid2->Add(label(parent, "-----"), 0, wxALIGN_CENTER | wxALL, kNrvsBorder);
+            grid2->Add(label(parent, "-----"), 0, wxALIGN_CENTER | wxALL, kNrvsBorder);
         } else {
             const int id = kNrvsFirstAngleId + 3 * (j - 1);
-            grid2->Add(field(parent, id), 0, centred, kBorder);
-            grid2->Add(field(parent, id + 1), 0, centred, kBorder);
+            grid2->Add(field(parent, id), 0, centred, kNrvsBorder);
+            grid2->Add(field(parent, id + 1), 0, centred, kNrvsBorder);
         }
         grid2->Add(new wxCheckBox(parent, kNrvsFirstLsqId + j, ""), 0, wxALIGN_CENTER | wxALL,
-                   kBorder);
+                   kNrvsBorder);
         grid2->Add(field(parent, j == 0 ? kNrvsAvgScaleId : kNrvsFirstAngleId + 3 * j - 1), 0,
-                   centred, kBorder);
+                   centred, kNrvsBorder);
         const wxString axis = j == 0 ? wxString("Avg.") : wxString(orientRows[j]);
         adddatacolumns(parent, grid2, kNrvsOrientSourceId + j, kNrvsOrientCountId + j,
                        kNrvsReadOrientId + j, "Read " + axis, kNrvsDeleteId + kAverageRows + j,
                        "Delete " + axis);
     }
     orientations->Add(grid2);
-    top->Add(orientations, 0, wxEXPAND | wxALL, kBorder);
+    top->Add(orientations, 0, wxEXPAND | wxALL, kNrvsBorder);
 
     parent->SetSizer(top);
     if (fit)

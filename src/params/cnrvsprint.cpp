@@ -23,16 +23,16 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
-constexpr int kLabelId = 8710;
-constexpr double kUntestedBound = 1e10;
+constexpr int kNrvsPrintBorder = 4;
+constexpr int kNrvsPrintLabelId = 8710;
+constexpr double kNrvsPrintUntestedBound = 1e10;
 // The writer's high limit when the stored one is 0, cm-1.
 constexpr double kDefaultHighLimit = 1300.0;
 const int kFrequencyIds[3] = {kPrintIntervalId, kPrintLowId, kPrintHighId};
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
+wxStaticText* nrvsprintlabel(wxWindow* parent, const wxString& text)
 {
-    return new wxStaticText(parent, kLabelId, text);
+    return new wxStaticText(parent, kNrvsPrintLabelId, text);
 }
 
 wxTextCtrl* numberbox(wxWindow* parent, int id, int width)
@@ -65,9 +65,9 @@ bool Cnrvsprint::Run(wxWindow* parent)
     SetRadioValidator(kPrintUnitsId, &units);
     SetRadioValidator(kPrintModeId, &mode);
     SetRadioValidator(kPrintSourceId, &frequencySource);
-    SetDblValidator(kPrintIntervalId, &interval, false, -kUntestedBound, kUntestedBound);
-    SetDblValidator(kPrintLowId, &lowLimit, false, -kUntestedBound, kUntestedBound);
-    SetDblValidator(kPrintHighId, &highLimit, false, -kUntestedBound, kUntestedBound);
+    SetDblValidator(kPrintIntervalId, &interval, false, -kNrvsPrintUntestedBound, kNrvsPrintUntestedBound);
+    SetDblValidator(kPrintLowId, &lowLimit, false, -kNrvsPrintUntestedBound, kNrvsPrintUntestedBound);
+    SetDblValidator(kPrintHighId, &highLimit, false, -kNrvsPrintUntestedBound, kNrvsPrintUntestedBound);
     SetChoiceValidator(kPrintKindId, &kind);
     ShowValues();
     if (RunModal() != kOkId)
@@ -81,39 +81,39 @@ void Cnrvsprint::BuildLayout(wxWindow* parent, bool fit)
 {
     const int centred = wxALIGN_CENTER_VERTICAL | wxALL;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(makehelpcancelokrow(parent, kBorder), 0, wxALIGN_RIGHT);
+    top->Add(makehelpcancelokrow(parent, kNrvsPrintBorder), 0, wxALIGN_RIGHT);
 
     const wxString kinds[] = {"Infrared", "Raman", "NRVS", "PED"};
     top->Add(new wxChoice(parent, kPrintKindId, wxDefaultPosition, wxSize(100, -1), 4, kinds), 0,
-             wxALL, kBorder);
+             wxALL, kNrvsPrintBorder);
 
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
     const wxString modes[] = {"Curve", "Bars"};
     row3->Add(new wxRadioBox(parent, kPrintModeId, "Mode", wxDefaultPosition, wxDefaultSize, 2,
                              modes, 1, wxRA_SPECIFY_ROWS),
-              0, wxALL, kBorder);
+              0, wxALL, kNrvsPrintBorder);
     row3->AddSpacer(20);
     const wxString unitNames[] = {"cm-1", "meV"};
     row3->Add(new wxRadioBox(parent, kPrintUnitsId, "Units", wxDefaultPosition, wxDefaultSize, 2,
                              unitNames, 1, wxRA_SPECIFY_ROWS),
-              0, wxALL, kBorder);
+              0, wxALL, kNrvsPrintBorder);
     top->Add(row3);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
     const wxString sources[] = {"Use given frequency interval", "Use observed frequencies"};
     row4->Add(new wxRadioBox(parent, kPrintSourceId, "", wxDefaultPosition, wxDefaultSize, 2,
                              sources, 1, wxRA_SPECIFY_COLS),
-              0, centred, kBorder);
-    row4->Add(label(parent, "Interval:"), 0, centred, kBorder);
-    row4->Add(numberbox(parent, kPrintIntervalId, 70), 0, centred, kBorder);
+              0, centred, kNrvsPrintBorder);
+    row4->Add(nrvsprintlabel(parent, "Interval:"), 0, centred, kNrvsPrintBorder);
+    row4->Add(numberbox(parent, kPrintIntervalId, 70), 0, centred, kNrvsPrintBorder);
     top->Add(row4);
 
     auto* row5 = new wxBoxSizer(wxHORIZONTAL);
-    row5->Add(label(parent, "Low limit:"), 0, centred, kBorder);
-    row5->Add(numberbox(parent, kPrintLowId, 70), 0, centred, kBorder);
+    row5->Add(nrvsprintlabel(parent, "Low limit:"), 0, centred, kNrvsPrintBorder);
+    row5->Add(numberbox(parent, kPrintLowId, 70), 0, centred, kNrvsPrintBorder);
     row5->AddSpacer(10);
-    row5->Add(label(parent, "High limit:"), 0, centred, kBorder);
-    row5->Add(numberbox(parent, kPrintHighId, 70), 0, centred, kBorder);
+    row5->Add(nrvsprintlabel(parent, "High limit:"), 0, centred, kNrvsPrintBorder);
+    row5->Add(numberbox(parent, kPrintHighId, 70), 0, centred, kNrvsPrintBorder);
     top->Add(row5);
 
     parent->SetSizer(top);

@@ -27,17 +27,17 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 4;
-constexpr int kLabelId = 8710;
+constexpr int kReadObsBorder = 4;
+constexpr int kReadObsLabelId = 8710;
 constexpr int kSpinWidth = 40;   // pixels
 constexpr int kChoiceWidth = 100; // pixels
 constexpr int kValueWidth = 60;  // pixels
 constexpr int kGap = 20;         // pixels
-constexpr double kUntestedBound = 1e10; // the baseline value takes any number
+constexpr double kReadObsUntestedBound = 1e10; // the baseline value takes any number
 constexpr int kKinds = 3;
 // The frequency is column 1; a line holds at most six numbers.
-constexpr int kFirstValueColumn = 2;
-constexpr int kLastValueColumn = 6;
+constexpr int kReadObsFirstValueColumn = 2;
+constexpr int kReadObsLastValueColumn = 6;
 
 // A spin control at least 40 pixels wide, wider where the toolkit needs room for its arrows.
 wxSpinCtrl* spincontrol(wxWindow* parent, int id, int low, int high)
@@ -86,8 +86,8 @@ bool Creadobs::Run(wxWindow* parent)
     SetRadioValidator(kReadObsUnitsId, &units);
     SetRadioValidator(kReadObsResonanceId, &resonance);
     SetRadioValidator(kReadObsBaselineId, &baselineMode);
-    SetDblValidator(kReadObsBaselineValueId, &baselineValue, false, -kUntestedBound,
-                    kUntestedBound);
+    SetDblValidator(kReadObsBaselineValueId, &baselineValue, false, -kReadObsUntestedBound,
+                    kReadObsUntestedBound);
     SetChoiceValidator(kReadObsKindId, &kind);
     SetSpinValidator(kReadObsColumnId, &dataColumn);
     SetSpinValidator(kReadObsConfigId, &isoConfig);
@@ -117,50 +117,50 @@ void Creadobs::BuildLayout(wxWindow* parent, bool fit)
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
-    row1->Add(new wxStaticText(parent, kLabelId, "Isotope Configuration: "), 0, centred,
-              kBorder);
-    row1->Add(spincontrol(parent, kReadObsConfigId, 1, kIsoConfigs), 0, centred, kBorder);
-    row1->Add(makehelpcancelokrow(parent, kBorder), 0, centred, 0);
+    row1->Add(new wxStaticText(parent, kReadObsLabelId, "Isotope Configuration: "), 0, centred,
+              kReadObsBorder);
+    row1->Add(spincontrol(parent, kReadObsConfigId, 1, kIsoConfigs), 0, centred, kReadObsBorder);
+    row1->Add(makehelpcancelokrow(parent, kReadObsBorder), 0, centred, 0);
     top->Add(row1, 0, wxALIGN_RIGHT);
 
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
-    row2->Add(new wxStaticText(parent, kLabelId, "Read data for:"), 0, centred, kBorder);
+    row2->Add(new wxStaticText(parent, kReadObsLabelId, "Read data for:"), 0, centred, kReadObsBorder);
     const wxString kinds[kKinds] = {"Infrared", "Raman", "NRVS"};
     row2->Add(new wxChoice(parent, kReadObsKindId, wxDefaultPosition, wxSize(kChoiceWidth, -1),
                            kKinds, kinds),
-              0, centred, kBorder);
+              0, centred, kReadObsBorder);
     row2->AddSpacer(kGap);
-    row2->Add(new wxStaticText(parent, kLabelId, "Data in column:"), 0, centred, kBorder);
-    row2->Add(spincontrol(parent, kReadObsColumnId, kFirstValueColumn, kLastValueColumn), 0,
-              centred, kBorder);
+    row2->Add(new wxStaticText(parent, kReadObsLabelId, "Data in column:"), 0, centred, kReadObsBorder);
+    row2->Add(spincontrol(parent, kReadObsColumnId, kReadObsFirstValueColumn, kReadObsLastValueColumn), 0,
+              centred, kReadObsBorder);
     top->Add(row2);
 
-    top->Add(makestandardbutton(parent, kReadObsDeleteId, "Delete"), 0, wxALL, kBorder);
+    top->Add(makestandardbutton(parent, kReadObsDeleteId, "Delete"), 0, wxALL, kReadObsBorder);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
     const wxString unitNames[] = {"eV", "cm-1"};
     row4->Add(new wxRadioBox(parent, kReadObsUnitsId, "Units", wxDefaultPosition,
                              wxDefaultSize, 2, unitNames, 1, wxRA_SPECIFY_ROWS),
-              0, wxALL, kBorder);
+              0, wxALL, kReadObsBorder);
     row4->AddSpacer(kGap);
     const wxString directions[] = {"Up", "Down"};
     row4->Add(new wxRadioBox(parent, kReadObsResonanceId, "Infrared resonance",
                              wxDefaultPosition, wxDefaultSize, 2, directions, 1,
                              wxRA_SPECIFY_ROWS),
-              0, wxALL, kBorder);
+              0, wxALL, kReadObsBorder);
     top->Add(row4);
 
     auto* row5 = new wxBoxSizer(wxHORIZONTAL);
     const wxString baselines[] = {"None", "Minimum", "Value:"};
     row5->Add(new wxRadioBox(parent, kReadObsBaselineId, "Subtract baseline", wxDefaultPosition,
                              wxDefaultSize, 3, baselines, 1, wxRA_SPECIFY_ROWS),
-              0, wxALL, kBorder);
+              0, wxALL, kReadObsBorder);
     row5->Add(new wxTextCtrl(parent, kReadObsBaselineValueId, "", wxDefaultPosition,
                              wxSize(kValueWidth, -1)),
-              0, wxALIGN_BOTTOM | wxALL, kBorder);
+              0, wxALIGN_BOTTOM | wxALL, kReadObsBorder);
     top->Add(row5);
 
-    top->Add(new wxStaticText(parent, kLabelId, "Sources of current data:"), 0, wxALL, kBorder);
+    top->Add(new wxStaticText(parent, kReadObsLabelId, "Sources of current data:"), 0, wxALL, kReadObsBorder);
     const struct {
         int id;
         const char* text;
@@ -168,7 +168,7 @@ void Creadobs::BuildLayout(wxWindow* parent, bool fit)
                    {kReadObsRamanSourceId, "Raman"},
                    {kReadObsNrvsSourceId, "NRVS"}};
     for (const auto& s : sources)
-        top->Add(new wxStaticText(parent, s.id, s.text), 0, wxEXPAND | wxALL, kBorder);
+        top->Add(new wxStaticText(parent, s.id, s.text), 0, wxEXPAND | wxALL, kReadObsBorder);
     parent->SetSizer(top);
     if (fit)
         top->SetSizeHints(parent);

@@ -42,7 +42,7 @@ const SpeciesRowIds kSpeciesRowIds[kSpeciesRows] = {
 
 namespace {
 
-constexpr int kBorder = 5;
+constexpr int kSpeciesBorder = 5;
 constexpr int kCellBorder = 3;
 
 // A fixed-size character field as text, up to its first terminator.
@@ -150,12 +150,12 @@ void Cspecies::BuildLayout()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* first = new wxBoxSizer(wxHORIZONTAL);
     first->Add(new wxStaticText(this, kSpeciesGroupLineId, "Static"), 0,
-               wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-    first->AddSpacer(4 * kBorder);
-    first->Add(makehelpcancelokrow(this, kBorder), 0, wxALIGN_CENTER_VERTICAL);
+               wxALL | wxALIGN_CENTER_VERTICAL, kSpeciesBorder);
+    first->AddSpacer(4 * kSpeciesBorder);
+    first->Add(makehelpcancelokrow(this, kSpeciesBorder), 0, wxALIGN_CENTER_VERTICAL);
     top->Add(first, 0, wxALIGN_RIGHT);
     top->Add(makestandardbutton(this, kSpeciesObservedId, "Observed"), 0, wxALIGN_RIGHT | wxALL,
-             kBorder);
+             kSpeciesBorder);
 
     auto* grid = new wxFlexGridSizer(6, 0, 0);
     const int centred = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
@@ -175,7 +175,7 @@ void Cspecies::BuildLayout()
                                     k == 0 ? wxRB_GROUP : 0),
                   0, centred, kCellBorder);
     }
-    top->Add(grid, 0, wxALL, kBorder);
+    top->Add(grid, 0, wxALL, kSpeciesBorder);
     SetSizerAndFit(top);
 }
 

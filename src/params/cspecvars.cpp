@@ -36,13 +36,13 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kBorder = 3;
+constexpr int kSpecVarsBorder = 3;
 constexpr int kStaticId = 9005;  // labels no code refers to
 constexpr int kNumberWidth = 60; // pixels
 constexpr int kChannelWidth = 40;
 constexpr int kCurveWidth = 220;
 // The number fields take any number; these bounds are handed over but not tested.
-constexpr double kUntestedBound = 1e10;
+constexpr double kSpecVarsUntestedBound = 1e10;
 constexpr int32_t kPedWidthLimit = 65535;
 // Reserves the description's width before the real text replaces it.
 const char* const kFontPlaceholder = "Times new roman xxxxxxxxxxxxxxxxx - 21 pt";
@@ -53,7 +53,7 @@ wxTextCtrl* numberbox(wxWindow* parent, int id, int width = kNumberWidth,
     return makenumberfield(parent, id, width, {longest});
 }
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
+wxStaticText* specvarslabel(wxWindow* parent, const wxString& text)
 {
     return new wxStaticText(parent, kStaticId, text);
 }
@@ -63,9 +63,9 @@ wxSizer* labelledgrid(wxWindow* parent, std::initializer_list<std::pair<const ch
 {
     auto* grid = new wxFlexGridSizer(2);
     for (const auto& r : rows) {
-        grid->Add(label(parent, r.first), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL,
-                  kBorder);
-        grid->Add(numberbox(parent, r.second), 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+        grid->Add(specvarslabel(parent, r.first), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL,
+                  kSpecVarsBorder);
+        grid->Add(numberbox(parent, r.second), 0, wxALIGN_CENTER_VERTICAL | wxALL, kSpecVarsBorder);
     }
     return grid;
 }
@@ -109,7 +109,7 @@ bool Cspecvars::Run(wxWindow* parent)
         curveText[k] = wxString::FromUTF8(pedcurvetext(k));
 
     BuildLayout(this, true);
-    const double u = kUntestedBound;
+    const double u = kSpecVarsUntestedBound;
     SetDblValidator(kSpecMinTransId, &minTransIr, false, -u, u);
     SetDblValidator(kSpecDispScaleId, &dispScale, false, -u, u);
     SetDblValidator(kSpecHScaleId, &hScale, false, -u, u);
@@ -164,66 +164,66 @@ void Cspecvars::BuildLayout(wxWindow* parent, bool fit)
     const wxString irModes[] = {"Resonance down", "Resonance up"};
     left->Add(new wxRadioBox(parent, kSpecIrModeId, "Infrared mode", wxDefaultPosition,
                              wxDefaultSize, 2, irModes, 1, wxRA_SPECIFY_ROWS),
-              0, wxALL, kBorder);
+              0, wxALL, kSpecVarsBorder);
     columns->Add(left);
     columns->AddSpacer(10);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(makehelpcancelokrow(parent, kBorder), 0, wxALIGN_RIGHT);
+    right->Add(makehelpcancelokrow(parent, kSpecVarsBorder), 0, wxALIGN_RIGHT);
     auto* title = new wxBoxSizer(wxHORIZONTAL);
-    title->Add(new wxCheckBox(parent, kSpecPrintTitleId, "Print title"), 0, centred, kBorder);
+    title->Add(new wxCheckBox(parent, kSpecPrintTitleId, "Print title"), 0, centred, kSpecVarsBorder);
     title->AddSpacer(10);
-    title->Add(makestandardbutton(parent, kSpecFontId, "Font"), 0, centred, kBorder);
+    title->Add(makestandardbutton(parent, kSpecFontId, "Font"), 0, centred, kSpecVarsBorder);
     right->Add(title);
     right->Add(new wxStaticText(parent, kSpecFontDescriptionId, kFontPlaceholder), 0, wxALL,
-               kBorder);
+               kSpecVarsBorder);
     right->Add(new wxCheckBox(parent, kSpecPrintSpeciesId, "Print species, component"), 0, wxALL,
-               kBorder);
+               kSpecVarsBorder);
     auto* widths = new wxStaticBoxSizer(wxHORIZONTAL, parent, "Line widths");
-    widths->Add(label(parent, "Infrared:"), 0, centred, kBorder);
-    widths->Add(numberbox(parent, kSpecWidthIrId), 0, centred, kBorder);
-    widths->Add(label(parent, "Raman:"), 0, centred, kBorder);
-    widths->Add(numberbox(parent, kSpecWidthRamanId), 0, centred, kBorder);
-    right->Add(widths, 0, wxALL, kBorder);
+    widths->Add(specvarslabel(parent, "Infrared:"), 0, centred, kSpecVarsBorder);
+    widths->Add(numberbox(parent, kSpecWidthIrId), 0, centred, kSpecVarsBorder);
+    widths->Add(specvarslabel(parent, "Raman:"), 0, centred, kSpecVarsBorder);
+    widths->Add(numberbox(parent, kSpecWidthRamanId), 0, centred, kSpecVarsBorder);
+    right->Add(widths, 0, wxALL, kSpecVarsBorder);
     right->Add(labelledgrid(parent, {{"Limit wavenumbers - Minimum:", kSpecLowId},
                                      {"Maximum:", kSpecHighId}}));
-    right->Add(new wxButton(parent, kSpecNrvsParamsId, "NRVS Parameters"), 0, wxALL, kBorder);
-    right->Add(new wxButton(parent, kSpecReadObservedId, "Read Observed"), 0, wxALL, kBorder);
+    right->Add(new wxButton(parent, kSpecNrvsParamsId, "NRVS Parameters"), 0, wxALL, kSpecVarsBorder);
+    right->Add(new wxButton(parent, kSpecReadObservedId, "Read Observed"), 0, wxALL, kSpecVarsBorder);
     columns->Add(right);
     top->Add(columns);
 
     auto* ped = new wxStaticBoxSizer(wxVERTICAL, parent, "PED Curves");
     auto* pedRow = new wxBoxSizer(wxHORIZONTAL);
-    pedRow->Add(label(parent, "Line width:  "), 0, centred, kBorder);
+    pedRow->Add(specvarslabel(parent, "Line width:  "), 0, centred, kSpecVarsBorder);
     pedRow->Add(numberbox(parent, kSpecPedWidthId, kNumberWidth, kNumberFieldText), 0, centred,
-                kBorder);
+                kSpecVarsBorder);
     pedRow->AddSpacer(20);
-    pedRow->Add(label(parent, "Mode:  "), 0, centred, kBorder);
+    pedRow->Add(specvarslabel(parent, "Mode:  "), 0, centred, kSpecVarsBorder);
     const wxString modes[] = {"Raw fractions", "Infrared", "Raman", "NRVS"};
     pedRow->Add(new wxChoice(parent, kSpecPedModeId, wxDefaultPosition, wxDefaultSize, 4, modes), 0,
-                centred, kBorder);
+                centred, kSpecVarsBorder);
     ped->Add(pedRow);
     // Label, list, a gap and the three colour channels of each curve.
     auto* grid = new wxFlexGridSizer(4);
     grid->AddSpacer(1);
-    grid->Add(label(parent, "FCONs"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
+    grid->Add(specvarslabel(parent, "FCONs"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kSpecVarsBorder);
     grid->AddSpacer(1);
-    grid->Add(label(parent, "Color - RGB, 0-255"), 0, wxALL, kBorder);
+    grid->Add(specvarslabel(parent, "Color - RGB, 0-255"), 0, wxALL, kSpecVarsBorder);
     for (int k = 0; k < kPedCurves; ++k) {
-        grid->Add(label(parent, wxString::Format("Curve %d: ", k + 1)), 0, centred, kBorder);
+        grid->Add(specvarslabel(parent, wxString::Format("Curve %d: ", k + 1)), 0, centred, kSpecVarsBorder);
         grid->Add(new wxTextCtrl(parent, kSpecCurveIds[k], "", wxDefaultPosition,
                                  wxSize(kCurveWidth, -1)),
-                  0, centred, kBorder);
+                  0, centred, kSpecVarsBorder);
         grid->AddSpacer(10);
         auto* channels = new wxBoxSizer(wxHORIZONTAL);
         for (int i = 0; i < 3; ++i)
             channels->Add(numberbox(parent, kSpecCurveColourIds[k][i], kChannelWidth,
                                     kChannelFieldText),
-                          0, centred, kBorder);
+                          0, centred, kSpecVarsBorder);
         grid->Add(channels);
     }
     ped->Add(grid);
-    top->Add(ped, 0, wxEXPAND | wxALL, kBorder);
+    top->Add(ped, 0, wxEXPAND | wxALL, kSpecVarsBorder);
 
     parent->SetSizer(top);
     if (fit)

@@ -16,8 +16,8 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kLabelId = 9005;
-constexpr int kBorder = 4;
+constexpr int kOrientLabelId = 9005;
+constexpr int kOrientBorder = 4;
 constexpr int kIndent = 16; // pixels before "Vector" and "Face"
 // Made with this text, so that every read-out fits.
 const char* const kWidestLine = "-0.000 -0.000 -0.000";
@@ -30,11 +30,11 @@ Ccurorient::~Ccurorient() = default;
 void Ccurorient::BuildLayout()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, kLabelId, "Components in Structure Axes"), 0, wxALL, kBorder);
+    sizer->Add(new wxStaticText(this, kOrientLabelId, "Components in Structure Axes"), 0, wxALL, kOrientBorder);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kBorder / 2);
-    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kBorder / 2);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kBorder);
+    buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, kOrientBorder / 2);
+    buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, kOrientBorder / 2);
+    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kOrientBorder);
     const struct {
         const char* heading;
         int vectorId, faceId;
@@ -43,15 +43,15 @@ void Ccurorient::BuildLayout()
         {"Vertical ( z observer )", kCurorientVerticalVectorId, kCurorientVerticalFaceId},
     };
     for (const auto& g : groups) {
-        sizer->Add(new wxStaticText(this, kLabelId, g.heading), 0, wxALL, kBorder);
+        sizer->Add(new wxStaticText(this, kOrientLabelId, g.heading), 0, wxALL, kOrientBorder);
         auto* grid = new wxFlexGridSizer(2, 0, 0);
         for (const auto& [label, id] : {std::pair<const char*, int>{"Vector", g.vectorId},
                                         std::pair<const char*, int>{"Face", g.faceId}}) {
-            grid->Add(new wxStaticText(this, kLabelId, label), 0, wxLEFT | wxRIGHT, kBorder);
+            grid->Add(new wxStaticText(this, kOrientLabelId, label), 0, wxLEFT | wxRIGHT, kOrientBorder);
             auto* value = new wxStaticText(this, id, kWidestLine);
             value->SetFont(listingfont());
             value->SetInitialSize(wxSize(value->GetTextExtent(kWidestLine).x + kSlack, -1));
-            grid->Add(value, 0, wxLEFT | wxRIGHT, kBorder);
+            grid->Add(value, 0, wxLEFT | wxRIGHT, kOrientBorder);
         }
         sizer->Add(grid, 0, wxLEFT, kIndent);
     }

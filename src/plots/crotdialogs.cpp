@@ -29,11 +29,11 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int kLabelId = 9005; // labels no code refers to
-constexpr int kBorder = 4;     // pixels around each item
-constexpr int kFieldWidth = 70;
+constexpr int kRotationLabelId = 9005; // labels no code refers to
+constexpr int kRotationBorder = 4;     // pixels around each item
+constexpr int kRotationFieldWidth = 70;
 // The fields take any number the type holds; these bounds are not tested.
-constexpr int32_t kIndexBound = 65535;
+constexpr int32_t kRotationIndexBound = 65535;
 constexpr double kAngleBound = 1e10;
 // The Cartesian step's angle is tested at Done (not at Rotate) against a full turn.
 constexpr double kFullTurn = 360.0;
@@ -49,10 +49,10 @@ wxRadioBox* axisbox(wxWindow* parent)
 wxSizer* fieldrow(wxWindow* parent, const wxString& label, int id)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(parent, kLabelId, label), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-             kBorder);
-    row->Add(new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(kFieldWidth, -1)), 0,
-             wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    row->Add(new wxStaticText(parent, kRotationLabelId, label), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+             kRotationBorder);
+    row->Add(new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(kRotationFieldWidth, -1)), 0,
+             wxALIGN_CENTER_VERTICAL | wxALL, kRotationBorder);
     return row;
 }
 
@@ -67,7 +67,7 @@ wxStaticText* countline(wxWindow* parent, const wxString& widest)
 
 void addbutton(wxSizer* row, wxWindow* parent, int id, const wxString& label)
 {
-    row->Add(makestandardbutton(parent, id, label), 0, wxALL, kBorder / 2);
+    row->Add(makestandardbutton(parent, id, label), 0, wxALL, kRotationBorder / 2);
 }
 
 } // namespace
@@ -81,14 +81,14 @@ Cautorot::~Cautorot() = default;
 void Cautorot::BuildLayout()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(axisbox(this), 0, wxALL, kBorder);
+    sizer->Add(axisbox(this), 0, wxALL, kRotationBorder);
     sizer->Add(fieldrow(this, "Increment (degrees):", kAutorotIncrementId));
     sizer->Add(fieldrow(this, "Time visible (sec):", kAutorotTimeId));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     addbutton(buttons, this, kOkId, "OK");
     addbutton(buttons, this, kCancelId, "Cancel");
     addbutton(buttons, this, kHelpId, "Help");
-    sizer->Add(buttons, 0, wxALL, kBorder);
+    sizer->Add(buttons, 0, wxALL, kRotationBorder);
     SetSizerAndFit(sizer);
 }
 
@@ -102,7 +102,7 @@ bool Cautorot::Run(wxWindow* parent)
     BuildLayout();
     SetRadioValidator(kRotAxisId, &axis);
     SetDblValidator(kAutorotIncrementId, &increment, false, -kAngleBound, kAngleBound);
-    SetIntValidator(kAutorotTimeId, &timeVisible, false, -kIndexBound, kIndexBound);
+    SetIntValidator(kAutorotTimeId, &timeVisible, false, -kRotationIndexBound, kRotationIndexBound);
     if (RunModal() != kOkId)
         return false;
     ModelData.timeVisible = timeVisible;
@@ -142,22 +142,22 @@ Cvecrot::~Cvecrot() = default;
 void Cvecrot::BuildLayout()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, kLabelId, "Structure vector components (integers)"), 0,
-               wxALL, kBorder);
+    sizer->Add(new wxStaticText(this, kRotationLabelId, "Structure vector components (integers)"), 0,
+               wxALL, kRotationBorder);
     auto* indices = new wxBoxSizer(wxHORIZONTAL);
     for (int id : {kVecrotUId, kVecrotVId, kVecrotWId})
-        indices->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(kFieldWidth, -1)), 0,
-                     wxALL, kBorder);
+        indices->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(kRotationFieldWidth, -1)), 0,
+                     wxALL, kRotationBorder);
     sizer->Add(indices);
     sizer->Add(fieldrow(this, "Angle (deg.):", kVecrotAngleId));
-    sizer->Add(countline(this, "No. of rotations done:9999999"), 0, wxALL, kBorder);
+    sizer->Add(countline(this, "No. of rotations done:9999999"), 0, wxALL, kRotationBorder);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     addbutton(buttons, this, kRotRotateId, "Rotate");
     addbutton(buttons, this, kCancelId, "Cancel");
     addbutton(buttons, this, kOkId, "Done");
     addbutton(buttons, this, kHelpId, "Help");
-    sizer->Add(buttons, 0, wxALL, kBorder);
-    sizer->Add(new wxCheckBox(this, kRotReplotId, "Replot"), 0, wxALL, kBorder);
+    sizer->Add(buttons, 0, wxALL, kRotationBorder);
+    sizer->Add(new wxCheckBox(this, kRotReplotId, "Replot"), 0, wxALL, kRotationBorder);
     SetSizerAndFit(sizer);
 }
 
@@ -165,9 +165,9 @@ void Cvecrot::BindFields()
 {
     SetCheckValidator(kRotReplotId, &replot);
     SetDblValidator(kVecrotAngleId, &angle, false, -kAngleBound, kAngleBound);
-    SetIntValidator(kVecrotUId, &u, false, -kIndexBound, kIndexBound);
-    SetIntValidator(kVecrotVId, &v, false, -kIndexBound, kIndexBound);
-    SetIntValidator(kVecrotWId, &w, false, -kIndexBound, kIndexBound);
+    SetIntValidator(kVecrotUId, &u, false, -kRotationIndexBound, kRotationIndexBound);
+    SetIntValidator(kVecrotVId, &v, false, -kRotationIndexBound, kRotationIndexBound);
+    SetIntValidator(kVecrotWId, &w, false, -kRotationIndexBound, kRotationIndexBound);
 }
 
 bool Cvecrot::Run(wxWindow* parent)
@@ -202,19 +202,19 @@ Ccartrot::~Ccartrot() = default;
 void Ccartrot::BuildLayout()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(axisbox(this), 0, wxALL, kBorder);
+    sizer->Add(axisbox(this), 0, wxALL, kRotationBorder);
     sizer->Add(fieldrow(this, "Angle (deg.):", kCartrotAngleId));
-    sizer->Add(countline(this, "No. of rotations made: 9999999"), 0, wxALL, kBorder);
+    sizer->Add(countline(this, "No. of rotations made: 9999999"), 0, wxALL, kRotationBorder);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     addbutton(buttons, this, kRotRotateId, "Rotate");
     addbutton(buttons, this, kCancelId, "Cancel");
     addbutton(buttons, this, kOkId, "Done");
-    sizer->Add(buttons, 0, wxALL, kBorder);
+    sizer->Add(buttons, 0, wxALL, kRotationBorder);
     auto* last = new wxBoxSizer(wxHORIZONTAL);
     last->Add(new wxCheckBox(this, kRotReplotId, "Replot"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-              kBorder);
+              kRotationBorder);
     addbutton(last, this, kHelpId, "Help");
-    sizer->Add(last, 0, wxALL, kBorder);
+    sizer->Add(last, 0, wxALL, kRotationBorder);
     SetSizerAndFit(sizer);
 }
 

@@ -55,7 +55,7 @@ constexpr int kImageSize = 32;
 constexpr int kLeftColumn = 10, kRightColumn = 42;
 constexpr int kLineHeight = 20;
 constexpr int kButtonX = 8, kButtonWidth = 68;
-constexpr int kFieldWidth = 36;
+constexpr int kPanelFieldWidth = 36;
 constexpr int kRadioBoxWidth = 82;
 enum class Mode { AtomId = 0, Rotate = 1 };
 constexpr int32_t kActionPick = 0;
@@ -97,7 +97,7 @@ int tallenough(wxWindow* control)
     return std::max(kLineHeight, control->GetBestSize().y);
 }
 
-wxString formatg(double value)
+wxString formatplain(double value)
 {
     return wxString::Format("%g", value);
 }
@@ -108,7 +108,7 @@ DBLPanel::DBLPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
                    long style, const wxString& name)
     : wxPanel(parent, id, pos, size, style, name)
 {
-    const wxString stepText = formatg(ModelData.initialRotation);
+    const wxString stepText = formatplain(ModelData.initialRotation);
     axesIndicatorCentre = kDblBarWidth / 2.0;
     axesIndicatorRadius = kIndicatorReach * axesIndicatorCentre;
     axesIndicatorRect = wxRect(0, 0, kDblBarWidth, kIndicatorHeight);
@@ -119,16 +119,16 @@ DBLPanel::DBLPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     // The step-angle and scale lines, each as tall as its field needs.
     int y = kFieldsY;
     stepField = new wxTextCtrl(this, kDblStepFieldId, stepText, wxPoint(8, y),
-                               wxSize(kFieldWidth, kLineHeight));
+                               wxSize(kPanelFieldWidth, kLineHeight));
     int line = tallenough(stepField);
-    stepField->SetSize(wxSize(kFieldWidth, line));
+    stepField->SetSize(wxSize(kPanelFieldWidth, line));
     auto* degrees = new wxStaticText(this, kDblDegreesId, "Deg.", wxPoint(kDegreesX, y));
     degrees->SetSize(wxSize(kDblBarWidth - kDegreesX, line));
     y += std::max(kFieldsPitch, line + 2);
-    scaleField = new wxTextCtrl(this, kDblScaleFieldId, formatg(ModelData.atomPlotScale),
-                                wxPoint(46, y), wxSize(kFieldWidth, kLineHeight));
+    scaleField = new wxTextCtrl(this, kDblScaleFieldId, formatplain(ModelData.atomPlotScale),
+                                wxPoint(46, y), wxSize(kPanelFieldWidth, kLineHeight));
     line = tallenough(scaleField);
-    scaleField->SetSize(wxSize(kFieldWidth, line));
+    scaleField->SetSize(wxSize(kPanelFieldWidth, line));
     new wxStaticText(this, wxID_ANY, "Scale:", wxPoint(4, y), wxSize(42, line));
     y = std::max(kFirstButtonY, y + line + kButtonGap);
     for (const CommandButton& b : kCommandButtons) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kCmPerRoot = 1302.8;
+constexpr double kRunCmPerRoot = 1302.8;
 
 class FrequencyRun : public CalcRunTest {
 protected:
@@ -78,7 +78,7 @@ TEST_F(FrequencyRun, BentTriatomicMatchesWilsonGFAndTheStretchClosedForm)
     // Antisymmetric stretch: lambda = k (1/mH + (1 - cos a)/mO), a the H-O-H angle.
     const double dz = 0.1173 + 0.4692, dx = 0.7572;
     const double cosA = (dz * dz - dx * dx) / (dz * dz + dx * dx);
-    const double expected = kCmPerRoot * std::sqrt(8.4 * (1 / 1.008 + (1 - cosA) / 15.995));
+    const double expected = kRunCmPerRoot * std::sqrt(8.4 * (1 / 1.008 + (1 - cosA) / 15.995));
     const std::vector<double> f = frequencies();
     ASSERT_EQ(f.size(), 3u) << readfile(listing);
     const double nearest = *std::min_element(f.begin(), f.end(), [&](double a, double b) {
@@ -152,7 +152,7 @@ TEST_F(FrequencyRun, CaesiumChlorideCrystalHasItsClosedFormUMode)
     run();
     const std::vector<double> f = frequencies();
     ASSERT_EQ(f.size(), 1u) << readfile(listing);
-    const double expected = kCmPerRoot * std::sqrt(8.0 * 0.55 / 3.0 * (1 / 132.905 + 1 / 35.453));
+    const double expected = kRunCmPerRoot * std::sqrt(8.0 * 0.55 / 3.0 * (1 / 132.905 + 1 / 35.453));
     EXPECT_NEAR(f[0], expected, 1e-9 * expected);
     EXPECT_EQ(ModelData.modeSpeciesLabel[0][3], 'u');
     numpycheck("cscl");

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int kSpecList = 8725, kGroupList = 8757, kForce = 8749, kLsq = 8747;
-constexpr int kNewSpec = 8728, kDeleteSpec = 8729, kNewGroup = 8759, kDeleteGroup = 8760;
-constexpr int kFcon = 8755, kTitle = 8722, kGroupBox = 8746, kPicture = 8930, kOneOnly = 8931;
-constexpr int kKind = 8921, kReference = 8939;
+constexpr int kTauSpecList = 8725, kTauGroupList = 8757, kTauForce = 8749, kTauLsq = 8747;
+constexpr int kTauNewSpec = 8728, kTauDeleteSpec = 8729, kTauNewGroup = 8759, kTauDeleteGroup = 8760;
+constexpr int kTauFcon = 8755, kTauTitle = 8722, kGroupBox = 8746, kPicture = 8930, kOneOnly = 8931;
+constexpr int kTauKind = 8921, kReference = 8939;
 
 using Editor = AutoEditor;
 
@@ -72,7 +72,7 @@ const Editor kInterManual = {"manual interactions",
                              "  1    0   0",
                              " 0 total",
                              {0, 0}};
-const Editor* const kEditors[] = {&kTau, &kPsi, &kInterAuto, &kInterManual};
+const Editor* const kTauEditors[] = {&kTau, &kPsi, &kInterAuto, &kInterManual};
 constexpr int kCoor1 = 8940, kCoor2 = 8941;
 
 // Makes the selected item one that OK takes: a manual interaction's fresh pair holds
@@ -120,11 +120,11 @@ protected:
 
 TEST_F(TauInteractionEditors, OpenOnAFreshRecordWithItsPictureThatCancelRemoves)
 {
-    for (const Editor* e : kEditors) {
+    for (const Editor* e : kTauEditors) {
         SCOPED_TRACE(e->name);
         EXPECT_FALSE(run(*e, [&](DialogDriver& d) {
-            EXPECT_EQ(listline(d, kSpecList, 0), e->freshLine);
-            EXPECT_EQ(listline(d, kGroupList, 0), e->freshItem);
+            EXPECT_EQ(listline(d, kTauSpecList, 0), e->freshLine);
+            EXPECT_EQ(listline(d, kTauGroupList, 0), e->freshItem);
             EXPECT_TRUE(d.Dialog()->FindWindow(kGroupBox)->GetLabel().EndsWith(" - 1 total"));
             auto* picture = wxDynamicCast(d.Dialog()->FindWindow(kPicture), wxStaticBitmap);
             if (e->picture.x == 0) {
@@ -169,9 +169,9 @@ TEST_F(TauInteractionEditors, FconCountsEveryKindBefore)
         SCOPED_TRACE(row.editor->name);
         row.more(); // 3 + 2 + 4 before tau; one manual tau more; one bond more: 12 primaries
         EXPECT_FALSE(run(*row.editor, [&](DialogDriver& d) {
-            EXPECT_EQ(listline(d, kSpecList, 0), row.line);
-            EXPECT_EQ(d.Control<wxStaticText>(kFcon)->GetLabel(),
-                      listline(d, kSpecList, 0).Mid(5, 3));
+            EXPECT_EQ(listline(d, kTauSpecList, 0), row.line);
+            EXPECT_EQ(d.Control<wxStaticText>(kTauFcon)->GetLabel(),
+                      listline(d, kTauSpecList, 0).Mid(5, 3));
             d.Press(wxID_CANCEL);
         }));
     }
@@ -198,7 +198,7 @@ TEST_F(TauInteractionEditors, EveryLinesFconIsTheTableNumberOfItsConstant)
         ASSERT_GT(n, 0);
         EXPECT_FALSE(run(*row.editor, [&](DialogDriver& d) {
             for (int32_t i = 0; i < n; ++i) {
-                const long fcon = fconcolumn(listline(d, kSpecList, i));
+                const long fcon = fconcolumn(listline(d, kTauSpecList, i));
                 if (row.stored) {
                     EXPECT_EQ(fcon, row.stored(i)) << i;
                 } else {
@@ -219,32 +219,32 @@ TEST_F(TauInteractionEditors, EveryLinesFconIsTheTableNumberOfItsConstant)
 
 TEST_F(TauInteractionEditors, DeletingTheOnlyRecordLeavesAnEmptyEditorThatNewRestarts)
 {
-    for (const Editor* e : kEditors) {
+    for (const Editor* e : kTauEditors) {
         SCOPED_TRACE(e->name);
         ForceFieldGuard fresh;
         messages.AnswerTo(std::string("Do you want to delete ") + e->noun + " no. 1 ?",
                           MsgAnswer::Ok);
         EXPECT_TRUE(run(*e, [&](DialogDriver& d) {
-            d.Press(kDeleteGroup);
+            d.Press(kTauDeleteGroup);
             EXPECT_TRUE(messages.Saw("Can't delete last specification"));
             EXPECT_EQ(messages.log.back().caption, e == &kTau ? "Warning" : "Error");
-            d.Press(kDeleteSpec);
-            EXPECT_EQ(d.Control<wxStaticText>(kTitle)->GetLabel(), e->emptyTitle);
-            EXPECT_EQ(d.Control<wxListBox>(kSpecList)->GetCount(), 0u);
-            EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), 0u);
+            d.Press(kTauDeleteSpec);
+            EXPECT_EQ(d.Control<wxStaticText>(kTauTitle)->GetLabel(), e->emptyTitle);
+            EXPECT_EQ(d.Control<wxListBox>(kTauSpecList)->GetCount(), 0u);
+            EXPECT_EQ(d.Control<wxListBox>(kTauGroupList)->GetCount(), 0u);
             EXPECT_TRUE(d.Dialog()->FindWindow(kGroupBox)->GetLabel().EndsWith(" - 0 total"));
-            EXPECT_EQ(d.Text(kForce), "0");
-            d.SetText(kForce, "3.5"); // nothing to keep it
+            EXPECT_EQ(d.Text(kTauForce), "0");
+            d.SetText(kTauForce, "3.5"); // nothing to keep it
             d.SetText(e->firstItemField, "7");
             EXPECT_EQ(*e->count, 0);
-            d.Press(kDeleteSpec);
-            d.Press(kDeleteGroup);
-            d.Press(kNewGroup);
+            d.Press(kTauDeleteSpec);
+            d.Press(kTauDeleteGroup);
+            d.Press(kTauNewGroup);
             EXPECT_EQ(messages.beeps, 2);
-            EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), 0u);
-            d.Press(kNewSpec);
-            EXPECT_EQ(listline(d, kSpecList, 0), e->freshLine);
-            EXPECT_EQ(listline(d, kGroupList, 0), e->freshItem);
+            EXPECT_EQ(d.Control<wxListBox>(kTauGroupList)->GetCount(), 0u);
+            d.Press(kTauNewSpec);
+            EXPECT_EQ(listline(d, kTauSpecList, 0), e->freshLine);
+            EXPECT_EQ(listline(d, kTauGroupList, 0), e->freshItem);
             typevaliditem(d, e);
             d.Press(wxID_OK);
         }));
@@ -256,37 +256,37 @@ TEST_F(TauInteractionEditors, DeletingTheOnlyRecordLeavesAnEmptyEditorThatNewRes
 
 TEST_F(TauInteractionEditors, SelectionsDeletesAndFieldsThatHoldNoNumber)
 {
-    for (const Editor* e : kEditors) {
+    for (const Editor* e : kTauEditors) {
         SCOPED_TRACE(e->name);
         ForceFieldGuard fresh;
         messages.AnswerTo(std::string("Do you want to delete ") + e->noun + " no. 2 ?",
                           MsgAnswer::Ok);
         EXPECT_FALSE(run(*e, [&](DialogDriver& d) {
             for (int k = 2; k <= 4; ++k) {
-                d.Press(kNewSpec);
-                d.SetText(kForce, wxString::Format("%d", k));
+                d.Press(kTauNewSpec);
+                d.SetText(kTauForce, wxString::Format("%d", k));
             }
             // Delete with no line selected beeps.
-            d.Control<wxListBox>(kSpecList)->SetSelection(wxNOT_FOUND);
-            d.Press(kDeleteSpec);
+            d.Control<wxListBox>(kTauSpecList)->SetSelection(wxNOT_FOUND);
+            d.Press(kTauDeleteSpec);
             EXPECT_EQ(messages.beeps, 1);
             // Deleting 2 of 4 keeps line 2 selected, now the former third.
-            d.Select(kSpecList, 1);
-            d.Press(kDeleteSpec);
+            d.Select(kTauSpecList, 1);
+            d.Press(kTauDeleteSpec);
             EXPECT_EQ(*e->count, 3);
-            EXPECT_EQ(d.Selection(kSpecList), 1);
-            EXPECT_EQ(d.Text(kForce), "3");
+            EXPECT_EQ(d.Selection(kTauSpecList), 1);
+            EXPECT_EQ(d.Text(kTauForce), "3");
             // Selecting the line already selected makes its first item current.
-            d.Press(kNewGroup);
+            d.Press(kTauNewGroup);
             d.SetText(e->firstItemField, "9");
-            EXPECT_EQ(d.Selection(kGroupList), 1);
-            d.Select(kSpecList, 1);
-            EXPECT_EQ(d.Selection(kGroupList), 0);
+            EXPECT_EQ(d.Selection(kTauGroupList), 1);
+            d.Select(kTauSpecList, 1);
+            EXPECT_EQ(d.Selection(kTauGroupList), 0);
             EXPECT_EQ(d.Text(e->firstItemField), "0");
-            EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetString(1).Mid(5, 3), "  9");
+            EXPECT_EQ(d.Control<wxListBox>(kTauGroupList)->GetString(1).Mid(5, 3), "  9");
             // Letters keep the force; OK reports them and stays open.
-            d.SetText(kForce, "abc");
-            EXPECT_TRUE(listline(d, kSpecList, 1).Contains("3.0000"));
+            d.SetText(kTauForce, "abc");
+            EXPECT_TRUE(listline(d, kTauSpecList, 1).Contains("3.0000"));
             d.Press(wxID_OK);
             EXPECT_TRUE(messages.Saw("'abc' is invalid"));
             EXPECT_TRUE(d.Dialog()->IsShown());
@@ -302,10 +302,10 @@ TEST_F(TauInteractionEditors, OneOnlyTypeChoiceAndGrowingItemLists)
 {
     EXPECT_TRUE(run(kPsi, [](DialogDriver& d) {
         d.SetCheck(kOneOnly, true);
-        EXPECT_EQ(listline(d, kSpecList, 0),
+        EXPECT_EQ(listline(d, kTauSpecList, 0),
                   "  1    1   1.0000       0    0    0    0        Y     1   Y");
-        d.SetCheck(kLsq, false);
-        EXPECT_TRUE(listline(d, kSpecList, 0).EndsWith("1   N"));
+        d.SetCheck(kTauLsq, false);
+        EXPECT_TRUE(listline(d, kTauSpecList, 0).EndsWith("1   N"));
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(autoPsis[0].oneOnly, 1);
@@ -313,10 +313,10 @@ TEST_F(TauInteractionEditors, OneOnlyTypeChoiceAndGrowingItemLists)
 
     EXPECT_TRUE(run(kInterAuto, [](DialogDriver& d) {
         for (int k = 2; k <= 7; ++k)
-            d.Press(kNewGroup);
+            d.Press(kTauNewGroup);
         EXPECT_TRUE(d.Dialog()->FindWindow(kGroupBox)->GetLabel().EndsWith("- 7 total"));
-        d.Select(kKind, 2);
-        EXPECT_EQ(listline(d, kSpecList, 0).Mid(19, 3), "  2");
+        d.Select(kTauKind, 2);
+        EXPECT_EQ(listline(d, kTauSpecList, 0).Mid(19, 3), "  2");
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(autoInteractions[0].count, 7);
@@ -340,10 +340,10 @@ TEST_F(TauInteractionEditors, ReferenceListNumbersBondsThenAnglesAndAnOutsideTyp
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(listline(d, kReference, i), want[i]);
         EXPECT_EQ(d.Selection(kReference), 0);
-        EXPECT_EQ(d.Control<wxChoice>(kKind)->GetSelection(), wxNOT_FOUND);
-        EXPECT_EQ(listline(d, kSpecList, 0).Mid(19, 3), "  7");
-        EXPECT_EQ(listline(d, kSpecList, 0).Mid(25, 9), "   1    3");
-        d.SetText(kForce, "0.5");
+        EXPECT_EQ(d.Control<wxChoice>(kTauKind)->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(listline(d, kTauSpecList, 0).Mid(19, 3), "  7");
+        EXPECT_EQ(listline(d, kTauSpecList, 0).Mid(25, 9), "   1    3");
+        d.SetText(kTauForce, "0.5");
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(autoInteractions[0].kind, 7);
@@ -406,18 +406,18 @@ TEST_F(TauInteractionEditors, TheHundredAndFirstPairIsRefused)
     EXPECT_TRUE(run(kInterManual, [&](DialogDriver& d) {
         for (int k = 1; k <= 100; ++k) {
             if (k > 1)
-                d.Press(kNewGroup);
+                d.Press(kTauNewGroup);
             d.SetText(kCoor1, std::to_string(k));
             d.SetText(kCoor2, std::to_string(k + 1));
         }
         d.SetText(kCoor1, "7");
         d.SetText(kCoor2, "8");
         EXPECT_FALSE(messages.Saw("Limit reached for pairs of a manual interaction: 100"));
-        d.Press(kNewGroup);
+        d.Press(kTauNewGroup);
         EXPECT_TRUE(messages.Saw("Limit reached for pairs of a manual interaction: 100"));
         EXPECT_EQ(messages.log.back().caption, "Error");
-        EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), 100u);
-        EXPECT_EQ(listline(d, kGroupList, 99), "100    7   8");
+        EXPECT_EQ(d.Control<wxListBox>(kTauGroupList)->GetCount(), 100u);
+        EXPECT_EQ(listline(d, kTauGroupList, 99), "100    7   8");
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(manInteractions[0].count, 100);
@@ -429,12 +429,12 @@ TEST_F(TauInteractionEditors, ARecordReadWithoutPairsKeepsNothingTypedUntilNewPa
     loadeverykind();
     ASSERT_EQ(manInteractions[0].count, 0);
     EXPECT_TRUE(run(kInterManual, [](DialogDriver& d) {
-        EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), 0u);
+        EXPECT_EQ(d.Control<wxListBox>(kTauGroupList)->GetCount(), 0u);
         d.SetText(kCoor1, "5");
         EXPECT_EQ(manInteractions[0].count, 0);
-        d.Press(kNewGroup);
+        d.Press(kTauNewGroup);
         d.SetText(kCoor1, "5");
-        EXPECT_EQ(listline(d, kGroupList, 0), "  1    5   0");
+        EXPECT_EQ(listline(d, kTauGroupList, 0), "  1    5   0");
         d.SetText(kCoor2, "6"); // coordinate 0 is none: OK takes the pair once both are given
         d.Press(wxID_OK);
     }));
@@ -451,42 +451,42 @@ TEST_F(TauInteractionEditors, ForceSectionUnchangedAfterCancelOrUneditedOk)
     autoInteractions[0].force = 1.23456789;
     manInteractions[1].force = 1.23456789;
     const std::string before = writtensection();
-    for (const Editor* e : kEditors) {
+    for (const Editor* e : kTauEditors) {
         SCOPED_TRACE(e->name);
         messages.AnswerTo(std::string("Do you want to delete ") + e->noun + " no. 2 ?",
                           MsgAnswer::Ok);
         messages.AnswerTo("Do you want to delete specification no. 1 ?", MsgAnswer::Ok);
         EXPECT_FALSE(run(*e, [&](DialogDriver& d) {
-            d.Select(kSpecList, *e->count - 1);
-            d.SetText(kForce, "9");
-            d.Press(kNewGroup);
+            d.Select(kTauSpecList, *e->count - 1);
+            d.SetText(kTauForce, "9");
+            d.Press(kTauNewGroup);
             d.SetText(e->firstItemField, "17");
-            d.Press(kNewGroup);
-            d.Select(kGroupList, 0);
-            d.Press(kDeleteGroup);
-            d.Press(kNewSpec);
-            d.SetText(kForce, "8.5");
-            d.SetCheck(kLsq, false);
-            d.Select(kSpecList, 1);
-            d.Press(kDeleteSpec);
+            d.Press(kTauNewGroup);
+            d.Select(kTauGroupList, 0);
+            d.Press(kTauDeleteGroup);
+            d.Press(kTauNewSpec);
+            d.SetText(kTauForce, "8.5");
+            d.SetCheck(kTauLsq, false);
+            d.Select(kTauSpecList, 1);
+            d.Press(kTauDeleteSpec);
             EXPECT_NE(writtensection(), before);
             d.Press(wxID_CANCEL);
         }));
         EXPECT_EQ(writtensection(), before);
         EXPECT_TRUE(run(*e, [&](DialogDriver& d) {
-            d.Select(kSpecList, *e->count - 1);
-            d.Select(kSpecList, 0);
+            d.Select(kTauSpecList, *e->count - 1);
+            d.Select(kTauSpecList, 0);
             d.Press(wxID_OK);
         }));
         EXPECT_EQ(writtensection(), before);
         // A restored record takes new items as before.
         const int32_t last = *e->count - 1;
         EXPECT_FALSE(run(*e, [&](DialogDriver& d) {
-            d.Select(kSpecList, last);
-            const unsigned items = d.Control<wxListBox>(kGroupList)->GetCount();
+            d.Select(kTauSpecList, last);
+            const unsigned items = d.Control<wxListBox>(kTauGroupList)->GetCount();
             for (int k = 0; k < 8; ++k)
-                d.Press(kNewGroup);
-            EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), items + 8);
+                d.Press(kTauNewGroup);
+            EXPECT_EQ(d.Control<wxListBox>(kTauGroupList)->GetCount(), items + 8);
             d.Press(wxID_CANCEL);
         }));
         EXPECT_EQ(writtensection(), before);
@@ -501,7 +501,7 @@ TEST_F(TauInteractionEditors, ScreenshotsOfTheFourEditors)
     ASSERT_TRUE(buildfcontable());
     const char* shots[] = {"hidd_vftau", "hidd_vfpsi", "hidd_vfint", "hidd_vfjnt"};
     for (int i = 0; i < 4; ++i)
-        run(*kEditors[i], [&](DialogDriver& d) {
+        run(*kTauEditors[i], [&](DialogDriver& d) {
             d.Screenshot(shots[i]);
             d.Press(wxID_CANCEL);
         });

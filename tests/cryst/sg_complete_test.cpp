@@ -12,19 +12,11 @@
 
 namespace {
 
-using Rot = std::array<int, 9>;
 using Tr = std::array<int, 3>;
 
-const Rot kUnit = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-const Rot kInv = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
-const Rot k2z = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
-const Rot k2x = {1, 0, 0, 0, -1, 0, 0, 0, -1};
-const Rot k2y = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
-const Rot k4z = {0, -1, 0, 1, 0, 0, 0, 0, 1};    // -y,x,z
 const Rot k4zInv = {0, 1, 0, -1, 0, 0, 0, 0, 1}; // y,-x,z
 const Rot kMinus4z = {0, 1, 0, -1, 0, 0, 0, 0, -1};    // y,-x,-z
 const Rot kMinus4zInv = {0, -1, 0, 1, 0, 0, 0, 0, -1}; // -y,x,-z
-const Rot k6z = {1, -1, 0, 1, 0, 0, 0, 0, 1};    // x-y,x,z
 const Rot k3z = {0, -1, 0, 1, -1, 0, 0, 0, 1};   // -y,x-y,z
 const Rot k3zInv = {-1, 1, 0, -1, 0, 0, 0, 0, 1}; // -x+y,-x,z
 const Rot k6zInv = {0, 1, 0, -1, 1, 0, 0, 0, 1}; // y,-x+y,z

@@ -13,17 +13,7 @@
 
 namespace {
 
-using Rot = std::array<int, 9>;
 using Tr = std::array<int, 3>;
-
-// Hand-derived matrices (x' = R x), row-major.
-const Rot kUnit = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-const Rot kInv = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
-const Rot k2z = {-1, 0, 0, 0, -1, 0, 0, 0, 1};  // -x,-y,z
-const Rot k2x = {1, 0, 0, 0, -1, 0, 0, 0, -1};  // x,-y,-z
-const Rot k2y = {-1, 0, 0, 0, 1, 0, 0, 0, -1};  // -x,y,-z
-const Rot k2q = {0, -1, 0, -1, 0, 0, 0, 0, -1}; // -y,-x,-z: twofold along [1-10]
-const Rot k6z = {1, -1, 0, 1, 0, 0, 0, 0, 1};   // x-y,x,z
 
 bool Has(const SgInfo& sg, const Rot& r, const Tr& t)
 {

@@ -1,6 +1,7 @@
 // Seitz-matrix arithmetic, rotation identification and the group closure with its lattice and
 // inversion bookkeeping.
 #include "cryst/sginfo.h"
+#include "sg_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <cstring>
 
 namespace {
-
-using Rot = std::array<int, 9>;
 
 SeitzMx Make(const Rot& r, int t0, int t1, int t2)
 {
@@ -20,11 +19,6 @@ SeitzMx Make(const Rot& r, int t0, int t1, int t2)
     s.T[2] = t2;
     return s;
 }
-
-const Rot kUnit = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-const Rot kInv = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
-const Rot k2z = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
-const Rot k4z = {0, -1, 0, 1, 0, 0, 0, 0, 1};
 
 } // namespace
 

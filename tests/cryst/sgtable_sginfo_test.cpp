@@ -203,7 +203,7 @@ TEST_F(OriginChoice, OkMovesTheAtomOntoTheSameSiteOfOriginChoice2)
     EXPECT_EQ(sg->centric, -1);
     OpSet ops = EngineOps(*sg);
     bool onSite = false;
-    constexpr int kDen = 24;                                // 1/8 needs twenty-fourths
+    constexpr int kSiteDen = 24;                                // 1/8 needs twenty-fourths
     const int site[3] = {3, 3, 3}, moved[3] = {21, 21, 21}; // 1/8 and 7/8
     for (const sgref::Op& op : ops) {
         bool same = true;
@@ -211,7 +211,7 @@ TEST_F(OriginChoice, OkMovesTheAtomOntoTheSameSiteOfOriginChoice2)
             int x = 2 * op[9 + r];
             for (int k = 0; k < 3; ++k)
                 x += op[3 * r + k] * site[k];
-            same &= ((x % kDen) + kDen) % kDen == moved[r];
+            same &= ((x % kSiteDen) + kSiteDen) % kSiteDen == moved[r];
         }
         onSite |= same;
     }

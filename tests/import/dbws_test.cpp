@@ -10,8 +10,6 @@
 
 namespace {
 
-const double kDeg = 3.1415926536 / 180.0;
-
 class Dbws : public ImportTest {
 protected:
     static std::vector<std::string> lines(const std::string& file)

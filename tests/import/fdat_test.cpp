@@ -10,7 +10,6 @@
 
 namespace {
 
-const double kDeg = 3.1415926536 / 180.0;
 constexpr int kFlagColumn = 56; // the cell flag in the header record
 
 class Fdat : public ImportTest {

@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr double kDeg = 3.1415926536 / 180.0;
-
 class FinishImport : public ImportTest
 {
   protected:

@@ -10,9 +10,7 @@
 namespace
 {
 
-constexpr double kDeg = 3.1415926536 / 180.0;
-
-struct Atom {
+struct FreeformAtom {
     const char* label;
     int type;
     double x, y, z;
@@ -21,7 +19,7 @@ struct Atom {
 struct Case {
     const char* file;
     std::vector<MsgAnswer> answers;
-    std::vector<Atom> atoms;
+    std::vector<FreeformAtom> atoms;
     std::vector<const char*> messages; // in order, each a whole text
     std::function<void()> check;
 };
@@ -38,7 +36,7 @@ class FreeForm : public ImportTest
         EXPECT_TRUE(rec.answers.empty()) << "questions not asked";
         ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(c.atoms.size()));
         for (size_t i = 0; i < c.atoms.size(); ++i) {
-            const Atom& a = c.atoms[i];
+            const FreeformAtom& a = c.atoms[i];
             const InputAtom& got = inputAtoms[i];
             EXPECT_STREQ(got.label, a.label);
             EXPECT_EQ(got.type, a.type) << a.label;

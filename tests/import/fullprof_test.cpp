@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kFullprof = 14;
-constexpr double kDeg = 3.1415926536 / 180.0;
 
 const char* const kNonMagnetic =
     "User supplied non-magnetic format used - atom parameters may be incorrect";

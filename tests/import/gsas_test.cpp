@@ -10,12 +10,11 @@
 namespace {
 
 constexpr int kGsas = 12;
-constexpr double kDeg = 3.1415926536 / 180.0;
 
 std::vector<ImportAtom> seen;
-int chosen = 0;
+int gsasChosen = 0;
 int chooserCalls = 0;
-std::vector<std::string> offered;
+std::vector<std::string> gsasOffered;
 
 class Gsas : public ImportTest {
 protected:
@@ -23,14 +22,14 @@ protected:
     {
         ImportTest::SetUp();
         seen.clear();
-        offered.clear();
+        gsasOffered.clear();
         chooserCalls = 0;
         importServices.atomRead = [](const ImportAtom& a) { seen.push_back(a); };
         importServices.chooseDataSet = [] {
             ++chooserCalls;
             for (int i = 1; i <= AppState.dataSetCount; ++i)
-                offered.push_back(datasetname(i));
-            return chosen;
+                gsasOffered.push_back(datasetname(i));
+            return gsasChosen;
         };
     }
     void TearDown() override
@@ -44,10 +43,10 @@ protected:
 
 TEST_F(Gsas, SecondPhaseChosenGivesOnlyItsRecords)
 {
-    chosen = 2;
+    gsasChosen = 2;
     ASSERT_TRUE(importpath(kGsas, fixture("gsas/two_phases.exp"))) << rec.Texts();
     EXPECT_EQ(chooserCalls, 1);
-    EXPECT_EQ(offered, (std::vector<std::string>{"First phase", "Second phase"}));
+    EXPECT_EQ(gsasOffered, (std::vector<std::string>{"First phase", "Second phase"}));
     EXPECT_STREQ(ModelData.title, "Second phase"); // without the blanks before it
     const double cell[6] = {5, 6, 7, 90 * kDeg, 100.5 * kDeg, 90 * kDeg};
     for (int i = 0; i < 6; ++i)
@@ -79,7 +78,7 @@ TEST_F(Gsas, SecondPhaseChosenGivesOnlyItsRecords)
 
 TEST_F(Gsas, FirstPhaseChosenAndChooserCancelled)
 {
-    chosen = 1;
+    gsasChosen = 1;
     ASSERT_TRUE(importpath(kGsas, fixture("gsas/two_phases.exp"))) << rec.Texts();
     ASSERT_EQ(ModelData.inputAtomCount, 2);
     EXPECT_STREQ(inputAtoms[0].label, "NA1");
@@ -87,7 +86,7 @@ TEST_F(Gsas, FirstPhaseChosenAndChooserCancelled)
     EXPECT_NEAR(ModelData.cell[1], 4.1, 1e-12);
     EXPECT_EQ(ModelData.spaceGroupNo, 47);
     rec.log.clear();
-    chosen = 0;
+    gsasChosen = 0;
     EXPECT_FALSE(importpath(kGsas, fixture("gsas/two_phases.exp")));
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
     EXPECT_EQ(importStream, nullptr);

@@ -17,8 +17,6 @@
 namespace
 {
 
-constexpr double kDeg = 3.1415926536 / 180.0;
-
 // The data-set chooser as the user: the names it was shown and the answer it gives.
 struct FakeSetChooser {
     static int answer;

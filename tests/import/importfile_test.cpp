@@ -46,12 +46,12 @@ TEST_F(ImportFlow, EveryTableRowIsAnOfferedCodeOnce)
 {
     // The codes of the format choice list (the window fills AppState.importCodeTable with
     // them; the core tests run without it).
-    const int offered[kImportChoiceCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  19, 9, 10,
+    const int offeredCodes[kImportChoiceCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  19, 9, 10,
                                              11, 12, 13, 14, 15, 16, 21, 20, 22, 23, 24};
     for (int i = 0; i < kImportReaderCount; ++i) {
         const int code = kImportReaders[i].code;
-        EXPECT_NE(std::find(offered, offered + kImportChoiceCount, code),
-                  offered + kImportChoiceCount)
+        EXPECT_NE(std::find(offeredCodes, offeredCodes + kImportChoiceCount, code),
+                  offeredCodes + kImportChoiceCount)
             << code;
         for (int j = 0; j < i; ++j)
             EXPECT_NE(kImportReaders[j].code, code);

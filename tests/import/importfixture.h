@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Radians per degree with the data set's value of pi, as the readers convert cell angles.
+constexpr double kDeg = 3.1415926536 / 180.0;
+
 // What the fake file chooser was asked and answers.
 struct FakeChooser {
     static std::string path; // "" answers Cancel

@@ -27,8 +27,6 @@ protected:
     }
 };
 
-const double kDeg = 3.1415926536 / 180.0;
-
 } // namespace
 
 TEST_F(Rietan, FixtureGivesGemmisOperatorsLabelsAndCell)

@@ -21,12 +21,11 @@
 namespace {
 
 constexpr int kShelx = 2;
-constexpr double kDeg = 3.1415926536 / 180.0;
 const char* const kNoLatt = "LATT command not found - centric P lattice will be assumed";
 const char* const kEof = "End of file or read error";
 const char* const kNoSymbols = "Unable to assign space-group symbols";
 
-std::vector<ImportAtom> seen;
+std::vector<ImportAtom> shelxSeen;
 
 class Shelx : public ImportTest {
 protected:
@@ -36,8 +35,8 @@ protected:
         ModelData.shelxKeywordCount = kStartShelxKeywordCount;
         for (int i = 0; i < kStartShelxKeywordCount; ++i)
             copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
-        seen.clear();
-        importServices.atomRead = [](const ImportAtom& a) { seen.push_back(a); };
+        shelxSeen.clear();
+        importServices.atomRead = [](const ImportAtom& a) { shelxSeen.push_back(a); };
     }
     void TearDown() override
     {
@@ -46,7 +45,7 @@ protected:
     }
     bool import(const std::string& text)
     {
-        seen.clear();
+        shelxSeen.clear();
         freetestdataset();
         return importtext(kShelx, text, "in.ins");
     }
@@ -133,7 +132,7 @@ TEST_F(Shelx, P21cFileGivesTitleCellAtomsOccupanciesDisplacementsAndOperators)
                               {"C2", 6, 0.4, 0.3, 0.2, 1.0, 8},
                               {"H1", 1, 0.5, 0.6, 0.7, 1.0, 10}};
     ASSERT_EQ(ModelData.inputAtomCount, 4);
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(shelxSeen.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const Expected& e = atoms[i];
         SCOPED_TRACE(e.label);
@@ -142,16 +141,16 @@ TEST_F(Shelx, P21cFileGivesTitleCellAtomsOccupanciesDisplacementsAndOperators)
         EXPECT_DOUBLE_EQ(inputAtoms[i].x, e.x);
         EXPECT_DOUBLE_EQ(inputAtoms[i].y, e.y);
         EXPECT_DOUBLE_EQ(inputAtoms[i].z, e.z);
-        EXPECT_NEAR(seen[i].occupancy, e.occupancy, 1e-12);
-        EXPECT_EQ(seen[i].displacementKind, e.kind);
+        EXPECT_NEAR(shelxSeen[i].occupancy, e.occupancy, 1e-12);
+        EXPECT_EQ(shelxSeen[i].displacementKind, e.kind);
     }
-    EXPECT_STREQ(seen[1].typeText, "O");
-    EXPECT_DOUBLE_EQ(seen[0].isoDisplacement, 0.05);
-    EXPECT_DOUBLE_EQ(seen[3].isoDisplacement, -1.2); // riding on its carrier, kept as written
+    EXPECT_STREQ(shelxSeen[1].typeText, "O");
+    EXPECT_DOUBLE_EQ(shelxSeen[0].isoDisplacement, 0.05);
+    EXPECT_DOUBLE_EQ(shelxSeen[3].isoDisplacement, -1.2); // riding on its carrier, kept as written
     // Written U11 U22 U33 U23 U13 U12 on two lines; kept as U11 U22 U33 U12 U13 U23.
     const double u[6] = {0.01, 0.02, 0.03, 0.006, 0.005, 0.004};
     for (int i = 0; i < 6; ++i)
-        EXPECT_DOUBLE_EQ(seen[2].anisoDisplacement[i], u[i]) << i;
+        EXPECT_DOUBLE_EQ(shelxSeen[2].anisoDisplacement[i], u[i]) << i;
     ASSERT_EQ(ModelData.symOpCount, 2);
     EXPECT_EQ(trimmedop(0).substr(0, 5), "X,Y,Z");
     EXPECT_EQ(trimmedop(1), "-X,1/2+Y,1/2-Z");
@@ -221,9 +220,9 @@ TEST_F(Shelx, SfacShortAndLongFormsNameTheElements)
         ASSERT_TRUE(
             import(std::string("CELL 1 5 6 7 80 85 95\nLATT 1\n") + c.sfac + atoms + "END\n"))
             << rec.Texts();
-        ASSERT_EQ(seen.size(), 5u);
+        ASSERT_EQ(shelxSeen.size(), 5u);
         for (size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(seen[i].typeText, c.types[i]) << i;
+            EXPECT_EQ(shelxSeen[i].typeText, c.types[i]) << i;
     }
 }
 
@@ -249,9 +248,9 @@ TEST_F(Shelx, FreeVariableCodesResolve)
         ASSERT_TRUE(import(std::string("CELL 1 5 6 7 80 85 95\nLATT 1\n") + c.fvar +
                            "\nSFAC C\nC1 1 0.1 10.5 0.3 " + c.occupancy + "\nEND\n"))
             << rec.Texts();
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_NEAR(seen[0].occupancy, c.expected, 1e-12);
-        EXPECT_NEAR(seen[0].y, 0.5, 1e-12);
+        ASSERT_EQ(shelxSeen.size(), 1u);
+        EXPECT_NEAR(shelxSeen[0].occupancy, c.expected, 1e-12);
+        EXPECT_NEAR(shelxSeen[0].y, 0.5, 1e-12);
     }
     // A code naming a free variable that no FVAR line gives: the atom is counted and reported.
     rec.log.clear();
@@ -370,7 +369,7 @@ TEST_F(Shelx, IncludeFilesAreReadFromTheFolderOnly)
     for (const Case& c : refused) {
         SCOPED_TRACE(c.include);
         rec.log.clear();
-        seen.clear();
+        shelxSeen.clear();
         freetestdataset();
         std::ofstream(root / "main.ins") << head << c.include << "\nC1 1 0.1 0.2 0.3\nEND\n";
         ASSERT_TRUE(importpath(kShelx, (root / "main.ins").string())) << rec.Texts();

@@ -224,7 +224,7 @@ namespace {
 
 using Operation = std::array<int, 12>; // rotation row by row, translations in 24ths
 
-std::set<Operation> modeloperations()
+std::set<Operation> xtlmodeloperations()
 {
     std::set<Operation> result;
     for (int k = 0; k < ModelData.symElementCount; ++k) {
@@ -266,7 +266,7 @@ TEST_F(XtlviewTest, TranspositionGivesTheOperationsOfThatSetting)
     EXPECT_STREQ(ModelData.spaceGroupHall, "-P 2bc 2") << rec.Texts();
     EXPECT_EQ(ModelData.centringLetter[0], 'P');
     parsesymops();
-    EXPECT_EQ(modeloperations(), reference);
+    EXPECT_EQ(xtlmodeloperations(), reference);
     ASSERT_EQ(ModelData.inputAtomCount, 1);
     EXPECT_EQ(atom(0), "Fe1 26 0.1000 0.2000 0.3000") << "the atoms keep their setting";
 }

@@ -19,8 +19,8 @@
 
 namespace {
 
-const PlotWindowMaker programAtomsMaker = makeatomswindow;
-const PlotWindowMaker programSpectraMaker = makespectrawindow;
+const PlotWindowMaker firstAtomsMaker = makeatomswindow;
+const PlotWindowMaker firstSpectraMaker = makespectrawindow;
 
 class FirstWindows : public MainWindowTest {
 protected:
@@ -35,8 +35,8 @@ protected:
         ModelDataBlock& m = ModelData;
         for (WindowRect* r : {&m.outputWindowRect, &m.atomsWindowRect, &m.spectraWindowRect})
             *r = kUnplacedWindowRect;
-        windowServices.atomsWindowMaker = programAtomsMaker;
-        windowServices.spectraWindowMaker = programSpectraMaker;
+        windowServices.atomsWindowMaker = firstAtomsMaker;
+        windowServices.spectraWindowMaker = firstSpectraMaker;
     }
     static void save(wxWindow* window, const char* name)
     {

@@ -143,7 +143,7 @@ TEST_F(TextWindow, OpensTheFileWithTitleMenusAndFlag)
     }
 }
 
-struct GeometryCase {
+struct TextGeometryCase {
     const char* name;
     WindowRect stored;
     int x, y, width, height;
@@ -151,13 +151,13 @@ struct GeometryCase {
 
 TEST_F(TextWindow, StoredGeometryIsClampedAndTheRecordWrittenOnlyOnClose)
 {
-    const GeometryCase cases[] = {
+    const TextGeometryCase cases[] = {
         {"far out", {-5, 1200, 50, 5000, 7}, 0, 20, 500, 400},
         {"limits kept", {1000, 0, 200, 1000, 7}, 1000, 0, 200, 1000},
         {"width 99", {10, 1001, 99, 300, 7}, 10, 20, 500, 300},
     };
     const std::string path = dir.write("t.knd", "x\n");
-    for (const GeometryCase& c : cases) {
+    for (const TextGeometryCase& c : cases) {
         SCOPED_TRACE(c.name);
         rect = c.stored;
         TextFrame* w = Open(path);

@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr int kDistance = 9011, kAngle = 9012, kTau = 9013, kPsi = 9014;
-constexpr int kBond = 8985, kAngleButton = 8986, kTauButton = 8987, kPsiButton = 8988;
+constexpr int kPickDistance = 9011, kPickAngle = 9012, kPickTau = 9013, kPsi = 9014;
+constexpr int kPickBond = 8985, kAngleButton = 8986, kTauButton = 8987, kPsiButton = 8988;
 constexpr int kPrimary = 9009, kAtomRow = 9008;
 constexpr int kMotionCurrentX = 9041, kMotionOriginalX = 9037, kFracA = 9018;
 constexpr int kSpin = 8984, kRadio = 8206, kAtCursorList = 8140, kViewRevise = 8230;
-constexpr int kSpecList = 8725;
+constexpr int kPickSpecList = 8725;
 
 using Script = std::function<void(DialogDriver&)>;
 
-std::string label(const DialogDriver& d, int id)
+std::string picklabel(const DialogDriver& d, int id)
 {
     return std::string(d.Find(id)->GetLabel().utf8_str());
 }
@@ -87,37 +87,37 @@ TEST_F(PickDialogs, ChainOfPicksShowsItsValuesAndEnablesTheButtons)
 {
     layout({{1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, -1, 0}});
     show(0, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, 9007), "Generated atom number 1");
-        for (int id : {kDistance, kAngle, kTau, kPsi})
-            EXPECT_EQ(label(d, id), " ");
-        for (int id : {kBond, kAngleButton, kTauButton, kPsiButton})
+        EXPECT_EQ(picklabel(d, 9007), "Generated atom number 1");
+        for (int id : {kPickDistance, kPickAngle, kPickTau, kPsi})
+            EXPECT_EQ(picklabel(d, id), " ");
+        for (int id : {kPickBond, kAngleButton, kTauButton, kPsiButton})
             EXPECT_FALSE(enabled(d, id));
     });
     show(1, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kDistance), "Distance to last atom (no. 1):   1.0000 Angstroms");
-        EXPECT_TRUE(enabled(d, kBond));
+        EXPECT_EQ(picklabel(d, kPickDistance), "Distance to last atom (no. 1):   1.0000 Angstroms");
+        EXPECT_TRUE(enabled(d, kPickBond));
         EXPECT_FALSE(enabled(d, kAngleButton));
     });
     show(2, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kAngle), "Angle between last three atoms (1-2-3):  90.00");
+        EXPECT_EQ(picklabel(d, kPickAngle), "Angle between last three atoms (1-2-3):  90.00");
         EXPECT_TRUE(enabled(d, kAngleButton));
-        EXPECT_EQ(label(d, kTau), " ");
+        EXPECT_EQ(picklabel(d, kPickTau), " ");
     });
     show(3, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kTau),
+        EXPECT_EQ(picklabel(d, kPickTau),
                   "Dihedral tau angle involving last four atoms (1-2-3-4):   0.00");
-        EXPECT_EQ(label(d, kPsi), "Psi angle involving last four atoms (1-2-3-4):   0.00");
+        EXPECT_EQ(picklabel(d, kPsi), "Psi angle involving last four atoms (1-2-3-4):   0.00");
         EXPECT_TRUE(enabled(d, kTauButton));
         EXPECT_TRUE(enabled(d, kPsiButton));
         d.Screenshot("hidd_genat");
     });
     show(3, [](DialogDriver& d) { // the same atom twice
-        EXPECT_EQ(label(d, kDistance), " ");
-        EXPECT_FALSE(enabled(d, kBond));
+        EXPECT_EQ(picklabel(d, kPickDistance), " ");
+        EXPECT_FALSE(enabled(d, kPickBond));
     });
     show(2, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kDistance), "Distance to last atom (no. 4):   1.0000 Angstroms");
-        EXPECT_EQ(label(d, kAngle), " ");
+        EXPECT_EQ(picklabel(d, kPickDistance), "Distance to last atom (no. 4):   1.0000 Angstroms");
+        EXPECT_EQ(picklabel(d, kPickAngle), " ");
     });
 }
 
@@ -129,16 +129,16 @@ TEST_F(PickDialogs, AtomRowsMotionAndCrystal)
     ModelData.iprim[0] = 2;
     ModelData.useLattice[2] = 0; // a lattice along c: no Manual buttons
     show(2, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kPrimary), "Secondary atom - primary atom no. 2");
-        EXPECT_EQ(label(d, kAtomRow), "    3  A3         3     6 ");
-        EXPECT_EQ(label(d, kMotionCurrentX), "   0.00000");
-        EXPECT_EQ(label(d, kMotionOriginalX), "");
-        EXPECT_EQ(label(d, kFracA), "a:    1.00000");
-        EXPECT_EQ(d.Dialog()->FindWindow(kBond), nullptr);
+        EXPECT_EQ(picklabel(d, kPrimary), "Secondary atom - primary atom no. 2");
+        EXPECT_EQ(picklabel(d, kAtomRow), "    3  A3         3     6 ");
+        EXPECT_EQ(picklabel(d, kMotionCurrentX), "   0.00000");
+        EXPECT_EQ(picklabel(d, kMotionOriginalX), "");
+        EXPECT_EQ(picklabel(d, kFracA), "a:    1.00000");
+        EXPECT_EQ(d.Dialog()->FindWindow(kPickBond), nullptr);
     });
     show(1, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kPrimary), "Primary atom");
-        EXPECT_EQ(label(d, kDistance), "Distance to last atom (no. 3):   1.0000 Angstroms");
+        EXPECT_EQ(picklabel(d, kPrimary), "Primary atom");
+        EXPECT_EQ(picklabel(d, kPickDistance), "Distance to last atom (no. 3):   1.0000 Angstroms");
     });
 }
 
@@ -158,16 +158,16 @@ TEST_F(PickDialogs, TurnedModelShowsBothFramesAndKeepsTheMeasures)
     ASSERT_NEAR(genat[0].pos[0], -1, 1e-12);
     show(2, [](DialogDriver&) {});
     show(3, [](DialogDriver& d) {
-        EXPECT_EQ(label(d, kTau),
+        EXPECT_EQ(picklabel(d, kPickTau),
                   "Dihedral tau angle involving last four atoms (1-2-3-4): -90.00");
-        EXPECT_EQ(label(d, kPsi), "Psi angle involving last four atoms (1-2-3-4):  90.00");
-        EXPECT_EQ(label(d, 9049), "   0.00000"); // the atom at (0, 0, 1) as calculated
-        EXPECT_EQ(label(d, 9051), "   1.00000");
+        EXPECT_EQ(picklabel(d, kPsi), "Psi angle involving last four atoms (1-2-3-4):  90.00");
+        EXPECT_EQ(picklabel(d, 9049), "   0.00000"); // the atom at (0, 0, 1) as calculated
+        EXPECT_EQ(picklabel(d, 9051), "   1.00000");
         const char* current[3] = {"  -0.20000", "   0.10000", "   0.30000"};
         const char* original[3] = {"   0.10000", "   0.20000", "   0.30000"};
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(label(d, kMotionCurrentX + k), current[k]);
-            EXPECT_EQ(label(d, kMotionOriginalX + k), original[k]);
+            EXPECT_EQ(picklabel(d, kMotionCurrentX + k), current[k]);
+            EXPECT_EQ(picklabel(d, kMotionOriginalX + k), original[k]);
         }
     });
 }
@@ -191,7 +191,7 @@ std::function<void(Validialog&, DialogDriver&)> cancelbondeditor()
 {
     return [](Validialog& dlg, DialogDriver& d) {
         EXPECT_EQ(dlg.GetTitle(), "Manual Bond Specifications");
-        EXPECT_EQ(d.Selection(kSpecList), 0); // opens on the first specification
+        EXPECT_EQ(d.Selection(kPickSpecList), 0); // opens on the first specification
         d.Press(wxID_CANCEL);
     };
 }
@@ -203,12 +203,12 @@ TEST_F(PickDialogs, ManualBondMakesAGroupThatStaysAfterTheEditorsCancel)
     AppState.dataModified = 0;
     show(1,
          [](DialogDriver& d) {
-             d.Press(kBond);
+             d.Press(kPickBond);
          },
          {[](Validialog& dlg, DialogDriver& d) {
-              EXPECT_EQ(label(d, 9009), "You selected atom 2  -  A2");
-              EXPECT_EQ(label(d, 9010), "and atom 1  -  A1   -  distance:  1.2");
-              EXPECT_EQ(label(d, 9011), "0 manual bond groups already defined - add to number: ");
+              EXPECT_EQ(picklabel(d, 9009), "You selected atom 2  -  A2");
+              EXPECT_EQ(picklabel(d, 9010), "and atom 1  -  A1   -  distance:  1.2");
+              EXPECT_EQ(picklabel(d, 9011), "0 manual bond groups already defined - add to number: ");
               EXPECT_FALSE(d.Control<wxRadioBox>(kRadio)->IsItemEnabled(0)); // only Make new
               bondquery(1, 1, 1, 1)(dlg, d);
           },
@@ -224,7 +224,7 @@ TEST_F(PickDialogs, ManualBondMakesAGroupThatStaysAfterTheEditorsCancel)
     // The same pair again: warned with the first addition, then added to group 1.
     show(0,
          [](DialogDriver& d) {
-             d.Press(kBond);
+             d.Press(kPickBond);
          },
          {bondquery(0, 1, 1, 1), cancelbondeditor()});
     EXPECT_TRUE(messages.Saw(
@@ -246,7 +246,7 @@ TEST_F(PickDialogs, PresetIsClampedAndAFullListGrowsBySix)
     show(0, [](DialogDriver&) {});
     show(1,
          [](DialogDriver& d) {
-             d.Press(kBond);
+             d.Press(kPickBond);
          },
          {bondquery(0, 3, 0, 3), [](Validialog&, DialogDriver& d) {
               EXPECT_EQ(manBonds[2].capacity, 1 + 6); // room for six more, before the editor
@@ -265,7 +265,7 @@ TEST_F(PickDialogs, AngleTauAndPsiQueriesWriteTheirGroups)
     auto newgroup = [](const char* title, int valueId, const char* value) {
         return [=](Validialog& dlg, DialogDriver& d) {
             EXPECT_EQ(dlg.GetTitle(), title);
-            EXPECT_EQ(label(d, valueId), value);
+            EXPECT_EQ(picklabel(d, valueId), value);
             if (std::string(title).find("Psi") != std::string::npos)
                 d.Screenshot("manpsiquery");
             d.Select(kRadio, 1);
@@ -275,7 +275,7 @@ TEST_F(PickDialogs, AngleTauAndPsiQueriesWriteTheirGroups)
     auto cancel = [](Validialog&, DialogDriver& d) { d.Press(wxID_CANCEL); };
     show(3,
          [](DialogDriver& d) {
-             EXPECT_EQ(label(d, kTau),
+             EXPECT_EQ(picklabel(d, kPickTau),
                        "Dihedral tau angle involving last four atoms (1-2-3-4): -63.43");
              d.Press(kAngleButton);
          },
@@ -311,7 +311,7 @@ TEST_F(PickDialogs, QueryCancelChangesNothing)
 {
     layout({{0, 0, 0}, {1.2, 0, 0}});
     show(0, [](DialogDriver&) {});
-    show(1, [](DialogDriver& d) { d.Press(kBond); },
+    show(1, [](DialogDriver& d) { d.Press(kPickBond); },
          {[](Validialog&, DialogDriver& d) {
              d.Select(kRadio, 1);
              d.Press(wxID_CANCEL);
@@ -329,7 +329,7 @@ TEST_F(PickDialogs, AtomsAtCursorListsAndViewsRows)
     bool ok = true;
     auto view = [](const char* distance) {
         return wxExpectModal<Validialog>([=](Validialog&, DialogDriver& d) {
-            EXPECT_EQ(label(d, kDistance), distance);
+            EXPECT_EQ(picklabel(d, kPickDistance), distance);
             d.Press(wxID_OK);
         });
     };

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kSpecList = 8725, kGroupList = 8757, kForce = 8749, kAtom1 = 8753, kAtom2 = 8754;
-constexpr int kNewSpec = 8728, kDeleteSpec = 8729, kMoveUp = 8242, kMoveDown = 8971;
-constexpr int kNewGroup = 8759, kDeleteGroup = 8760, kBadger = 8931, kLsq = 8747;
+constexpr int kByAtomSpecList = 8725, kByAtomGroupList = 8757, kByAtomForce = 8749, kAtom1 = 8753, kAtom2 = 8754;
+constexpr int kByAtomNewSpec = 8728, kByAtomDeleteSpec = 8729, kByAtomMoveUp = 8242, kByAtomMoveDown = 8971;
+constexpr int kByAtomNewGroup = 8759, kByAtomDeleteGroup = 8760, kBadger = 8931, kByAtomLsq = 8747;
 
 std::string forcesection()
 {
@@ -98,8 +98,8 @@ TEST_F(ManualBonds, FillsTheForcesMenuSlot)
 TEST_F(ManualBonds, OpeningWithNoneAddsOneThatCancelTakesAway)
 {
     EXPECT_FALSE(run([](DialogDriver& d) {
-        EXPECT_EQ(line(d, kSpecList, 0), "  1   1.0000  1.0000     1     Y    Y");
-        EXPECT_EQ(line(d, kGroupList, 0), "   1     0     0");
+        EXPECT_EQ(line(d, kByAtomSpecList, 0), "  1   1.0000  1.0000     1     Y    Y");
+        EXPECT_EQ(line(d, kByAtomGroupList, 0), "   1     0     0");
         d.Press(wxID_CANCEL);
     }));
     EXPECT_EQ(ModelData.manBondCount, 0);
@@ -111,12 +111,12 @@ TEST_F(ManualBonds, TypingUpdatesTheLineAndAnEmptyFieldKeepsTheLastNumber)
         const char* typed[] = {"2", "2.", "2.5"};
         const char* shown[] = {"2.0000", "2.0000", "2.5000"};
         for (int i = 0; i < 3; ++i) {
-            d.SetText(kForce, typed[i]);
-            EXPECT_TRUE(line(d, kSpecList, 0).Contains(shown[i])) << line(d, kSpecList, 0);
+            d.SetText(kByAtomForce, typed[i]);
+            EXPECT_TRUE(line(d, kByAtomSpecList, 0).Contains(shown[i])) << line(d, kByAtomSpecList, 0);
         }
-        d.SetText(kForce, "");
-        EXPECT_TRUE(line(d, kSpecList, 0).Contains("2.5000"));
-        d.SetText(kForce, "3");
+        d.SetText(kByAtomForce, "");
+        EXPECT_TRUE(line(d, kByAtomSpecList, 0).Contains("2.5000"));
+        d.SetText(kByAtomForce, "3");
         d.SetText(kAtom1, "1"); // a fresh pair holds atom 0, which OK refuses
         d.SetText(kAtom2, "2");
         d.Press(wxID_OK);
@@ -131,13 +131,13 @@ TEST_F(ManualBonds, DeleteQuestionsAndTheLastPair)
     messages.AnswerTo("Do you want to delete bond no. 1 ?", MsgAnswer::Ok);
     messages.AnswerTo("Do you want to delete specification no. 1 ?", MsgAnswer::Ok);
     EXPECT_TRUE(run([&](DialogDriver& d) {
-        d.Press(kDeleteGroup); // first pair of two: asked, deleted
-        EXPECT_EQ(line(d, kGroupList, 0), "   1     3     4");
-        d.Press(kDeleteGroup); // the only pair left
+        d.Press(kByAtomDeleteGroup); // first pair of two: asked, deleted
+        EXPECT_EQ(line(d, kByAtomGroupList, 0), "   1     3     4");
+        d.Press(kByAtomDeleteGroup); // the only pair left
         EXPECT_TRUE(messages.Saw("Can't delete last specification"));
         EXPECT_EQ(messages.log.back().caption, "Error");
-        d.Press(kDeleteSpec);
-        EXPECT_TRUE(line(d, kSpecList, 0).StartsWith("  1   2.5000"));
+        d.Press(kByAtomDeleteSpec);
+        EXPECT_TRUE(line(d, kByAtomSpecList, 0).StartsWith("  1   2.5000"));
         d.Press(wxID_OK);
     }));
     ASSERT_EQ(ModelData.manBondCount, 1);
@@ -148,16 +148,16 @@ TEST_F(ManualBonds, DeletingTheOnlySpecificationEmptiesBothListsAndNewStartsAgai
 {
     messages.AnswerTo("delete bond no. 1", MsgAnswer::Ok);
     EXPECT_TRUE(run([&](DialogDriver& d) {
-        d.Press(kDeleteSpec);
-        EXPECT_EQ(d.Control<wxListBox>(kSpecList)->GetCount(), 0u);
-        EXPECT_EQ(d.Control<wxListBox>(kGroupList)->GetCount(), 0u);
-        d.Press(kNewGroup); // nothing to add to
-        d.Press(kDeleteGroup);
+        d.Press(kByAtomDeleteSpec);
+        EXPECT_EQ(d.Control<wxListBox>(kByAtomSpecList)->GetCount(), 0u);
+        EXPECT_EQ(d.Control<wxListBox>(kByAtomGroupList)->GetCount(), 0u);
+        d.Press(kByAtomNewGroup); // nothing to add to
+        d.Press(kByAtomDeleteGroup);
         EXPECT_EQ(messages.beeps, 1);
-        d.SetText(kForce, "7");
+        d.SetText(kByAtomForce, "7");
         EXPECT_EQ(ModelData.manBondCount, 0);
-        d.Press(kNewSpec);
-        EXPECT_EQ(line(d, kSpecList, 0), "  1   1.0000  1.0000     1     Y    Y");
+        d.Press(kByAtomNewSpec);
+        EXPECT_EQ(line(d, kByAtomSpecList, 0), "  1   1.0000  1.0000     1     Y    Y");
         d.SetText(kAtom1, "1");
         d.SetText(kAtom2, "2");
         d.Press(wxID_OK);
@@ -169,12 +169,12 @@ TEST_F(ManualBonds, MoveCarriesPairsAndFlags)
 {
     fixture();
     EXPECT_TRUE(run([](DialogDriver& d) {
-        d.Press(kMoveUp); // first: nothing moves
-        EXPECT_TRUE(line(d, kSpecList, 0).Contains("1.2346"));
-        d.Press(kMoveDown);
-        EXPECT_EQ(line(d, kSpecList, 1), "  2   1.2346  0.5000     2     N    N");
-        EXPECT_EQ(line(d, kGroupList, 1), "   2     3     4");
-        d.Press(kMoveDown); // last: nothing moves
+        d.Press(kByAtomMoveUp); // first: nothing moves
+        EXPECT_TRUE(line(d, kByAtomSpecList, 0).Contains("1.2346"));
+        d.Press(kByAtomMoveDown);
+        EXPECT_EQ(line(d, kByAtomSpecList, 1), "  2   1.2346  0.5000     2     N    N");
+        EXPECT_EQ(line(d, kByAtomGroupList, 1), "   2     3     4");
+        d.Press(kByAtomMoveDown); // last: nothing moves
         d.Screenshot("manbond");
         d.Press(wxID_OK);
     }));
@@ -187,9 +187,9 @@ TEST_F(ManualBonds, BadgerLimitsApplyOnAStore)
 {
     fixture();
     EXPECT_TRUE(run([](DialogDriver& d) {
-        d.Select(kSpecList, 1);
+        d.Select(kByAtomSpecList, 1);
         EXPECT_EQ(manBonds[1].badgerMode, 1); // shown on, kept until stored
-        d.SetCheck(kLsq, false);
+        d.SetCheck(kByAtomLsq, false);
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(manBonds[1].badgerIndex, 1);
@@ -204,14 +204,14 @@ TEST_F(ManualBonds, ForceSectionUnchangedAfterCancelOrUneditedOk)
     const std::string before = forcesection();
     messages.AnswerTo("delete bond no. 1", MsgAnswer::Ok);
     EXPECT_FALSE(run([&](DialogDriver& d) {
-        d.Press(kNewSpec);
-        d.SetText(kForce, "9");
-        d.Press(kNewGroup);
+        d.Press(kByAtomNewSpec);
+        d.SetText(kByAtomForce, "9");
+        d.Press(kByAtomNewGroup);
         d.SetText(kAtom1, "17");
-        d.Press(kMoveUp);
-        d.Select(kSpecList, 0);
-        d.Press(kDeleteSpec); // the 1.23456789 one
-        d.Select(kSpecList, 1);
+        d.Press(kByAtomMoveUp);
+        d.Select(kByAtomSpecList, 0);
+        d.Press(kByAtomDeleteSpec); // the 1.23456789 one
+        d.Select(kByAtomSpecList, 1);
         d.SetCheck(kBadger, false);
         EXPECT_NE(forcesection(), before); // the edits are in the data set
         EXPECT_EQ(ModelData.manBondCount, 2);
@@ -219,8 +219,8 @@ TEST_F(ManualBonds, ForceSectionUnchangedAfterCancelOrUneditedOk)
     }));
     EXPECT_EQ(forcesection(), before);
     EXPECT_TRUE(run([](DialogDriver& d) {
-        d.Select(kSpecList, 1);
-        d.Select(kSpecList, 0);
+        d.Select(kByAtomSpecList, 1);
+        d.Select(kByAtomSpecList, 0);
         d.Press(wxID_OK);
     }));
     EXPECT_EQ(forcesection(), before);
@@ -241,9 +241,9 @@ TEST_F(ManualBonds, AGroupAddedBeforeRunSurvivesCancelAndTheFirstIsSelected)
     bool ok = true;
     wxTEST_DIALOG(ok = dialog.Run(nullptr),
                   wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
-                      EXPECT_EQ(d.Selection(kSpecList), 0);
+                      EXPECT_EQ(d.Selection(kByAtomSpecList), 0);
                       EXPECT_EQ(d.Text(kAtom1), "1");
-                      d.Press(kNewSpec);
+                      d.Press(kByAtomNewSpec);
                       d.Press(wxID_CANCEL);
                   }));
     EXPECT_FALSE(ok);

@@ -169,7 +169,7 @@ struct GsCase {
     RowSet (*make)();
 };
 
-const GsCase kCases[] = {
+const GsCase kGsCases[] = {
     {"P1CrystalOf40Atoms", [] { return p1crystal(40); }},
     {"MoleculeOrbits", [] { return orbits(7, 25, false, false); }},
     {"CrystalOrbits", [] { return orbits(11, 30, true, false); }},
@@ -232,7 +232,7 @@ TEST_P(GramSchmidtNumpy, KeepsTheRowsOfTheClassicalProcedure)
     EXPECT_LE(worst, kAgreement) << "row " << worstRow;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GramSchmidtNumpy, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, GramSchmidtNumpy, ::testing::ValuesIn(kGsCases),
                          [](const ::testing::TestParamInfo<GsCase>& i) {
                              return std::string(i.param.name);
                          });

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kDegToRad = 3.1415926536 / 180.0;
+constexpr double kNrvsDegToRad = 3.1415926536 / 180.0;
 
 class NrvsObsTest : public ::testing::Test {
 protected:
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         std::memcpy(savedOrient, nrvsOrientations, sizeof savedOrient);
-        ModelData.degToRad = kDegToRad;
+        ModelData.degToRad = kNrvsDegToRad;
     }
     void TearDown() override
     {

@@ -12,13 +12,13 @@ namespace {
 using RotationDialogs = OrientationDialogTest;
 
 // An oblique cell and two atoms.
-void obliquemodel()
+void obliquetwoatoms()
 {
     OrientationDialogTest::model({{{4.1, 0.3, -0.7}, {-1.2, 5.3, 0.4}, {0.9, 1.7, 6.2}}},
                                  {{1, 2, 3}, {-2.5, 0.5, 4}});
 }
 
-std::string label(DialogDriver& d, int id)
+std::string rotationlabel(DialogDriver& d, int id)
 {
     return std::string(d.Find(id)->GetLabel().utf8_str());
 }
@@ -27,7 +27,7 @@ std::string label(DialogDriver& d, int id)
 
 TEST_F(RotationDialogs, VectorDialogOpensAtZeroAnd15AndRefusesAZeroVector)
 {
-    obliquemodel();
+    obliquetwoatoms();
     const Vec3 before = atom(0);
     const bool ok = run<Cvecrot>([&](Cvecrot& dlg, DialogDriver& d) {
         EXPECT_EQ(dlg.GetTitle(), "Rotate on Structure Vector");
@@ -36,13 +36,13 @@ TEST_F(RotationDialogs, VectorDialogOpensAtZeroAnd15AndRefusesAZeroVector)
             EXPECT_EQ(d.Text(id), "0") << id;
         EXPECT_EQ(d.Text(kVecrotAngleId), "15");
         EXPECT_TRUE(d.Checked(kRotReplotId));
-        EXPECT_EQ(label(d, kRotCountId), "No rotations done");
+        EXPECT_EQ(rotationlabel(d, kRotCountId), "No rotations done");
         d.Screenshot("cvecrot");
         EXPECT_FALSE(d.Press(kRotRotateId));
         ASSERT_EQ(messages.log.size(), 1u);
         EXPECT_EQ(messages.log[0].text, "All vector indices cannot be zero");
         EXPECT_EQ(messages.log[0].caption, "Error");
-        EXPECT_EQ(label(d, kRotCountId), "No rotations done");
+        EXPECT_EQ(rotationlabel(d, kRotCountId), "No rotations done");
         EXPECT_TRUE(d.Press(kCancelId));
     });
     EXPECT_FALSE(ok);
@@ -53,7 +53,7 @@ TEST_F(RotationDialogs, ThreeVectorStepsThenDoneTurnTheModel)
 {
     for (bool replot : {true, false}) {
         SCOPED_TRACE(replot ? "Replot ticked" : "Replot off");
-        obliquemodel();
+        obliquetwoatoms();
         const Vec3 c = unitvector(cell()[2]);
         const Vec3 p = atom(1);
         const bool ok = run<Cvecrot>([&](Cvecrot&, DialogDriver& d) {
@@ -62,7 +62,7 @@ TEST_F(RotationDialogs, ThreeVectorStepsThenDoneTurnTheModel)
             d.SetCheck(kRotReplotId, replot);
             for (int press = 0; press < 3; ++press)
                 EXPECT_FALSE(d.Press(kRotRotateId));
-            EXPECT_EQ(label(d, kRotCountId), "No. of rotations made: 3");
+            EXPECT_EQ(rotationlabel(d, kRotCountId), "No. of rotations made: 3");
             expectnear3(atom(1), p, 0.0); // nothing applied before Done
             EXPECT_TRUE(d.Press(kOkId));
         });
@@ -78,7 +78,7 @@ TEST_F(RotationDialogs, ThreeVectorStepsThenDoneTurnTheModel)
 
 TEST_F(RotationDialogs, CancelLeavesTheModelAndTheIdentityButKeepsTheAngleAndVector)
 {
-    obliquemodel();
+    obliquetwoatoms();
     const Vec3 p = atom(0);
     const bool ok = run<Cvecrot>([&](Cvecrot&, DialogDriver& d) {
         d.SetText(kVecrotUId, "1");
@@ -109,7 +109,7 @@ TEST_F(RotationDialogs, CancelLeavesTheModelAndTheIdentityButKeepsTheAngleAndVec
 
 TEST_F(RotationDialogs, EveryVectorStepTakesItsAxisFromTheCellAtOpening)
 {
-    obliquemodel();
+    obliquetwoatoms();
     const Mat3 opened = cell();
     const Vec3 p = atom(0);
     EXPECT_TRUE(run<Cvecrot>([&](Cvecrot&, DialogDriver& d) {
@@ -133,11 +133,11 @@ TEST_F(RotationDialogs, CartesianAngleBeyond360TurnsAtRotateAndIsRefusedAtDone)
         EXPECT_EQ(dlg.GetTitle(), "Rotate on Cartesian Axis");
         EXPECT_EQ(dlg.HelpPage(), "hidd_rotate_cartrot.htm");
         EXPECT_EQ(d.Selection(kRotAxisId), 0);
-        EXPECT_EQ(label(d, kRotCountId), "No rotations done");
+        EXPECT_EQ(rotationlabel(d, kRotCountId), "No rotations done");
         d.Screenshot("ccartrot");
         d.SetText(kCartrotAngleId, "400");
         EXPECT_FALSE(d.Press(kRotRotateId));
-        EXPECT_EQ(label(d, kRotCountId), "No. of rotations made: 1");
+        EXPECT_EQ(rotationlabel(d, kRotCountId), "No. of rotations made: 1");
         // 400 degrees about x: +y turns 40 degrees towards +z.
         const double r = 40.0 * M_PI / 180.0;
         EXPECT_NEAR(AppState.viewRotation[1][1], std::cos(r), 1e-12);

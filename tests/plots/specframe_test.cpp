@@ -55,11 +55,11 @@
 namespace {
 
 // What the stand-in dialogs saw.
-struct SlotLog {
+struct SpectraSlotLog {
     int parameters = 0, exports = 0;
     std::vector<int32_t> choicesAtExport;
 };
-SlotLog slotLog;
+SpectraSlotLog spectraSlotLog;
 
 class SpectraWindow : public SpectrumDataSet {
 protected:
@@ -74,16 +74,16 @@ protected:
 
     SpectraWindow()
     {
-        slotLog = SlotLog{};
+        spectraSlotLog = SpectraSlotLog{};
         gone = false;
         windowServices.spectraWindowGone = [] { gone = true; };
         windowServices.spectraSlots.spectraParameters = [](wxWindow*) {
-            ++slotLog.parameters;
+            ++spectraSlotLog.parameters;
             return false; // Cancel
         };
         windowServices.spectraSlots.spectralDataFile = [](wxWindow*) {
-            ++slotLog.exports;
-            slotLog.choicesAtExport.assign(ModelData.specChoices, ModelData.specChoices + 9);
+            ++spectraSlotLog.exports;
+            spectraSlotLog.choicesAtExport.assign(ModelData.specChoices, ModelData.specChoices + 9);
             return true;
         };
         specPrintMode = 1;
@@ -507,8 +507,8 @@ TEST_F(SpectraWindow, TextFileExportTakesNoneAsAverage)
     choose(bar()->nrvsChoice, 2);
     ASSERT_EQ(ModelData.specChoices[5], 0);
     choose(bar()->outputChoice, kSpecOutputTextFile);
-    ASSERT_EQ(slotLog.exports, 1);
-    const std::vector<int32_t>& seen = slotLog.choicesAtExport;
+    ASSERT_EQ(spectraSlotLog.exports, 1);
+    const std::vector<int32_t>& seen = spectraSlotLog.choicesAtExport;
     EXPECT_EQ(seen[5], 1); // Raman None exported as Average
     EXPECT_EQ(seen[4], 3);
     EXPECT_EQ(seen[2], 2);
@@ -520,7 +520,7 @@ TEST_F(SpectraWindow, TextFileExportTakesNoneAsAverage)
     EXPECT_EQ(ModelData.specChoices[4], 3);
     EXPECT_EQ(bar()->outputChoice->GetSelection(), 0);
     menu(kSpecMenuTextFile);
-    EXPECT_EQ(slotLog.exports, 2);
+    EXPECT_EQ(spectraSlotLog.exports, 2);
 }
 
 TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
@@ -528,7 +528,7 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
     open();
     const long renders = specRenderCount;
     click(kSpecParametersId);
-    EXPECT_EQ(slotLog.parameters, 1);
+    EXPECT_EQ(spectraSlotLog.parameters, 1);
     settle();
     EXPECT_EQ(specRenderCount, renders + 1);
     // PED redraws as well and stores the flag.

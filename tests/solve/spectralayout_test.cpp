@@ -188,7 +188,7 @@ TEST_F(SpectraArithmetic, LegendTextsAndNoneChoices)
                   "NRVS: Voigt line width: 8  Gaussian fraction: 0.25  Scale factor (Fixed): "
                   "1.500000"}));
 
-    struct ShapeCase {
+    struct LegendShapeCase {
         int shape, normalization;
         const char* want;
     } shapes[] = {
@@ -196,7 +196,7 @@ TEST_F(SpectraArithmetic, LegendTextsAndNoneChoices)
         {1, 1, "NRVS: Lorentzian line width: 8    Scale factor (Integ. Inten.): 2.000000"},
     };
     nrvsOrientations[0][0].computedScale = 2.0;
-    for (const ShapeCase& c : shapes) {
+    for (const LegendShapeCase& c : shapes) {
         nrvsParams.lineShape = c.shape;
         nrvsParams.normalization = c.normalization;
         const SpectraSetup again = spectrasetup(72.0);

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kChangeOptionId = 8805;
+constexpr int kPointGroupChangeOptionId = 8805;
 constexpr int kFirstEntryId = 8806; // + entry
 constexpr int kFileFieldId = 8864;
 constexpr int kBrowseId = 8865;
 constexpr int kLinearLabelId = 8710;
 constexpr int kFileFieldWidth = 190; // pixels
-constexpr int kSpacer = 20;
+constexpr int kPointGroupSpacer = 20;
 
 constexpr int kFirstFileCode = 101;
 constexpr int kBrowsedCode = 200;
@@ -89,7 +89,7 @@ int readbrowsedfile(const std::string& path)
 
 wxBEGIN_EVENT_TABLE(Csympt, Validialog)
     EVT_BUTTON(kOkId, Csympt::OnOk)
-    EVT_BUTTON(kChangeOptionId, Csympt::OnChangeOption)
+    EVT_BUTTON(kPointGroupChangeOptionId, Csympt::OnChangeOption)
     EVT_BUTTON(kBrowseId, Csympt::OnBrowse)
     EVT_RADIOBUTTON(wxID_ANY, Csympt::OnSelectGroup)
 wxEND_EVENT_TABLE()
@@ -118,7 +118,7 @@ void Csympt::BuildLayout()
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(makebutton(this, kChangeOptionId, "Change Symmetry Option", wide), 0,
+    buttons->Add(makebutton(this, kPointGroupChangeOptionId, "Change Symmetry Option", wide), 0,
                  wxALL, border);
     buttons->Add(makehelpcancelokrow(this, border), 0, wxALL, 0);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, border);
@@ -151,7 +151,7 @@ void Csympt::BuildLayout()
               0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     file->Add(makebutton(this, kBrowseId, "Browse", wide), 0, wxALIGN_CENTER_VERTICAL | wxALL,
               border);
-    file->Add(kSpacer, kSpacer, 0, wxALL, border);
+    file->Add(kPointGroupSpacer, kPointGroupSpacer, 0, wxALL, border);
     top->Add(file, 0, wxALL, border);
     SetSizerAndFit(top);
 }

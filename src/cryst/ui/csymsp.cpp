@@ -34,10 +34,10 @@ int jsymline = 0;
 
 namespace {
 
-constexpr int kChangeOptionId = 8049;
+constexpr int kSpaceGroupChangeOptionId = 8049;
 constexpr int kSelectId = 8625;
 constexpr int kResetListId = 8804;
-constexpr int kListId = 8624;
+constexpr int kSpaceGroupListId = 8624;
 constexpr int kHeaderId = 9006;
 constexpr int kVolumeId = 8174;
 constexpr int kFirstKindRadio = 8206; // + symbol kind: H-M, Hall, number
@@ -46,8 +46,8 @@ constexpr int kHallFieldId = 8623;
 constexpr int kNumberFieldId = 8149;
 
 constexpr int kRadioWidth = 100; // pixels
-constexpr int kListLines = 8;    // lines the list shows at once
-constexpr int kSpacer = 20;
+constexpr int kSpaceGroupListLines = 8;    // lines the list shows at once
+constexpr int kSpaceGroupSpacer = 20;
 
 // The longest texts of the HALL.DAT table in each field: the fields show them whole.
 const char* const kLongestNumber = "68:1a-cb";
@@ -77,7 +77,7 @@ std::string listheader()
 }
 
 // Widths of the data-set fields a symbol is stored in, without the terminator.
-constexpr int kSymbolChars = 39;
+constexpr int kSpaceGroupSymbolChars = 39;
 constexpr int kNumberChars = 31;
 
 // The copy of the symbol that OK hands to the look-up (which may append to it).
@@ -101,7 +101,7 @@ std::string storesymbol(int kind, const wxString& text)
     std::snprintf(trimmed, sizeof trimmed, "%s", text.utf8_str().data());
     trimblanks(trimmed, 1, 1, 0, static_cast<int>(sizeof trimmed));
     char* field = ModelData.spaceGroupHM;
-    int width = kSymbolChars;
+    int width = kSpaceGroupSymbolChars;
     if (kind == 1) {
         field = ModelData.spaceGroupHall;
     } else if (kind == 2) {
@@ -117,11 +117,11 @@ std::string storesymbol(int kind, const wxString& text)
 
 wxBEGIN_EVENT_TABLE(Csymsp, Validialog)
     EVT_BUTTON(kOkId, Csymsp::OnOk)
-    EVT_BUTTON(kChangeOptionId, Csymsp::OnChangeOption)
+    EVT_BUTTON(kSpaceGroupChangeOptionId, Csymsp::OnChangeOption)
     EVT_BUTTON(kSelectId, Csymsp::OnSelect)
     EVT_BUTTON(kResetListId, Csymsp::OnResetList)
     EVT_RADIOBUTTON(wxID_ANY, Csymsp::OnSymbolKind)
-    EVT_LISTBOX_DCLICK(kListId, Csymsp::OnListDoubleClick)
+    EVT_LISTBOX_DCLICK(kSpaceGroupListId, Csymsp::OnListDoubleClick)
 wxEND_EVENT_TABLE()
 
 void Csymsp::CopyFromModel()
@@ -171,18 +171,18 @@ void Csymsp::BuildLayout()
     row1->Add(fields, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     row1->Add(makebutton(this, kResetListId, "Reset list", wide), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, border);
-    row1->Add(kSpacer, kSpacer, 0, wxALL, border);
+    row1->Add(kSpaceGroupSpacer, kSpaceGroupSpacer, 0, wxALL, border);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     buttons->Add(makestandardbutton(this, kOkId, "OK"), 0, wxALL, border);
     buttons->Add(makestandardbutton(this, kCancelId, "Cancel"), 0, wxALL, border);
     buttons->Add(makestandardbutton(this, kHelpId, "Help"), 0, wxALL, border);
-    buttons->Add(makebutton(this, kChangeOptionId, "Change Option", wide), 0, wxALL, border);
+    buttons->Add(makebutton(this, kSpaceGroupChangeOptionId, "Change Option", wide), 0, wxALL, border);
     row1->Add(buttons, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     top->Add(row1, 0, wxALL, border);
 
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
-    row2->Add(CreateHeadedListBox(this, kHeaderId, kListId, listheader(),
-                                  listheightforlines(this, kListLines)),
+    row2->Add(CreateHeadedListBox(this, kHeaderId, kSpaceGroupListId, listheader(),
+                                  listheightforlines(this, kSpaceGroupListLines)),
               0, wxALL, border);
     row2->Add(makebutton(this, kSelectId, "Select", wide), 0, wxALIGN_CENTER_VERTICAL | wxALL,
               border);
@@ -193,7 +193,7 @@ void Csymsp::BuildLayout()
     row3->Add(new wxRadioBox(this, kVolumeId, "International Tables Volume", wxDefaultPosition,
                              wxDefaultSize, 2, volumes, 2, wxRA_SPECIFY_COLS),
               0, wxALL, border);
-    row3->Add(kSpacer, kSpacer, 0, wxALL, border);
+    row3->Add(kSpaceGroupSpacer, kSpaceGroupSpacer, 0, wxALL, border);
     top->Add(row3, 0, wxALL, border);
     SetSizerAndFit(top);
 }
@@ -293,7 +293,7 @@ int Csymsp::Run(wxWindow* parent)
     SetTextValidator(kNumberFieldId, &numberText);
     SetTextValidator(kHallFieldId, &hallText);
     SetRadioValidator(kVolumeId, &volumeIndex);
-    groupList = wxDynamicCast(FindWindow(kListId), wxListBox);
+    groupList = wxDynamicCast(FindWindow(kSpaceGroupListId), wxListBox);
     if (auto* radio = wxDynamicCast(FindWindow(kFirstKindRadio + symbolKind), wxRadioButton))
         radio->SetValue(true);
     FillGroupList();

@@ -26,8 +26,8 @@ constexpr int kReadNamedFileId = 8325;
 constexpr int kFieldStringId = 8732;
 constexpr int kFieldStringWidth = 374;
 constexpr int kFileNameWidth = 317;
-constexpr int kSpacer = 20;
-constexpr int kItemBorder = 2;
+constexpr int kAtFileSpacer = 20;
+constexpr int kAtFileItemBorder = 2;
 
 // A text into a fixed field of the data set, cut to the field.
 template <size_t N>
@@ -65,35 +65,35 @@ void Catfile::BuildLayout(wxWindow* parent)
 {
     const int border = AppState.sizerBorder;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(makehelpcancelokrow(parent, kItemBorder), 0, wxALIGN_RIGHT | wxALL, border);
+    top->Add(makehelpcancelokrow(parent, kAtFileItemBorder), 0, wxALIGN_RIGHT | wxALL, border);
 
     auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, "Field string");
     box->Add(new wxTextCtrl(box->GetStaticBox(), kFieldStringId, "", wxDefaultPosition,
                             wxSize(kFieldStringWidth, -1)),
-             0, wxALL, kItemBorder);
+             0, wxALL, kAtFileItemBorder);
     auto* grid = new wxGridSizer(2);
     for (const char* text : {"LAB - atom label", "TYP - atom type (atomic number)",
                              "COO - coordinates (three numbers)     ", "DUM - skip this field"})
-        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, text), 0, wxALL, kItemBorder);
-    box->Add(grid, 0, wxALL, kItemBorder);
+        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, text), 0, wxALL, kAtFileItemBorder);
+    box->Add(grid, 0, wxALL, kAtFileItemBorder);
     top->Add(box, 0, wxEXPAND | wxALL, border);
 
     auto* fileRow = new wxBoxSizer(wxHORIZONTAL);
     fileRow->Add(new wxStaticText(parent, wxID_ANY, "File name:"), 0,
-                 wxALIGN_CENTER_VERTICAL | wxALL, kItemBorder);
+                 wxALIGN_CENTER_VERTICAL | wxALL, kAtFileItemBorder);
     fileRow->Add(new wxTextCtrl(parent, kFileNameId, "", wxDefaultPosition,
                                 wxSize(kFileNameWidth, -1)),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, kItemBorder);
+                 0, wxALIGN_CENTER_VERTICAL | wxALL, kAtFileItemBorder);
     top->Add(fileRow, 0, wxALL, border);
 
     const wxSize wide(AppState.wideButtonSize.x, AppState.wideButtonSize.y);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(makebutton(parent, kReadNamedFileId, "Read Named File...", wide), 0, wxALL,
-                 kItemBorder);
-    buttons->Add(kSpacer, kSpacer);
-    buttons->Add(makebutton(parent, kBrowseId, "Browse...", wide), 0, wxALL, kItemBorder);
+                 kAtFileItemBorder);
+    buttons->Add(kAtFileSpacer, kAtFileSpacer);
+    buttons->Add(makebutton(parent, kBrowseId, "Browse...", wide), 0, wxALL, kAtFileItemBorder);
     top->Add(buttons, 0, wxALIGN_CENTER | wxALL, border);
-    top->Add(kSpacer, kSpacer);
+    top->Add(kAtFileSpacer, kAtFileSpacer);
     parent->SetSizerAndFit(top);
 }
 

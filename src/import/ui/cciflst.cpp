@@ -24,8 +24,8 @@ constexpr int kFileLabelId = 18465;
 constexpr int kPromptId = 18466;
 constexpr int kFileLabelWidth = 320;
 constexpr int kListWidth = 360;
-constexpr int kListHeight = 160;
-constexpr int kItemBorder = 2;
+constexpr int kCifListListHeight = 160;
+constexpr int kCifListItemBorder = 2;
 constexpr int kRowBorder = 5;
 constexpr int kNameChars = 31;
 
@@ -37,7 +37,7 @@ wxBEGIN_EVENT_TABLE(Cciflst, Validialog) EVT_LISTBOX_DCLICK(kListId, Cciflst::On
         void Cciflst::BuildLayout(wxWindow* parent, bool fit)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(makehelpcancelokrow(parent, kItemBorder), 0, wxALIGN_RIGHT | wxALL, kRowBorder);
+    top->Add(makehelpcancelokrow(parent, kCifListItemBorder), 0, wxALIGN_RIGHT | wxALL, kRowBorder);
     top->Add(new wxStaticText(parent, kFileLabelId, "Static0", wxDefaultPosition,
                               wxSize(kFileLabelWidth, -1), wxST_NO_AUTORESIZE),
              0, wxALIGN_LEFT | wxALL, kRowBorder);
@@ -46,11 +46,11 @@ wxBEGIN_EVENT_TABLE(Cciflst, Validialog) EVT_LISTBOX_DCLICK(kListId, Cciflst::On
     top->Add(
         new wxStaticText(parent, kPromptId, prompt, wxDefaultPosition, wxSize(promptWidth, -1)), 0,
         wxALIGN_LEFT | wxALL, kRowBorder);
-    auto* list = new wxListBox(parent, kListId, wxDefaultPosition, wxSize(kListWidth, kListHeight),
+    auto* list = new wxListBox(parent, kListId, wxDefaultPosition, wxSize(kListWidth, kCifListListHeight),
                                0, nullptr, wxLB_SINGLE);
     list->SetFont(listingfont());
-    top->Add(list, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kItemBorder);
-    top->Add(new wxBoxSizer(wxHORIZONTAL), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kItemBorder);
+    top->Add(list, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kCifListItemBorder);
+    top->Add(new wxBoxSizer(wxHORIZONTAL), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kCifListItemBorder);
     if (fit)
         parent->SetSizerAndFit(top);
     else

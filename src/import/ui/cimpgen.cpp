@@ -22,7 +22,7 @@ constexpr int kSymmetryId = 8220;
 constexpr int kTypeId = 8272;
 constexpr int kImportAsId = 8206;
 constexpr int kExtensionWidth = 45;
-constexpr int kItemBorder = 2;
+constexpr int kImportGenItemBorder = 2;
 constexpr int kExtensionChars = 4;
 
 // Formats whose readers take the symmetry as they find it (SHELX, DBWS, LHPM, ICSD-CAN/SND,
@@ -67,17 +67,17 @@ void Cimpgen::BuildLayout(wxWindow* parent, bool fit)
              AppState.sizerBorder);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(parent, kExtensionLabelId, "File extension: "), 0, all, kItemBorder);
+    row->Add(new wxStaticText(parent, kExtensionLabelId, "File extension: "), 0, all, kImportGenItemBorder);
     row->Add(
         new wxTextCtrl(parent, kExtensionId, "", wxDefaultPosition, wxSize(kExtensionWidth, -1)), 0,
-        all, kItemBorder);
+        all, kImportGenItemBorder);
     top->Add(row, 0, wxALIGN_LEFT | wxALL, AppState.sizerBorder);
 
     const wxString symmetry[] = {"Positions as xyz", "Symbol (Hall, H-M, number)"};
     top->Add(new wxRadioBox(parent, kSymmetryId, "Symmetry source", wxDefaultPosition,
                             wxDefaultSize, 2, symmetry, 1, wxRA_SPECIFY_COLS),
              0, wxEXPAND | wxALL, AppState.sizerBorder);
-    top->Add(makehelpcancelokrow(parent, kItemBorder), 0, wxALIGN_RIGHT | wxALL,
+    top->Add(makehelpcancelokrow(parent, kImportGenItemBorder), 0, wxALIGN_RIGHT | wxALL,
              AppState.sizerBorder);
     // Each choice names the text the element is looked up from.
     const wxString types[] = {"Label", "Type"};

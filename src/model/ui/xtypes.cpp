@@ -29,27 +29,27 @@
 
 namespace {
 
-constexpr int kFieldWidth = 60; // pixels
+constexpr int kTypesFieldWidth = 60; // pixels
 constexpr int kColourWidth = 40;
-constexpr int kNumberWidth = 40;
+constexpr int kTypesNumberWidth = 40;
 constexpr int kShadeWidth = 72;
-constexpr int kLineWidth = 100;
-constexpr int kListHeight = 100;
-constexpr int kSpacer = 20;
+constexpr int kTypesLineWidth = 100;
+constexpr int kTypesListHeight = 100;
+constexpr int kTypesSpacer = 20;
 constexpr int kGapWidth = 40, kGapHeight = 10;
 constexpr int kShades = 16;
 constexpr int32_t kMaxChannel = 255;
 constexpr int kChannelWidening = 257; // 8-bit channel c as the 16-bit c x 257
 const wxPoint kPickerPlace(50, 60);    // screen point of the colour picker
 // The fields take any number the types hold; these bounds are not tested.
-constexpr int32_t kIntBound = 65535;
-constexpr double kDblBound = 1e10;
+constexpr int32_t kTypesIntBound = 65535;
+constexpr double kTypesDblBound = 1e10;
 
-const char* const kListHeader =
+const char* const kTypesListHeader =
     "  No. Type  Mass  Charge  UseCh Radius   Color(RGB)  Shade Used";
 
 // The edit row of the current type.
-constexpr int kEditFields[] = {kTypesTypeId, kTypesMassId, kTypesChargeId, kTypesRadiusId,
+constexpr int kTypesEditFields[] = {kTypesTypeId, kTypesMassId, kTypesChargeId, kTypesRadiusId,
                                kTypesRedId, kTypesRedId + 1, kTypesRedId + 2, kTypesShadeId,
                                kTypesUseChargeId};
 
@@ -126,17 +126,17 @@ bool XTypes::Run(wxWindow* parent)
     currentType = 0;
     LoadCurrentType();
     BuildLayout(this, true);
-    SetIntValidator(kTypesTypeId, &editTypeNumber, false, -kIntBound, kIntBound);
-    SetDblValidator(kTypesMassId, &editMass, false, -kDblBound, kDblBound);
-    SetDblValidator(kTypesChargeId, &editCharge, false, -kDblBound, kDblBound);
-    SetDblValidator(kTypesRadiusId, &editRadius, false, -kDblBound, kDblBound);
+    SetIntValidator(kTypesTypeId, &editTypeNumber, false, -kTypesIntBound, kTypesIntBound);
+    SetDblValidator(kTypesMassId, &editMass, false, -kTypesDblBound, kTypesDblBound);
+    SetDblValidator(kTypesChargeId, &editCharge, false, -kTypesDblBound, kTypesDblBound);
+    SetDblValidator(kTypesRadiusId, &editRadius, false, -kTypesDblBound, kTypesDblBound);
     SetIntValidator(kTypesRedId, &editRed, true, 0, kMaxChannel);
     SetIntValidator(kTypesRedId + 1, &editGreen, true, 0, kMaxChannel);
     SetIntValidator(kTypesRedId + 2, &editBlue, true, 0, kMaxChannel);
     SetCheckValidator(kTypesUseChargeId, &editUseCharge);
     SetChoiceValidator(kTypesShadeId, &editShade);
-    SetIntValidator(kTypesRangeFirstId, &rangeFirst, false, -kIntBound, kIntBound);
-    SetIntValidator(kTypesRangeLastId, &rangeLast, false, -kIntBound, kIntBound);
+    SetIntValidator(kTypesRangeFirstId, &rangeFirst, false, -kTypesIntBound, kTypesIntBound);
+    SetIntValidator(kTypesRangeLastId, &rangeLast, false, -kTypesIntBound, kTypesIntBound);
     numberText = FindWindow(kTypesNumberId);
     inUseText = FindWindow(kTypesInUseId);
     recordList = wxDynamicCast(FindWindow(kTypesListId), wxListBox);
@@ -174,24 +174,24 @@ void XTypes::BuildLayout(wxWindow* parent, bool fit)
     row1->Add(makehelpcancelokrow(parent, border), 0, centred, border);
     top->Add(row1, 0, wxALL, border);
 
-    top->Add(CreateHeadedListBox(parent, kTypesHeaderId, kTypesListId, kListHeader,
-                                 kListHeight),
+    top->Add(CreateHeadedListBox(parent, kTypesHeaderId, kTypesListId, kTypesListHeader,
+                                 kTypesListHeight),
              0, wxALL, border);
 
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
     row3->Add(makebutton(parent, kTypesNewId, "New", fixed), 0, centred, border);
     row3->Add(makebutton(parent, kTypesDeleteId, "Delete", fixed), 0, centred, border);
     row3->Add(makebutton(parent, kTypesDeleteRangeId, "Delete Range", wide), 0, centred, border);
-    row3->Add(field(kTypesRangeFirstId, kFieldWidth, kNumberFieldText), 0, centred, border);
+    row3->Add(field(kTypesRangeFirstId, kTypesFieldWidth, kNumberFieldText), 0, centred, border);
     row3->Add(new wxStaticText(parent, wxID_ANY, "to"), 0, centred, border);
-    row3->Add(field(kTypesRangeLastId, kFieldWidth, kNumberFieldText), 0, centred, border);
+    row3->Add(field(kTypesRangeLastId, kTypesFieldWidth, kNumberFieldText), 0, centred, border);
     top->Add(row3, 0, wxALL, border);
 
     auto* row4 = new wxBoxSizer(wxHORIZONTAL);
-    row4->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(kLineWidth, -1)), 0,
+    row4->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(kTypesLineWidth, -1)), 0,
               centred, border);
     row4->Add(new wxStaticText(parent, wxID_ANY, "Edit selected type"), 0, centred, border);
-    row4->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(kLineWidth, -1)), 0,
+    row4->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(kTypesLineWidth, -1)), 0,
               centred, border);
     top->Add(row4, 0, wxALL, border);
 
@@ -199,13 +199,13 @@ void XTypes::BuildLayout(wxWindow* parent, bool fit)
     for (const char* heading : {"No.", "Type", "Mass", "Charge", "Use charge", "Radius", "In Use"})
         grid->Add(new wxStaticText(parent, wxID_ANY, heading), 0, wxALL, border);
     grid->Add(new wxStaticText(parent, kTypesNumberId, "", wxDefaultPosition,
-                               wxSize(kNumberWidth, -1)),
+                               wxSize(kTypesNumberWidth, -1)),
               0, centred, border);
-    grid->Add(field(kTypesTypeId, kFieldWidth, kNumberFieldText), 0, centred, border);
-    grid->Add(field(kTypesMassId, kFieldWidth, kRealFieldText), 0, centred, border);
-    grid->Add(field(kTypesChargeId, kFieldWidth, kRealFieldText), 0, centred, border);
+    grid->Add(field(kTypesTypeId, kTypesFieldWidth, kNumberFieldText), 0, centred, border);
+    grid->Add(field(kTypesMassId, kTypesFieldWidth, kRealFieldText), 0, centred, border);
+    grid->Add(field(kTypesChargeId, kTypesFieldWidth, kRealFieldText), 0, centred, border);
     grid->Add(new wxCheckBox(parent, kTypesUseChargeId, ""), 0, centred, border);
-    grid->Add(field(kTypesRadiusId, kFieldWidth, kRealFieldText), 0, centred, border);
+    grid->Add(field(kTypesRadiusId, kTypesFieldWidth, kRealFieldText), 0, centred, border);
     grid->Add(new wxStaticText(parent, kTypesInUseId, "no"), 0, centred, border);
     top->Add(grid, 0, wxALL, border);
 
@@ -231,7 +231,7 @@ void XTypes::BuildLayout(wxWindow* parent, bool fit)
     auto* shade = new wxChoice(parent, kTypesShadeId, wxDefaultPosition, wxDefaultSize, shades);
     shade->SetMinSize(atleastbest(wxSize(kShadeWidth, -1), shade->GetBestSize()));
     row7->Add(shade, 0, centred, border);
-    row7->Add(kSpacer, kSpacer, 0, wxALL, border);
+    row7->Add(kTypesSpacer, kTypesSpacer, 0, wxALL, border);
     row7->Add(makebutton(parent, kTypesIsotopesId, "Isotopes...", wide), 0, centred, border);
     top->Add(row7, 0, wxALL, border);
 
@@ -332,7 +332,7 @@ void XTypes::RemoveRecords(int32_t first, int32_t count)
 
 void XTypes::StoreEditRow()
 {
-    transferfields(this, kEditFields);
+    transferfields(this, kTypesEditFields);
     StoreCurrentType();
 }
 
@@ -355,7 +355,7 @@ void XTypes::OnDefaults(wxCommandEvent&)
 
 void XTypes::OnSelectColour(wxCommandEvent& event)
 {
-    transferfields(this, kEditFields);
+    transferfields(this, kTypesEditFields);
     if (windowServices.structureInput.pickColour) {
         uint16_t rgb[3] = {};
         const int32_t channels[3] = {editRed, editGreen, editBlue};

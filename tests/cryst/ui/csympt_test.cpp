@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int kFirstEntry = 8806;
-constexpr int kFileField = 8864, kBrowse = 8865, kChangeOption = 8805, kLinearLabel = 8710;
-constexpr int kC1 = 0, kC2 = 3, kD4d = 20, kS6 = 34, kCentric = 56, kReadFile = 57;
+constexpr int kFileField = 8864, kBrowse = 8865, kPointChangeOption = 8805, kLinearLabel = 8710;
+constexpr int kC1 = 0, kC2 = 3, kD4d = 20, kS6 = 34, kPointCentric = 56, kReadFile = 57;
 
 using PointGroupDialog = SymmetryDialogTest;
 
@@ -102,8 +102,8 @@ TEST_F(PointGroupDialog, EntryCodesCoverTheClassesAndTheFiles)
     }
     EXPECT_EQ(classes.size(), 32u);
     EXPECT_EQ(files.size(), 25u);
-    EXPECT_STREQ(Csympt::CodeFileName(Csympt::EntryCode(kCentric)), "Dih");
-    EXPECT_STREQ(Csympt::CodeFileName(Csympt::EntryCode(kCentric - 1)), "Civ");
+    EXPECT_STREQ(Csympt::CodeFileName(Csympt::EntryCode(kPointCentric)), "Dih");
+    EXPECT_STREQ(Csympt::CodeFileName(Csympt::EntryCode(kPointCentric - 1)), "Civ");
 }
 
 TEST_F(PointGroupDialog, CrystallographicGroupsTakeTheirRepresentativeSpaceGroup)
@@ -142,7 +142,7 @@ TEST_F(PointGroupDialog, EnterAfterChoosingAGroupIsOk)
 {
     jsymop = 0;
     EXPECT_EQ(runpoint([](DialogDriver& d) {
-                  EXPECT_NE(focusedcontrol(d), d.Find(kChangeOption));
+                  EXPECT_NE(focusedcontrol(d), d.Find(kPointChangeOption));
                   EXPECT_EQ(focusedcontrol(d), d.Find(kFileField));
                   EXPECT_EQ(d.Dialog()->GetDefaultItem(), d.Find(kOkId));
                   click(d, kFirstEntry + kC2);
@@ -164,7 +164,7 @@ TEST_F(PointGroupDialog, FileGroupsAreReadFromTheProgramsFolder)
         const char* file;
         const char* name;
         int elements;
-    } cases[] = {{kD4d, "D4d.sym", "D4d", 16}, {kCentric, "Dih.sym", "Dih", 32},
+    } cases[] = {{kD4d, "D4d.sym", "D4d", 16}, {kPointCentric, "Dih.sym", "Dih", 32},
                  {54, "Ih.sym", "Ih", 120}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -300,7 +300,7 @@ TEST_F(PointGroupDialog, ChangeOptionLeavesTheDataSetAndSendsTheLoopToTheChooser
     jsymop = 3;
     EXPECT_EQ(runpoint([&](DialogDriver& d) {
                   click(d, kFirstEntry + kC2);
-                  EXPECT_TRUE(d.Press(kChangeOption));
+                  EXPECT_TRUE(d.Press(kPointChangeOption));
               }),
               0);
     EXPECT_EQ(jsymop, 0);

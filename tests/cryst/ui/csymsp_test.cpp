@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kHmRadio = 8206, kHallRadio = 8207, kNumberRadio = 8208;
 constexpr int kHmField = 8136, kHallField = 8623, kNumberField = 8149;
-constexpr int kList = 8624, kHeader = 9006, kSelect = 8625, kResetList = 8804;
-constexpr int kVolume = 8174, kChangeOption = 8049;
+constexpr int kSpaceList = 8624, kHeader = 9006, kSelect = 8625, kResetList = 8804;
+constexpr int kVolume = 8174, kSpaceChangeOption = 8049;
 constexpr int kVolI = 0, kVolA = 1;
 
 using SpaceGroupDialog = SymmetryDialogTest;
@@ -33,7 +33,7 @@ int runspace(std::function<void(DialogDriver&)> script)
 // The list line whose number column is exactly this setting.
 int lineof(DialogDriver& d, const std::string& setting)
 {
-    auto* list = d.Control<wxListBox>(kList);
+    auto* list = d.Control<wxListBox>(kSpaceList);
     for (unsigned n = 0; list && n < list->GetCount(); ++n) {
         std::string line = list->GetString(n).utf8_string();
         if (line.size() > 11 && line.substr(3, 8).find(setting + " ") == 0)
@@ -66,7 +66,7 @@ TEST_F(SpaceGroupDialog, OpensWithTheDataSetAndTheLineOfItsNumber)
                   EXPECT_TRUE(on(d, kNumberRadio));
                   EXPECT_FALSE(on(d, kHmRadio));
                   EXPECT_EQ(d.Selection(kVolume), kVolA);
-                  auto* list = d.Control<wxListBox>(kList);
+                  auto* list = d.Control<wxListBox>(kSpaceList);
                   EXPECT_EQ(list->GetCount(), 530u);
                   // The first line whose number begins with 14.
                   EXPECT_EQ(list->GetSelection(), lineof(d, "14:b1"));
@@ -88,7 +88,7 @@ TEST_F(SpaceGroupDialog, AnEmptyNumberSelectsTheFirstLineAndABadKindIsHermannMau
 {
     setcurrent("", "", "", 7, 1);
     runspace([&](DialogDriver& d) {
-        EXPECT_EQ(d.Selection(kList), 0);
+        EXPECT_EQ(d.Selection(kSpaceList), 0);
         EXPECT_TRUE(on(d, kHmRadio));
         EXPECT_EQ(d.Selection(kVolume), kVolI);
         EXPECT_TRUE(d.Press(kCancelId));
@@ -106,7 +106,7 @@ TEST_F(SpaceGroupDialog, EveryKindOfSymbolGivesTheSameOperators)
     const Way ways[] = {
         {"list", [](DialogDriver& d) {
              click(d, kHmRadio);
-             d.Select(kList, lineof(d, "14:b1"));
+             d.Select(kSpaceList, lineof(d, "14:b1"));
              EXPECT_FALSE(d.Press(kSelect));
              EXPECT_EQ(d.Text(kHmField), "P 1 21/c 1");
              EXPECT_EQ(d.Text(kHallField), "-P 2ybc");
@@ -183,7 +183,7 @@ TEST_F(SpaceGroupDialog, SelectFillsTheFieldsButKeepsTheKindOfSymbol)
     setcurrent("2", "P -1", "-P 1", 2, 0);
     EXPECT_EQ(runspace([&](DialogDriver& d) {
                   d.Select(kVolume, kVolA);
-                  d.Select(kList, lineof(d, "62"));
+                  d.Select(kSpaceList, lineof(d, "62"));
                   EXPECT_FALSE(d.Press(kSelect));
                   EXPECT_TRUE(on(d, kNumberRadio));
                   EXPECT_EQ(d.Text(kNumberField), "62");
@@ -208,7 +208,7 @@ TEST_F(SpaceGroupDialog, ResetListLooksUpAtOnceAndCancelPutsTheDataSetBack)
                   EXPECT_FALSE(d.Press(kResetList));
                   EXPECT_EQ(d.Text(kNumberField), "47");
                   EXPECT_EQ(d.Text(kHallField), "-P 2 2");
-                  EXPECT_EQ(d.Selection(kList), lineof(d, "47"));
+                  EXPECT_EQ(d.Selection(kSpaceList), lineof(d, "47"));
                   EXPECT_EQ(ModelData.spaceGroupNo, 47);
                   EXPECT_STREQ(ModelData.spaceGroupNumber, "47");
                   EXPECT_EQ(jsymop, 0); // neither the option nor the next dialog change
@@ -253,7 +253,7 @@ TEST_F(SpaceGroupDialog, WithoutHallDatTheListIsEmptyAndTheFieldsStillWork)
                   ASSERT_EQ(messages.log.size(), 1u);
                   EXPECT_EQ(messages.log[0].text, "Unable to find or open HALL.DAT file.");
                   EXPECT_EQ(messages.log[0].caption, "Error");
-                  EXPECT_EQ(d.Control<wxListBox>(kList)->GetCount(), 0u);
+                  EXPECT_EQ(d.Control<wxListBox>(kSpaceList)->GetCount(), 0u);
                   d.SetText(kNumberField, "2");
                   EXPECT_TRUE(d.Press(kOkId));
               }),
@@ -295,7 +295,7 @@ TEST_F(SpaceGroupDialog, ShortHallDatLinesAreReportedNotFatal)
                                                            0),
                                 0u)
                           << messages.log[0].text;
-                      auto* list = d.Control<wxListBox>(kList);
+                      auto* list = d.Control<wxListBox>(kSpaceList);
                       EXPECT_EQ(list->GetCount(), c.lines);
                       EXPECT_TRUE(list->GetString(list->GetSelection()).Contains("-P 1"));
                       EXPECT_TRUE(d.Press(kOkId));
@@ -320,7 +320,7 @@ TEST_F(SpaceGroupDialog, FieldsAndListShowTheirContentsWhole)
                               << id << " " << text;
                       EXPECT_EQ(field->GetPosition().x, d.Find(kHmField)->GetPosition().x);
                   }
-                  auto* list = d.Control<wxListBox>(kList);
+                  auto* list = d.Control<wxListBox>(kSpaceList);
                   EXPECT_GE(list->GetCountPerPage(), 8);
                   EXPECT_TRUE(d.Find(kHeader)->GetFont().IsFixedWidth());
                   EXPECT_EQ(d.Find(kHeader)->GetFont(), list->GetFont());
@@ -337,7 +337,7 @@ TEST_F(SpaceGroupDialog, ChangeOptionAppliesNothingAndSendsTheLoopToTheChooser)
     jsymop = 1;
     EXPECT_EQ(runspace([&](DialogDriver& d) {
                   d.SetText(kHmField, "P m m m");
-                  EXPECT_TRUE(d.Press(kChangeOption));
+                  EXPECT_TRUE(d.Press(kSpaceChangeOption));
               }),
               0);
     EXPECT_EQ(jsymop, 0);

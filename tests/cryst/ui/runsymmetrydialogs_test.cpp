@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int kOptions = 8803;
-constexpr int kSpaceChangeOption = 8049;
-constexpr int kPointChangeOption = 8805;
+constexpr int kRunSpaceChangeOption = 8049;
+constexpr int kRunPointChangeOption = 8805;
 constexpr int kCustomChangeOption = 8866;
 
 const char* const kMustSelect =
@@ -130,11 +130,11 @@ TEST_F(SymmetrySetUpLoop, ChangeOptionGoesToTheChooserWithTheOptionPreselected)
 {
     ModelData.symOption = 1;
     // OK on the option already set ends the set-up without its dialog.
-    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), pressing("Space-Group Symmetry", kSpaceChangeOption),
+    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), pressing("Space-Group Symmetry", kRunSpaceChangeOption),
                   chooser(0, 0));
     EXPECT_EQ(ModelData.symOption, 1);
     // Another option opens its dialog; the chooser cancelled with an option set comes back.
-    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), pressing("Space-Group Symmetry", kSpaceChangeOption),
+    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), pressing("Space-Group Symmetry", kRunSpaceChangeOption),
                   chooser(0, -1), chooser(0, 1),
                   pressing("Symmetry - Point Group from Table", kCancelId));
     EXPECT_EQ(ModelData.symOption, 1);
@@ -144,7 +144,7 @@ TEST_F(SymmetrySetUpLoop, ChangeOptionGoesToTheChooserWithTheOptionPreselected)
 TEST_F(SymmetrySetUpLoop, NoSymmetryChosenWhileASpaceGroupIsSetEndsAtOnce)
 {
     ModelData.symOption = 1;
-    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), pressing("Space-Group Symmetry", kSpaceChangeOption),
+    wxTEST_DIALOG(RunSymmetryDialogs(nullptr), pressing("Space-Group Symmetry", kRunSpaceChangeOption),
                   chooser(0, 3));
     EXPECT_TRUE(nosymmetry());
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
@@ -172,7 +172,7 @@ TEST_F(SymmetrySetUpLoop, CustomChoiceFromAPointGroupOpensTheCustomDialog)
 {
     ModelData.symOption = 3;
     wxTEST_DIALOG(RunSymmetryDialogs(nullptr),
-                  pressing("Symmetry - Point Group from Table", kPointChangeOption),
+                  pressing("Symmetry - Point Group from Table", kRunPointChangeOption),
                   chooser(1, 2), pressing("Symmetry - Custom", kCancelId));
     ModelData.symOption = 4;
     wxTEST_DIALOG(RunSymmetryDialogs(nullptr),

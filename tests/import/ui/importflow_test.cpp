@@ -19,7 +19,7 @@
 namespace
 {
 
-constexpr int kHeading = 9007;
+constexpr int kFlowHeading = 9007;
 constexpr int kFreeForm = 0;
 
 class ImportFlowWindow : public MainWindowTest
@@ -72,7 +72,7 @@ wxExpectModal<Validialog> options(int answer)
 {
     return wxExpectModal<Validialog>([answer](Validialog&, DialogDriver& d) {
         EXPECT_EQ(d.Dialog()->GetTitle(), "Import File");
-        EXPECT_EQ(d.Find(kHeading)->GetLabel(), "Import FreeForm (.INP) file");
+        EXPECT_EQ(d.Find(kFlowHeading)->GetLabel(), "Import FreeForm (.INP) file");
         if (answer == kOkId)
             d.Screenshot("cimpgen_freeform");
         EXPECT_TRUE(d.Press(answer));
@@ -182,7 +182,7 @@ namespace {
 wxExpectModal<Validialog> optionsok(int code)
 {
     return wxExpectModal<Validialog>([code](Validialog&, DialogDriver& d) {
-        EXPECT_EQ(d.Find(kHeading)->GetLabel(),
+        EXPECT_EQ(d.Find(kFlowHeading)->GetLabel(),
                   wxString::Format("Import %s file", AppState.importFormatNames[code]));
         EXPECT_TRUE(d.Press(kOkId));
     });
@@ -197,17 +197,17 @@ std::string formatfixture(const char* name)
 
 TEST_F(ImportFlowWindow, GsasPhaseChosenInTheDataSetChooser)
 {
-    constexpr int kGsas = 12, kList = 18464;
+    constexpr int kGsas = 12, kSetList = 18464;
     previous();
     const std::string path = formatfixture("gsas/two_phases.exp");
     messages.answers = {MsgAnswer::Cancel}; // keeps the orientation
     wxTEST_DIALOG(DoImportFile(kGsas), optionsok(kGsas), ExpectFileDialog(wxString::FromUTF8(path)),
                   wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) {
                       EXPECT_EQ(d.Dialog()->GetTitle(), "Data Sets in Import File");
-                      auto* list = d.Control<wxListBox>(kList);
+                      auto* list = d.Control<wxListBox>(kSetList);
                       ASSERT_EQ(list->GetCount(), 2u);
                       EXPECT_EQ(list->GetString(1), "  2   Second phase");
-                      d.Select(kList, 1);
+                      d.Select(kSetList, 1);
                       EXPECT_TRUE(d.Press(kOkId));
                   }));
     EXPECT_EQ(title(), "KELNARO [two_phases.knr]") << messages.Texts();
