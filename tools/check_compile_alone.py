@@ -62,8 +62,9 @@ def ownfile(path):
     return rel.startswith(("src" + os.sep, "tests" + os.sep)) and "CMakeFiles" not in rel
 
 
-# Warning options of GCC that clang does not know (the sanitized copies of the core carry one).
-GCC_ONLY_FLAGS = ("-Wno-maybe-uninitialized",)
+# Warning options of GCC that clang does not know (the sanitized copies of the core and the unity
+# builds of the tests carry them).
+GCC_ONLY_FLAGS = ("-Wno-maybe-uninitialized", "-Wno-subobject-linkage")
 
 
 def standalone(arguments, compiler):
