@@ -2,12 +2,11 @@
 // printer context's own, on a page given as the printable area in points (72 per inch).
 #pragma once
 
+#include "output/psemit.h"
+
 #include <wx/print.h>
 
 #include <functional>
-
-// Points in an inch: the unit of page rectangles and font sizes.
-constexpr double kPointsPerInch = 72.0;
 
 // A page rectangle in points, from the top-left corner of the printable area.
 struct PageRectPoints {

@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <string>
 
+// Points in an inch: PostScript's unit, and that of page rectangles and font sizes.
+constexpr double kPointsPerInch = 72.0;
+
 // Writes AppState.psLine and a newline to AppState.psFile; nothing while no file is open.
 void psputline();
 // Writes one line of any length and a newline; nothing while no file is open.

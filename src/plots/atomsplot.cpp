@@ -33,7 +33,6 @@ constexpr int kPictureDevice = 5;         // AppState.outputDevice of a picture 
 constexpr double kTowardsViewer = -1e-5;  // r_x above it: the vector is drawn over the atom
 constexpr double kShortestVector = 0.001; // Angstrom; shorter vectors are not drawn
 constexpr double kMarkFraction = 0.8;     // half-width of the secondary-atom triangle / radius
-constexpr double kPointsPerInch = 72.0;
 constexpr int kInvalidTypeShade = 8; // an atom of no known type is drawn in middle grey
 constexpr int kInvalidTypeGrey = 128;
 constexpr int kTitleLeft = 20;     // device units from the left edge

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
 constexpr double kTickSpacing = 100.0; // cm-1 between two ticks of the wavenumber axes
 constexpr int kMostTicks = 100000;     // a bound on the ticks of an absurd range
 // Widths of Times-Roman in ems (its font metrics): every digit, the minus; and how far its
