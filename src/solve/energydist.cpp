@@ -8,6 +8,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// THE PLAN OF A SPECIES
+// The modes of one species move the same coordinates of the same atoms, so what each angle,
+// torsion and bond-plane term reads is gathered once: the corners it moves (each distinct pair of
+// a position and a displacement row once, moved once a mode) and its coordinate's fixed values,
+// in one compact array per kind instead of the located-coordinate and atom records.
+
+// A moved point: the position of a generated atom (0-based) and a displacement row (3 x atom).
+struct EnergyPlanPoint {
+    int32_t pos;
+    int64_t dispRow;
+};
+
+struct EnergyPlanAngle {
+    int32_t coord;              // 0-based located coordinate
+    int32_t centre, leg, other; // moved points
+    double value, scale;
+    double n[3];  // direction of slot 4
+    double s0[3]; // s-vector of slot 1, for the sign of a near-linear angle
+};
+
+struct EnergyPlanCorners {
+    int32_t coord; // 0-based located coordinate
+    int32_t corner[4];
+    double value, scale;
+};
+
+// The cosine of an angle or torsion term, as its angle needs it.
+struct EnergyPlanCosine {
+    double ratio;  // cosine of the projected legs or of the planes' normals, not yet clamped
+    bool valid;    // false when a projected leg, an arm or a plane vanishes
+    bool negative; // the legs' sum points against slot 1's s-vector (angle); the first arm lies
+                   // on the negative side of the plane of the other two (torsion)
+};
+
+struct EnergyPlan {
+    std::vector<EnergyPlanPoint> points;
+    std::vector<double> moved; // three per point, the mode's moved positions
+    std::vector<EnergyPlanAngle> angles;
+    std::vector<EnergyPlanCorners> taus, psis;
+    std::vector<EnergyPlanCosine> angleCosines, tauCosines; // one per term, the mode's
+    std::unordered_map<int64_t, int32_t> pointIds;          // only while building
+};
 
 namespace {
 
@@ -50,14 +99,21 @@ double clampunit(double x)
     return std::min(1.0, std::max(-1.0, x));
 }
 
-// Displacement of atom a (1-based); a secondary atom moves with its primary atom.
-inline const double* disp(int32_t a)
+// Row (3 x primary atom, 0-based) of the displacement of atom a (1-based): a secondary atom
+// moves with its primary atom.
+int64_t disprow(int32_t a)
 {
     const ModelDataBlock& m = ModelData;
     if (a > m.primaryAtomCount && m.iprim != nullptr &&
         a - m.primaryAtomCount <= m.secondaryAtomCount)
         a = m.iprim[a - m.primaryAtomCount - 1];
-    return m.modeDisplacement + 3 * static_cast<int64_t>(a - 1);
+    return 3 * static_cast<int64_t>(a - 1);
+}
+
+// Displacement of atom a (1-based); a secondary atom moves with its primary atom.
+inline const double* disp(int32_t a)
+{
+    return ModelData.modeDisplacement + disprow(a);
 }
 
 // Moved position of a corner: the position of atom pos with the displacement of atom dispAtom.
@@ -86,13 +142,6 @@ void moved(int32_t pPos, int32_t pDisp, int32_t qPos, int32_t qDisp, double* out
     between(p, q, out);
 }
 
-// The moved positions of the four corners of a torsion-like coordinate.
-inline void movedcorners(const InternalCoord& c, double (&corner)[4][3])
-{
-    for (int k = 0; k < 4; ++k)
-        movedpoint(c.images[k], c.atoms[k], corner[k]);
-}
-
 double wrapdegrees(double change)
 {
     if (change > 180.0)
@@ -100,6 +149,39 @@ double wrapdegrees(double change)
     if (change < -180.0)
         return change + 360.0;
     return change;
+}
+
+// The plan held for the analysis of a species, or null: then each call makes its own.
+EnergyPlan* heldPlan = nullptr;
+
+int32_t pointid(EnergyPlan& plan, int32_t pos, int32_t dispAtom)
+{
+    const int64_t row = disprow(dispAtom);
+    const int64_t key = row * (int64_t{1} << 32) + static_cast<uint32_t>(pos);
+    const auto [at, added] = plan.pointIds.try_emplace(key,
+                                                       static_cast<int32_t>(plan.points.size()));
+    if (added)
+        plan.points.push_back({pos - 1, row});
+    return at->second;
+}
+
+// The moved positions of the plan's points under the mode's displacements.
+void movepoints(EnergyPlan& plan)
+{
+    const double* d0 = ModelData.modeDisplacement;
+    double* out = plan.moved.data();
+    for (const EnergyPlanPoint& s : plan.points) {
+        const double* p = genat[s.pos].pos;
+        const double* d = d0 + s.dispRow;
+        for (int i = 0; i < 3; ++i)
+            out[i] = p[i] + d[i];
+        out += 3;
+    }
+}
+
+const double* point(const EnergyPlan& plan, int32_t id)
+{
+    return plan.moved.data() + 3 * static_cast<std::size_t>(id);
 }
 
 // Adds energy force x e to row f (1-based) and to the mode's total, and e to its derivative.
@@ -110,18 +192,6 @@ inline void charge(int32_t f, double force, double e)
     m.modeEnergy += force * e;
     if (m.refineMode != 0 && m.lsqDeriv != nullptr)
         m.lsqDeriv[f - 1] += e;
-}
-
-// Energy of an angular change (degrees) of coordinate c on row f, with the absolute change
-// added to the row's third work value.
-inline void chargeangular(const InternalCoord& c, int32_t f)
-{
-    const ModelDataBlock& m = ModelData;
-    fcons[f - 1].work[2] += std::fabs(c.modeValue);
-    double x = c.modeValue * m.degToRad;
-    if (m.angleForceUnits)
-        x *= c.scale;
-    charge(f, fcons[f - 1].value, x * x);
 }
 
 bool rowinrange(int32_t f, int32_t first, int32_t last)
@@ -138,79 +208,319 @@ void clearrows(int32_t first, int32_t last, bool all)
     }
 }
 
-// New in-plane or out-of-plane angle (degrees) of angle coordinate k (0-based) under the
-// mode; false when a projected leg vanishes.
-bool movedangle(int32_t k, double& angle, double& signTest)
+// The part of v perpendicular to n, times |n|^2: (n x v) x n.
+void perpendicular(const double* n, const double v[3], double out[3])
 {
-    const InternalCoord& c = totco[k];
-    const int32_t centre = c.atoms[0];
-    double centreAt[3], legAt[3], otherAt[3], u[3], w[3], up[3], wp[3];
-    movedpoint(centre, centre, centreAt);
-    movedpoint(c.atoms[3], c.atoms[1], legAt);
-    movedpoint(c.images[0], c.atoms[2], otherAt);
-    between(centreAt, legAt, u);
-    between(centreAt, otherAt, w);
-    perpcomponent(u, up, k);
-    perpcomponent(w, wp, k);
-    const double norms = dot(up, up) * dot(wp, wp);
-    double sum[3] = {u[0] + w[0], u[1] + w[1], u[2] + w[2]};
-    signTest = dot(sum, c.svec[0]);
-    if (!(norms > 0.0))
-        return false;
-    angle = std::acos(clampunit(dot(up, wp) / std::sqrt(norms))) / ModelData.degToRad;
-    return true;
+    double t[3];
+    cross(n, v, t);
+    cross(t, n, out);
 }
 
-void anglesection(int32_t bondRows, int32_t angleRows)
+// The cosine of an angle term's projected legs under the mode and the sign test of its legs'
+// sum.
+void anglecosine(const EnergyPlan& plan, const EnergyPlanAngle& t, EnergyPlanCosine& out)
+{
+    const double* centreAt = point(plan, t.centre);
+    double u[3], w[3], up[3], wp[3], sum[3];
+    between(centreAt, point(plan, t.leg), u);
+    between(centreAt, point(plan, t.other), w);
+    perpendicular(t.n, u, up);
+    perpendicular(t.n, w, wp);
+    const double norms = dot(up, up) * dot(wp, wp);
+    for (int i = 0; i < 3; ++i)
+        sum[i] = u[i] + w[i];
+    out.negative = dot(sum, t.s0) < 0.0;
+    out.valid = norms > 0.0;
+    out.ratio = dot(up, wp) / std::sqrt(norms);
+}
+
+// Energy of an angular change (degrees) of a term on row f, with the absolute change added to
+// the row's third work value; energy is the running total of the mode's energy.
+inline void chargeterm(double change, double scale, int32_t f, double& energy)
 {
     const ModelDataBlock& m = ModelData;
-    const int32_t first = bondRows + 1, last = bondRows + angleRows;
-    clearrows(first, last, false);
-    for (int32_t n = m.firstAngleCoord; n >= 1 && n <= m.lastAngleCoord; ++n) {
-        InternalCoord& c = totco[n - 1];
-        if (!rowinrange(c.fcon, first, last))
-            continue;
-        double angle = 0.0, signTest = 0.0;
-        c.modeValue = movedangle(n - 1, angle, signTest) ? angle - c.value : 0.0;
-        if (std::fabs(c.modeValue) > kSignTestFloor &&
-            (angle > kNearLinearAngle || std::fabs(c.value) > kNearLinearAngle) && signTest < 0.0)
-            c.modeValue = -c.modeValue;
-        chargeangular(c, c.fcon);
-    }
+    FconEntry& row = fcons[f - 1];
+    row.work[2] += std::fabs(change);
+    double x = change * m.degToRad;
+    if (m.angleForceUnits)
+        x *= scale;
+    const double e = x * x;
+    row.work[0] += row.value * e;
+    energy += row.value * e;
+    if (m.refineMode != 0 && m.lsqDeriv != nullptr)
+        m.lsqDeriv[f - 1] += e;
 }
 
-// Torsion (degrees) of tau coordinate c under the mode; false when an arm vanishes.
-bool movedtau(const InternalCoord& c, double& tau)
+// The arms of a bond-plane angle, from corner 1 to corners 0, 2 and 3, each a unit vector;
+// false when one has no length.
+bool psiarms(const EnergyPlan& plan, const EnergyPlanCorners& t, double* a, double* b, double* d)
 {
-    double corner[4][3], a[3], b[3], d[3], mv[3], nv[3];
-    movedcorners(c, corner);
-    between(corner[0], corner[1], a);
-    between(corner[1], corner[2], b);
-    between(corner[2], corner[3], d);
-    if (!makeunits(a, b, d))
-        return false;
+    const double* c1 = point(plan, t.corner[1]);
+    between(c1, point(plan, t.corner[0]), a);
+    between(c1, point(plan, t.corner[2]), b);
+    between(c1, point(plan, t.corner[3]), d);
+    return makeunits(a, b, d);
+}
+
+// The cosine of a torsion's normals, the arms a = c1 - c0, b = c2 - c1 and d = c3 - c2 made unit
+// vectors first, and the side of the plane of b and d on which the first arm lies.
+void taucosine(const EnergyPlan& plan, const EnergyPlanCorners& t, EnergyPlanCosine& out)
+{
+    double a[3], b[3], d[3], mv[3], nv[3];
+    const double* c1 = point(plan, t.corner[1]);
+    const double* c2 = point(plan, t.corner[2]);
+    between(point(plan, t.corner[0]), c1, a);
+    between(c1, c2, b);
+    between(c2, point(plan, t.corner[3]), d);
+    out.valid = makeunits(a, b, d);
+    if (!out.valid)
+        return;
     cross(a, b, mv);
     cross(b, d, nv);
     const double norms = std::sqrt(dot(mv, mv)) * std::sqrt(dot(nv, nv));
-    if (!(norms > 0.0))
-        return false;
-    tau = std::acos(clampunit(dot(mv, nv) / norms)) / ModelData.degToRad;
-    // The sign: on which side of the plane of b and d the first arm lies.
-    if (dot(a, nv) < 0.0)
-        tau = -tau;
-    return true;
+    out.valid = norms > 0.0;
+    out.ratio = dot(mv, nv) / norms;
+    out.negative = dot(a, nv) < 0.0;
 }
 
-// Bond-plane angle (degrees) of psi coordinate c under the mode; false when the plane
-// degenerates.
-bool movedpsi(const InternalCoord& c, double& psi)
+// FOUR TERMS AT A TIME
+// Square roots and divisions dominate the cosines, so they are formed four terms at a time: two
+// SSE2 registers of two lanes, a term in each lane, the two registers independent chains whose
+// square roots and divisions overlap. SSE2 arithmetic is the same IEEE double arithmetic as one
+// term at a time (each product rounded before it is added, as in the scalar forms above), so the
+// numbers are those of the scalar forms, which serve a section's last terms (and every term on
+// machines without SSE2).
+#if defined(__SSE2__)
+constexpr std::size_t kLaneTerms = 4;
+
+// One value of four terms.
+struct Lanes {
+    __m128d h[2];
+};
+
+Lanes operator+(const Lanes& a, const Lanes& b)
 {
-    double corner[4][3], a[3], b[3], d[3], bc[3];
-    movedcorners(c, corner);
-    between(corner[1], corner[0], a);
-    between(corner[1], corner[2], b);
-    between(corner[1], corner[3], d);
-    if (!makeunits(a, b, d))
+    return {{_mm_add_pd(a.h[0], b.h[0]), _mm_add_pd(a.h[1], b.h[1])}};
+}
+
+Lanes operator-(const Lanes& a, const Lanes& b)
+{
+    return {{_mm_sub_pd(a.h[0], b.h[0]), _mm_sub_pd(a.h[1], b.h[1])}};
+}
+
+Lanes operator*(const Lanes& a, const Lanes& b)
+{
+    return {{_mm_mul_pd(a.h[0], b.h[0]), _mm_mul_pd(a.h[1], b.h[1])}};
+}
+
+Lanes operator/(const Lanes& a, const Lanes& b)
+{
+    return {{_mm_div_pd(a.h[0], b.h[0]), _mm_div_pd(a.h[1], b.h[1])}};
+}
+
+Lanes lanesqrt(const Lanes& a)
+{
+    return {{_mm_sqrt_pd(a.h[0]), _mm_sqrt_pd(a.h[1])}};
+}
+
+// Bit k set where the comparison holds for term k.
+int lanemask(const Lanes& a)
+{
+    return _mm_movemask_pd(a.h[0]) | (_mm_movemask_pd(a.h[1]) << 2);
+}
+
+int lanesabove(const Lanes& a, const Lanes& b)
+{
+    return lanemask({{_mm_cmpgt_pd(a.h[0], b.h[0]), _mm_cmpgt_pd(a.h[1], b.h[1])}});
+}
+
+int lanesbelow(const Lanes& a, const Lanes& b)
+{
+    return lanemask({{_mm_cmplt_pd(a.h[0], b.h[0]), _mm_cmplt_pd(a.h[1], b.h[1])}});
+}
+
+int lanesnonzero(const Lanes& a)
+{
+    const __m128d zero = _mm_setzero_pd();
+    return lanemask({{_mm_cmpneq_pd(a.h[0], zero), _mm_cmpneq_pd(a.h[1], zero)}});
+}
+
+// Three components of four terms.
+struct Lanes3 {
+    Lanes x, y, z;
+};
+
+// Point k of the four in lane k.
+Lanes3 lanepoints(const double* const (&p)[kLaneTerms])
+{
+    Lanes3 v;
+    Lanes* c[3] = {&v.x, &v.y, &v.z};
+    for (int i = 0; i < 3; ++i)
+        *c[i] = {{_mm_set_pd(p[1][i], p[0][i]), _mm_set_pd(p[3][i], p[2][i])}};
+    return v;
+}
+
+Lanes3 operator-(const Lanes3& a, const Lanes3& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Lanes3 operator+(const Lanes3& a, const Lanes3& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+Lanes3 operator/(const Lanes3& a, const Lanes& l)
+{
+    return {a.x / l, a.y / l, a.z / l};
+}
+
+Lanes lanedot(const Lanes3& a, const Lanes3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Lanes3 lanecross(const Lanes3& a, const Lanes3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The cosines of four terms from their ratios and the masks of the valid and negative ones.
+void lanecosines(const Lanes& ratio, int valid, int negative, EnergyPlanCosine* out)
+{
+    double r[kLaneTerms];
+    _mm_storeu_pd(r, ratio.h[0]);
+    _mm_storeu_pd(r + 2, ratio.h[1]);
+    for (std::size_t k = 0; k < kLaneTerms; ++k)
+        out[k] = {r[k], (valid >> k & 1) != 0, (negative >> k & 1) != 0};
+}
+
+// anglecosine of four angle terms.
+void anglecosines(const EnergyPlan& plan, const EnergyPlanAngle* t, EnergyPlanCosine* out)
+{
+    const double *centre[kLaneTerms], *leg[kLaneTerms], *other[kLaneTerms], *n[kLaneTerms],
+        *s0[kLaneTerms];
+    for (std::size_t k = 0; k < kLaneTerms; ++k) {
+        centre[k] = point(plan, t[k].centre);
+        leg[k] = point(plan, t[k].leg);
+        other[k] = point(plan, t[k].other);
+        n[k] = t[k].n;
+        s0[k] = t[k].s0;
+    }
+    const Lanes3 centreAt = lanepoints(centre), normal = lanepoints(n);
+    const Lanes3 u = lanepoints(leg) - centreAt, w = lanepoints(other) - centreAt;
+    const Lanes3 up = lanecross(lanecross(normal, u), normal);
+    const Lanes3 wp = lanecross(lanecross(normal, w), normal);
+    const Lanes norms = lanedot(up, up) * lanedot(wp, wp);
+    const Lanes zero{{_mm_setzero_pd(), _mm_setzero_pd()}};
+    lanecosines(lanedot(up, wp) / lanesqrt(norms), lanesabove(norms, zero),
+                lanesbelow(lanedot(u + w, lanepoints(s0)), zero), out);
+}
+
+// taucosine of four torsions.
+void taucosines(const EnergyPlan& plan, const EnergyPlanCorners* t, EnergyPlanCosine* out)
+{
+    const double* c[4][kLaneTerms];
+    for (std::size_t k = 0; k < kLaneTerms; ++k)
+        for (int j = 0; j < 4; ++j)
+            c[j][k] = point(plan, t[k].corner[j]);
+    const Lanes3 c1 = lanepoints(c[1]), c2 = lanepoints(c[2]);
+    Lanes3 a = c1 - lanepoints(c[0]), b = c2 - c1, d = lanepoints(c[3]) - c2;
+    const Lanes la = lanesqrt(lanedot(a, a)), lb = lanesqrt(lanedot(b, b)),
+                ld = lanesqrt(lanedot(d, d));
+    const int arms = lanesnonzero(la) & lanesnonzero(lb) & lanesnonzero(ld);
+    a = a / la;
+    b = b / lb;
+    d = d / ld;
+    const Lanes3 mv = lanecross(a, b), nv = lanecross(b, d);
+    const Lanes norms = lanesqrt(lanedot(mv, mv)) * lanesqrt(lanedot(nv, nv));
+    const Lanes zero{{_mm_setzero_pd(), _mm_setzero_pd()}};
+    lanecosines(lanedot(mv, nv) / norms, arms & lanesabove(norms, zero),
+                lanesbelow(lanedot(a, nv), zero), out);
+}
+#else
+constexpr std::size_t kLaneTerms = 4;
+
+void anglecosines(const EnergyPlan& plan, const EnergyPlanAngle* t, EnergyPlanCosine* out)
+{
+    for (std::size_t k = 0; k < kLaneTerms; ++k)
+        anglecosine(plan, t[k], out[k]);
+}
+
+void taucosines(const EnergyPlan& plan, const EnergyPlanCorners* t, EnergyPlanCosine* out)
+{
+    for (std::size_t k = 0; k < kLaneTerms; ++k)
+        taucosine(plan, t[k], out[k]);
+}
+#endif
+
+// The cosines of all terms of a section: four at a time, the rest one at a time.
+template <class Term, class Four, class One>
+void sectioncosines(const EnergyPlan& plan, const std::vector<Term>& terms,
+                    std::vector<EnergyPlanCosine>& cosines, Four four, One one)
+{
+    const std::size_t count = terms.size();
+    std::size_t k = 0;
+    for (; k + kLaneTerms <= count; k += kLaneTerms)
+        four(plan, terms.data() + k, cosines.data() + k);
+    for (; k < count; ++k)
+        one(plan, terms[k], cosines[k]);
+}
+
+// Angle changes (degrees) of the mode, charged to the angle rows after the bond rows.
+void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
+{
+    ModelDataBlock& m = ModelData;
+    sectioncosines(plan, plan.angles, plan.angleCosines, anglecosines, anglecosine);
+    clearrows(bondRows + 1, bondRows + angleRows, false);
+    double energy = m.modeEnergy;
+    for (std::size_t k = 0; k < plan.angles.size(); ++k) {
+        const EnergyPlanAngle& t = plan.angles[k];
+        const EnergyPlanCosine& q = plan.angleCosines[k];
+        double angle = 0.0, change = 0.0;
+        if (q.valid) {
+            angle = std::acos(clampunit(q.ratio)) / m.degToRad;
+            change = angle - t.value;
+        }
+        if (std::fabs(change) > kSignTestFloor &&
+            (angle > kNearLinearAngle || std::fabs(t.value) > kNearLinearAngle) && q.negative)
+            change = -change;
+        InternalCoord& c = totco[t.coord];
+        c.modeValue = change;
+        chargeterm(change, t.scale, c.fcon, energy);
+    }
+    m.modeEnergy = energy;
+}
+
+// Torsion changes (degrees) of the mode, charged to rows first..last.
+void tausection(EnergyPlan& plan, int32_t first, int32_t last)
+{
+    ModelDataBlock& m = ModelData;
+    sectioncosines(plan, plan.taus, plan.tauCosines, taucosines, taucosine);
+    clearrows(first, last, true);
+    double energy = m.modeEnergy;
+    for (std::size_t k = 0; k < plan.taus.size(); ++k) {
+        const EnergyPlanCorners& t = plan.taus[k];
+        const EnergyPlanCosine& q = plan.tauCosines[k];
+        double change = 0.0;
+        if (q.valid) {
+            double tau = std::acos(clampunit(q.ratio)) / m.degToRad;
+            if (q.negative)
+                tau = -tau;
+            change = wrapdegrees(tau - t.value);
+        }
+        InternalCoord& c = totco[t.coord];
+        c.modeValue = change;
+        chargeterm(change, t.scale, c.fcon, energy);
+    }
+    m.modeEnergy = energy;
+}
+
+// Bond-plane angle (degrees) of a psi term under the mode; false when the plane degenerates.
+bool movedpsi(const EnergyPlan& plan, const EnergyPlanCorners& t, double& psi)
+{
+    double a[3], b[3], d[3], bc[3];
+    if (!psiarms(plan, t, a, b, d))
         return false;
     const double cosine = clampunit(dot(b, d));
     const double sine = std::sqrt(1.0 - cosine * cosine);
@@ -221,19 +531,90 @@ bool movedpsi(const InternalCoord& c, double& psi)
     return true;
 }
 
-template <class Measure>
-void torsionsection(int32_t first, int32_t last, int32_t firstCoord, int32_t lastCoord,
-                    Measure measure)
+// Bond-plane angle changes (degrees) of the mode, charged to rows first..last.
+void psisection(const EnergyPlan& plan, int32_t first, int32_t last)
 {
+    ModelDataBlock& m = ModelData;
     clearrows(first, last, true);
-    for (int32_t n = firstCoord; n >= 1 && n <= lastCoord; ++n) {
-        InternalCoord& c = totco[n - 1];
-        if (!rowinrange(c.fcon, first, last))
-            continue;
+    double energy = m.modeEnergy;
+    for (const EnergyPlanCorners& t : plan.psis) {
+        InternalCoord& c = totco[t.coord];
         double value = 0.0;
-        c.modeValue = measure(c, value) ? wrapdegrees(value - c.value) : 0.0;
-        chargeangular(c, c.fcon);
+        const double change = movedpsi(plan, t, value) ? wrapdegrees(value - t.value) : 0.0;
+        c.modeValue = change;
+        chargeterm(change, t.scale, c.fcon, energy);
     }
+    m.modeEnergy = energy;
+}
+
+// The rows of each kind of angular coordinate: bonds, then angles, torsions and bond-plane
+// angles, each kind's automatic rows before its manual ones.
+struct AngularRows {
+    int32_t bondRows, angleRows, tauFirst, tauLast, psiFirst, psiLast;
+};
+
+AngularRows angularrows()
+{
+    const ModelDataBlock& m = ModelData;
+    AngularRows r{};
+    r.bondRows = m.autoBondCount + m.manBondCount;
+    r.angleRows = m.autoAngleCount + m.manAngleCount;
+    r.tauFirst = r.bondRows + r.angleRows + 1;
+    r.tauLast = r.tauFirst + m.autoTauCount + m.manTauCount - 1;
+    r.psiFirst = r.tauLast + 1;
+    r.psiLast = r.psiFirst + m.autoPsiCount + m.manPsiCount - 1;
+    return r;
+}
+
+// The terms of coordinates first..last (1-based) whose rows lie in rows first..last.
+void plancorners(EnergyPlan& plan, std::vector<EnergyPlanCorners>& terms, int32_t firstCoord,
+                 int32_t lastCoord, int32_t firstRow, int32_t lastRow)
+{
+    for (int32_t n = firstCoord; n >= 1 && n <= lastCoord; ++n) {
+        const InternalCoord& c = totco[n - 1];
+        if (!rowinrange(c.fcon, firstRow, lastRow))
+            continue;
+        EnergyPlanCorners t{};
+        t.coord = n - 1;
+        for (int k = 0; k < 4; ++k)
+            t.corner[k] = pointid(plan, c.images[k], c.atoms[k]);
+        t.value = c.value;
+        t.scale = c.scale;
+        terms.push_back(t);
+    }
+}
+
+void makeplan(EnergyPlan& plan)
+{
+    const ModelDataBlock& m = ModelData;
+    const AngularRows r = angularrows();
+    if (r.angleRows > 0)
+        for (int32_t n = m.firstAngleCoord; n >= 1 && n <= m.lastAngleCoord; ++n) {
+            const InternalCoord& c = totco[n - 1];
+            if (!rowinrange(c.fcon, r.bondRows + 1, r.bondRows + r.angleRows))
+                continue;
+            EnergyPlanAngle t{};
+            t.coord = n - 1;
+            const int32_t centre = c.atoms[0];
+            t.centre = pointid(plan, centre, centre);
+            t.leg = pointid(plan, c.atoms[3], c.atoms[1]);
+            t.other = pointid(plan, c.images[0], c.atoms[2]);
+            t.value = c.value;
+            t.scale = c.scale;
+            for (int i = 0; i < 3; ++i) {
+                t.n[i] = c.svec[3][i];
+                t.s0[i] = c.svec[0][i];
+            }
+            plan.angles.push_back(t);
+        }
+    if (m.tauCoordCount > 0)
+        plancorners(plan, plan.taus, m.firstTauCoord, m.lastTauCoord, r.tauFirst, r.tauLast);
+    if (m.psiCoordCount > 0)
+        plancorners(plan, plan.psis, m.firstPsiCoord, m.lastPsiCoord, r.psiFirst, r.psiLast);
+    plan.pointIds = {};
+    plan.moved.assign(3 * plan.points.size(), 0.0);
+    plan.angleCosines.assign(plan.angles.size(), EnergyPlanCosine{});
+    plan.tauCosines.assign(plan.taus.size(), EnergyPlanCosine{});
 }
 
 double coordchange(int32_t k)
@@ -382,29 +763,43 @@ void interactionsection()
 
 void perpcomponent(const double v[3], double out[3], int32_t k)
 {
-    const double* n = totco[k].svec[3];
-    double t[3];
-    cross(n, v, t);
-    cross(t, n, out);
+    perpendicular(totco[k].svec[3], v, out);
+}
+
+EnergyDistributionPlan::EnergyDistributionPlan()
+{
+    if (heldPlan != nullptr || totco == nullptr || genat == nullptr)
+        return;
+    plan_ = new EnergyPlan;
+    makeplan(*plan_);
+    heldPlan = plan_;
+}
+
+EnergyDistributionPlan::~EnergyDistributionPlan()
+{
+    if (plan_ == nullptr)
+        return;
+    heldPlan = nullptr;
+    delete plan_;
 }
 
 void energydistribution()
 {
     const ModelDataBlock& m = ModelData;
-    const int32_t bondRows = m.autoBondCount + m.manBondCount;
-    const int32_t angleRows = m.autoAngleCount + m.manAngleCount;
-    const int32_t tauRows = m.autoTauCount + m.manTauCount;
-    const int32_t psiRows = m.autoPsiCount + m.manPsiCount;
-    if (angleRows > 0)
-        anglesection(bondRows, angleRows);
-    const int32_t tauFirst = bondRows + angleRows + 1;
+    EnergyPlan own;
+    EnergyPlan* plan = heldPlan;
+    if (plan == nullptr) {
+        makeplan(own);
+        plan = &own;
+    }
+    movepoints(*plan);
+    const AngularRows r = angularrows();
+    if (r.angleRows > 0)
+        anglesection(*plan, r.bondRows, r.angleRows);
     if (m.tauCoordCount > 0)
-        torsionsection(tauFirst, tauFirst + tauRows - 1, m.firstTauCoord, m.lastTauCoord,
-                       [](const InternalCoord& c, double& tau) { return movedtau(c, tau); });
-    const int32_t psiFirst = tauFirst + tauRows;
+        tausection(*plan, r.tauFirst, r.tauLast);
     if (m.psiCoordCount > 0)
-        torsionsection(psiFirst, psiFirst + psiRows - 1, m.firstPsiCoord, m.lastPsiCoord,
-                       [](const InternalCoord& c, double& psi) { return movedpsi(c, psi); });
+        psisection(*plan, r.psiFirst, r.psiLast);
     if (m.ubPolyhedronCount > 0)
         ureybradleysection();
     if (m.autoInteractionCount != 0 || m.manInteractionCount != 0)

@@ -17,6 +17,23 @@
 // modeValue must already hold the mode's bond changes.
 void energydistribution();
 
+struct EnergyPlan;
+
+// While one lives, the energy distribution works from one gathering of the located
+// coordinates' corners and fixed values instead of one a mode: for the analysis of the modes of
+// one species, during which the coordinates, atoms and rows do not change. Only the outermost of
+// nested ones holds a plan.
+class EnergyDistributionPlan {
+public:
+    EnergyDistributionPlan();
+    ~EnergyDistributionPlan();
+    EnergyDistributionPlan(const EnergyDistributionPlan&) = delete;
+    EnergyDistributionPlan& operator=(const EnergyDistributionPlan&) = delete;
+
+private:
+    EnergyPlan* plan_ = nullptr;
+};
+
 // out = (n x v) x n with n the direction in slot 4 of located coordinate k (0-based): the part
 // of v perpendicular to n, times |n|^2.
 void perpcomponent(const double v[3], double out[3], int32_t k);

@@ -9,6 +9,7 @@
 #include "platform/msgservice.h"
 #include "solve/listfreq.h"
 #include "solve/lsqcommon.h"
+#include "solve/energydist.h"
 #include "solve/modeanalysis.h"
 #include "solve/solvemodes.h"
 #include "solve/symeigen.h"
@@ -244,6 +245,7 @@ bool solvespecies()
         std::memset(md.fconEnergySum, 0, sizeof(double) * static_cast<std::size_t>(md.fconTotal));
     const int32_t F0 = md.modeCount + 1;
     const SpeciesRecord& species = md.species[md.speciesDone - 1];
+    const EnergyDistributionPlan energyPlan;
 
     for (int32_t m = 1; m <= n; ++m) {
         md.matchDistance = kNoMatchDistance;

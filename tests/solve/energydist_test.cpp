@@ -74,6 +74,64 @@ TEST_F(EnergyDistribution, DegenerateTorsionChangesNothing)
     EXPECT_FALSE(std::isnan(fcons[0].work[0]));
 }
 
+// Torsions are measured four at a time, the last ones alone: a torsion comes out the same to
+// the last bit in either lane and alone, and a vanishing one leaves its partner as it was.
+TEST_F(EnergyDistribution, TorsionsInEitherLaneAndAloneAgreeToTheBit)
+{
+    placeatoms({{1, -1.0, 1.0, 0}, {6, 0, 0, 0}, {6, 1.5, 0, 0}, {6, 2.2, 1.3, 0.4},
+                {6, 3.6, 1.5, 0.9}, {1, 4.1, 2.4, 0.2}});
+    // Lanes 1-2-3-4, 3-4-5-6, 3-4-5-6, 1-2-3-4 of one group of four, then 1-2-3-4 alone.
+    mantau({{1, 2, 3, 4}, {3, 4, 5, 6}, {3, 4, 5, 6}, {1, 2, 3, 4}, {1, 2, 3, 4}}).force = 0.1;
+    prepare();
+    ASSERT_EQ(ModelData.tauCoordCount, 5);
+    const InternalCoord* tau = totco + ModelData.firstTauCoord - 1;
+    move(1, 0.013, -0.021, 0.008);
+    move(4, -0.017, 0.004, 0.011);
+    move(6, 0.009, 0.015, -0.02);
+    distribute();
+    EXPECT_NE(tau[0].modeValue, 0.0);
+    EXPECT_NE(tau[1].modeValue, 0.0);
+    EXPECT_EQ(tau[3].modeValue, tau[0].modeValue);
+    EXPECT_EQ(tau[4].modeValue, tau[0].modeValue);
+    EXPECT_EQ(tau[2].modeValue, tau[1].modeValue);
+
+    move(1, 0.5 - (-1.0), 0.0 - 1.0, 0.0); // atom 1 onto the line of the bond 2-3
+    distribute();
+    const double other = tau[1].modeValue;
+    EXPECT_NE(other, 0.0);
+    for (int k : {0, 3, 4})
+        EXPECT_EQ(tau[k].modeValue, 0.0) << "torsion " << k;
+    EXPECT_EQ(tau[2].modeValue, other);
+    EXPECT_FALSE(std::isnan(ModelData.modeEnergy));
+}
+
+// Angles too are measured four at a time: a straight angle bent to either side takes the same
+// sign in a lane as alone, and every copy of an angle comes out the same to the last bit.
+TEST_F(EnergyDistribution, AnglesInLanesAndAloneAgreeToTheBit)
+{
+    placeatoms({{6, 0, 0, 0}, {8, 1.2, 0, 0}, {8, -1.2, 0, 0}, {1, 0.3, 1.0, 0.2}});
+    // Lanes 1-2-3, 1-2-4, 1-2-3, 1-2-4 of one group of four, then 1-2-3 alone.
+    manangle({{1, 2, 3}, {1, 2, 4}, {1, 2, 3}, {1, 2, 4}, {1, 2, 3}}).force = 0.5;
+    prepare();
+    ASSERT_EQ(ModelData.angleCoordCount, 5);
+    const InternalCoord* angle = totco + ModelData.firstAngleCoord - 1;
+    ASSERT_EQ(angle[0].value, 180.0);
+    for (const double side : {-0.05, 0.05}) {
+        SCOPED_TRACE(side);
+        move(1, 0.004, 0.007, side);
+        distribute();
+        EXPECT_GT(std::fabs(angle[0].modeValue), 1.0);
+        EXPECT_NE(angle[1].modeValue, 0.0);
+        EXPECT_EQ(angle[2].modeValue, angle[0].modeValue);
+        EXPECT_EQ(angle[4].modeValue, angle[0].modeValue);
+        EXPECT_EQ(angle[3].modeValue, angle[1].modeValue);
+    }
+    const double up = angle[0].modeValue;
+    move(1, 0.004, 0.007, -0.05);
+    distribute();
+    EXPECT_LT(angle[0].modeValue * up, 0.0) << "the other side, the other sign";
+}
+
 struct InteractionCase {
     const char* name;
     int angleUnits;
