@@ -298,48 +298,48 @@ struct Lanes {
     __m128d h[2];
 };
 
-Lanes operator+(const Lanes& a, const Lanes& b)
+inline Lanes operator+(const Lanes& a, const Lanes& b)
 {
     return {{_mm_add_pd(a.h[0], b.h[0]), _mm_add_pd(a.h[1], b.h[1])}};
 }
 
-Lanes operator-(const Lanes& a, const Lanes& b)
+inline Lanes operator-(const Lanes& a, const Lanes& b)
 {
     return {{_mm_sub_pd(a.h[0], b.h[0]), _mm_sub_pd(a.h[1], b.h[1])}};
 }
 
-Lanes operator*(const Lanes& a, const Lanes& b)
+inline Lanes operator*(const Lanes& a, const Lanes& b)
 {
     return {{_mm_mul_pd(a.h[0], b.h[0]), _mm_mul_pd(a.h[1], b.h[1])}};
 }
 
-Lanes operator/(const Lanes& a, const Lanes& b)
+inline Lanes operator/(const Lanes& a, const Lanes& b)
 {
     return {{_mm_div_pd(a.h[0], b.h[0]), _mm_div_pd(a.h[1], b.h[1])}};
 }
 
-Lanes lanesqrt(const Lanes& a)
+inline Lanes lanesqrt(const Lanes& a)
 {
     return {{_mm_sqrt_pd(a.h[0]), _mm_sqrt_pd(a.h[1])}};
 }
 
 // Bit k set where the comparison holds for term k.
-int lanemask(const Lanes& a)
+inline int lanemask(const Lanes& a)
 {
     return _mm_movemask_pd(a.h[0]) | (_mm_movemask_pd(a.h[1]) << 2);
 }
 
-int lanesabove(const Lanes& a, const Lanes& b)
+inline int lanesabove(const Lanes& a, const Lanes& b)
 {
     return lanemask({{_mm_cmpgt_pd(a.h[0], b.h[0]), _mm_cmpgt_pd(a.h[1], b.h[1])}});
 }
 
-int lanesbelow(const Lanes& a, const Lanes& b)
+inline int lanesbelow(const Lanes& a, const Lanes& b)
 {
     return lanemask({{_mm_cmplt_pd(a.h[0], b.h[0]), _mm_cmplt_pd(a.h[1], b.h[1])}});
 }
 
-int lanesnonzero(const Lanes& a)
+inline int lanesnonzero(const Lanes& a)
 {
     const __m128d zero = _mm_setzero_pd();
     return lanemask({{_mm_cmpneq_pd(a.h[0], zero), _mm_cmpneq_pd(a.h[1], zero)}});
@@ -351,7 +351,7 @@ struct Lanes3 {
 };
 
 // Point k of the four in lane k.
-Lanes3 lanepoints(const double* const (&p)[kLaneTerms])
+inline Lanes3 lanepoints(const double* const (&p)[kLaneTerms])
 {
     Lanes3 v;
     Lanes* c[3] = {&v.x, &v.y, &v.z};
@@ -360,33 +360,33 @@ Lanes3 lanepoints(const double* const (&p)[kLaneTerms])
     return v;
 }
 
-Lanes3 operator-(const Lanes3& a, const Lanes3& b)
+inline Lanes3 operator-(const Lanes3& a, const Lanes3& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-Lanes3 operator+(const Lanes3& a, const Lanes3& b)
+inline Lanes3 operator+(const Lanes3& a, const Lanes3& b)
 {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
-Lanes3 operator/(const Lanes3& a, const Lanes& l)
+inline Lanes3 operator/(const Lanes3& a, const Lanes& l)
 {
     return {a.x / l, a.y / l, a.z / l};
 }
 
-Lanes lanedot(const Lanes3& a, const Lanes3& b)
+inline Lanes lanedot(const Lanes3& a, const Lanes3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-Lanes3 lanecross(const Lanes3& a, const Lanes3& b)
+inline Lanes3 lanecross(const Lanes3& a, const Lanes3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 // The cosines of four terms from their ratios and the masks of the valid and negative ones.
-void lanecosines(const Lanes& ratio, int valid, int negative, EnergyPlanCosine* out)
+inline void lanecosines(const Lanes& ratio, int valid, int negative, EnergyPlanCosine* out)
 {
     double r[kLaneTerms];
     _mm_storeu_pd(r, ratio.h[0]);
