@@ -5,6 +5,7 @@
 #include "base/modeldata.h"
 #include "model/fcontable.h"
 #include "model/listing.h"
+#include "solve/intensities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,21 +100,10 @@ double clampunit(double x)
     return std::min(1.0, std::max(-1.0, x));
 }
 
-// Row (3 x primary atom, 0-based) of the displacement of atom a (1-based): a secondary atom
-// moves with its primary atom.
-int64_t disprow(int32_t a)
-{
-    const ModelDataBlock& m = ModelData;
-    if (a > m.primaryAtomCount && m.iprim != nullptr &&
-        a - m.primaryAtomCount <= m.secondaryAtomCount)
-        a = m.iprim[a - m.primaryAtomCount - 1];
-    return 3 * static_cast<int64_t>(a - 1);
-}
-
 // Displacement of atom a (1-based); a secondary atom moves with its primary atom.
 inline const double* disp(int32_t a)
 {
-    return ModelData.modeDisplacement + disprow(a);
+    return ModelData.modeDisplacement + displacementrow(a);
 }
 
 // Moved position of a corner: the position of atom pos with the displacement of atom dispAtom.
@@ -156,7 +146,7 @@ EnergyPlan* heldPlan = nullptr;
 
 int32_t pointid(EnergyPlan& plan, int32_t pos, int32_t dispAtom)
 {
-    const int64_t row = disprow(dispAtom);
+    const int64_t row = displacementrow(dispAtom);
     const int64_t key = row * (int64_t{1} << 32) + static_cast<uint32_t>(pos);
     const auto [at, added] = plan.pointIds.try_emplace(key,
                                                        static_cast<int32_t>(plan.points.size()));

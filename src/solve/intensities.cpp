@@ -6,6 +6,7 @@
 #include "base/modeldata.h"
 #include "solve/jacobi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -39,14 +40,10 @@ bool nrvsactive(int32_t a)
     return genat[a - 1].type % 100 == nrvsParams.activeType;
 }
 
-// The displacement of atom a (1-based), a secondary atom moving with its primary atom.
+// The displacement of atom a (1-based) among the displacements d.
 const double* atomdisplacement(const double* d, int32_t a)
 {
-    const ModelDataBlock& m = ModelData;
-    if (a > m.primaryAtomCount && m.iprim != nullptr &&
-        a - m.primaryAtomCount <= m.secondaryAtomCount)
-        a = m.iprim[a - m.primaryAtomCount - 1];
-    return d + 3 * static_cast<int64_t>(a - 1);
+    return d + displacementrow(a);
 }
 
 // Intensity factor of the species: the root of its degeneracy, per 100 atoms when chosen.
@@ -141,6 +138,15 @@ void ramanfromtensor(const double tensor[6], bool withIsotropic, double& raman, 
     depol = raman >= kRamanFloor ? perp / raman : kPlainDepolarisation;
 }
 
+int64_t displacementrow(int32_t a)
+{
+    const ModelDataBlock& m = ModelData;
+    if (a > m.primaryAtomCount && m.iprim != nullptr &&
+        a - m.primaryAtomCount <= m.secondaryAtomCount)
+        a = m.iprim[a - m.primaryAtomCount - 1];
+    return 3 * static_cast<int64_t>(a - 1);
+}
+
 void bondterms(const double* d)
 {
     ModelDataBlock& m = ModelData;
@@ -155,7 +161,10 @@ void bondterms(const double* d)
     const int32_t rows = m.autoBondCount + m.manBondCount;
     for (int32_t b = 0; b < rows && b < m.fconCount; ++b)
         fcons[b].work[0] = fcons[b].work[1] = fcons[b].work[2] = 0.0;
-    double* t = w.tensor;
+    // The tensor and the mode's energy add up in locals (in the same order), so that the loop
+    // does not go through memory for every bond.
+    double t[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double modeEnergy = m.modeEnergy;
     for (int32_t k = 1; k <= m.bondCoordCount; ++k) {
         InternalCoord& c = totco[k - 1];
         if (c.fcon < 1 || c.fcon > rows || c.fcon > m.fconCount)
@@ -181,7 +190,7 @@ void bondterms(const double* d)
             m.lsqDeriv[c.fcon - 1] += change * change;
         const double energy = change * change * row.value * c.forceScale;
         row.work[0] += energy;
-        m.modeEnergy += energy;
+        modeEnergy += energy;
         const double p = c.value != 0.0 ? row.value2 / c.value : 0.0;
         t[0] += e[0] * delta[0] * p;
         t[1] += e[1] * delta[1] * p;
@@ -190,8 +199,10 @@ void bondterms(const double* d)
         t[4] += (e[0] * delta[2] + delta[0] * e[2]) * p;
         t[5] += (e[1] * delta[2] + delta[1] * e[2]) * p;
     }
+    std::copy(t, t + 6, w.tensor);
+    m.modeEnergy = modeEnergy;
     w.bondTermsFormed = true;
-    ramanfromtensor(t, m.speciesDone == 1, w.raman, w.depol);
+    ramanfromtensor(w.tensor, m.speciesDone == 1, w.raman, w.depol);
 }
 
 double orientprojection(int k, const double o[3])

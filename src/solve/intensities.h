@@ -36,6 +36,10 @@ extern ModeSpectroscopy modeSpectroscopy;
 // Starts a species: R and rho are 0 until a mode forms them.
 void beginspeciesintensities();
 
+// Offset of the displacement of atom a (1-based) in a mode's displacements (3 per primary atom):
+// a secondary atom moves with its primary atom.
+int64_t displacementrow(int32_t a);
+
 // Dipole and NRVS sums of the displacement d (3 per primary atom).
 void dipolenrvssums(const double* d);
 
