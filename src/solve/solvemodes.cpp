@@ -186,6 +186,12 @@ bool writesymcoords()
             copyfield(m.speciesName, sizeof m.speciesName, s.name);
             copyfield(m.speciesLabelTable[m.speciesDone - 1], sizeof m.speciesLabelTable[0],
                       m.speciesName);
+            // The rows of the species before are still lent from the block symmetrycoords
+            // writes into: they go into the store first.
+            if (!scratchsettle()) {
+                errormessage("Scratch file write failed");
+                return false;
+            }
             symmetrycoords();
             if (calchalted())
                 return false;
@@ -194,7 +200,8 @@ bool writesymcoords()
             if (n > m.maxSpeciesCoordCount)
                 m.maxSpeciesCoordCount = n;
             growobserved(s, n);
-            if (!scratchwrite(n, m.symCoordRows, m.cartCoordCount)) {
+            // Lent, not copied: a run of one species reads them back where they are.
+            if (!scratchlend(n, m.symCoordRows, m.cartCoordCount)) {
                 errormessage("Scratch file write failed");
                 return false;
             }
