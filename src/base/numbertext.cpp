@@ -192,6 +192,18 @@ char* putfixed(char* out, double x, int width, int precision)
     return pad(out, p, static_cast<int>(end - p), width);
 }
 
+char* putinteger(char* out, long long v, int width)
+{
+    char text[24];
+    char* const end = text + sizeof text;
+    const unsigned long long magnitude =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    char* p = digitsbackwards(end, magnitude, 0);
+    if (v < 0)
+        *--p = '-';
+    return pad(out, p, static_cast<int>(end - p), width);
+}
+
 namespace {
 
 template <class Put>
@@ -248,6 +260,15 @@ void TextWriter::wide(double x, int width, int precision, char kind)
     else
         appendfixed(number, x, width, precision);
     text(number.data(), number.size());
+}
+
+void TextWriter::blanks(int width, long long v)
+{
+    char digits[24];
+    const int length = static_cast<int>(putinteger(digits, v, 0) - digits);
+    for (int i = length; i < width; ++i)
+        text(' ');
+    text(digits, static_cast<std::size_t>(length));
 }
 
 void TextWriter::flush()

@@ -19,6 +19,9 @@ char* putscientific(char* out, double x, int width, int precision);
 // Writes x as printf("%W.Pf") would at out (precision 0 to 9); room as for putscientific.
 char* putfixed(char* out, double x, int width, int precision);
 
+// Writes v as printf("%Wlld") would at out; room as for putscientific.
+char* putinteger(char* out, long long v, int width);
+
 // The same, appended to a text.
 void appendscientific(std::string& text, double x, int width, int precision);
 void appendfixed(std::string& text, double x, int width, int precision);
@@ -54,6 +57,13 @@ public:
         room();
         end_ = putfixed(end_, x, width, precision);
     }
+    void integer(long long v, int width)
+    {
+        if (width > kNumberTextMax)
+            return blanks(width, v);
+        room();
+        end_ = putinteger(end_, v, width);
+    }
     void flush();
 
 private:
@@ -66,6 +76,8 @@ private:
     }
     // A number wider than kNumberTextMax: its blanks, then its text.
     void wide(double x, int width, int precision, char kind);
+    // An integer wider than kNumberTextMax: its blanks, then its digits.
+    void blanks(int width, long long v);
 
     FILE* file_;
     char* end_;

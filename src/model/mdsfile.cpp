@@ -51,9 +51,14 @@ void appendmdsheader(std::string& out, const char* title, int32_t primary, int32
 
 void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vectors, int32_t atoms)
 {
-    out.append(reinterpret_cast<const char*>(&head), sizeof head);
+    // The record is formed in place: one growth of the text, then 32 bytes an atom.
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(mdsrecordbytes(atoms > 0 ? atoms : 0)));
+    char* p = &out[start];
+    std::memcpy(p, &head, sizeof head);
+    p += sizeof head;
     const bool still = head.frequency <= kMdsStillFrequency;
-    for (int32_t i = 0; i < atoms; ++i) {
+    for (int32_t i = 0; i < atoms; ++i, p += kMdsAtomEntryBytes) {
         double entry[4] = {};
         if (!still) {
             const double* d = vectors + 3 * static_cast<int64_t>(i);
@@ -62,8 +67,7 @@ void appendmdsmode(std::string& out, const MdsModeHead& head, const double* vect
             entry[2] = d[2];
             entry[3] = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         }
-        for (double v : entry)
-            appendvalue(out, v);
+        std::memcpy(p, entry, sizeof entry);
     }
 }
 

@@ -319,11 +319,18 @@ void writemodesfilelines(int32_t K)
     if (f == nullptr || K < 1)
         return;
     const int c = md.currentIsoConfig;
-    std::fprintf(f, "%4d%-4.4s%4d%13.5E%13.5E%13.5E%13.5E\n", K, md.modeSpeciesLabel[K - 1],
-                 md.modeSpecies[K - 1], md.modeFreq[c][K - 1], md.modeIrIntensity[c][K - 1],
-                 md.modeRamanIntensity[c][K - 1], md.modeDepolRatio[c][K - 1]);
-    // One atom a line, the lines leaving in large pieces.
+    // The mode's line, then one atom a line, the lines leaving in large pieces.
     TextWriter out(f);
+    out.integer(K, 4);
+    const char* label = md.modeSpeciesLabel[K - 1]; // at most 4 characters, left-aligned in 4
+    const std::size_t length = strnlen(label, 4);
+    out.text(label, length);
+    out.text("    ", 4 - length);
+    out.integer(md.modeSpecies[K - 1], 4);
+    for (const double v : {md.modeFreq[c][K - 1], md.modeIrIntensity[c][K - 1],
+                           md.modeRamanIntensity[c][K - 1], md.modeDepolRatio[c][K - 1]})
+        out.scientific(v, 13, 5);
+    out.text('\n');
     for (int32_t a = 0; a < md.primaryAtomCount; ++a) {
         const double* d = md.modeDisplacement + 3 * static_cast<int64_t>(a);
         for (int j = 0; j < 3; ++j) {

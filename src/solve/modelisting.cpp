@@ -263,28 +263,41 @@ void writemodeblock(int32_t K, int32_t m, double E2)
     const int c = md.currentIsoConfig;
     const int64_t i = K - 1;
     const double f = md.speciesEigenValues[m - 1];
-    std::fprintf(out, "\n#### %3d%8.1f (%6.1f)  IR-INT:%10.2E  R-INT:%10.2E  DP:%10.2E\n", K, f,
-                 md.modeObsFreq[c][i], md.modeIrIntensity[c][i], md.modeRamanIntensity[c][i],
-                 md.modeDepolRatio[c][i]);
-    if (md.nrvsEnabled) {
-        const ModeSpectroscopy& w = modeSpectroscopy;
-        const double T = w.nrvsTotal;
-        const double average = md.modeNrvsFactor[c] != nullptr ? md.modeNrvsFactor[c][4 * i] : 0.0;
-        std::fprintf(
-            out, "                          NRVS - average:%6.3f   x:%6.3f y:%6.3f  z:%6.3f\n\n",
-            average, T > 0.0 ? w.nrvsAxis[0] / T : 0.0, T > 0.0 ? w.nrvsAxis[1] / T : 0.0,
-            T > 0.0 ? w.nrvsAxis[2] / T : 0.0);
-    }
-    if (md.refineMode != 0) {
-        const double s2 = md.dispScale * md.dispScale;
-        const double u = modequantum(1.0);
-        std::fprintf(out, " *** Freq Recalculated from Atomic Motions: %8.1f\n\n",
-                     s2 > 0.0 && u > 0.0 ? (md.modeEnergy / s2) / u : 0.0);
-    }
     const RowCounts n = rowcounts();
     {
-        // The rest of the block leaves in large pieces.
+        // The whole block leaves in large pieces.
         TextWriter w(out);
+        w.text("\n#### ");
+        w.integer(K, 3);
+        w.fixed(f, 8, 1);
+        w.text(" (");
+        w.fixed(md.modeObsFreq[c][i], 6, 1);
+        w.text(")  IR-INT:");
+        w.scientific(md.modeIrIntensity[c][i], 10, 2);
+        w.text("  R-INT:");
+        w.scientific(md.modeRamanIntensity[c][i], 10, 2);
+        w.text("  DP:");
+        w.scientific(md.modeDepolRatio[c][i], 10, 2);
+        w.text('\n');
+        if (md.nrvsEnabled) {
+            const ModeSpectroscopy& sp = modeSpectroscopy;
+            const double T = sp.nrvsTotal;
+            w.text("                          NRVS - average:");
+            w.fixed(md.modeNrvsFactor[c] != nullptr ? md.modeNrvsFactor[c][4 * i] : 0.0, 6, 3);
+            const char* const axes[] = {"   x:", " y:", "  z:"};
+            for (int k = 0; k < 3; ++k) {
+                w.text(axes[k]);
+                w.fixed(T > 0.0 ? sp.nrvsAxis[k] / T : 0.0, 6, 3);
+            }
+            w.text("\n\n");
+        }
+        if (md.refineMode != 0) {
+            const double s2 = md.dispScale * md.dispScale;
+            const double u = modequantum(1.0);
+            w.text(" *** Freq Recalculated from Atomic Motions: ");
+            w.fixed(s2 > 0.0 && u > 0.0 ? (md.modeEnergy / s2) / u : 0.0, 8, 1);
+            w.text("\n\n");
+        }
         changerows(w, n);
         energyrows(w, n, E2, K, f);
         if (md.cartForceMode < 2) {
@@ -311,14 +324,15 @@ void writespeciessummary()
     if (!AppState.finalPass || !listed(kBasicModes) || m.cartForceMode != 0 || m.frequenciesOnly ||
         out == nullptr)
         return;
-    std::fprintf(out, "\n Average Energy Contributions for Species from Each Force Constant\n    ");
+    TextWriter w(out);
+    w.text("\n Average Energy Contributions for Species from Each Force Constant\n    ");
     for (int32_t r = 1; r <= m.fconTotal; ++r) {
         const double sum = m.fconEnergySum != nullptr ? m.fconEnergySum[r - 1] : 0.0;
-        std::fprintf(out, "%8.3f", m.speciesCoordCount > 0 ? sum / m.speciesCoordCount : 0.0);
+        w.fixed(m.speciesCoordCount > 0 ? sum / m.speciesCoordCount : 0.0, 8, 3);
         if (r % kSummaryPerLine == 0)
-            std::fprintf(out, "\n    ");
+            w.text("\n    ");
     }
-    std::fprintf(out, "\n");
+    w.text('\n');
 }
 
 void storepedfractions(int32_t K, double E2)

@@ -24,7 +24,7 @@ struct Format {
 
 const Format kFormats[] = {{'E', 11, 2}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 2}, {'E', 6, 0},
                            {'E', 17, 9}, {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},  {'f', 6, 3},
-                           {'f', 3, 0},  {'f', 14, 9}};
+                           {'f', 3, 0},  {'f', 14, 9}, {'f', 6, 1}};
 
 std::string byprintf(const Format& f, double x)
 {
@@ -138,6 +138,11 @@ TEST(NumberText, WriterWritesWhatFprintfWrites)
                 w.fixed(x, 11, 4);
                 std::fprintf(theirs, "%11.4f", x);
             }
+            if (i % 5 == 0) {
+                const long long k = static_cast<long long>(i) * 7919 - 150000;
+                w.integer(k, 4);
+                std::fprintf(theirs, "%4lld", k);
+            }
             if (i % 9 == 0) {
                 w.text('\n');
                 std::fputc('\n', theirs);
@@ -147,6 +152,8 @@ TEST(NumberText, WriterWritesWhatFprintfWrites)
         std::fprintf(theirs, "%600.3E", -2.5e-200);
         w.fixed(0.5, 530, 0);
         std::fprintf(theirs, "%530.0f", 0.5);
+        w.integer(-77, 520);
+        std::fprintf(theirs, "%520d", -77);
     }
     auto contents = [](FILE* f) {
         std::string text;
@@ -161,6 +168,26 @@ TEST(NumberText, WriterWritesWhatFprintfWrites)
     EXPECT_GT(a.size(), std::size_t{1} << 17);
     EXPECT_TRUE(a == b) << "first difference at byte "
                         << std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+}
+
+// Whole numbers as "%Wlld" writes them: every width up to past the longest, both signs, each
+// count of digits and the ends of the range.
+TEST(NumberText, IntegersAsPrintfHasThem)
+{
+    std::vector<long long> values = {0,
+                                     std::numeric_limits<long long>::min(),
+                                     std::numeric_limits<long long>::max(),
+                                     std::numeric_limits<int>::min()};
+    for (long long p = 1; p <= 1000000000000000000LL; p *= 10)
+        for (long long v : {p - 1, p, p + 1, 5 * p})
+            values.insert(values.end(), {v, -v});
+    for (long long v : values)
+        for (int width = 0; width <= 22; ++width) {
+            char theirs[64], ours[kNumberTextMax + 1];
+            std::snprintf(theirs, sizeof theirs, "%*lld", width, v);
+            *putinteger(ours, v, width) = '\0';
+            ASSERT_STREQ(ours, theirs) << "width " << width;
+        }
 }
 
 TEST(NumberText, AppendsToWhatIsThere)
