@@ -36,6 +36,20 @@ namespace {
 // Rows of F or G formed by one product between two progress points.
 constexpr size_t kBlockRows = 64;
 
+// The upper triangle of the row-major n x n a copied from its lower one, in tiles that stay in
+// the cache (a column of a large matrix is a page per element).
+void mirrorlower(size_t n, double* a)
+{
+    constexpr size_t kTile = 32;
+    for (size_t j0 = 0; j0 < n; j0 += kTile) {
+        const size_t j1 = std::min(n, j0 + kTile);
+        for (size_t k0 = 0; k0 <= j0; k0 += kTile)
+            for (size_t k = k0; k < std::min(j1, k0 + kTile); ++k)
+                for (size_t j = std::max(j0, k + 1); j < j1; ++j)
+                    a[k * n + j] = a[j * n + k];
+    }
+}
+
 // ---------------------------------------------------------------------------
 // ISOTOPE CONFIGURATIONS
 // ---------------------------------------------------------------------------
@@ -277,23 +291,49 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         SparseRows forces;
         unpackforces(n3, fx, forces);
         // U' (n3 x n), so that the rows of the force matrix combine whole rows of it.
-        for (size_t j = 0; j < rows; ++j)
+        transposetiled(rows, cols, u, ut);
+        const size_t entries = forces.column.size();
+        std::vector<const double*> taken(entries);
+        for (size_t e = 0; e < entries; ++e)
+            taken[e] = ut + static_cast<size_t>(forces.column[e]) * rows;
+        // With the factors G is formed from diag(1/m) U' in U''s place: a row of U' is scaled
+        // as soon as the last row of V that takes it is formed, while it is still in the cache.
+        // Rows of U' by the row of V after which they are scaled (those no row takes, after the
+        // first).
+        std::vector<int64_t> scaleStart, scaleRows;
+        if (factors != nullptr) {
+            std::vector<int64_t> last(cols, 0);
+            for (size_t r = 0; r < cols; ++r)
+                for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e)
+                    last[static_cast<size_t>(forces.column[static_cast<size_t>(e)])] =
+                        static_cast<int64_t>(r);
+            scaleStart.assign(cols + 1, 0);
             for (size_t c = 0; c < cols; ++c)
-                ut[c * rows + j] = u[j * cols + c];
+                ++scaleStart[static_cast<size_t>(last[c]) + 1];
+            for (size_t r = 0; r < cols; ++r)
+                scaleStart[r + 1] += scaleStart[r];
+            scaleRows.resize(cols);
+            std::vector<int64_t> fill(scaleStart.begin(), scaleStart.end() - 1);
+            for (size_t c = 0; c < cols; ++c)
+                scaleRows[static_cast<size_t>(fill[static_cast<size_t>(last[c])]++)] =
+                    static_cast<int64_t>(c);
+        }
         // V = Fx U' from the non-zero elements of Fx, row by row; its progress counts as n rows.
         int64_t passed = -1;
         for (size_t r = 0; r < cols; ++r) {
             const int64_t done = static_cast<int64_t>(r * rows / cols);
             if (done > passed && calcpoint(CalcStep::ForceBlocks, passed = done, total))
                 return false;
-            double* __restrict vr = v + r * rows;
-            std::fill(vr, vr + rows, 0.0);
-            for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e) {
-                const double x = forces.value[static_cast<size_t>(e)];
-                const double* __restrict w =
-                    ut + static_cast<size_t>(forces.column[static_cast<size_t>(e)]) * rows;
+            const size_t e0 = static_cast<size_t>(forces.start[r]),
+                         e1 = static_cast<size_t>(forces.start[r + 1]);
+            sumrows(e1 - e0, forces.value.data() + e0, taken.data() + e0, rows, v + r * rows);
+            if (factors == nullptr)
+                continue;
+            for (int64_t i = scaleStart[r]; i < scaleStart[r + 1]; ++i) {
+                const size_t c = static_cast<size_t>(scaleRows[static_cast<size_t>(i)]);
+                double* __restrict w = ut + c * rows;
                 for (size_t k = 0; k < rows; ++k)
-                    vr[k] += x * w[k];
+                    w[k] *= inverseMass[c];
             }
         }
     } catch (const std::bad_alloc&) {
@@ -303,19 +343,10 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         // F = U V and G = U (diag(1/m) U') through the rows' factors.
         const ProductProgress forF{CalcStep::ForceBlocks, n, n, total},
             forG{CalcStep::ForceBlocks, 2 * static_cast<int64_t>(n), n, total};
-        if (!applyrows(*factors, n, v, f, &forF))
+        if (!applyrows(*factors, n, v, f, &forF) || !applyrows(*factors, n, ut, g, &forG))
             return false;
-        // U' is not needed again: diag(1/m) U' takes its place.
-        for (size_t c = 0; c < cols; ++c)
-            for (size_t j = 0; j < rows; ++j)
-                ut[c * rows + j] *= inverseMass[c];
-        if (!applyrows(*factors, n, ut, g, &forG))
-            return false;
-        for (size_t j = 0; j < rows; ++j)
-            for (size_t k = 0; k < j; ++k) {
-                f[k * rows + j] = f[j * rows + k];
-                g[k * rows + j] = g[j * rows + k];
-            }
+        mirrorlower(rows, f);
+        mirrorlower(rows, g);
         return true;
     }
     // F = U V, then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at a time and
@@ -341,9 +372,7 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
             else
                 rowmajorlowerrows(true, n, first, count, n3, scaled, scaled, out);
         }
-        for (size_t j = 0; j < rows; ++j)
-            for (size_t k = 0; k < j; ++k)
-                out[k * rows + j] = out[j * rows + k];
+        mirrorlower(rows, out);
     }
     return true;
 }

@@ -11,14 +11,39 @@
 #include <cstddef>
 #include <vector>
 
+#include <emmintrin.h>
+
 namespace {
 
-// y += s x over p elements.
-inline void axpy(std::size_t p, double s, const double* __restrict x, double* __restrict y)
-{
-    for (std::size_t i = 0; i < p; ++i)
-        y[i] += s * x[i];
-}
+// The terms of one sumrows call, gathered before it.
+struct Terms {
+    std::vector<double> coef;
+    std::vector<const double*> rows;
+    void clear()
+    {
+        coef.clear();
+        rows.clear();
+    }
+    void add(double c, const double* r)
+    {
+        coef.push_back(c);
+        rows.push_back(r);
+    }
+    std::size_t size() const { return coef.size(); }
+    void sum(std::size_t p, double* y) const { sumrows(coef.size(), coef.data(), rows.data(), p, y); }
+    // Elements from .. from + p - 1 of the sum of terms first .. first + count - 1, into y + from.
+    void sum(std::size_t first, std::size_t count, std::size_t from, std::size_t p, double* y) const
+    {
+        sumrows(count, coef.data() + first, rows.data() + first, p, y + from, from);
+    }
+};
+
+// Elements a chunk of the orbit passes takes at a time: the orbit's sums over a chunk stay in
+// the first-level cache between the steps that use them.
+constexpr std::size_t kChunk = 256;
+// Orbits of up to this many rows have their rows formed in the same pass as their sums (their
+// progress points passed before it); larger ones a row at a time between progress points.
+constexpr int kFusedRows = 8;
 
 // The progress points of a product, one for each unit of its share of the step that its rows
 // complete (none without progress).
@@ -51,53 +76,91 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
     const std::size_t n = static_cast<std::size_t>(f.n), t = static_cast<std::size_t>(f.t),
                       pp = static_cast<std::size_t>(p);
     // TX = T X (t x p); the running sum of Z' X over the orbits before the current one; an
-    // orbit's own T X and Z' X.
-    std::vector<double> tx(t * pp, 0.0), before(t * pp, 0.0), ownT(t * pp), ownZ(t * pp),
+    // orbit's own T X and Z' X, and what its rows take outside it.
+    std::vector<double> tx(t * pp), before(t * pp, 0.0), ownT(t * pp), ownZ(t * pp),
         weights(t * pp);
-    for (std::size_t i = 0; i < t; ++i)
+    Terms terms, rowTerms;
+    for (std::size_t i = 0; i < t; ++i) {
+        terms.clear();
         for (std::size_t c = 0; c < n; ++c) {
             const double v = f.fixed[i * n + c];
             if (v != 0.0)
-                axpy(pp, v, x + c * pp, &tx[i * pp]);
+                terms.add(v, x + c * pp);
         }
+        terms.sum(pp, &tx[i * pp]);
+    }
     RowPoints points(progress, f.m);
+    std::vector<std::size_t> rowStart;
     for (int q = 0; q < f.orbits(); ++q) {
         const int c0 = f.columnStart[static_cast<std::size_t>(q)];
         const int c1 = f.columnStart[static_cast<std::size_t>(q) + 1];
+        const int k0 = f.orbitStart[static_cast<std::size_t>(q)];
+        const int k1 = f.orbitStart[static_cast<std::size_t>(q) + 1];
         const std::size_t width = static_cast<std::size_t>(c1 - c0);
-        std::fill(ownT.begin(), ownT.end(), 0.0);
-        std::fill(ownZ.begin(), ownZ.end(), 0.0);
-        for (int j = c0; j < c1; ++j) {
-            const std::size_t c = static_cast<std::size_t>(f.columns[static_cast<std::size_t>(j)]);
-            const double* xc = x + c * pp;
-            for (std::size_t i = 0; i < t; ++i) {
-                axpy(pp, f.fixed[i * n + c], xc, &ownT[i * pp]);
-                axpy(pp, f.inside[c * t + i], xc, &ownZ[i * pp]);
-            }
-        }
-        // Outside the orbit a row takes a_k . (before - TX + own T X).
-        for (std::size_t e = 0; e < t * pp; ++e)
-            weights[e] = before[e] - tx[e] + ownT[e];
+        const int* columns = f.columns.data() + c0;
         const double* own = f.own.data() + static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)]);
-        for (int k = f.orbitStart[static_cast<std::size_t>(q)];
-             k < f.orbitStart[static_cast<std::size_t>(q) + 1]; ++k) {
-            if (points.at(k))
-                return false;
-            double* yk = y + static_cast<std::size_t>(k) * pp;
-            std::fill(yk, yk + pp, 0.0);
-            const double* ownRow =
-                own + static_cast<std::size_t>(k - f.orbitStart[static_cast<std::size_t>(q)]) * width;
+        // Outside the orbit row k takes a_k . (before - TX + own T X).
+        auto addrow = [&](int k) {
+            const double* ownRow = own + static_cast<std::size_t>(k - k0) * width;
             for (std::size_t j = 0; j < width; ++j)
                 if (ownRow[j] != 0.0)
-                    axpy(pp, ownRow[j],
-                         x + static_cast<std::size_t>(f.columns[static_cast<std::size_t>(c0) + j]) * pp,
-                         yk);
+                    rowTerms.add(ownRow[j], x + static_cast<std::size_t>(columns[j]) * pp);
             const double* ak = f.a.data() + static_cast<std::size_t>(k) * t;
             for (std::size_t i = 0; i < t; ++i)
-                axpy(pp, ak[i], &weights[i * pp], yk);
+                rowTerms.add(ak[i], &weights[i * pp]);
+        };
+        // Per direction i, own T X then own Z' X.
+        terms.clear();
+        for (std::size_t i = 0; i < t; ++i) {
+            for (std::size_t j = 0; j < width; ++j) {
+                const std::size_t c = static_cast<std::size_t>(columns[j]);
+                terms.add(f.fixed[i * n + c], x + c * pp);
+            }
+            for (std::size_t j = 0; j < width; ++j) {
+                const std::size_t c = static_cast<std::size_t>(columns[j]);
+                terms.add(f.inside[c * t + i], x + c * pp);
+            }
         }
-        for (std::size_t e = 0; e < t * pp; ++e)
-            before[e] += ownZ[e];
+        const bool fused = k1 - k0 <= kFusedRows;
+        rowTerms.clear();
+        rowStart.assign(1, 0);
+        if (fused)
+            for (int k = k0; k < k1; ++k) {
+                if (points.at(k))
+                    return false;
+                addrow(k);
+                rowStart.push_back(rowTerms.size());
+            }
+        for (std::size_t e0 = 0; e0 < pp; e0 += kChunk) {
+            const std::size_t len = std::min(kChunk, pp - e0);
+            for (std::size_t i = 0; i < t; ++i) {
+                double* ti = &ownT[i * pp];
+                double* zi = &ownZ[i * pp];
+                terms.sum(2 * i * width, width, e0, len, ti);
+                terms.sum((2 * i + 1) * width, width, e0, len, zi);
+                double* wi = &weights[i * pp];
+                double* bi = &before[i * pp];
+                const double* xi = &tx[i * pp];
+                for (std::size_t e = e0; e < e0 + len; ++e) {
+                    wi[e] = bi[e] - xi[e] + ti[e];
+                    bi[e] += zi[e];
+                }
+            }
+            if (fused)
+                for (int k = k0; k < k1; ++k) {
+                    const std::size_t r = static_cast<std::size_t>(k - k0);
+                    rowTerms.sum(rowStart[r], rowStart[r + 1] - rowStart[r], e0, len,
+                                 y + static_cast<std::size_t>(k) * pp);
+                }
+        }
+        if (!fused)
+            for (int k = k0; k < k1; ++k) {
+                if (points.at(k))
+                    return false;
+                rowTerms.clear();
+                addrow(k);
+                rowTerms.sum(pp, y + static_cast<std::size_t>(k) * pp);
+            }
     }
     return true;
 }
@@ -111,10 +174,14 @@ bool combinerows(const SymRowFactors& f, int p, const double* l, double* d)
     if (dt == nullptr)
         return false;
     // AL = A' L (t x p); the running sum of an orbit's A' L over the orbits after it.
-    std::vector<double> al(t * pp, 0.0), after(t * pp, 0.0), ownAL(t * pp), outside(t * pp);
-    for (std::size_t k = 0; k < m; ++k)
-        for (std::size_t i = 0; i < t; ++i)
-            axpy(pp, f.a[k * t + i], l + k * pp, &al[i * pp]);
+    std::vector<double> al(t * pp), after(t * pp, 0.0), ownAL(t * pp), outside(t * pp);
+    Terms terms, columnTerms;
+    for (std::size_t i = 0; i < t; ++i) {
+        terms.clear();
+        for (std::size_t k = 0; k < m; ++k)
+            terms.add(f.a[k * t + i], l + k * pp);
+        terms.sum(pp, &al[i * pp]);
+    }
     // Columns of no orbit: -T' AL.
     std::vector<char> inOrbit(n, 0);
     for (int c : f.columns)
@@ -122,50 +189,101 @@ bool combinerows(const SymRowFactors& f, int p, const double* l, double* d)
     for (std::size_t c = 0; c < n; ++c) {
         if (inOrbit[c])
             continue;
-        double* dc = dt + c * pp;
-        std::fill(dc, dc + pp, 0.0);
+        terms.clear();
         for (std::size_t i = 0; i < t; ++i)
-            axpy(pp, -f.fixed[i * n + c], &al[i * pp], dc);
+            terms.add(-f.fixed[i * n + c], &al[i * pp]);
+        terms.sum(pp, dt + c * pp);
     }
+    std::vector<std::size_t> columnStart;
     for (int q = f.orbits() - 1; q >= 0; --q) {
         const int k0 = f.orbitStart[static_cast<std::size_t>(q)];
         const int k1 = f.orbitStart[static_cast<std::size_t>(q) + 1];
         const int c0 = f.columnStart[static_cast<std::size_t>(q)];
         const int c1 = f.columnStart[static_cast<std::size_t>(q) + 1];
-        const std::size_t width = static_cast<std::size_t>(c1 - c0);
-        std::fill(ownAL.begin(), ownAL.end(), 0.0);
-        for (int k = k0; k < k1; ++k)
-            for (std::size_t i = 0; i < t; ++i)
-                axpy(pp, f.a[static_cast<std::size_t>(k) * t + i], l + static_cast<std::size_t>(k) * pp,
-                     &ownAL[i * pp]);
+        const std::size_t width = static_cast<std::size_t>(c1 - c0),
+                          rows = static_cast<std::size_t>(k1 - k0);
+        terms.clear();
+        for (std::size_t i = 0; i < t; ++i)
+            for (int k = k0; k < k1; ++k)
+                terms.add(f.a[static_cast<std::size_t>(k) * t + i],
+                          l + static_cast<std::size_t>(k) * pp);
         // The rows of the other orbits weigh a column of this one by -T (all of them) and by
         // Z (those after it).
-        for (std::size_t e = 0; e < t * pp; ++e)
-            outside[e] = al[e] - ownAL[e];
         const double* own = f.own.data() + static_cast<std::size_t>(f.ownStart[static_cast<std::size_t>(q)]);
+        columnTerms.clear();
+        columnStart.assign(1, 0);
         for (std::size_t j = 0; j < width; ++j) {
             const std::size_t c = static_cast<std::size_t>(f.columns[static_cast<std::size_t>(c0) + j]);
-            double* dc = dt + c * pp;
-            std::fill(dc, dc + pp, 0.0);
             for (int k = k0; k < k1; ++k) {
                 const double v = own[static_cast<std::size_t>(k - k0) * width + j];
                 if (v != 0.0)
-                    axpy(pp, v, l + static_cast<std::size_t>(k) * pp, dc);
+                    columnTerms.add(v, l + static_cast<std::size_t>(k) * pp);
             }
             for (std::size_t i = 0; i < t; ++i) {
-                axpy(pp, -f.fixed[i * n + c], &outside[i * pp], dc);
-                axpy(pp, f.inside[c * t + i], &after[i * pp], dc);
+                columnTerms.add(-f.fixed[i * n + c], &outside[i * pp]);
+                columnTerms.add(f.inside[c * t + i], &after[i * pp]);
             }
+            columnStart.push_back(columnTerms.size());
         }
-        for (std::size_t e = 0; e < t * pp; ++e)
-            after[e] += ownAL[e];
+        for (std::size_t e0 = 0; e0 < pp; e0 += kChunk) {
+            const std::size_t len = std::min(kChunk, pp - e0);
+            for (std::size_t i = 0; i < t; ++i) {
+                terms.sum(i * rows, rows, e0, len, &ownAL[i * pp]);
+                for (std::size_t e = i * pp + e0; e < i * pp + e0 + len; ++e)
+                    outside[e] = al[e] - ownAL[e];
+            }
+            for (std::size_t j = 0; j < width; ++j) {
+                const std::size_t c = static_cast<std::size_t>(f.columns[static_cast<std::size_t>(c0) + j]);
+                columnTerms.sum(columnStart[j], columnStart[j + 1] - columnStart[j], e0, len,
+                                dt + c * pp);
+            }
+            for (std::size_t i = 0; i < t; ++i)
+                for (std::size_t e = i * pp + e0; e < i * pp + e0 + len; ++e)
+                    after[e] += ownAL[e];
+        }
     }
-    // D = (D')', in tiles.
-    constexpr std::size_t kTile = 32;
-    for (std::size_t c0 = 0; c0 < n; c0 += kTile)
-        for (std::size_t i0 = 0; i0 < pp; i0 += kTile)
-            for (std::size_t c = c0; c < std::min(n, c0 + kTile); ++c)
-                for (std::size_t i = i0; i < std::min(pp, i0 + kTile); ++i)
-                    d[i * n + c] = dt[c * pp + i];
+    transposetiled(n, pp, dt, d);
     return true;
+}
+
+void sumrows(std::size_t count, const double* coef, const double* const* rows, std::size_t p,
+             double* y, std::size_t from)
+{
+    // Eight elements at a time in four SSE2 registers; the multiply and the add stay apart.
+    constexpr std::size_t kLanes = 8;
+    std::size_t e = 0;
+    for (; e + kLanes <= p; e += kLanes) {
+        __m128d s0 = _mm_setzero_pd(), s1 = _mm_setzero_pd(), s2 = _mm_setzero_pd(),
+                s3 = _mm_setzero_pd();
+        for (std::size_t k = 0; k < count; ++k) {
+            const __m128d c = _mm_set1_pd(coef[k]);
+            const double* r = rows[k] + from + e;
+            s0 = _mm_add_pd(s0, _mm_mul_pd(c, _mm_loadu_pd(r)));
+            s1 = _mm_add_pd(s1, _mm_mul_pd(c, _mm_loadu_pd(r + 2)));
+            s2 = _mm_add_pd(s2, _mm_mul_pd(c, _mm_loadu_pd(r + 4)));
+            s3 = _mm_add_pd(s3, _mm_mul_pd(c, _mm_loadu_pd(r + 6)));
+        }
+        _mm_storeu_pd(y + e, s0);
+        _mm_storeu_pd(y + e + 2, s1);
+        _mm_storeu_pd(y + e + 4, s2);
+        _mm_storeu_pd(y + e + 6, s3);
+    }
+    for (; e < p; ++e) {
+        double s = 0.0;
+        for (std::size_t k = 0; k < count; ++k)
+            s += coef[k] * rows[k][from + e];
+        y[e] = s;
+    }
+}
+
+void transposetiled(std::size_t rows, std::size_t cols, const double* src, double* dst)
+{
+    constexpr std::size_t kTile = 32;
+    for (std::size_t r0 = 0; r0 < rows; r0 += kTile)
+        for (std::size_t c0 = 0; c0 < cols; c0 += kTile) {
+            const std::size_t r1 = std::min(rows, r0 + kTile), c1 = std::min(cols, c0 + kTile);
+            for (std::size_t c = c0; c < c1; ++c)
+                for (std::size_t r = r0; r < r1; ++r)
+                    dst[c * rows + r] = src[r * cols + c];
+        }
 }

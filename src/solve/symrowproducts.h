@@ -5,6 +5,7 @@
 
 #include "model/calcprogress.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct SymRowFactors;
@@ -24,3 +25,12 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
 // D (p x n) = L' S for L m x p: row i of D is the sum of the rows of S weighted by column i of
 // L. Uses the work array of the mode columns (solve/blas.h); false when it cannot be had.
 bool combinerows(const SymRowFactors& f, int p, const double* l, double* d);
+
+// y[e] = the sum of coef[k] rows[k][from + e] over k = 0 .. count - 1 for e < p, each element
+// summed from 0 in that order, a product then an addition per term (so the same bits as the
+// same terms added one row at a time), with y kept in registers across the terms.
+void sumrows(std::size_t count, const double* coef, const double* const* rows, std::size_t p,
+             double* y, std::size_t from = 0);
+
+// dst (cols x rows) = src (rows x cols)', row-major, in tiles that stay in the cache.
+void transposetiled(std::size_t rows, std::size_t cols, const double* src, double* dst);
