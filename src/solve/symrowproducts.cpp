@@ -43,7 +43,7 @@ struct Terms {
 constexpr std::size_t kChunk = 256;
 // Orbits of up to this many rows have their rows formed in the same pass as their sums (their
 // progress points passed before it); larger ones a row at a time between progress points.
-constexpr int kFusedRows = 8;
+constexpr int kFusedRows = 4;
 
 // The progress points of a product, one for each unit of its share of the step that its rows
 // complete (none without progress).

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,159 @@ INSTANTIATE_TEST_SUITE_P(Rows, SymRowProducts, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ProductCase>& i) {
                              return std::string(i.param.name);
                          });
+
+// The factored F, G and S X, L' S summed element by element, one term after another in the
+// order the factored form gives them (T X over the columns, an orbit's sums over its columns,
+// the running sums over the orbits, a row's own terms then its a_k terms; V = Fx U' over the
+// columns of Fx ascending): the products must give these sums bit for bit, whatever blocking
+// they use, on rows long enough to cross it and with orbits of few and of many rows.
+TEST(SymRowProducts, KeepTheOrderOfEveryElementsSum)
+{
+    for (const ProductCase& pc : {ProductCase{"crystal", 100, 1, false},
+                                  ProductCase{"molecule", 100, 4, true}}) {
+        SCOPED_TRACE(pc.name);
+        Rows r = makerows(43, pc.atoms, pc.orbitAtoms, pc.molecule, false);
+        int n = r.n, m = r.count;
+        SymRowFactors f;
+        gramschmidtfactored(r.values.data(), &n, &m, r.fixed, &f);
+        ASSERT_EQ(f.m, m);
+        const size_t nn = static_cast<size_t>(n), mm = static_cast<size_t>(m),
+                     t = static_cast<size_t>(f.t);
+        const double* u = r.values.data();
+        // S X (m x p) for X n x p, element by element.
+        auto plainrows = [&](size_t p, const std::vector<double>& x) {
+            auto at = [&](size_t c, size_t e) { return x[c * p + e]; };
+            std::vector<double> y(mm * p);
+            for (size_t e = 0; e < p; ++e) {
+                std::vector<double> tx(t, 0.0), before(t, 0.0);
+                for (size_t i = 0; i < t; ++i)
+                    for (size_t c = 0; c < nn; ++c)
+                        if (f.fixed[i * nn + c] != 0.0)
+                            tx[i] += f.fixed[i * nn + c] * at(c, e);
+                for (int q = 0; q < f.orbits(); ++q) {
+                    const int c0 = f.columnStart[q], c1 = f.columnStart[q + 1];
+                    const size_t width = static_cast<size_t>(c1 - c0);
+                    std::vector<double> ownT(t, 0.0), ownZ(t, 0.0), w(t);
+                    for (size_t i = 0; i < t; ++i) {
+                        for (int j = c0; j < c1; ++j)
+                            ownT[i] += f.fixed[i * nn + f.columns[j]] * at(f.columns[j], e);
+                        for (int j = c0; j < c1; ++j)
+                            ownZ[i] += f.inside[f.columns[j] * t + i] * at(f.columns[j], e);
+                        w[i] = before[i] - tx[i] + ownT[i];
+                        before[i] += ownZ[i];
+                    }
+                    for (int k = f.orbitStart[q]; k < f.orbitStart[q + 1]; ++k) {
+                        const double* own = &f.own[f.ownStart[q] + (k - f.orbitStart[q]) * width];
+                        double s = 0.0;
+                        for (size_t j = 0; j < width; ++j)
+                            if (own[j] != 0.0)
+                                s += own[j] * at(f.columns[c0 + j], e);
+                        for (size_t i = 0; i < t; ++i)
+                            s += f.a[k * t + i] * w[i];
+                        y[k * p + e] = s;
+                    }
+                }
+            }
+            return y;
+        };
+        // L' S (p x n) for L m x p, element by element.
+        auto plaincolumns = [&](size_t p, const std::vector<double>& l) {
+            std::vector<double> d(p * nn);
+            std::vector<char> inOrbit(nn, 0);
+            for (int c : f.columns)
+                inOrbit[c] = 1;
+            for (size_t e = 0; e < p; ++e) {
+                std::vector<double> al(t, 0.0), after(t, 0.0);
+                for (size_t i = 0; i < t; ++i)
+                    for (size_t k = 0; k < mm; ++k)
+                        al[i] += f.a[k * t + i] * l[k * p + e];
+                for (size_t c = 0; c < nn; ++c)
+                    if (!inOrbit[c]) {
+                        double s = 0.0;
+                        for (size_t i = 0; i < t; ++i)
+                            s += -f.fixed[i * nn + c] * al[i];
+                        d[e * nn + c] = s;
+                    }
+                for (int q = f.orbits() - 1; q >= 0; --q) {
+                    const int k0 = f.orbitStart[q], k1 = f.orbitStart[q + 1];
+                    const int c0 = f.columnStart[q], width = f.columnStart[q + 1] - c0;
+                    std::vector<double> ownAL(t, 0.0), outside(t);
+                    for (size_t i = 0; i < t; ++i) {
+                        for (int k = k0; k < k1; ++k)
+                            ownAL[i] += f.a[k * t + i] * l[k * p + e];
+                        outside[i] = al[i] - ownAL[i];
+                    }
+                    for (int j = 0; j < width; ++j) {
+                        const size_t c = static_cast<size_t>(f.columns[c0 + j]);
+                        double s = 0.0;
+                        for (int k = k0; k < k1; ++k) {
+                            const double v = f.own[f.ownStart[q] + (k - k0) * width + j];
+                            if (v != 0.0)
+                                s += v * l[k * p + e];
+                        }
+                        for (size_t i = 0; i < t; ++i) {
+                            s += -f.fixed[i * nn + c] * outside[i];
+                            s += f.inside[c * t + i] * after[i];
+                        }
+                        d[e * nn + c] = s;
+                    }
+                    for (size_t i = 0; i < t; ++i)
+                        after[i] += ownAL[i];
+                }
+            }
+            return d;
+        };
+        auto mismatches = [](const std::vector<double>& a, const std::vector<double>& b) {
+            size_t count = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                count += std::memcmp(&a[i], &b[i], sizeof(double)) != 0;
+            return count;
+        };
+
+        Sequence rnd{11};
+        std::vector<double> fx(nn * (nn + 1) / 2), im(nn);
+        for (double& v : fx)
+            v = rnd.next() > 0.2 ? 0.0 : rnd.next();
+        for (double& v : im)
+            v = 1.0 / (2.0 + 10.0 * (rnd.next() + 1.0));
+        auto full = [&](size_t a, size_t b) {
+            return a >= b ? fx[a * (a + 1) / 2 + b] : fx[b * (b + 1) / 2 + a];
+        };
+        // V = Fx U' and diag(1/m) U', n x m.
+        std::vector<double> v(nn * mm), scaled(nn * mm);
+        for (size_t c = 0; c < nn; ++c)
+            for (size_t k = 0; k < mm; ++k) {
+                double s = 0.0;
+                for (size_t c2 = 0; c2 < nn; ++c2)
+                    if (full(c, c2) != 0.0)
+                        s += full(c, c2) * u[k * nn + c2];
+                v[c * mm + k] = s;
+                scaled[c * mm + k] = u[k * nn + c] * im[c];
+            }
+        std::vector<double> fPlain = plainrows(mm, v), gPlain = plainrows(mm, scaled);
+        for (size_t j = 0; j < mm; ++j)
+            for (size_t k = 0; k < j; ++k) {
+                fPlain[k * mm + j] = fPlain[j * mm + k];
+                gPlain[k * mm + j] = gPlain[j * mm + k];
+            }
+        std::vector<double> fb(mm * mm), gb(mm * mm);
+        ASSERT_TRUE(formspeciesblocks(m, n, u, fx.data(), im.data(), fb.data(), gb.data(), &f));
+        EXPECT_EQ(mismatches(fb, fPlain), 0u) << "F of " << mm << " x " << mm;
+        EXPECT_EQ(mismatches(gb, gPlain), 0u) << "G";
+
+        const size_t p = 263; // past a chunk of the products, and not a whole number of lanes
+        std::vector<double> x(nn * p), l(mm * p);
+        for (double& e : x)
+            e = rnd.next();
+        for (double& e : l)
+            e = rnd.next();
+        std::vector<double> y(mm * p), d(p * nn);
+        ASSERT_TRUE(applyrows(f, static_cast<int>(p), x.data(), y.data()));
+        EXPECT_EQ(mismatches(y, plainrows(p, x)), 0u) << "S X";
+        ASSERT_TRUE(combinerows(f, static_cast<int>(p), l.data(), d.data()));
+        EXPECT_EQ(mismatches(d, plaincolumns(p, l)), 0u) << "L' S";
+    }
+}
 
 TEST(SymRowFactors, InterleavedOrbitsHaveNone)
 {
