@@ -178,9 +178,12 @@ TEST(NumberText, IntegersAsPrintfHasThem)
                                      std::numeric_limits<long long>::min(),
                                      std::numeric_limits<long long>::max(),
                                      std::numeric_limits<int>::min()};
-    for (long long p = 1; p <= 1000000000000000000LL; p *= 10)
+    for (long long p = 1;; p *= 10) {
         for (long long v : {p - 1, p, p + 1, 5 * p})
             values.insert(values.end(), {v, -v});
+        if (p == 1000000000000000000LL) // the last power of ten a long long holds
+            break;
+    }
     for (long long v : values)
         for (int width = 0; width <= 22; ++width) {
             char theirs[64], ours[kNumberTextMax + 1];

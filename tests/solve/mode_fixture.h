@@ -9,6 +9,7 @@
 #include "solve/feigen.h"
 #include "solve/intensities.h"
 #include "solve/modeanalysis.h"
+#include "solve/rankedcontrib.h"
 #include "solve/solvespecies.h"
 
 #include <algorithm>
@@ -33,6 +34,9 @@ protected:
             flag = 0;
         AppState.finalPass = 1;
     }
+    // A run's first analysed mode starts a ranked table of contributions, which outlives the run
+    // for the listing; the next test must not find it.
+    ~ModeTest() override { freerankedcontributions(); }
 
     template <class T>
     static void alloc(T*& p, int64_t n)
