@@ -25,10 +25,12 @@
 #include "base/teardown.h"
 #include "cryst/sgsetup.h"
 #include "model/species.h"
+#include "platform/blockroom.h"
 #include "solve/bench/libraryruns.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +220,27 @@ void BM_WholeCalculation(benchmark::State& state)
     keepblocks(k);
 }
 
+// A work array as the program's are: large-page advice before the first touch (with the
+// reference BLAS, the translation look-aside buffer misses of small pages alone can change the
+// eigen solve's time by a third).
+class WorkArray {
+public:
+    explicit WorkArray(std::size_t count)
+        : data_(static_cast<double*>(std::malloc(sizeof(double) * (count > 0 ? count : 1))))
+    {
+        if (data_ == nullptr)
+            std::abort();
+        adviselargepages(data_, sizeof(double) * count);
+    }
+    ~WorkArray() { std::free(data_); }
+    WorkArray(const WorkArray&) = delete;
+    WorkArray& operator=(const WorkArray&) = delete;
+    double* data() { return data_; }
+
+private:
+    double* data_;
+};
+
 // dsygvd with vectors on copies of F and G, as the program calls it; the copies and the
 // workspace query are not timed.
 void BM_LapackReference(benchmark::State& state)
@@ -232,18 +255,21 @@ void BM_LapackReference(benchmark::State& state)
     const Blocks& in = blocks()[k];
     int n = in.n, itype = 2, info = 0, lwork = -1, liwork = -1, iquery = 0;
     double query = 0.0;
-    std::vector<double> a(in.f), b(in.g), w(static_cast<std::size_t>(n));
+    const std::size_t size = in.f.size();
+    WorkArray a(size), b(size);
+    std::vector<double> w(static_cast<std::size_t>(n));
     dsygvd_(&itype, "V", "L", &n, a.data(), &n, b.data(), &n, w.data(), &query, &lwork, &iquery,
             &liwork, &info, 1, 1);
     lwork = static_cast<int>(query) + 1;
     liwork = iquery;
-    std::vector<double> work(static_cast<std::size_t>(lwork));
+    WorkArray work(static_cast<std::size_t>(lwork));
+    std::fill(work.data(), work.data() + lwork, 0.0);
     std::vector<int> iwork(static_cast<std::size_t>(liwork));
     useblasthreads();
     for (auto _ : state) {
         state.PauseTiming();
-        a = in.f;
-        b = in.g;
+        std::copy(in.f.begin(), in.f.end(), a.data());
+        std::copy(in.g.begin(), in.g.end(), b.data());
         state.ResumeTiming();
         dsygvd_(&itype, "V", "L", &n, a.data(), &n, b.data(), &n, w.data(), work.data(), &lwork,
                 iwork.data(), &liwork, &info, 1, 1);
@@ -304,11 +330,11 @@ void printtable(const std::map<std::string, SideResults>& all, double loadBefore
     for (int k = 0; k < kCaseCount; ++k) {
         const std::string whole = key("BM_WholeCalculation", k),
                           ref = key("BM_LapackReference", kCases[k].reference);
-        std::printf("%-30s %22s %22s\n", kCases[k].name,
-                    ratiotext(sideseconds(all, "netlib", whole), sideseconds(all, "OpenBLAS", whole))
-                        .c_str(),
-                    ratiotext(sideseconds(all, "netlib", ref), sideseconds(all, "OpenBLAS", ref))
-                        .c_str());
+        std::printf(
+            "%-30s %22s %22s\n", kCases[k].name,
+            ratiotext(sideseconds(all, "netlib", whole), sideseconds(all, "OpenBLAS", whole))
+                .c_str(),
+            ratiotext(sideseconds(all, "netlib", ref), sideseconds(all, "OpenBLAS", ref)).c_str());
     }
 }
 

@@ -140,8 +140,8 @@ inline SideResults readresults(const std::string& path)
 
 // In the driver: runs the program under every library (or the one named by only), with extra
 // environment settings (e.g. to choose benchmarks), pinned to one processor with one OpenBLAS
-// thread unless pin is false, with the user's options and three repetitions unless the options
-// say otherwise. Results by side name.
+// thread unless pin is false, with the user's options and three repetitions, interleaved at
+// random, unless the options say otherwise. Results by side name.
 inline std::map<std::string, SideResults> runlibraries(int argc, char** argv,
                                                        const std::vector<std::string>& extra = {},
                                                        bool pin = true,
@@ -161,6 +161,10 @@ inline std::map<std::string, SideResults> runlibraries(int argc, char** argv,
         std::vector<std::string> args(argv, argv + argc);
         if (!hasoption(argc, argv, "--benchmark_repetitions"))
             args.push_back("--benchmark_repetitions=3");
+        // The repetitions of all benchmarks in a random order, so that a slow spell of the
+        // machine falls on a calculation and on its reference alike rather than on one of them.
+        if (!hasoption(argc, argv, "--benchmark_enable_random_interleaving"))
+            args.push_back("--benchmark_enable_random_interleaving=true");
         std::printf("\n==== %s (LD_LIBRARY_PATH=%s%s)\n", side.name.c_str(),
                     side.searchPath.c_str(),
                     cpu >= 0 ? (", processor " + std::to_string(cpu)).c_str() : "");
