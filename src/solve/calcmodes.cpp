@@ -50,6 +50,108 @@ void mirrorlower(size_t n, double* a)
     }
 }
 
+// F = U V (V = Fx U' formed), then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at
+// a time and of each only the lower triangle, mirrored so that both are exactly symmetric.
+bool plainblocks(size_t rows, size_t cols, const double* u, const double* v,
+                 const double* inverseMass, double* f, double* g, int64_t total)
+{
+    const int n = static_cast<int>(rows), n3 = static_cast<int>(cols);
+    double* scaled = workarray(WorkSlot::Scaled, rows * cols);
+    if (scaled == nullptr)
+        return false;
+    for (size_t c = 0; c < cols; ++c) {
+        const double root = std::sqrt(inverseMass[c]);
+        for (size_t j = 0; j < rows; ++j)
+            scaled[j * cols + c] = u[j * cols + c] * root;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        double* out = pass == 0 ? f : g;
+        for (size_t j0 = 0; j0 < rows; j0 += kBlockRows) {
+            if (calcpoint(CalcStep::ForceBlocks,
+                          (pass + 1) * static_cast<int64_t>(n) + static_cast<int64_t>(j0), total))
+                return false;
+            const int first = static_cast<int>(j0),
+                      count = static_cast<int>(std::min(kBlockRows, rows - j0));
+            if (pass == 0)
+                rowmajorlowerrows(false, n, first, count, n3, u, v, out);
+            else
+                rowmajorlowerrows(true, n, first, count, n3, scaled, scaled, out);
+        }
+        mirrorlower(rows, out);
+    }
+    return true;
+}
+
+// With the factors of the symmetry rows F = S V and G = S (diag(1/m) U'), V = Fx U', a range of
+// columns at a time: the rows of U' that a row of V takes stay in the cache over a range, and V
+// needs only a range's memory, the secular equation's work space (fresh memory costs a trap
+// into the system per page). A column of U' is scaled by 1/m as soon as the last row of V
+// that takes it is formed, while it is still in the cache. Each element of F and G is the
+// same sum as over whole rows.
+bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const double* inverseMass,
+                    double* ut, double* f, double* g, const SymRowFactors& factors, int64_t total)
+{
+    constexpr size_t kRange = 512;
+    const size_t width = std::min(rows, kRange), ranges = (rows + width - 1) / width;
+    double* v = workarray(WorkSlot::Scaled, width * cols);
+    if (v == nullptr)
+        return false;
+    std::vector<const double*> taken(forces.column.size());
+    for (size_t e = 0; e < taken.size(); ++e)
+        taken[e] = ut + static_cast<size_t>(forces.column[e]) * rows;
+    // Rows of U' by the row of V after which they are scaled (those no row takes, after the
+    // first).
+    std::vector<int64_t> scaleStart(cols + 1, 0), scaleRows(cols);
+    {
+        std::vector<int64_t> last(cols, 0);
+        for (size_t r = 0; r < cols; ++r)
+            for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e)
+                last[static_cast<size_t>(forces.column[static_cast<size_t>(e)])] =
+                    static_cast<int64_t>(r);
+        for (size_t c = 0; c < cols; ++c)
+            ++scaleStart[static_cast<size_t>(last[c]) + 1];
+        for (size_t r = 0; r < cols; ++r)
+            scaleStart[r + 1] += scaleStart[r];
+        std::vector<int64_t> fill(scaleStart.begin(), scaleStart.end() - 1);
+        for (size_t c = 0; c < cols; ++c)
+            scaleRows[static_cast<size_t>(fill[static_cast<size_t>(last[c])]++)] =
+                static_cast<int64_t>(c);
+    }
+    // Progress: each range its share of the step's 3n rows, a third for each product.
+    const int64_t n = static_cast<int64_t>(rows);
+    for (size_t k = 0; k < ranges; ++k) {
+        const size_t e0 = k * width, len = std::min(width, rows - e0);
+        const int64_t begin = 3 * n * static_cast<int64_t>(k) / static_cast<int64_t>(ranges),
+                      span = 3 * n * static_cast<int64_t>(k + 1) / static_cast<int64_t>(ranges) -
+                             begin;
+        int64_t passed = -1;
+        for (size_t r = 0; r < cols; ++r) {
+            const int64_t done = begin + static_cast<int64_t>(r) * (span / 3) /
+                                             static_cast<int64_t>(cols);
+            if (done > passed && calcpoint(CalcStep::ForceBlocks, passed = done, total))
+                return false;
+            const size_t t0 = static_cast<size_t>(forces.start[r]),
+                         t1 = static_cast<size_t>(forces.start[r + 1]);
+            sumrows(t1 - t0, forces.value.data() + t0, taken.data() + t0, len, v + r * width,
+                    e0);
+            for (int64_t i = scaleStart[r]; i < scaleStart[r + 1]; ++i) {
+                const size_t c = static_cast<size_t>(scaleRows[static_cast<size_t>(i)]);
+                double* __restrict w = ut + c * rows + e0;
+                for (size_t j = 0; j < len; ++j)
+                    w[j] *= inverseMass[c];
+            }
+        }
+        const ProductProgress forF{CalcStep::ForceBlocks, begin + span / 3, span / 3, total},
+            forG{CalcStep::ForceBlocks, begin + 2 * (span / 3), span - 2 * (span / 3), total};
+        if (!applyrows(factors, v, width, f + e0, rows, len, &forF) ||
+            !applyrows(factors, ut + e0, rows, g + e0, rows, len, &forG))
+            return false;
+    }
+    mirrorlower(rows, f);
+    mirrorlower(rows, g);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // ISOTOPE CONFIGURATIONS
 // ---------------------------------------------------------------------------
@@ -284,40 +386,21 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     // Progress in rows of the three products: Fx U', F and G (n each).
     const int64_t total = 3 * static_cast<int64_t>(n);
     double* ut = workarray(WorkSlot::Transposed, rows * cols);
-    double* v = workarray(WorkSlot::Product, rows * cols);
-    if (ut == nullptr || v == nullptr)
+    if (ut == nullptr)
         return false;
     try {
         SparseRows forces;
         unpackforces(n3, fx, forces);
         // U' (n3 x n), so that the rows of the force matrix combine whole rows of it.
         transposetiled(rows, cols, u, ut);
-        const size_t entries = forces.column.size();
-        std::vector<const double*> taken(entries);
-        for (size_t e = 0; e < entries; ++e)
+        if (factors != nullptr)
+            return factoredblocks(rows, cols, forces, inverseMass, ut, f, g, *factors, total);
+        double* v = workarray(WorkSlot::Product, rows * cols);
+        if (v == nullptr)
+            return false;
+        std::vector<const double*> taken(forces.column.size());
+        for (size_t e = 0; e < taken.size(); ++e)
             taken[e] = ut + static_cast<size_t>(forces.column[e]) * rows;
-        // With the factors G is formed from diag(1/m) U' in U''s place: a row of U' is scaled
-        // as soon as the last row of V that takes it is formed, while it is still in the cache.
-        // Rows of U' by the row of V after which they are scaled (those no row takes, after the
-        // first).
-        std::vector<int64_t> scaleStart, scaleRows;
-        if (factors != nullptr) {
-            std::vector<int64_t> last(cols, 0);
-            for (size_t r = 0; r < cols; ++r)
-                for (int64_t e = forces.start[r]; e < forces.start[r + 1]; ++e)
-                    last[static_cast<size_t>(forces.column[static_cast<size_t>(e)])] =
-                        static_cast<int64_t>(r);
-            scaleStart.assign(cols + 1, 0);
-            for (size_t c = 0; c < cols; ++c)
-                ++scaleStart[static_cast<size_t>(last[c]) + 1];
-            for (size_t r = 0; r < cols; ++r)
-                scaleStart[r + 1] += scaleStart[r];
-            scaleRows.resize(cols);
-            std::vector<int64_t> fill(scaleStart.begin(), scaleStart.end() - 1);
-            for (size_t c = 0; c < cols; ++c)
-                scaleRows[static_cast<size_t>(fill[static_cast<size_t>(last[c])]++)] =
-                    static_cast<int64_t>(c);
-        }
         // V = Fx U' from the non-zero elements of Fx, row by row; its progress counts as n rows.
         int64_t passed = -1;
         for (size_t r = 0; r < cols; ++r) {
@@ -327,54 +410,11 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
             const size_t e0 = static_cast<size_t>(forces.start[r]),
                          e1 = static_cast<size_t>(forces.start[r + 1]);
             sumrows(e1 - e0, forces.value.data() + e0, taken.data() + e0, rows, v + r * rows);
-            if (factors == nullptr)
-                continue;
-            for (int64_t i = scaleStart[r]; i < scaleStart[r + 1]; ++i) {
-                const size_t c = static_cast<size_t>(scaleRows[static_cast<size_t>(i)]);
-                double* __restrict w = ut + c * rows;
-                for (size_t k = 0; k < rows; ++k)
-                    w[k] *= inverseMass[c];
-            }
         }
+        return plainblocks(rows, cols, u, v, inverseMass, f, g, total);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (factors != nullptr) {
-        // F = U V and G = U (diag(1/m) U') through the rows' factors.
-        const ProductProgress forF{CalcStep::ForceBlocks, n, n, total},
-            forG{CalcStep::ForceBlocks, 2 * static_cast<int64_t>(n), n, total};
-        if (!applyrows(*factors, n, v, f, &forF) || !applyrows(*factors, n, ut, g, &forG))
-            return false;
-        mirrorlower(rows, f);
-        mirrorlower(rows, g);
-        return true;
-    }
-    // F = U V, then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at a time and
-    // of each only the lower triangle, mirrored so that both are exactly symmetric.
-    double* scaled = workarray(WorkSlot::Scaled, rows * cols);
-    if (scaled == nullptr)
-        return false;
-    for (size_t c = 0; c < cols; ++c) {
-        const double root = std::sqrt(inverseMass[c]);
-        for (size_t j = 0; j < rows; ++j)
-            scaled[j * cols + c] = u[j * cols + c] * root;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        double* out = pass == 0 ? f : g;
-        for (size_t j0 = 0; j0 < rows; j0 += kBlockRows) {
-            if (calcpoint(CalcStep::ForceBlocks,
-                          (pass + 1) * static_cast<int64_t>(n) + static_cast<int64_t>(j0), total))
-                return false;
-            const int first = static_cast<int>(j0),
-                      count = static_cast<int>(std::min(kBlockRows, rows - j0));
-            if (pass == 0)
-                rowmajorlowerrows(false, n, first, count, n3, u, v, out);
-            else
-                rowmajorlowerrows(true, n, first, count, n3, scaled, scaled, out);
-        }
-        mirrorlower(rows, out);
-    }
-    return true;
 }
 
 // The NRVS sums of the pass become averages; 0 after the message when no observed NRVS value

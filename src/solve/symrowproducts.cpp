@@ -68,13 +68,89 @@ private:
     int64_t last_ = -1;
 };
 
+// The rows of a one-row orbit: its sums per direction and its weights stay in registers, four
+// elements at a time, instead of going out to memory and back. Per element the same products
+// are added in the same order as the general path: T X and Z' X of the orbit's columns (terms
+// 2i and 2i + 1 of `orbit`, `width` each), the weights (before - TX) + own T X, the row's own
+// terms then a_k . weights; before takes Z' X after the weights.
+void onerow(std::size_t t, std::size_t width, const Terms& orbit, std::size_t ownCount,
+            const Terms& row, const double* tx, double* before, std::size_t stride, double* y,
+            std::size_t from, std::size_t len)
+{
+    const double* const* rows = orbit.rows.data();
+    const double* coef = orbit.coef.data();
+    const double* const* ownRows = row.rows.data();
+    const double* ownCoef = row.coef.data();
+    const double* a = row.coef.data() + ownCount;
+    std::size_t e = from;
+    for (; e + 4 <= from + len; e += 4) {
+        __m128d y0 = _mm_setzero_pd(), y1 = _mm_setzero_pd();
+        for (std::size_t o = 0; o < ownCount; ++o) {
+            const __m128d c = _mm_set1_pd(ownCoef[o]);
+            y0 = _mm_add_pd(y0, _mm_mul_pd(c, _mm_loadu_pd(ownRows[o] + e)));
+            y1 = _mm_add_pd(y1, _mm_mul_pd(c, _mm_loadu_pd(ownRows[o] + e + 2)));
+        }
+        for (std::size_t i = 0; i < t; ++i) {
+            __m128d t0 = _mm_setzero_pd(), t1 = _mm_setzero_pd(), z0 = _mm_setzero_pd(),
+                    z1 = _mm_setzero_pd();
+            const std::size_t ti = 2 * i * width, zi = ti + width;
+            for (std::size_t j = 0; j < width; ++j) {
+                const __m128d c = _mm_set1_pd(coef[ti + j]);
+                t0 = _mm_add_pd(t0, _mm_mul_pd(c, _mm_loadu_pd(rows[ti + j] + e)));
+                t1 = _mm_add_pd(t1, _mm_mul_pd(c, _mm_loadu_pd(rows[ti + j] + e + 2)));
+            }
+            for (std::size_t j = 0; j < width; ++j) {
+                const __m128d c = _mm_set1_pd(coef[zi + j]);
+                z0 = _mm_add_pd(z0, _mm_mul_pd(c, _mm_loadu_pd(rows[zi + j] + e)));
+                z1 = _mm_add_pd(z1, _mm_mul_pd(c, _mm_loadu_pd(rows[zi + j] + e + 2)));
+            }
+            double* b = before + i * stride + e;
+            const double* x = tx + i * stride + e;
+            const __m128d b0 = _mm_loadu_pd(b), b1 = _mm_loadu_pd(b + 2);
+            const __m128d w0 = _mm_add_pd(_mm_sub_pd(b0, _mm_loadu_pd(x)), t0),
+                          w1 = _mm_add_pd(_mm_sub_pd(b1, _mm_loadu_pd(x + 2)), t1);
+            _mm_storeu_pd(b, _mm_add_pd(b0, z0));
+            _mm_storeu_pd(b + 2, _mm_add_pd(b1, z1));
+            const __m128d c = _mm_set1_pd(a[i]);
+            y0 = _mm_add_pd(y0, _mm_mul_pd(c, w0));
+            y1 = _mm_add_pd(y1, _mm_mul_pd(c, w1));
+        }
+        _mm_storeu_pd(y + e, y0);
+        _mm_storeu_pd(y + e + 2, y1);
+    }
+    for (; e < from + len; ++e) {
+        double s = 0.0;
+        for (std::size_t o = 0; o < ownCount; ++o)
+            s += ownCoef[o] * ownRows[o][e];
+        for (std::size_t i = 0; i < t; ++i) {
+            double ts = 0.0, zs = 0.0;
+            const std::size_t ti = 2 * i * width, zi = ti + width;
+            for (std::size_t j = 0; j < width; ++j)
+                ts += coef[ti + j] * rows[ti + j][e];
+            for (std::size_t j = 0; j < width; ++j)
+                zs += coef[zi + j] * rows[zi + j][e];
+            double& b = before[i * stride + e];
+            const double w = b - tx[i * stride + e] + ts;
+            b += zs;
+            s += a[i] * w;
+        }
+        y[e] = s;
+    }
+}
+
 } // namespace
 
 bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
                const ProductProgress* progress)
 {
-    const std::size_t n = static_cast<std::size_t>(f.n), t = static_cast<std::size_t>(f.t),
-                      pp = static_cast<std::size_t>(p);
+    const std::size_t pp = static_cast<std::size_t>(p);
+    return applyrows(f, x, pp, y, pp, pp, progress);
+}
+
+bool applyrows(const SymRowFactors& f, const double* x, std::size_t ldx, double* y,
+               std::size_t ldy, std::size_t pp, const ProductProgress* progress)
+{
+    const std::size_t n = static_cast<std::size_t>(f.n), t = static_cast<std::size_t>(f.t);
     // TX = T X (t x p); the running sum of Z' X over the orbits before the current one; an
     // orbit's own T X and Z' X, and what its rows take outside it.
     std::vector<double> tx(t * pp), before(t * pp, 0.0), ownT(t * pp), ownZ(t * pp),
@@ -85,7 +161,7 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
         for (std::size_t c = 0; c < n; ++c) {
             const double v = f.fixed[i * n + c];
             if (v != 0.0)
-                terms.add(v, x + c * pp);
+                terms.add(v, x + c * ldx);
         }
         terms.sum(pp, &tx[i * pp]);
     }
@@ -104,7 +180,7 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
             const double* ownRow = own + static_cast<std::size_t>(k - k0) * width;
             for (std::size_t j = 0; j < width; ++j)
                 if (ownRow[j] != 0.0)
-                    rowTerms.add(ownRow[j], x + static_cast<std::size_t>(columns[j]) * pp);
+                    rowTerms.add(ownRow[j], x + static_cast<std::size_t>(columns[j]) * ldx);
             const double* ak = f.a.data() + static_cast<std::size_t>(k) * t;
             for (std::size_t i = 0; i < t; ++i)
                 rowTerms.add(ak[i], &weights[i * pp]);
@@ -114,11 +190,11 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
         for (std::size_t i = 0; i < t; ++i) {
             for (std::size_t j = 0; j < width; ++j) {
                 const std::size_t c = static_cast<std::size_t>(columns[j]);
-                terms.add(f.fixed[i * n + c], x + c * pp);
+                terms.add(f.fixed[i * n + c], x + c * ldx);
             }
             for (std::size_t j = 0; j < width; ++j) {
                 const std::size_t c = static_cast<std::size_t>(columns[j]);
-                terms.add(f.inside[c * t + i], x + c * pp);
+                terms.add(f.inside[c * t + i], x + c * ldx);
             }
         }
         const bool fused = k1 - k0 <= kFusedRows;
@@ -131,6 +207,11 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
                 addrow(k);
                 rowStart.push_back(rowTerms.size());
             }
+        if (k1 - k0 == 1) {
+            onerow(t, width, terms, rowTerms.size() - t, rowTerms, tx.data(), before.data(), pp,
+                   y + static_cast<std::size_t>(k0) * ldy, 0, pp);
+            continue;
+        }
         for (std::size_t e0 = 0; e0 < pp; e0 += kChunk) {
             const std::size_t len = std::min(kChunk, pp - e0);
             for (std::size_t i = 0; i < t; ++i) {
@@ -150,7 +231,7 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
                 for (int k = k0; k < k1; ++k) {
                     const std::size_t r = static_cast<std::size_t>(k - k0);
                     rowTerms.sum(rowStart[r], rowStart[r + 1] - rowStart[r], e0, len,
-                                 y + static_cast<std::size_t>(k) * pp);
+                                 y + static_cast<std::size_t>(k) * ldy);
                 }
         }
         if (!fused)
@@ -159,7 +240,7 @@ bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
                     return false;
                 rowTerms.clear();
                 addrow(k);
-                rowTerms.sum(pp, y + static_cast<std::size_t>(k) * pp);
+                rowTerms.sum(pp, y + static_cast<std::size_t>(k) * ldy);
             }
     }
     return true;

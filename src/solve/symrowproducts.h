@@ -21,6 +21,10 @@ struct ProductProgress {
 // when the user halted the calculation at one of them.
 bool applyrows(const SymRowFactors& f, int p, const double* x, double* y,
                const ProductProgress* progress = nullptr);
+// The same over p columns of strided matrices: x (n rows, ld ldx) into y (m rows, ld ldy);
+// each column depends only on the same column of x, so a range of columns can be formed apart.
+bool applyrows(const SymRowFactors& f, const double* x, std::size_t ldx, double* y,
+               std::size_t ldy, std::size_t p, const ProductProgress* progress = nullptr);
 
 // D (p x n) = L' S for L m x p: row i of D is the sum of the rows of S weighted by column i of
 // L. Uses the work array of the mode columns (solve/blas.h); false when it cannot be had.
