@@ -28,13 +28,15 @@ struct Sequence {
 
 // Rows over `atoms` atoms in orbits of `orbitAtoms` atoms: the three translations, for a
 // molecule also the three rotations, then per orbit six rows on its atoms, the last of them a
-// combination of two earlier ones; interleaved takes the orbits' rows in turns.
+// combination of two earlier ones; interleaved takes the orbits' rows in turns. With oneRow
+// every third orbit has a single row.
 struct Rows {
     int n = 0, count = 0, fixed = 0;
     std::vector<double> values;
 };
 
-Rows makerows(uint64_t seed, int atoms, int orbitAtoms, bool molecule, bool interleaved)
+Rows makerows(uint64_t seed, int atoms, int orbitAtoms, bool molecule, bool interleaved,
+              bool oneRow = false)
 {
     Sequence rnd{seed};
     Rows r;
@@ -57,7 +59,7 @@ Rows makerows(uint64_t seed, int atoms, int orbitAtoms, bool molecule, bool inte
     const int orbits = atoms / orbitAtoms;
     std::vector<std::vector<std::vector<double>>> per(static_cast<size_t>(orbits));
     for (int o = 0; o < orbits; ++o)
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < (oneRow && o % 3 == 0 ? 1 : 6); ++k) {
             std::vector<double> v(static_cast<size_t>(r.n), 0.0);
             auto& mine = per[static_cast<size_t>(o)];
             for (int c = 3 * o * orbitAtoms; c < 3 * (o + 1) * orbitAtoms; ++c)
@@ -68,7 +70,7 @@ Rows makerows(uint64_t seed, int atoms, int orbitAtoms, bool molecule, bool inte
         }
     for (int k = 0; k < 6; ++k)
         for (int o = 0; o < orbits; ++o)
-            if (interleaved)
+            if (interleaved && k < static_cast<int>(per[static_cast<size_t>(o)].size()))
                 rows.push_back(per[static_cast<size_t>(o)][static_cast<size_t>(k)]);
     if (!interleaved)
         for (const auto& mine : per)
@@ -157,17 +159,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, SymRowProducts, ::testing::ValuesIn(kCases),
 // order the factored form gives them (T X over the columns, an orbit's sums over its columns,
 // the running sums over the orbits, a row's own terms then its a_k terms; V = Fx U' over the
 // columns of Fx ascending): the products must give these sums bit for bit, whatever blocking
-// they use, on rows long enough to cross it and with orbits of few and of many rows.
+// they use, on rows long enough to cross it and with orbits of one, few and many rows (the
+// crystal with orbits of one row has more rows than F and G form in one range of columns).
 TEST(SymRowProducts, KeepTheOrderOfEveryElementsSum)
 {
-    for (const ProductCase& pc : {ProductCase{"crystal", 100, 1, false},
-                                  ProductCase{"molecule", 100, 4, true}}) {
+    struct OrderCase {
+        ProductCase rows;
+        bool oneRow;
+    };
+    for (const OrderCase& oc : {OrderCase{{"crystal", 100, 1, false}, false},
+                                OrderCase{{"molecule", 100, 4, true}, false},
+                                OrderCase{{"crystal with orbits of one row", 225, 1, false}, true}}) {
+        const ProductCase& pc = oc.rows;
         SCOPED_TRACE(pc.name);
-        Rows r = makerows(43, pc.atoms, pc.orbitAtoms, pc.molecule, false);
+        Rows r = makerows(43, pc.atoms, pc.orbitAtoms, pc.molecule, false, oc.oneRow);
         int n = r.n, m = r.count;
         SymRowFactors f;
         gramschmidtfactored(r.values.data(), &n, &m, r.fixed, &f);
         ASSERT_EQ(f.m, m);
+        if (oc.oneRow) {
+            int single = 0;
+            for (int q = 0; q < f.orbits(); ++q)
+                single += f.orbitStart[q + 1] - f.orbitStart[q] == 1;
+            EXPECT_GE(single, 40) << "orbits of one row";
+            EXPECT_GT(m, 512) << "rows past one range of F's and G's columns";
+        }
         const size_t nn = static_cast<size_t>(n), mm = static_cast<size_t>(m),
                      t = static_cast<size_t>(f.t);
         const double* u = r.values.data();
