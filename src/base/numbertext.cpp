@@ -9,28 +9,55 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 constexpr int kMaxPrecision = 9;
-// Powers of ten 10^-330 .. 10^330 as the nearest doubles (0 and infinity at the ends).
-constexpr int kPowerRange = 330;
 
-struct PowerTable {
-    double value[2 * kPowerRange + 1];
-    PowerTable()
-    {
-        for (int k = -kPowerRange; k <= kPowerRange; ++k)
-            value[k + kPowerRange] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
-    }
-};
+// Powers of ten 10^-305 .. 10^305, each the nearest double, since the compiler rounds every
+// literal correctly: the table is constant data, ready before any code runs. The macros paste
+// a last digit onto the literal's leading digits (1e-29 and 9 give 1e-299).
+#define KELNARO_TENS_DOWN(p) p##9, p##8, p##7, p##6, p##5, p##4, p##3, p##2, p##1, p##0
+#define KELNARO_TENS_UP(p) p##0, p##1, p##2, p##3, p##4, p##5, p##6, p##7, p##8, p##9
+constexpr int kPowerRange = 305;
+// clang-format off
+constexpr double kTens[] = {
+    1e-305, 1e-304, 1e-303, 1e-302, 1e-301, 1e-300,
+    KELNARO_TENS_DOWN(1e-29), KELNARO_TENS_DOWN(1e-28), KELNARO_TENS_DOWN(1e-27),
+    KELNARO_TENS_DOWN(1e-26), KELNARO_TENS_DOWN(1e-25), KELNARO_TENS_DOWN(1e-24),
+    KELNARO_TENS_DOWN(1e-23), KELNARO_TENS_DOWN(1e-22), KELNARO_TENS_DOWN(1e-21),
+    KELNARO_TENS_DOWN(1e-20), KELNARO_TENS_DOWN(1e-19), KELNARO_TENS_DOWN(1e-18),
+    KELNARO_TENS_DOWN(1e-17), KELNARO_TENS_DOWN(1e-16), KELNARO_TENS_DOWN(1e-15),
+    KELNARO_TENS_DOWN(1e-14), KELNARO_TENS_DOWN(1e-13), KELNARO_TENS_DOWN(1e-12),
+    KELNARO_TENS_DOWN(1e-11), KELNARO_TENS_DOWN(1e-10), KELNARO_TENS_DOWN(1e-9),
+    KELNARO_TENS_DOWN(1e-8), KELNARO_TENS_DOWN(1e-7), KELNARO_TENS_DOWN(1e-6),
+    KELNARO_TENS_DOWN(1e-5), KELNARO_TENS_DOWN(1e-4), KELNARO_TENS_DOWN(1e-3),
+    KELNARO_TENS_DOWN(1e-2), KELNARO_TENS_DOWN(1e-1),
+    1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+    KELNARO_TENS_UP(1e), KELNARO_TENS_UP(1e1), KELNARO_TENS_UP(1e2), KELNARO_TENS_UP(1e3),
+    KELNARO_TENS_UP(1e4), KELNARO_TENS_UP(1e5), KELNARO_TENS_UP(1e6), KELNARO_TENS_UP(1e7),
+    KELNARO_TENS_UP(1e8), KELNARO_TENS_UP(1e9), KELNARO_TENS_UP(1e10), KELNARO_TENS_UP(1e11),
+    KELNARO_TENS_UP(1e12), KELNARO_TENS_UP(1e13), KELNARO_TENS_UP(1e14), KELNARO_TENS_UP(1e15),
+    KELNARO_TENS_UP(1e16), KELNARO_TENS_UP(1e17), KELNARO_TENS_UP(1e18), KELNARO_TENS_UP(1e19),
+    KELNARO_TENS_UP(1e20), KELNARO_TENS_UP(1e21), KELNARO_TENS_UP(1e22), KELNARO_TENS_UP(1e23),
+    KELNARO_TENS_UP(1e24), KELNARO_TENS_UP(1e25), KELNARO_TENS_UP(1e26), KELNARO_TENS_UP(1e27),
+    KELNARO_TENS_UP(1e28), KELNARO_TENS_UP(1e29),
+    1e300, 1e301, 1e302, 1e303, 1e304, 1e305};
+// clang-format on
+#undef KELNARO_TENS_DOWN
+#undef KELNARO_TENS_UP
+static_assert(sizeof kTens / sizeof kTens[0] == 2 * kPowerRange + 1, "one power per exponent");
+static_assert(kTens[kPowerRange] == 1.0 && kTens[kPowerRange + 22] == 1e22 && kTens[0] == 1e-305 &&
+                  kTens[2 * kPowerRange] == 1e305,
+              "the table's index is the exponent plus its range");
+// `ten[k]` is 10^k.
+constexpr const double* ten = kTens + kPowerRange;
 
-// Made once on first use; `ten` points at 10^0.
-const double* powers()
-{
-    static const PowerTable table;
-    return table.value + kPowerRange;
-}
+// The fast way of putscientific scales numbers from 1e-290 to 1e290 by 10^(precision - e),
+// e within one of their decimal exponent: the powers it reaches lie inside the table.
+constexpr double kScaledLow = 1e-290, kScaledHigh = 1e290;
+static_assert(kMaxPrecision + 292 <= kPowerRange, "the smallest numbers' scale is in the table");
 
 // floor(log10 2 x 2^31), for the decimal exponent of a binary one in integer arithmetic.
 constexpr int64_t kLog10Of2Scaled = 646456993;
@@ -53,11 +80,27 @@ inline int64_t roundedunlesstied(double y)
     return static_cast<int64_t>(below) + (fraction > 0.5 ? 1 : 0);
 }
 
+// Blanks that right-align a text of length characters in width; returns where the text goes.
+// Widths up to kBlankRun take one store of a fixed length (out has room for kNumberTextMax).
+constexpr int kBlankRun = 32;
+const char kBlanks[kBlankRun + 1] = "                                ";
+static_assert(kBlankRun <= kNumberTextMax, "the fixed store stays in the room of one number");
+
+inline char* blanksbefore(char* out, int length, int width)
+{
+    if (width <= length)
+        return out;
+    if (width <= kBlankRun)
+        std::memcpy(out, kBlanks, kBlankRun);
+    else
+        std::memset(out, ' ', static_cast<std::size_t>(width - length));
+    return out + (width - length);
+}
+
 // Writes the length characters of text right-aligned in width at out.
 char* pad(char* out, const char* text, int length, int width)
 {
-    for (int i = length; i < width; ++i)
-        *out++ = ' ';
+    out = blanksbefore(out, length, width);
     std::memcpy(out, text, static_cast<std::size_t>(length));
     return out + length;
 }
@@ -117,40 +160,61 @@ inline char* digitsbackwards(char* end, uint64_t k, int decimals)
     return end;
 }
 
-} // namespace
-
-char* putscientific(char* out, double x, int width, int precision)
+// Writes k, a whole number of exactly P + 1 digits, at out as "d.dd..d" (P decimals; no point
+// for none) and returns the end. The digit count is fixed, so the divisions unroll.
+template <int P>
+inline char* mantissa(char* out, uint64_t k)
 {
-    if (!std::isfinite(x) || precision < 0 || precision > kMaxPrecision)
-        return byprintf(out, x, width, precision, 'E');
+    using Digits = std::conditional_t<(P < 9), uint32_t, uint64_t>;
+    Digits v = static_cast<Digits>(k);
+    char* const end = out + P + (P > 0 ? 2 : 1);
+    char* p = end;
+    for (int i = 0; i + 2 <= P; i += 2) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (P % 2 == 1) {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    if (P > 0)
+        *--p = '.';
+    *--p = static_cast<char>('0' + v);
+    return end;
+}
+
+// putscientific for finite x with P decimals.
+template <int P>
+char* scientific(char* out, double x, int width)
+{
+    constexpr double low = ten[P], high = ten[P + 1];
     const bool negative = std::signbit(x);
     const double ax = std::fabs(x);
     int e = 0;
     uint64_t k = 0;
     if (ax != 0.0) {
-        if (ax < 1e-300 || ax > 1e300)
-            return bytochars(out, x, width, precision, std::chars_format::scientific);
-        // The decimal exponent from the binary one, floor(b log10 2), off by one at most; the
-        // scaled number below says which way (and the range check after the rounding sends
-        // anything further off to the exact way). Numbers from 1e-300 up are normal doubles:
-        // their bits hold b = floor(log2 |x|).
+        if (ax < kScaledLow || ax > kScaledHigh)
+            return bytochars(out, x, width, P, std::chars_format::scientific);
+        // The decimal exponent from the binary one: |x| lies in [2^b, 2^(b+1)), so its
+        // exponent is floor(b log10 2) or one more, and the scaled number says which, chosen
+        // without a branch (the listings' numbers change sign and size at random). The scaling
+        // may round a number at a power of ten just below it, hence the step back; the range
+        // check after the rounding sends anything further off to the exact way. Numbers in
+        // the range here are normal doubles: their bits hold b = floor(log2 |x|).
         uint64_t bits = 0;
         std::memcpy(&bits, &ax, sizeof bits);
         const int64_t b = static_cast<int64_t>(bits >> 52) - 1023;
         e = static_cast<int>((b * kLog10Of2Scaled) >> 31);
-        const double* ten = powers();
-        const double low = ten[precision], high = ten[precision + 1];
-        double y = ax * ten[precision - e];
+        e += ax * ten[P - e] >= high ? 1 : 0;
+        double y = ax * ten[P - e];
         if (y < low) {
             --e;
-            y = ax * ten[precision - e];
-        } else if (y >= high) {
-            ++e;
-            y = ax * ten[precision - e];
+            y = ax * ten[P - e];
         }
         const int64_t r = roundedunlesstied(y);
         if (r < 0 || y < low * (1 - 1e-15) || y >= high * (1 + 1e-15))
-            return bytochars(out, x, width, precision, std::chars_format::scientific);
+            return bytochars(out, x, width, P, std::chars_format::scientific);
         k = static_cast<uint64_t>(r);
         if (k >= static_cast<uint64_t>(high)) {
             k /= 10;
@@ -158,21 +222,49 @@ char* putscientific(char* out, double x, int width, int precision)
         }
     }
     const int ae = e < 0 ? -e : e;
-    const int length = (negative ? 1 : 0) + 1 + (precision > 0 ? precision + 1 : 0) + 2 +
-                       (ae >= 100 ? 3 : 2);
-    for (int i = length; i < width; ++i)
-        *out++ = ' ';
-    char* const end = out + length;
-    char* p = end - 2;
-    std::memcpy(p, kPairs + 2 * (ae % 100), 2);
+    const int length = (negative ? 1 : 0) + 1 + (P > 0 ? P + 1 : 0) + 2 + (ae >= 100 ? 3 : 2);
+    out = blanksbefore(out, length, width);
+    *out = '-'; // kept only for a negative number
+    out += negative ? 1 : 0;
+    out = mantissa<P>(out, k);
+    *out++ = 'E';
+    *out++ = e < 0 ? '-' : '+';
     if (ae >= 100)
-        *--p = static_cast<char>('0' + ae / 100);
-    *--p = e < 0 ? '-' : '+';
-    *--p = 'E';
-    p = digitsbackwards(p, k, precision);
-    if (negative)
-        *--p = '-';
-    return end;
+        *out++ = static_cast<char>('0' + ae / 100);
+    std::memcpy(out, kPairs + 2 * (ae % 100), 2);
+    return out + 2;
+}
+
+} // namespace
+
+char* putscientific(char* out, double x, int width, int precision)
+{
+    if (!std::isfinite(x))
+        return byprintf(out, x, width, precision, 'E');
+    switch (precision) {
+    case 0:
+        return scientific<0>(out, x, width);
+    case 1:
+        return scientific<1>(out, x, width);
+    case 2:
+        return scientific<2>(out, x, width);
+    case 3:
+        return scientific<3>(out, x, width);
+    case 4:
+        return scientific<4>(out, x, width);
+    case 5:
+        return scientific<5>(out, x, width);
+    case 6:
+        return scientific<6>(out, x, width);
+    case 7:
+        return scientific<7>(out, x, width);
+    case 8:
+        return scientific<8>(out, x, width);
+    case 9:
+        return scientific<9>(out, x, width);
+    default:
+        return byprintf(out, x, width, precision, 'E');
+    }
 }
 
 char* putfixed(char* out, double x, int width, int precision)
@@ -180,7 +272,7 @@ char* putfixed(char* out, double x, int width, int precision)
     if (!std::isfinite(x) || precision < 0 || precision > kMaxPrecision)
         return byprintf(out, x, width, precision, 'f');
     const bool negative = std::signbit(x);
-    const double y = std::fabs(x) * powers()[precision];
+    const double y = std::fabs(x) * ten[precision];
     const int64_t r = y < 4e15 ? roundedunlesstied(y) : -1;
     if (r < 0)
         return bytochars(out, x, width, precision, std::chars_format::fixed);
@@ -196,8 +288,8 @@ char* putinteger(char* out, long long v, int width)
 {
     char text[24];
     char* const end = text + sizeof text;
-    const unsigned long long magnitude =
-        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    const unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
+                                               : static_cast<unsigned long long>(v);
     char* p = digitsbackwards(end, magnitude, 0);
     if (v < 0)
         *--p = '-';

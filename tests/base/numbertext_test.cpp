@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -22,9 +23,13 @@ struct Format {
     int width, precision;
 };
 
+// Each precision the fast ways handle, in the listings' widths, in widths narrower than the
+// number, and in widths past the run of blanks written in one store.
 const Format kFormats[] = {{'E', 11, 2}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 2}, {'E', 6, 0},
-                           {'E', 17, 9}, {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},  {'f', 6, 3},
-                           {'f', 3, 0},  {'f', 14, 9}, {'f', 6, 1}};
+                           {'E', 17, 9}, {'E', 8, 1},  {'E', 12, 3}, {'E', 40, 6}, {'E', 9, 7},
+                           {'E', 33, 8}, {'E', 0, 3},  {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},
+                           {'f', 6, 3},  {'f', 3, 0},  {'f', 14, 9}, {'f', 6, 1},  {'f', 35, 2},
+                           {'f', 0, 5},  {'f', 12, 6}, {'f', 10, 7}, {'f', 13, 8}};
 
 std::string byprintf(const Format& f, double x)
 {
@@ -82,6 +87,11 @@ std::vector<double> numbers()
             }
     for (int k = 0; k < 4096; ++k)
         v.push_back((k + 0.5) / 64.0); // halves exact in binary
+    for (int e = -330; e <= 310; ++e) { // each power of ten the scaling uses, and neighbours
+        const double p = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e308), 9.5 * p, 9.9999 * p})
+            v.push_back(x);
+    }
     const double special[] = {0.0,      -0.0,     1.0,     -1.0,    9.995,   9.9995,  0.125,
                               0.375,    2.5,      -2.5,    999.5,   99.95,   1e-300,  -1e-300,
                               1e300,    DBL_MAX,  -DBL_MAX, DBL_MIN, 4.9e-324, 1e-320, 123456789.0,
