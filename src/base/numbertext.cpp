@@ -118,15 +118,16 @@ char* byprintf(char* out, double x, int width, int precision, char kind)
     return pad(out, text, std::clamp(n, 0, kNumberTextMax), width);
 }
 
-// Correctly rounded digits from std::to_chars, the exponent letter made upper case.
-char* bytochars(char* out, double x, int width, int precision, std::chars_format form)
+// Correctly rounded digits from std::to_chars, with the given exponent letter.
+char* bytochars(char* out, double x, int width, int precision, std::chars_format form,
+                char letter = 'e')
 {
     char text[kNumberTextMax];
     const auto r = std::to_chars(text, text + sizeof text, x, form, precision);
     const int length = r.ec == std::errc{} ? static_cast<int>(r.ptr - text) : 0;
     for (int i = 0; i < length; ++i)
         if (text[i] == 'e')
-            text[i] = 'E';
+            text[i] = letter;
     return pad(out, text, length, width);
 }
 
@@ -186,7 +187,7 @@ inline char* mantissa(char* out, uint64_t k)
 
 // putscientific for finite x with P decimals.
 template <int P>
-char* scientific(char* out, double x, int width)
+char* scientific(char* out, double x, int width, char letter)
 {
     constexpr double low = ten[P], high = ten[P + 1];
     const bool negative = std::signbit(x);
@@ -195,7 +196,7 @@ char* scientific(char* out, double x, int width)
     uint64_t k = 0;
     if (ax != 0.0) {
         if (ax < kScaledLow || ax > kScaledHigh)
-            return bytochars(out, x, width, P, std::chars_format::scientific);
+            return bytochars(out, x, width, P, std::chars_format::scientific, letter);
         // The decimal exponent from the binary one: |x| lies in [2^b, 2^(b+1)), so its
         // exponent is floor(b log10 2) or one more, and the scaled number says which, chosen
         // without a branch (the listings' numbers change sign and size at random). The scaling
@@ -214,7 +215,7 @@ char* scientific(char* out, double x, int width)
         }
         const int64_t r = roundedunlesstied(y);
         if (r < 0 || y < low * (1 - 1e-15) || y >= high * (1 + 1e-15))
-            return bytochars(out, x, width, P, std::chars_format::scientific);
+            return bytochars(out, x, width, P, std::chars_format::scientific, letter);
         k = static_cast<uint64_t>(r);
         if (k >= static_cast<uint64_t>(high)) {
             k /= 10;
@@ -227,7 +228,7 @@ char* scientific(char* out, double x, int width)
     *out = '-'; // kept only for a negative number
     out += negative ? 1 : 0;
     out = mantissa<P>(out, k);
-    *out++ = 'E';
+    *out++ = letter;
     *out++ = e < 0 ? '-' : '+';
     if (ae >= 100)
         *out++ = static_cast<char>('0' + ae / 100);
@@ -237,33 +238,33 @@ char* scientific(char* out, double x, int width)
 
 } // namespace
 
-char* putscientific(char* out, double x, int width, int precision)
+char* putscientific(char* out, double x, int width, int precision, char letter)
 {
     if (!std::isfinite(x))
-        return byprintf(out, x, width, precision, 'E');
+        return byprintf(out, x, width, precision, letter);
     switch (precision) {
     case 0:
-        return scientific<0>(out, x, width);
+        return scientific<0>(out, x, width, letter);
     case 1:
-        return scientific<1>(out, x, width);
+        return scientific<1>(out, x, width, letter);
     case 2:
-        return scientific<2>(out, x, width);
+        return scientific<2>(out, x, width, letter);
     case 3:
-        return scientific<3>(out, x, width);
+        return scientific<3>(out, x, width, letter);
     case 4:
-        return scientific<4>(out, x, width);
+        return scientific<4>(out, x, width, letter);
     case 5:
-        return scientific<5>(out, x, width);
+        return scientific<5>(out, x, width, letter);
     case 6:
-        return scientific<6>(out, x, width);
+        return scientific<6>(out, x, width, letter);
     case 7:
-        return scientific<7>(out, x, width);
+        return scientific<7>(out, x, width, letter);
     case 8:
-        return scientific<8>(out, x, width);
+        return scientific<8>(out, x, width, letter);
     case 9:
-        return scientific<9>(out, x, width);
+        return scientific<9>(out, x, width, letter);
     default:
-        return byprintf(out, x, width, precision, 'E');
+        return byprintf(out, x, width, precision, letter);
     }
 }
 
@@ -314,10 +315,10 @@ void appendnumber(std::string& text, int width, Put put)
 
 } // namespace
 
-void appendscientific(std::string& text, double x, int width, int precision)
+void appendscientific(std::string& text, double x, int width, int precision, char letter)
 {
     appendnumber(text, width,
-                 [&](char* out, int w) { return putscientific(out, x, w, precision); });
+                 [&](char* out, int w) { return putscientific(out, x, w, precision, letter); });
 }
 
 void appendfixed(std::string& text, double x, int width, int precision)
@@ -347,10 +348,10 @@ void TextWriter::text(const char* s)
 void TextWriter::wide(double x, int width, int precision, char kind)
 {
     std::string number;
-    if (kind == 'E')
-        appendscientific(number, x, width, precision);
-    else
+    if (kind == 'f')
         appendfixed(number, x, width, precision);
+    else
+        appendscientific(number, x, width, precision, kind);
     text(number.data(), number.size());
 }
 

@@ -12,9 +12,10 @@
 constexpr int kNumberTextMax = 512;
 
 // Writes x as printf("%W.PE") would at out: at least width characters, right-aligned,
-// precision digits after the point (0 to 9), the exponent with a sign and at least two digits.
-// out must have room for the larger of width and kNumberTextMax; returns the end of the text.
-char* putscientific(char* out, double x, int width, int precision);
+// precision digits after the point (0 to 9), the exponent with a sign and at least two digits;
+// with letter 'e', as "%W.Pe" would. out must have room for the larger of width and
+// kNumberTextMax; returns the end of the text.
+char* putscientific(char* out, double x, int width, int precision, char letter = 'E');
 
 // Writes x as printf("%W.Pf") would at out (precision 0 to 9); room as for putscientific.
 char* putfixed(char* out, double x, int width, int precision);
@@ -23,7 +24,7 @@ char* putfixed(char* out, double x, int width, int precision);
 char* putinteger(char* out, long long v, int width);
 
 // The same, appended to a text.
-void appendscientific(std::string& text, double x, int width, int precision);
+void appendscientific(std::string& text, double x, int width, int precision, char letter = 'E');
 void appendfixed(std::string& text, double x, int width, int precision);
 
 // Text for a stream formed in a buffer of its own and written in pieces of tens of kilobytes;
@@ -43,12 +44,12 @@ public:
         room();
         *end_++ = c;
     }
-    void scientific(double x, int width, int precision)
+    void scientific(double x, int width, int precision, char letter = 'E')
     {
         if (width > kNumberTextMax)
-            return wide(x, width, precision, 'E');
+            return wide(x, width, precision, letter);
         room();
-        end_ = putscientific(end_, x, width, precision);
+        end_ = putscientific(end_, x, width, precision, letter);
     }
     void fixed(double x, int width, int precision)
     {
@@ -74,7 +75,8 @@ private:
         if (static_cast<std::size_t>(buffer_ + kSize - end_) < kNumberTextMax)
             flush();
     }
-    // A number wider than kNumberTextMax: its blanks, then its text.
+    // A number wider than kNumberTextMax: its blanks, then its text ('f' fixed, else the
+    // exponent letter).
     void wide(double x, int width, int precision, char kind);
     // An integer wider than kNumberTextMax: its blanks, then its digits.
     void blanks(int width, long long v);

@@ -4,6 +4,7 @@
 // the structure to its centre of mass and lists the final atoms.
 #include "model/coordlocate.h"
 
+#include "base/numbertext.h"
 #include "base/services.h"
 #include "model/calcprogress.h"
 #include "model/coordsearch.h"
@@ -12,6 +13,7 @@
 #include "platform/msgservice.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -78,54 +80,76 @@ bool locatebends()
     return true;
 }
 
-void svecrow2(FILE* f, const InternalCoord& c, int from)
+// "   %8.4f%8.4f%8.4f  %8.4f%8.4f%8.4f": s-vectors from and from + 1.
+void svecrow2(TextWriter& w, const InternalCoord& c, int from)
 {
-    std::fprintf(f, "   %8.4f%8.4f%8.4f  %8.4f%8.4f%8.4f\n", c.svec[from][0], c.svec[from][1],
-                 c.svec[from][2], c.svec[from + 1][0], c.svec[from + 1][1], c.svec[from + 1][2]);
+    w.text("   ", 3);
+    for (int v = from; v <= from + 1; ++v) {
+        if (v > from)
+            w.text("  ", 2);
+        for (int j = 0; j < 3; ++j)
+            w.fixed(c.svec[v][j], 8, 4);
+    }
+    w.text('\n');
 }
 
-void listfouratoms(FILE* f, int32_t first, int32_t last)
+// " %4d %4d": the coordinate's number and force constant.
+void numberandfcon(TextWriter& w, int32_t k, int32_t fcon)
+{
+    w.text(' ');
+    w.integer(k, 4);
+    w.text(' ');
+    w.integer(fcon, 4);
+}
+
+void listfouratoms(TextWriter& w, int32_t first, int32_t last)
 {
     for (int32_t k = first; k <= last; ++k) {
         const InternalCoord& c = totco[k - 1];
-        std::fprintf(f, " %4d %4d", k, c.fcon);
-        svecrow2(f, c, 0);
-        std::fprintf(f, "          ");
-        svecrow2(f, c, 2);
+        numberandfcon(w, k, c.fcon);
+        svecrow2(w, c, 0);
+        w.text("          ", 10);
+        svecrow2(w, c, 2);
     }
 }
 
 void listsvectors()
 {
     const ModelDataBlock& m = ModelData;
-    FILE* f = m.listingFile;
-    std::fprintf(f, "%s\n S-vectors for bonds and angles\n", kRule);
+    TextWriter w(m.listingFile);
+    w.text(kRule);
+    w.text("\n S-vectors for bonds and angles\n");
     if (m.bondCoordCount > 0) {
-        std::fprintf(f, "\n  Bonds\n  No.  Fcon           Atom 1                     Atom 2\n\n");
+        w.text("\n  Bonds\n  No.  Fcon           Atom 1                     Atom 2\n\n");
         for (int32_t k = 1; k <= m.bondCoordCount; ++k) {
-            std::fprintf(f, " %4d %4d", k, totco[k - 1].fcon);
-            svecrow2(f, totco[k - 1], 0);
+            numberandfcon(w, k, totco[k - 1].fcon);
+            svecrow2(w, totco[k - 1], 0);
         }
     }
     if (m.angleCoordCount > 0) {
-        std::fprintf(f, "\n  3-Atom Angles\n  No.  Fcon           Central\n                       "
-                        "Leg 1                    Leg 2\n\n");
+        w.text("\n  3-Atom Angles\n  No.  Fcon           Central\n                       "
+               "Leg 1                    Leg 2\n\n");
         for (int32_t k = m.firstAngleCoord; k <= m.lastAngleCoord; ++k) {
             const InternalCoord& c = totco[k - 1];
-            std::fprintf(f, " %4d %4d   %8.4f%8.4f%8.4f \n          ", k, c.fcon, c.svec[0][0],
-                         c.svec[0][1], c.svec[0][2]);
-            svecrow2(f, c, 1);
+            numberandfcon(w, k, c.fcon);
+            w.text("   ", 3);
+            for (int j = 0; j < 3; ++j)
+                w.fixed(c.svec[0][j], 8, 4);
+            w.text(" \n          ");
+            svecrow2(w, c, 1);
         }
     }
     const char* heading = "  No.  Fcon           Atom 1                   Atom 2\n                 "
                           "     Atom 3                   Atom 4\n\n";
     if (m.tauCoordCount > 0) {
-        std::fprintf(f, "\n  Tau (Torsion) Angles\n%s", heading);
-        listfouratoms(f, m.firstTauCoord, m.lastTauCoord);
+        w.text("\n  Tau (Torsion) Angles\n");
+        w.text(heading);
+        listfouratoms(w, m.firstTauCoord, m.lastTauCoord);
     }
     if (m.psiCoordCount > 0) {
-        std::fprintf(f, "\n  Psi (Bond-Plane) Angles\n%s", heading);
-        listfouratoms(f, m.firstPsiCoord, m.lastPsiCoord);
+        w.text("\n  Psi (Bond-Plane) Angles\n");
+        w.text(heading);
+        listfouratoms(w, m.firstPsiCoord, m.lastPsiCoord);
     }
 }
 
@@ -227,17 +251,28 @@ void centreofmass()
 void listfinalatoms()
 {
     const ModelDataBlock& m = ModelData;
-    FILE* f = m.listingFile;
-    std::fprintf(f,
-                 "%s\n Final Atom List (Cartesian) - Rotated, Translated\n  No.  Label    Type"
-                 "          Coordinates\n\n",
-                 kRule);
+    TextWriter w(m.listingFile);
+    w.text(kRule);
+    w.text("\n Final Atom List (Cartesian) - Rotated, Translated\n  No.  Label    Type"
+           "          Coordinates\n\n");
     for (int32_t n = 1; n <= m.totalAtomCount; ++n) {
         if (n == m.primaryAtomCount + 1)
-            std::fprintf(f, "    Secondary Atoms:\n");
+            w.text("    Secondary Atoms:\n");
         const GeneratedAtom& a = genat[n - 1];
-        std::fprintf(f, "    %3d  %-6s  %3d  %12.5f%12.5f%12.5f\n", n, a.label, a.type, a.pos[0],
-                     a.pos[1], a.pos[2]);
+        // "    %3d  %-6s  %3d  %12.5f%12.5f%12.5f"
+        w.text("    ", 4);
+        w.integer(n, 3);
+        w.text("  ", 2);
+        const std::size_t length = strnlen(a.label, sizeof a.label);
+        w.text(a.label, length);
+        if (length < 6)
+            w.text("      ", 6 - length);
+        w.text("  ", 2);
+        w.integer(a.type, 3);
+        w.text("  ", 2);
+        for (int j = 0; j < 3; ++j)
+            w.fixed(a.pos[j], 12, 5);
+        w.text('\n');
     }
 }
 

@@ -2,6 +2,7 @@
 // that fits an automatic specification, and the manual chains, with the torsion angle and
 // its Wilson s-vectors (E. B. Wilson, J. C. Decius, P. C. Cross, Molecular Vibrations, 1955,
 // section 4-1).
+#include "base/numbertext.h"
 #include "model/calcprogress.h"
 #include "model/coordlocate.h"
 #include "model/coordsearch.h"
@@ -122,9 +123,21 @@ void taurow(const InternalCoord& c, int32_t k, const TauGeometry& g)
 {
     if (!listingon(kListBondsAngles))
         return;
-    std::fprintf(ModelData.listingFile, " %4d %4d  %5d%5d%5d%5d%5d%5d%5d%5d  %8.2f%8.2f%8.2f\n", k,
-                 c.fcon, c.atoms[0], c.atoms[1], c.atoms[2], c.atoms[3], c.images[0], c.images[1],
-                 c.images[2], c.images[3], g.angle1, g.angle2, g.tau);
+    // " %4d %4d  %5d x 8  %8.2f x 3": number, force constant, atoms, images, angles, torsion.
+    TextWriter w(ModelData.listingFile);
+    w.text(' ');
+    w.integer(k, 4);
+    w.text(' ');
+    w.integer(c.fcon, 4);
+    w.text("  ", 2);
+    for (int j = 0; j < 4; ++j)
+        w.integer(c.atoms[j], 5);
+    for (int j = 0; j < 4; ++j)
+        w.integer(c.images[j], 5);
+    w.text("  ", 2);
+    for (const double v : {g.angle1, g.angle2, g.tau})
+        w.fixed(v, 8, 2);
+    w.text('\n');
 }
 
 // Step 7: the record, before its secondary atoms are attached.

@@ -3,6 +3,7 @@
 #include "solve/listfreq.h"
 
 #include "base/modeldata.h"
+#include "base/numbertext.h"
 #include "base/services.h"
 #include "model/calcprogress.h"
 #include "model/nrvsobs.h"
@@ -107,23 +108,37 @@ int32_t representationdim(int32_t K)
     return s >= 1 && s <= kSpeciesSlots ? ModelData.species[s - 1].representationDim : 0;
 }
 
-void spectrumrecords(FILE* f, int c, int32_t K)
+// The label as "%4s" writes it.
+void labelright(TextWriter& w, const char* label)
+{
+    const std::size_t length = std::strlen(label);
+    if (length < 4)
+        w.text("    ", 4 - length);
+    w.text(label, length);
+}
+
+void spectrumrecords(TextWriter& w, int c, int32_t K)
 {
     const ModelDataBlock& m = ModelData;
     const std::size_t k = static_cast<std::size_t>(K - 1);
     char label[5];
     modelabel(K, label);
-    std::fprintf(f, "%4d%4s%4d%13.5e%13.5e%13.5e%13.5e\n", K, label, m.modeSpecies[k],
-                 m.modeFreq[c][k], m.modeIrIntensity[c][k], m.modeRamanIntensity[c][k],
-                 m.modeDepolRatio[c][k]);
+    // "%4d%4s%4d%13.5e%13.5e%13.5e%13.5e", then the tensor and the dipole in "%12.3e".
+    w.integer(K, 4);
+    labelright(w, label);
+    w.integer(m.modeSpecies[k], 4);
+    for (const double v : {m.modeFreq[c][k], m.modeIrIntensity[c][k], m.modeRamanIntensity[c][k],
+                           m.modeDepolRatio[c][k]})
+        w.scientific(v, 13, 5, 'e');
+    w.text('\n');
     const double* p = m.modePolTensor[c] != nullptr ? m.modePolTensor[c] + 6 * k : nullptr;
     const double* d = m.modeDipoleComps[c] != nullptr ? m.modeDipoleComps[c] + 3 * k : nullptr;
     for (int i = 0; i < 6; ++i)
-        std::fprintf(f, "%12.3e", p != nullptr ? p[i] : 0.0);
-    std::fprintf(f, "\n");
+        w.scientific(p != nullptr ? p[i] : 0.0, 12, 3, 'e');
+    w.text('\n');
     for (int i = 0; i < 3; ++i)
-        std::fprintf(f, "%12.3e", d != nullptr ? d[i] : 0.0);
-    std::fprintf(f, "\n");
+        w.scientific(d != nullptr ? d[i] : 0.0, 12, 3, 'e');
+    w.text('\n');
 }
 
 // The listed isotope configurations.
@@ -170,6 +185,9 @@ void frequencylist(FILE* out, int c)
                      "Depol\n\n",
                      c + 1);
     }
+    // Both files' lines leave in large pieces; nothing else writes to them in the loop.
+    TextWriter w(out);
+    TextWriter spectrum(m.spectrumFileOn ? m.specPlotFile : nullptr);
     for (int32_t n = 1; n <= m.modeCount; ++n) {
         if (calcpoint(CalcStep::Listing, n - 1, m.modeCount))
             return;
@@ -178,7 +196,7 @@ void frequencylist(FILE* out, int c)
             continue;
         const std::size_t k = static_cast<std::size_t>(K - 1);
         if (m.spectrumFileOn && m.specPlotFile != nullptr)
-            spectrumrecords(m.specPlotFile, c, K);
+            spectrumrecords(spectrum, c, K);
         if (m.frequenciesOnly) {
             m.modeIrIntensity[c][k] = 0.0;
             m.modeRamanIntensity[c][k] = 0.0;
@@ -187,7 +205,16 @@ void frequencylist(FILE* out, int c)
         const double calc = m.modeFreq[c][k], obs = m.modeObsFreq[c][k];
         char label[5];
         modelabel(K, label);
-        std::fprintf(out, " %4d %7.1f %7.1f  %7.1f  ", n, calc, obs, delta(calc, obs));
+        // " %4d %7.1f %7.1f  %7.1f  "
+        w.text(' ');
+        w.integer(n, 4);
+        w.text(' ');
+        w.fixed(calc, 7, 1);
+        w.text(' ');
+        w.fixed(obs, 7, 1);
+        w.text("  ", 2);
+        w.fixed(delta(calc, obs), 7, 1);
+        w.text("  ", 2);
         if (c > 0) {
             const int32_t ref = m.matchedRefMode != nullptr ? m.matchedRefMode[k] : -1;
             double dIsoC = 0.0, dIsoO = 0.0;
@@ -197,10 +224,24 @@ void frequencylist(FILE* out, int c)
                 if (obs > kListedObservedMinimum && refObs > kListedObservedMinimum)
                     dIsoO = obs - refObs;
             }
-            std::fprintf(out, " %4d  %7.1f  %7.1f  ", ref + 1, dIsoC, dIsoO);
+            // " %4d  %7.1f  %7.1f  "
+            w.text(' ');
+            w.integer(ref + 1, 4);
+            w.text("  ", 2);
+            w.fixed(dIsoC, 7, 1);
+            w.text("  ", 2);
+            w.fixed(dIsoO, 7, 1);
+            w.text("  ", 2);
         }
-        std::fprintf(out, "%4s %1d  %10.1e%10.1e%10.1e\n", label, representationdim(K),
-                     m.modeIrIntensity[c][k], m.modeRamanIntensity[c][k], m.modeDepolRatio[c][k]);
+        // "%4s %1d  %10.1e%10.1e%10.1e"
+        labelright(w, label);
+        w.text(' ');
+        w.integer(representationdim(K), 1);
+        w.text("  ", 2);
+        for (const double v :
+             {m.modeIrIntensity[c][k], m.modeRamanIntensity[c][k], m.modeDepolRatio[c][k]})
+            w.scientific(v, 10, 1, 'e');
+        w.text('\n');
     }
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 struct Format {
-    char kind; // 'E' or 'f'
+    char kind; // 'E', 'e' or 'f'
     int width, precision;
 };
 
@@ -29,7 +29,8 @@ const Format kFormats[] = {{'E', 11, 2}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 2
                            {'E', 17, 9}, {'E', 8, 1},  {'E', 12, 3}, {'E', 40, 6}, {'E', 9, 7},
                            {'E', 33, 8}, {'E', 0, 3},  {'f', 11, 4}, {'f', 8, 1},  {'f', 8, 3},
                            {'f', 6, 3},  {'f', 3, 0},  {'f', 14, 9}, {'f', 6, 1},  {'f', 35, 2},
-                           {'f', 0, 5},  {'f', 12, 6}, {'f', 10, 7}, {'f', 13, 8}};
+                           {'f', 0, 5},  {'f', 12, 6}, {'f', 10, 7}, {'f', 13, 8},
+                           {'e', 12, 3}, {'e', 13, 5}, {'e', 10, 1}};
 
 std::string byprintf(const Format& f, double x)
 {
@@ -45,10 +46,10 @@ std::string byprintf(const Format& f, double x)
 std::string byours(const Format& f, double x)
 {
     std::string text;
-    if (f.kind == 'E')
-        appendscientific(text, x, f.width, f.precision);
-    else
+    if (f.kind == 'f')
         appendfixed(text, x, f.width, f.precision);
+    else
+        appendscientific(text, x, f.width, f.precision, f.kind);
     return text;
 }
 
@@ -141,9 +142,12 @@ TEST(NumberText, WriterWritesWhatFprintfWrites)
             const double x = v[i * 7 % v.size()];
             w.text(" / ");
             std::fprintf(theirs, " / ");
-            if (i % 2 == 0) {
+            if (i % 3 == 0) {
                 w.scientific(x, 11, 2);
                 std::fprintf(theirs, "%11.2E", x);
+            } else if (i % 3 == 1) {
+                w.scientific(x, 10, 1, 'e');
+                std::fprintf(theirs, "%10.1e", x);
             } else {
                 w.fixed(x, 11, 4);
                 std::fprintf(theirs, "%11.4f", x);
@@ -160,6 +164,8 @@ TEST(NumberText, WriterWritesWhatFprintfWrites)
         }
         w.scientific(-2.5e-200, 600, 3);
         std::fprintf(theirs, "%600.3E", -2.5e-200);
+        w.scientific(7.25e-3, 515, 2, 'e');
+        std::fprintf(theirs, "%515.2e", 7.25e-3);
         w.fixed(0.5, 530, 0);
         std::fprintf(theirs, "%530.0f", 0.5);
         w.integer(-77, 520);
