@@ -236,36 +236,22 @@ char* scientific(char* out, double x, int width, char letter)
     return out + 2;
 }
 
+// The writer of each precision.
+constexpr char* (*kScientific[])(char*, double, int, char) = {scientific<0>, scientific<1>,
+                                                              scientific<2>, scientific<3>,
+                                                              scientific<4>, scientific<5>,
+                                                              scientific<6>, scientific<7>,
+                                                              scientific<8>, scientific<9>};
+static_assert(sizeof kScientific / sizeof kScientific[0] == kMaxPrecision + 1,
+              "a writer for each precision");
+
 } // namespace
 
 char* putscientific(char* out, double x, int width, int precision, char letter)
 {
-    if (!std::isfinite(x))
+    if (!std::isfinite(x) || precision < 0 || precision > kMaxPrecision)
         return byprintf(out, x, width, precision, letter);
-    switch (precision) {
-    case 0:
-        return scientific<0>(out, x, width, letter);
-    case 1:
-        return scientific<1>(out, x, width, letter);
-    case 2:
-        return scientific<2>(out, x, width, letter);
-    case 3:
-        return scientific<3>(out, x, width, letter);
-    case 4:
-        return scientific<4>(out, x, width, letter);
-    case 5:
-        return scientific<5>(out, x, width, letter);
-    case 6:
-        return scientific<6>(out, x, width, letter);
-    case 7:
-        return scientific<7>(out, x, width, letter);
-    case 8:
-        return scientific<8>(out, x, width, letter);
-    case 9:
-        return scientific<9>(out, x, width, letter);
-    default:
-        return byprintf(out, x, width, precision, letter);
-    }
+    return kScientific[precision](out, x, width, letter);
 }
 
 char* putfixed(char* out, double x, int width, int precision)
