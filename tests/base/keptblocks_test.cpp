@@ -64,7 +64,7 @@ TEST_F(KeptBlocksTest, SmallBlocksAndRequestsFarBelowABlockGetFreshMemory)
     ASSERT_NE(large, nullptr);
     void* keptLarge = large;
     keepblock(keptLarge);
-    const std::size_t held = keptbytes();
+    std::size_t held = keptbytes();
     ASSERT_GE(held, kLarge);
     for (std::size_t bytes : {std::size_t{16}, kLarge / 4}) {
         SCOPED_TRACE(bytes);
@@ -74,9 +74,11 @@ TEST_F(KeptBlocksTest, SmallBlocksAndRequestsFarBelowABlockGetFreshMemory)
         EXPECT_EQ(keptbytes(), held);
         keepblock(other);
         dropkeptblocks();
-        // Keep the large block alone again for the next request.
+        // Keep the large block alone again for the next request (its room as the C library
+        // gives it this time: an mmapped block and one from the heap differ).
         keptLarge = keptcalloc(kLarge, 1);
         keepblock(keptLarge);
+        held = keptbytes();
         large = nullptr;
     }
 }
