@@ -82,6 +82,15 @@ bool plainblocks(size_t rows, size_t cols, const double* u, const double* v,
     return true;
 }
 
+// The row of U' (rows long) that each non-zero element of the force matrix takes.
+std::vector<const double*> takenrows(const SparseRows& forces, const double* ut, size_t rows)
+{
+    std::vector<const double*> taken(forces.column.size());
+    for (size_t e = 0; e < taken.size(); ++e)
+        taken[e] = ut + static_cast<size_t>(forces.column[e]) * rows;
+    return taken;
+}
+
 // With the factors of the symmetry rows F = S V and G = S (diag(1/m) U'), V = Fx U', a range of
 // columns at a time: the rows of U' that a row of V takes stay in the cache over a range, and V
 // needs only a range's memory, the secular equation's work space (fresh memory costs a trap
@@ -96,9 +105,7 @@ bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const do
     double* v = workarray(WorkSlot::Scaled, width * cols);
     if (v == nullptr)
         return false;
-    std::vector<const double*> taken(forces.column.size());
-    for (size_t e = 0; e < taken.size(); ++e)
-        taken[e] = ut + static_cast<size_t>(forces.column[e]) * rows;
+    const std::vector<const double*> taken = takenrows(forces, ut, rows);
     // Rows of U' by the row of V after which they are scaled (those no row takes, after the
     // first).
     std::vector<int64_t> scaleStart(cols + 1, 0), scaleRows(cols);
@@ -126,14 +133,13 @@ bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const do
                              begin;
         int64_t passed = -1;
         for (size_t r = 0; r < cols; ++r) {
-            const int64_t done = begin + static_cast<int64_t>(r) * (span / 3) /
-                                             static_cast<int64_t>(cols);
+            const int64_t done = begin +
+                                 static_cast<int64_t>(r) * (span / 3) / static_cast<int64_t>(cols);
             if (done > passed && calcpoint(CalcStep::ForceBlocks, passed = done, total))
                 return false;
             const size_t t0 = static_cast<size_t>(forces.start[r]),
                          t1 = static_cast<size_t>(forces.start[r + 1]);
-            sumrows(t1 - t0, forces.value.data() + t0, taken.data() + t0, len, v + r * width,
-                    e0);
+            sumrows(t1 - t0, forces.value.data() + t0, taken.data() + t0, len, v + r * width, e0);
             for (int64_t i = scaleStart[r]; i < scaleStart[r + 1]; ++i) {
                 const size_t c = static_cast<size_t>(scaleRows[static_cast<size_t>(i)]);
                 double* __restrict w = ut + c * rows + e0;
@@ -316,10 +322,10 @@ bool onespecies()
         inverseMass.clear();
     }
     bool ok = !inverseMass.empty() && inversemasses(m.cartCoordCount, inverseMass.data());
-    if (ok && !formspeciesblocks(n, m.cartCoordCount, m.symCoordRows, m.cartFMatrix,
-                                 inverseMass.data(), m.speciesFMatrix, m.speciesGMatrix,
-                                 symrowfactors(m.speciesDone, n, m.cartCoordCount,
-                                               m.symCoordRows))) {
+    if (ok &&
+        !formspeciesblocks(n, m.cartCoordCount, m.symCoordRows, m.cartFMatrix, inverseMass.data(),
+                           m.speciesFMatrix, m.speciesGMatrix,
+                           symrowfactors(m.speciesDone, n, m.cartCoordCount, m.symCoordRows))) {
         if (!calchalted())
             errormessage("New allocation for the F and G matrices failed");
         ok = false;
@@ -398,9 +404,7 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         double* v = workarray(WorkSlot::Product, rows * cols);
         if (v == nullptr)
             return false;
-        std::vector<const double*> taken(forces.column.size());
-        for (size_t e = 0; e < taken.size(); ++e)
-            taken[e] = ut + static_cast<size_t>(forces.column[e]) * rows;
+        const std::vector<const double*> taken = takenrows(forces, ut, rows);
         // V = Fx U' from the non-zero elements of Fx, row by row; its progress counts as n rows.
         int64_t passed = -1;
         for (size_t r = 0; r < cols; ++r) {
