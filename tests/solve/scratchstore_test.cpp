@@ -3,6 +3,8 @@
 // a lent record comes back as it was lent wherever it is read into.
 #include "solve/scratchstore.h"
 
+#include "base/keptblocks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,13 @@
 namespace {
 
 struct StoreGuard {
-    ~StoreGuard() { scratchclose(); }
+    // The store keeps its blocks for a later run; a test gives them back, so that none is left
+    // at the end of the program.
+    ~StoreGuard()
+    {
+        scratchclose();
+        dropkeptblocks();
+    }
 };
 
 TEST(ScratchStore, GivesRecordsBackInOrderAfterEveryRewind)
@@ -91,7 +99,9 @@ TEST(ScratchStore, LentRecordSurvivesReadsIntoItsBlock)
         const char* name;
         int stored;      // records copied in before the lent one
         int32_t columns; // 1024 x 128 rows = 1 MiB a record; 72 of them pass the memory limit
-    } cases[] = {{"lent alone", 0, 6}, {"after two in memory", 2, 6}, {"after 72 on disk", 72, 1024}};
+    } cases[] = {{"lent alone", 0, 6},
+                 {"after two in memory", 2, 6},
+                 {"after 72 on disk", 72, 1024}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StoreGuard guard;
