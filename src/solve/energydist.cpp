@@ -56,7 +56,6 @@ struct EnergyPlan {
     std::vector<EnergyPlanAngle> angles;
     std::vector<EnergyPlanCorners> taus, psis;
     std::vector<EnergyPlanCosine> angleCosines, tauCosines; // one per term, the mode's
-    std::unordered_map<int64_t, int32_t> pointIds;          // only while building
 };
 
 namespace {
@@ -144,12 +143,14 @@ double wrapdegrees(double change)
 // The plan held for the analysis of a species, or null: then each call makes its own.
 EnergyPlan* heldPlan = nullptr;
 
-int32_t pointid(EnergyPlan& plan, int32_t pos, int32_t dispAtom)
+// The number of each distinct pair of a position and a displacement row, while a plan is made.
+using PointIds = std::unordered_map<int64_t, int32_t>;
+
+int32_t pointid(EnergyPlan& plan, PointIds& ids, int32_t pos, int32_t dispAtom)
 {
     const int64_t row = displacementrow(dispAtom);
     const int64_t key = row * (int64_t{1} << 32) + static_cast<uint32_t>(pos);
-    const auto [at, added] = plan.pointIds.try_emplace(key,
-                                                       static_cast<int32_t>(plan.points.size()));
+    const auto [at, added] = ids.try_emplace(key, static_cast<int32_t>(plan.points.size()));
     if (added)
         plan.points.push_back({pos - 1, row});
     return at->second;
@@ -225,20 +226,15 @@ void anglecosine(const EnergyPlan& plan, const EnergyPlanAngle& t, EnergyPlanCos
 }
 
 // Energy of an angular change (degrees) of a term on row f, with the absolute change added to
-// the row's third work value; energy is the running total of the mode's energy.
-inline void chargeterm(double change, double scale, int32_t f, double& energy)
+// the row's third work value.
+inline void chargeangular(double change, double scale, int32_t f)
 {
     const ModelDataBlock& m = ModelData;
-    FconEntry& row = fcons[f - 1];
-    row.work[2] += std::fabs(change);
+    fcons[f - 1].work[2] += std::fabs(change);
     double x = change * m.degToRad;
     if (m.angleForceUnits)
         x *= scale;
-    const double e = x * x;
-    row.work[0] += row.value * e;
-    energy += row.value * e;
-    if (m.refineMode != 0 && m.lsqDeriv != nullptr)
-        m.lsqDeriv[f - 1] += e;
+    charge(f, fcons[f - 1].value, x * x);
 }
 
 // The arms of a bond-plane angle, from corner 1 to corners 0, 2 and 3, each a unit vector;
@@ -463,7 +459,6 @@ void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
     ModelDataBlock& m = ModelData;
     sectioncosines(plan, plan.angles, plan.angleCosines, anglecosines, anglecosine);
     clearrows(bondRows + 1, bondRows + angleRows, false);
-    double energy = m.modeEnergy;
     for (std::size_t k = 0; k < plan.angles.size(); ++k) {
         const EnergyPlanAngle& t = plan.angles[k];
         const EnergyPlanCosine& q = plan.angleCosines[k];
@@ -477,9 +472,8 @@ void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
             change = -change;
         InternalCoord& c = totco[t.coord];
         c.modeValue = change;
-        chargeterm(change, t.scale, c.fcon, energy);
+        chargeangular(change, t.scale, c.fcon);
     }
-    m.modeEnergy = energy;
 }
 
 // Torsion changes (degrees) of the mode, charged to rows first..last.
@@ -488,7 +482,6 @@ void tausection(EnergyPlan& plan, int32_t first, int32_t last)
     ModelDataBlock& m = ModelData;
     sectioncosines(plan, plan.taus, plan.tauCosines, taucosines, taucosine);
     clearrows(first, last, true);
-    double energy = m.modeEnergy;
     for (std::size_t k = 0; k < plan.taus.size(); ++k) {
         const EnergyPlanCorners& t = plan.taus[k];
         const EnergyPlanCosine& q = plan.tauCosines[k];
@@ -501,9 +494,8 @@ void tausection(EnergyPlan& plan, int32_t first, int32_t last)
         }
         InternalCoord& c = totco[t.coord];
         c.modeValue = change;
-        chargeterm(change, t.scale, c.fcon, energy);
+        chargeangular(change, t.scale, c.fcon);
     }
-    m.modeEnergy = energy;
 }
 
 // Bond-plane angle (degrees) of a psi term under the mode; false when the plane degenerates.
@@ -524,17 +516,14 @@ bool movedpsi(const EnergyPlan& plan, const EnergyPlanCorners& t, double& psi)
 // Bond-plane angle changes (degrees) of the mode, charged to rows first..last.
 void psisection(const EnergyPlan& plan, int32_t first, int32_t last)
 {
-    ModelDataBlock& m = ModelData;
     clearrows(first, last, true);
-    double energy = m.modeEnergy;
     for (const EnergyPlanCorners& t : plan.psis) {
         InternalCoord& c = totco[t.coord];
         double value = 0.0;
         const double change = movedpsi(plan, t, value) ? wrapdegrees(value - t.value) : 0.0;
         c.modeValue = change;
-        chargeterm(change, t.scale, c.fcon, energy);
+        chargeangular(change, t.scale, c.fcon);
     }
-    m.modeEnergy = energy;
 }
 
 // The rows of each kind of angular coordinate: bonds, then angles, torsions and bond-plane
@@ -557,8 +546,8 @@ AngularRows angularrows()
 }
 
 // The terms of coordinates first..last (1-based) whose rows lie in rows first..last.
-void plancorners(EnergyPlan& plan, std::vector<EnergyPlanCorners>& terms, int32_t firstCoord,
-                 int32_t lastCoord, int32_t firstRow, int32_t lastRow)
+void plancorners(EnergyPlan& plan, PointIds& ids, std::vector<EnergyPlanCorners>& terms,
+                 int32_t firstCoord, int32_t lastCoord, int32_t firstRow, int32_t lastRow)
 {
     for (int32_t n = firstCoord; n >= 1 && n <= lastCoord; ++n) {
         const InternalCoord& c = totco[n - 1];
@@ -567,7 +556,7 @@ void plancorners(EnergyPlan& plan, std::vector<EnergyPlanCorners>& terms, int32_
         EnergyPlanCorners t{};
         t.coord = n - 1;
         for (int k = 0; k < 4; ++k)
-            t.corner[k] = pointid(plan, c.images[k], c.atoms[k]);
+            t.corner[k] = pointid(plan, ids, c.images[k], c.atoms[k]);
         t.value = c.value;
         t.scale = c.scale;
         terms.push_back(t);
@@ -578,6 +567,7 @@ void makeplan(EnergyPlan& plan)
 {
     const ModelDataBlock& m = ModelData;
     const AngularRows r = angularrows();
+    PointIds ids;
     if (r.angleRows > 0)
         for (int32_t n = m.firstAngleCoord; n >= 1 && n <= m.lastAngleCoord; ++n) {
             const InternalCoord& c = totco[n - 1];
@@ -586,9 +576,9 @@ void makeplan(EnergyPlan& plan)
             EnergyPlanAngle t{};
             t.coord = n - 1;
             const int32_t centre = c.atoms[0];
-            t.centre = pointid(plan, centre, centre);
-            t.leg = pointid(plan, c.atoms[3], c.atoms[1]);
-            t.other = pointid(plan, c.images[0], c.atoms[2]);
+            t.centre = pointid(plan, ids, centre, centre);
+            t.leg = pointid(plan, ids, c.atoms[3], c.atoms[1]);
+            t.other = pointid(plan, ids, c.images[0], c.atoms[2]);
             t.value = c.value;
             t.scale = c.scale;
             for (int i = 0; i < 3; ++i) {
@@ -598,10 +588,9 @@ void makeplan(EnergyPlan& plan)
             plan.angles.push_back(t);
         }
     if (m.tauCoordCount > 0)
-        plancorners(plan, plan.taus, m.firstTauCoord, m.lastTauCoord, r.tauFirst, r.tauLast);
+        plancorners(plan, ids, plan.taus, m.firstTauCoord, m.lastTauCoord, r.tauFirst, r.tauLast);
     if (m.psiCoordCount > 0)
-        plancorners(plan, plan.psis, m.firstPsiCoord, m.lastPsiCoord, r.psiFirst, r.psiLast);
-    plan.pointIds = {};
+        plancorners(plan, ids, plan.psis, m.firstPsiCoord, m.lastPsiCoord, r.psiFirst, r.psiLast);
     plan.moved.assign(3 * plan.points.size(), 0.0);
     plan.angleCosines.assign(plan.angles.size(), EnergyPlanCosine{});
     plan.tauCosines.assign(plan.taus.size(), EnergyPlanCosine{});
