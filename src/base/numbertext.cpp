@@ -343,7 +343,7 @@ void TextWriter::wide(double x, int width, int precision, char kind)
 
 void TextWriter::blanks(int width, long long v)
 {
-    char digits[24];
+    char digits[kNumberTextMax]; // putinteger writes within the room of one number
     const int length = static_cast<int>(putinteger(digits, v, 0) - digits);
     for (int i = length; i < width; ++i)
         text(' ');

@@ -42,6 +42,31 @@ struct EnergyPlanCorners {
     double value, scale;
 };
 
+// Torsions share their arms and planes: in a network every bond is an arm of many torsions and
+// every bond angle the plane of several, so each distinct arm is made a unit vector and each
+// distinct plane's normal formed once a mode. A term names them by signed references
+// (2 x number, plus 1 when it takes the vector negated). Negation is exact in floating point,
+// and so is a cross product's or dot product's change of sign with one of its factors', so a
+// shared vector gives a term the very numbers its own would.
+
+// The moved vector from one point to another (from < to).
+struct EnergyPlanArm {
+    int32_t from, to;
+};
+
+// The cross product first x second of two arms' unit vectors (first <= second).
+struct EnergyPlanPlane {
+    int32_t first, second;
+};
+
+// A torsion with corners c0..c3: its first arm c0 -> c1 and the normals of its planes,
+// (c0 -> c1) x (c1 -> c2) and (c1 -> c2) x (c2 -> c3).
+struct EnergyPlanTorsion {
+    int32_t coord;                 // 0-based located coordinate
+    int32_t arm, normalM, normalN; // signed references
+    double value, scale;
+};
+
 // The cosine of an angle or torsion term, as its angle needs it.
 struct EnergyPlanCosine {
     double ratio;  // cosine of the projected legs or of the planes' normals, not yet clamped
@@ -54,8 +79,16 @@ struct EnergyPlan {
     std::vector<EnergyPlanPoint> points;
     std::vector<double> moved; // three per point, the mode's moved positions
     std::vector<EnergyPlanAngle> angles;
-    std::vector<EnergyPlanCorners> taus, psis;
-    std::vector<EnergyPlanCosine> angleCosines, tauCosines; // one per term, the mode's
+    std::vector<EnergyPlanTorsion> taus;
+    std::vector<EnergyPlanCorners> psis;
+    std::vector<EnergyPlanCosine> angleCosines; // one per term, the mode's
+    std::vector<EnergyPlanArm> arms;
+    std::vector<EnergyPlanPlane> planes;
+    // The mode's: unit vector of each arm (three per arm; unspecified where it has no length)
+    // and whether it has one; normal of each plane (three), its length, and whether both its
+    // arms have length.
+    std::vector<double> armUnits, planeNormals, planeLengths;
+    std::vector<unsigned char> armValid, planeValid;
 };
 
 namespace {
@@ -248,25 +281,54 @@ bool psiarms(const EnergyPlan& plan, const EnergyPlanCorners& t, double* a, doub
     return makeunits(a, b, d);
 }
 
-// The cosine of a torsion's normals, the arms a = c1 - c0, b = c2 - c1 and d = c3 - c2 made unit
-// vectors first, and the side of the plane of b and d on which the first arm lies.
-void taucosine(const EnergyPlan& plan, const EnergyPlanCorners& t, EnergyPlanCosine& out)
+// A signed reference's number and whether it is taken negated.
+inline int32_t refnumber(int32_t ref)
 {
-    double a[3], b[3], d[3], mv[3], nv[3];
-    const double* c1 = point(plan, t.corner[1]);
-    const double* c2 = point(plan, t.corner[2]);
-    between(point(plan, t.corner[0]), c1, a);
-    between(c1, c2, b);
-    between(c2, point(plan, t.corner[3]), d);
-    out.valid = makeunits(a, b, d);
-    if (!out.valid)
-        return;
-    cross(a, b, mv);
-    cross(b, d, nv);
-    const double norms = std::sqrt(dot(mv, mv)) * std::sqrt(dot(nv, nv));
-    out.valid = norms > 0.0;
-    out.ratio = dot(mv, nv) / norms;
-    out.negative = dot(a, nv) < 0.0;
+    return ref >> 1;
+}
+
+inline bool refnegated(int32_t ref)
+{
+    return (ref & 1) != 0;
+}
+
+// The unit vector of arm k under the mode, as makeunits makes it.
+void armunit(EnergyPlan& plan, std::size_t k)
+{
+    const EnergyPlanArm& e = plan.arms[k];
+    double* u = plan.armUnits.data() + 3 * k;
+    between(point(plan, e.from), point(plan, e.to), u);
+    const double length = std::sqrt(dot(u, u));
+    plan.armValid[k] = length != 0.0;
+    for (int i = 0; i < 3; ++i)
+        u[i] /= length;
+}
+
+// The normal of plane k and its length under the mode.
+void planenormal(EnergyPlan& plan, std::size_t k)
+{
+    const EnergyPlanPlane& p = plan.planes[k];
+    double* n = plan.planeNormals.data() + 3 * k;
+    cross(plan.armUnits.data() + 3 * static_cast<std::size_t>(p.first),
+          plan.armUnits.data() + 3 * static_cast<std::size_t>(p.second), n);
+    plan.planeLengths[k] = std::sqrt(dot(n, n));
+    plan.planeValid[k] = plan.armValid[p.first] && plan.armValid[p.second];
+}
+
+// The cosine of a torsion's normals, (a x b).(b x d) / (|a x b| |b x d|) with its arms
+// a = c1 - c0, b = c2 - c1 and d = c3 - c2 made unit vectors, and the side of the plane of b
+// and d on which the first arm lies.
+void taucosine(const EnergyPlan& plan, const EnergyPlanTorsion& t, EnergyPlanCosine& out)
+{
+    const std::size_t m = refnumber(t.normalM), n = refnumber(t.normalN), a = refnumber(t.arm);
+    const double* mv = plan.planeNormals.data() + 3 * m;
+    const double* nv = plan.planeNormals.data() + 3 * n;
+    const double norms = plan.planeLengths[m] * plan.planeLengths[n];
+    out.valid = plan.planeValid[m] && plan.planeValid[n] && norms > 0.0;
+    const double ratio = dot(mv, nv) / norms;
+    out.ratio = refnegated(t.normalM) != refnegated(t.normalN) ? -ratio : ratio;
+    const double side = dot(plan.armUnits.data() + 3 * a, nv);
+    out.negative = refnegated(t.arm) == refnegated(t.normalN) ? side < 0.0 : side > 0.0;
 }
 
 // FOUR TERMS AT A TIME
@@ -403,26 +465,59 @@ void anglecosines(const EnergyPlan& plan, const EnergyPlanAngle* t, EnergyPlanCo
                 lanesbelow(lanedot(u + w, lanepoints(s0)), zero), out);
 }
 
-// taucosine of four torsions.
-void taucosines(const EnergyPlan& plan, const EnergyPlanCorners* t, EnergyPlanCosine* out)
+// Three components of four vectors stored three doubles apiece, one to a lane.
+inline void storelanes(const Lanes3& v, double* const (&out)[kLaneTerms])
 {
-    const double* c[4][kLaneTerms];
+    double c[3][kLaneTerms];
+    const Lanes* from[3] = {&v.x, &v.y, &v.z};
+    for (int i = 0; i < 3; ++i) {
+        _mm_storeu_pd(c[i], from[i]->h[0]);
+        _mm_storeu_pd(c[i] + 2, from[i]->h[1]);
+    }
     for (std::size_t k = 0; k < kLaneTerms; ++k)
-        for (int j = 0; j < 4; ++j)
-            c[j][k] = point(plan, t[k].corner[j]);
-    const Lanes3 c1 = lanepoints(c[1]), c2 = lanepoints(c[2]);
-    Lanes3 a = c1 - lanepoints(c[0]), b = c2 - c1, d = lanepoints(c[3]) - c2;
-    const Lanes la = lanesqrt(lanedot(a, a)), lb = lanesqrt(lanedot(b, b)),
-                ld = lanesqrt(lanedot(d, d));
-    const int arms = lanesnonzero(la) & lanesnonzero(lb) & lanesnonzero(ld);
-    a = a / la;
-    b = b / lb;
-    d = d / ld;
-    const Lanes3 mv = lanecross(a, b), nv = lanecross(b, d);
-    const Lanes norms = lanesqrt(lanedot(mv, mv)) * lanesqrt(lanedot(nv, nv));
-    const Lanes zero{{_mm_setzero_pd(), _mm_setzero_pd()}};
-    lanecosines(lanedot(mv, nv) / norms, arms & lanesabove(norms, zero),
-                lanesbelow(lanedot(a, nv), zero), out);
+        for (int i = 0; i < 3; ++i)
+            out[k][i] = c[i][k];
+}
+
+inline void storelanes(const Lanes& v, double* out)
+{
+    _mm_storeu_pd(out, v.h[0]);
+    _mm_storeu_pd(out + 2, v.h[1]);
+}
+
+// armunit of arms k..k+3.
+void armunits(EnergyPlan& plan, std::size_t k)
+{
+    const double *from[kLaneTerms], *to[kLaneTerms];
+    double* units[kLaneTerms];
+    for (std::size_t j = 0; j < kLaneTerms; ++j) {
+        from[j] = point(plan, plan.arms[k + j].from);
+        to[j] = point(plan, plan.arms[k + j].to);
+        units[j] = plan.armUnits.data() + 3 * (k + j);
+    }
+    const Lanes3 v = lanepoints(to) - lanepoints(from);
+    const Lanes length = lanesqrt(lanedot(v, v));
+    storelanes(v / length, units);
+    const int valid = lanesnonzero(length);
+    for (std::size_t j = 0; j < kLaneTerms; ++j)
+        plan.armValid[k + j] = (valid >> j & 1) != 0;
+}
+
+// planenormal of planes k..k+3.
+void planenormals(EnergyPlan& plan, std::size_t k)
+{
+    const double *first[kLaneTerms], *second[kLaneTerms];
+    double* normals[kLaneTerms];
+    for (std::size_t j = 0; j < kLaneTerms; ++j) {
+        const EnergyPlanPlane& p = plan.planes[k + j];
+        first[j] = plan.armUnits.data() + 3 * static_cast<std::size_t>(p.first);
+        second[j] = plan.armUnits.data() + 3 * static_cast<std::size_t>(p.second);
+        normals[j] = plan.planeNormals.data() + 3 * (k + j);
+        plan.planeValid[k + j] = plan.armValid[p.first] && plan.armValid[p.second];
+    }
+    const Lanes3 n = lanecross(lanepoints(first), lanepoints(second));
+    storelanes(n, normals);
+    storelanes(lanesqrt(lanedot(n, n)), plan.planeLengths.data() + k);
 }
 #else
 constexpr std::size_t kLaneTerms = 4;
@@ -433,12 +528,33 @@ void anglecosines(const EnergyPlan& plan, const EnergyPlanAngle* t, EnergyPlanCo
         anglecosine(plan, t[k], out[k]);
 }
 
-void taucosines(const EnergyPlan& plan, const EnergyPlanCorners* t, EnergyPlanCosine* out)
+void armunits(EnergyPlan& plan, std::size_t k)
 {
-    for (std::size_t k = 0; k < kLaneTerms; ++k)
-        taucosine(plan, t[k], out[k]);
+    for (std::size_t j = 0; j < kLaneTerms; ++j)
+        armunit(plan, k + j);
+}
+
+void planenormals(EnergyPlan& plan, std::size_t k)
+{
+    for (std::size_t j = 0; j < kLaneTerms; ++j)
+        planenormal(plan, k + j);
 }
 #endif
+
+// Every arm's unit vector and every plane's normal under the mode: four at a time, the rest one
+// at a time.
+void armsandplanes(EnergyPlan& plan)
+{
+    std::size_t k = 0;
+    for (; k + kLaneTerms <= plan.arms.size(); k += kLaneTerms)
+        armunits(plan, k);
+    for (; k < plan.arms.size(); ++k)
+        armunit(plan, k);
+    for (k = 0; k + kLaneTerms <= plan.planes.size(); k += kLaneTerms)
+        planenormals(plan, k);
+    for (; k < plan.planes.size(); ++k)
+        planenormal(plan, k);
+}
 
 // The cosines of all terms of a section: four at a time, the rest one at a time.
 template <class Term, class Four, class One>
@@ -480,11 +596,11 @@ void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
 void tausection(EnergyPlan& plan, int32_t first, int32_t last)
 {
     ModelDataBlock& m = ModelData;
-    sectioncosines(plan, plan.taus, plan.tauCosines, taucosines, taucosine);
+    armsandplanes(plan);
     clearrows(first, last, true);
-    for (std::size_t k = 0; k < plan.taus.size(); ++k) {
-        const EnergyPlanCorners& t = plan.taus[k];
-        const EnergyPlanCosine& q = plan.tauCosines[k];
+    for (const EnergyPlanTorsion& t : plan.taus) {
+        EnergyPlanCosine q;
+        taucosine(plan, t, q);
         double change = 0.0;
         if (q.valid) {
             double tau = std::acos(clampunit(q.ratio)) / m.degToRad;
@@ -563,6 +679,56 @@ void plancorners(EnergyPlan& plan, PointIds& ids, std::vector<EnergyPlanCorners>
     }
 }
 
+// The number of each distinct arm or plane by its two ends, while a plan is made.
+using PairIds = std::unordered_map<int64_t, int32_t>;
+
+int64_t pairkey(int32_t low, int32_t high)
+{
+    return static_cast<int64_t>(low) * (int64_t{1} << 32) + static_cast<uint32_t>(high);
+}
+
+// The signed reference of the moved vector from point p to point q.
+int32_t armref(EnergyPlan& plan, PairIds& ids, int32_t p, int32_t q)
+{
+    const bool negated = q < p;
+    const int32_t low = negated ? q : p, high = negated ? p : q;
+    const auto [at, added] = ids.try_emplace(pairkey(low, high),
+                                             static_cast<int32_t>(plan.arms.size()));
+    if (added)
+        plan.arms.push_back({low, high});
+    return 2 * at->second + (negated ? 1 : 0);
+}
+
+// The signed reference of the normal u x v of two arms' signed references.
+int32_t planeref(EnergyPlan& plan, PairIds& ids, int32_t u, int32_t v)
+{
+    const int32_t a = refnumber(u), b = refnumber(v);
+    const bool swapped = b < a;
+    const bool negated = (refnegated(u) != refnegated(v)) != swapped;
+    const int32_t low = swapped ? b : a, high = swapped ? a : b;
+    const auto [at, added] = ids.try_emplace(pairkey(low, high),
+                                             static_cast<int32_t>(plan.planes.size()));
+    if (added)
+        plan.planes.push_back({low, high});
+    return 2 * at->second + (negated ? 1 : 0);
+}
+
+// The torsion terms of coordinates first..last (1-based) whose rows lie in rows first..last.
+void plantorsions(EnergyPlan& plan, PointIds& ids, int32_t firstCoord, int32_t lastCoord,
+                  int32_t firstRow, int32_t lastRow)
+{
+    std::vector<EnergyPlanCorners> corners;
+    plancorners(plan, ids, corners, firstCoord, lastCoord, firstRow, lastRow);
+    PairIds armIds, planeIds;
+    for (const EnergyPlanCorners& c : corners) {
+        const int32_t a = armref(plan, armIds, c.corner[0], c.corner[1]);
+        const int32_t b = armref(plan, armIds, c.corner[1], c.corner[2]);
+        const int32_t d = armref(plan, armIds, c.corner[2], c.corner[3]);
+        plan.taus.push_back({c.coord, a, planeref(plan, planeIds, a, b),
+                             planeref(plan, planeIds, b, d), c.value, c.scale});
+    }
+}
+
 void makeplan(EnergyPlan& plan)
 {
     const ModelDataBlock& m = ModelData;
@@ -588,12 +754,16 @@ void makeplan(EnergyPlan& plan)
             plan.angles.push_back(t);
         }
     if (m.tauCoordCount > 0)
-        plancorners(plan, ids, plan.taus, m.firstTauCoord, m.lastTauCoord, r.tauFirst, r.tauLast);
+        plantorsions(plan, ids, m.firstTauCoord, m.lastTauCoord, r.tauFirst, r.tauLast);
     if (m.psiCoordCount > 0)
         plancorners(plan, ids, plan.psis, m.firstPsiCoord, m.lastPsiCoord, r.psiFirst, r.psiLast);
     plan.moved.assign(3 * plan.points.size(), 0.0);
     plan.angleCosines.assign(plan.angles.size(), EnergyPlanCosine{});
-    plan.tauCosines.assign(plan.taus.size(), EnergyPlanCosine{});
+    plan.armUnits.assign(3 * plan.arms.size(), 0.0);
+    plan.armValid.assign(plan.arms.size(), 0);
+    plan.planeNormals.assign(3 * plan.planes.size(), 0.0);
+    plan.planeLengths.assign(plan.planes.size(), 0.0);
+    plan.planeValid.assign(plan.planes.size(), 0);
 }
 
 double coordchange(int32_t k)

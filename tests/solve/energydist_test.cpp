@@ -5,7 +5,9 @@
 
 #include "mode_fixture.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,69 @@ TEST_F(EnergyDistribution, TorsionsInEitherLaneAndAloneAgreeToTheBit)
         EXPECT_EQ(tau[k].modeValue, 0.0) << "torsion " << k;
     EXPECT_EQ(tau[2].modeValue, other);
     EXPECT_FALSE(std::isnan(ModelData.modeEnergy));
+}
+
+// Torsions share their arms and planes, run either way: a chain's torsions forwards and
+// backwards, with shared arms in both directions (and one whose arms run against each other),
+// each come out as the dihedral angle of the moved atoms (independently, from atan2 of the
+// chain's bond vectors), a repeated torsion the same to the bit, and a plan held over two modes
+// gives each mode its own geometry.
+TEST_F(EnergyDistribution, SharedArmsAndPlanesGiveEachTorsionItsOwnAngle)
+{
+    placeatoms({{6, 0, 0, 0}, {6, 1.5, 0.1, 0}, {6, 2.1, 1.4, 0.3}, {6, 3.6, 1.6, 0.2},
+                {6, 4.2, 2.8, 1.1}, {6, 5.7, 2.9, 0.8}});
+    const std::vector<std::array<int, 4>> quads = {{1, 2, 3, 4}, {2, 3, 4, 5}, {4, 3, 2, 1},
+                                                   {3, 4, 5, 6}, {6, 5, 4, 3}, {5, 4, 3, 2},
+                                                   {1, 3, 2, 4}, {1, 2, 3, 4}};
+    ManTauSpec& spec = mantau({{1, 2, 3, 4}, {2, 3, 4, 5}, {4, 3, 2, 1}, {3, 4, 5, 6},
+                               {6, 5, 4, 3}, {5, 4, 3, 2}, {1, 3, 2, 4}, {1, 2, 3, 4}});
+    spec.force = 0.1;
+    prepare();
+    ASSERT_EQ(ModelData.tauCoordCount, static_cast<int32_t>(quads.size()));
+    const InternalCoord* tau = totco + ModelData.firstTauCoord - 1;
+    // The dihedral angle of four moved atoms, degrees.
+    const auto dihedral = [](const std::array<int, 4>& q, const double (*moved)[3]) {
+        double b[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i)
+                b[k][i] = moved[q[k + 1] - 1][i] - moved[q[k] - 1][i];
+        const auto cross = [](const double* u, const double* v, double* w) {
+            w[0] = u[1] * v[2] - u[2] * v[1];
+            w[1] = u[2] * v[0] - u[0] * v[2];
+            w[2] = u[0] * v[1] - u[1] * v[0];
+        };
+        double m[3], n[3], mn[3];
+        cross(b[0], b[1], m);
+        cross(b[1], b[2], n);
+        cross(m, n, mn);
+        const double lb = std::sqrt(b[1][0] * b[1][0] + b[1][1] * b[1][1] + b[1][2] * b[1][2]);
+        const double y = (mn[0] * b[1][0] + mn[1] * b[1][1] + mn[2] * b[1][2]) / lb;
+        const double x = m[0] * n[0] + m[1] * n[1] + m[2] * n[2];
+        return std::atan2(y, x) / kDeg;
+    };
+    const double shifts[2][6][3] = {
+        {{0.011, -0.02, 0.007}, {0, 0.012, -0.01}, {-0.015, 0.003, 0.02},
+         {0.006, 0.009, -0.004}, {0.018, -0.011, 0.002}, {-0.007, 0.016, 0.013}},
+        {{-0.03, 0.01, 0.02}, {0.02, -0.004, 0.006}, {0.001, 0.025, -0.012},
+         {-0.016, 0.005, 0.019}, {0.003, -0.021, -0.008}, {0.012, 0.007, -0.022}}};
+    const EnergyDistributionPlan held; // both modes through one plan, as the species loop does
+    for (const auto& shift : shifts) {
+        double moved[6][3];
+        for (int a = 0; a < 6; ++a) {
+            move(a + 1, shift[a][0], shift[a][1], shift[a][2]);
+            for (int i = 0; i < 3; ++i)
+                moved[a][i] = genat[a].pos[i] + shift[a][i];
+        }
+        distribute();
+        for (std::size_t k = 0; k < quads.size(); ++k) {
+            SCOPED_TRACE(k);
+            double change = dihedral(quads[k], moved) - tau[k].value;
+            change -= 360.0 * std::round(change / 360.0);
+            EXPECT_NEAR(tau[k].modeValue, change, 1e-9);
+            EXPECT_GT(std::fabs(change), 0.05);
+        }
+        EXPECT_EQ(tau[7].modeValue, tau[0].modeValue);
+    }
 }
 
 // Angles too are measured four at a time: a straight angle bent to either side takes the same
