@@ -78,19 +78,24 @@ std::vector<const double*> takenrows(const SparseRows& forces, const double* ut,
     return taken;
 }
 
-// With the factors of the symmetry rows F = S V and G = S (diag(1/m) U'), V = Fx U', a range of
-// columns at a time: the rows of U' that a row of V takes stay in the cache over a range, and V
-// needs only a range's memory (fresh memory costs a trap into the system per page). A column of U' is scaled by 1/m as soon as the last row of V
-// that takes it is formed, while it is still in the cache. Each element of F and G is the
-// same sum as over whole rows.
-bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const double* inverseMass,
-                    double* ut, double* f, double* g, const SymRowFactors& factors, int64_t total)
+// Columns of V a range of the factored blocks forms.
+size_t rangewidth(size_t rows)
 {
     constexpr size_t kRange = 512;
-    const size_t width = std::min(rows, kRange), ranges = (rows + width - 1) / width;
-    double* v = workarray(WorkSlot::Scaled, width * cols);
-    if (v == nullptr)
-        return false;
+    return std::min(rows, kRange);
+}
+
+// With the factors of the symmetry rows F = S V and G = S (diag(1/m) U'), V = Fx U', a range of
+// columns at a time: the rows of U' that a row of V takes stay in the cache over a range, and V
+// needs only a range's memory, behind U' in the block the secular equation's work space takes
+// next (fresh memory costs a trap into the system per page). A column of U' is scaled by 1/m as
+// soon as the last row of V that takes it is formed, while it is still in the cache. Each
+// element of F and G is the same sum as over whole rows.
+bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const double* inverseMass,
+                    double* ut, double* v, double* f, double* g, const SymRowFactors& factors,
+                    int64_t total)
+{
+    const size_t width = rangewidth(rows), ranges = (rows + width - 1) / width;
     const std::vector<const double*> taken = takenrows(forces, ut, rows);
     // Rows of U' by the row of V after which they are scaled (those no row takes, after the
     // first).
@@ -377,8 +382,11 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     const size_t rows = static_cast<size_t>(n), cols = static_cast<size_t>(n3);
     // Progress in rows of the three products: Fx U', F and G (n each).
     const int64_t total = 3 * static_cast<int64_t>(n);
-    // U' and then the secular equation's work space (solve/blas.h).
-    double* ut = workarray(WorkSlot::Transposed, std::max(rows * cols, secularworkcount(n)));
+    // U' (and V's range behind it when the rows have factors), then the secular equation's
+    // work space (solve/blas.h).
+    const size_t range = factors != nullptr ? rangewidth(rows) * cols : 0;
+    double* ut = workarray(WorkSlot::Transposed,
+                           std::max(rows * cols + range, secularworkcount(n)));
     if (ut == nullptr)
         return false;
     try {
@@ -387,7 +395,8 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         // U' (n3 x n), so that the rows of the force matrix combine whole rows of it.
         transposetiled(rows, cols, u, ut);
         if (factors != nullptr)
-            return factoredblocks(rows, cols, forces, inverseMass, ut, f, g, *factors, total);
+            return factoredblocks(rows, cols, forces, inverseMass, ut, ut + rows * cols, f, g,
+                                  *factors, total);
         double* v = workarray(WorkSlot::Product, rows * cols);
         if (v == nullptr)
             return false;
