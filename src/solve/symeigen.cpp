@@ -34,16 +34,11 @@ std::size_t at(int32_t row, int32_t col, int32_t n)
            static_cast<std::size_t>(col);
 }
 
-} // namespace
-
-namespace {
-
 // dsygvd's work-space query for order n: the doubles and integers it asks for; false when
 // LAPACK cannot say. The pointers of the matrices are not touched by a query.
 bool secularquery(int32_t n, int& lwork, int& liwork)
 {
-    const int itype = kProblemABx, order = n;
-    const int ask = -1;
+    const int itype = kProblemABx, order = n, ask = -1;
     int info = 0, iquery = 0;
     double size = 0.0, unused = 0.0;
     dsygvd_(&itype, "V", "L", &order, &unused, &order, &unused, &order, &unused, &size, &ask,

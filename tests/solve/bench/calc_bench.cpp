@@ -245,7 +245,7 @@ private:
     double* data_;
 };
 
-// dsygvd with vectors on copies of F and G, as the program calls it; the copies and the
+// dsygvd with vectors on copies of F and G (LAPACK overwrites both); the copies and the
 // workspace query are not timed.
 void BM_LapackReference(benchmark::State& state)
 {
