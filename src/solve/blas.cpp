@@ -4,6 +4,7 @@
 #include "base/keptblocks.h"
 #include "platform/blasthreads.h"
 
+#include <algorithm>
 #include <cstdint>
 
 void unpackforces(int32_t n3, const double* fx, SparseRows& s)
@@ -73,6 +74,18 @@ void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, cons
     dgemm_(transB ? "T" : "N", "N", &cols, &count, &inner, &one, b, &ldb,
            a + row * static_cast<std::size_t>(inner), &inner, &zero,
            c + row * static_cast<std::size_t>(n), &n, 1, 1);
+}
+
+void mirrorlower(std::size_t n, double* a)
+{
+    constexpr size_t kTile = 32;
+    for (size_t j0 = 0; j0 < n; j0 += kTile) {
+        const size_t j1 = std::min(n, j0 + kTile);
+        for (size_t k0 = 0; k0 <= j0; k0 += kTile)
+            for (size_t k = k0; k < std::min(j1, k0 + kTile); ++k)
+                for (size_t j = std::max(j0, k + 1); j < j1; ++j)
+                    a[k * n + j] = a[j * n + k];
+    }
 }
 
 double* workarray(WorkSlot slot, std::size_t count)

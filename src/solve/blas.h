@@ -25,6 +25,10 @@ void rowmajorproduct(bool transA, bool transB, int rows, int cols, int inner, co
 void rowmajorlowerrows(bool transB, int n, int first, int count, int inner, const double* a,
                        const double* b, double* c);
 
+// The upper triangle of the row-major n x n a copied from its lower one, in tiles that stay in
+// the cache (a column of a large matrix is a page per element).
+void mirrorlower(std::size_t n, double* a);
+
 // The non-zero elements of the symmetric Cartesian force matrix, row by row, both triangles.
 struct SparseRows {
     std::vector<int64_t> start; // n3 + 1 offsets
@@ -38,10 +42,10 @@ void unpackforces(int32_t n3, const double* fx, SparseRows& s);
 // Work arrays of the solution for one species at a time (transposes, products), kept from one
 // species and one calculation to the next so that their memory is not fresh each time (fresh
 // memory costs a trap into the system per page), and advised for large pages; released with
-// the data set (base/keptblocks.h). The contents do
-// not survive the next request of the same slot. The secular equation starts once F and G are
-// formed, so its arrays take the slots of the species blocks: a calculation touches that memory
-// once instead of twice.
+// the data set (base/keptblocks.h). The contents do not survive the next request of the same
+// slot. The secular equation starts once F and G are formed, so LAPACK's work space takes the
+// slot of U', which the species blocks ask for at the size of both: a calculation touches that
+// memory once instead of twice.
 enum class WorkSlot {
     Transposed,    // the species blocks: U'
     Scaled,        // the species blocks: U diag(1/m)^1/2
@@ -51,8 +55,6 @@ enum class WorkSlot {
     Displacements, // the raw displacements of a block of modes
     Energies,      // their potential energies
     Slots,
-    SecularF = Transposed, // the secular equation: LAPACK's copy of F
-    SecularG = Product,    // the secular equation: LAPACK's copy of G
-    SecularWork = Scaled,  // the secular equation: LAPACK's work space
+    SecularWork = Transposed, // the secular equation: LAPACK's work space
 };
 double* workarray(WorkSlot slot, std::size_t count);

@@ -20,6 +20,7 @@
 #include "solve/nrvsspectrum.h"
 #include "solve/scratchstore.h"
 #include "solve/solvespecies.h"
+#include "solve/symeigen.h"
 #include "solve/symrowproducts.h"
 
 #include <algorithm>
@@ -35,20 +36,6 @@ namespace {
 
 // Rows of F or G formed by one product between two progress points.
 constexpr size_t kBlockRows = 64;
-
-// The upper triangle of the row-major n x n a copied from its lower one, in tiles that stay in
-// the cache (a column of a large matrix is a page per element).
-void mirrorlower(size_t n, double* a)
-{
-    constexpr size_t kTile = 32;
-    for (size_t j0 = 0; j0 < n; j0 += kTile) {
-        const size_t j1 = std::min(n, j0 + kTile);
-        for (size_t k0 = 0; k0 <= j0; k0 += kTile)
-            for (size_t k = k0; k < std::min(j1, k0 + kTile); ++k)
-                for (size_t j = std::max(j0, k + 1); j < j1; ++j)
-                    a[k * n + j] = a[j * n + k];
-    }
-}
 
 // F = U V (V = Fx U' formed), then G = (U diag(1/m)^1/2) (U diag(1/m)^1/2)', a block of rows at
 // a time and of each only the lower triangle, mirrored so that both are exactly symmetric.
@@ -91,20 +78,24 @@ std::vector<const double*> takenrows(const SparseRows& forces, const double* ut,
     return taken;
 }
 
-// With the factors of the symmetry rows F = S V and G = S (diag(1/m) U'), V = Fx U', a range of
-// columns at a time: the rows of U' that a row of V takes stay in the cache over a range, and V
-// needs only a range's memory, the secular equation's work space (fresh memory costs a trap
-// into the system per page). A column of U' is scaled by 1/m as soon as the last row of V
-// that takes it is formed, while it is still in the cache. Each element of F and G is the
-// same sum as over whole rows.
-bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const double* inverseMass,
-                    double* ut, double* f, double* g, const SymRowFactors& factors, int64_t total)
+// Columns of V a range of the factored blocks forms.
+size_t rangewidth(size_t rows)
 {
     constexpr size_t kRange = 512;
-    const size_t width = std::min(rows, kRange), ranges = (rows + width - 1) / width;
-    double* v = workarray(WorkSlot::Scaled, width * cols);
-    if (v == nullptr)
-        return false;
+    return std::min(rows, kRange);
+}
+
+// With the factors of the symmetry rows F = S V and G = S (diag(1/m) U'), V = Fx U', a range of
+// columns at a time: the rows of U' that a row of V takes stay in the cache over a range, and V
+// needs only a range's memory, behind U' in the block the secular equation's work space takes
+// next (fresh memory costs a trap into the system per page). A column of U' is scaled by 1/m as
+// soon as the last row of V that takes it is formed, while it is still in the cache. Each
+// element of F and G is the same sum as over whole rows.
+bool factoredblocks(size_t rows, size_t cols, const SparseRows& forces, const double* inverseMass,
+                    double* ut, double* v, double* f, double* g, const SymRowFactors& factors,
+                    int64_t total)
+{
+    const size_t width = rangewidth(rows), ranges = (rows + width - 1) / width;
     const std::vector<const double*> taken = takenrows(forces, ut, rows);
     // Rows of U' by the row of V after which they are scaled (those no row takes, after the
     // first).
@@ -391,7 +382,11 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     const size_t rows = static_cast<size_t>(n), cols = static_cast<size_t>(n3);
     // Progress in rows of the three products: Fx U', F and G (n each).
     const int64_t total = 3 * static_cast<int64_t>(n);
-    double* ut = workarray(WorkSlot::Transposed, rows * cols);
+    // U' (and V's range behind it when the rows have factors), then the secular equation's
+    // work space (solve/blas.h).
+    const size_t range = factors != nullptr ? rangewidth(rows) * cols : 0;
+    double* ut = workarray(WorkSlot::Transposed,
+                           std::max(rows * cols + range, secularworkcount(n)));
     if (ut == nullptr)
         return false;
     try {
@@ -400,7 +395,8 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
         // U' (n3 x n), so that the rows of the force matrix combine whole rows of it.
         transposetiled(rows, cols, u, ut);
         if (factors != nullptr)
-            return factoredblocks(rows, cols, forces, inverseMass, ut, f, g, *factors, total);
+            return factoredblocks(rows, cols, forces, inverseMass, ut, ut + rows * cols, f, g,
+                                  *factors, total);
         double* v = workarray(WorkSlot::Product, rows * cols);
         if (v == nullptr)
             return false;

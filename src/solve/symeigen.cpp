@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <numeric>
 #include <vector>
@@ -33,68 +34,100 @@ std::size_t at(int32_t row, int32_t col, int32_t n)
            static_cast<std::size_t>(col);
 }
 
+// dsygvd's work-space query for order n: the doubles and integers it asks for; false when
+// LAPACK cannot say. The pointers of the matrices are not touched by a query.
+bool secularquery(int32_t n, int& lwork, int& liwork)
+{
+    const int itype = kProblemABx, order = n, ask = -1;
+    int info = 0, iquery = 0;
+    double size = 0.0, unused = 0.0;
+    dsygvd_(&itype, "V", "L", &order, &unused, &order, &unused, &order, &unused, &size, &ask,
+            &iquery, &ask, &info, 1, 1);
+    if (info != 0 || !(size >= 0.0) || size >= static_cast<double>(INT32_MAX))
+        return false;
+    lwork = static_cast<int>(size) + 1;
+    liwork = iquery;
+    return true;
+}
+
+// LAPACK's vectors (vector i ascending, column-major: contiguous at a[i n]) turned in place
+// into the result's layout (vector i of the descending order as column i, row-major):
+// result(r, c) = LAPACK's a[(n - 1 - c) n + r], a quarter turn of the square, done in cycles of
+// four elements tile by tile so that the four tiles of a cycle stay in the cache.
+void quarterturn(int32_t n, double* a)
+{
+    constexpr int32_t kTile = 32;
+    const int32_t rows = n / 2, cols = (n + 1) / 2;
+    for (int32_t r0 = 0; r0 < rows; r0 += kTile)
+        for (int32_t c0 = 0; c0 < cols; c0 += kTile)
+            for (int32_t r = r0; r < std::min(rows, r0 + kTile); ++r)
+                for (int32_t c = c0; c < std::min(cols, c0 + kTile); ++c) {
+                    double& p = a[at(r, c, n)];
+                    double& q = a[at(n - 1 - c, r, n)];
+                    double& s = a[at(n - 1 - r, n - 1 - c, n)];
+                    double& t = a[at(c, n - 1 - r, n)];
+                    const double kept = p;
+                    p = q;
+                    q = s;
+                    s = t;
+                    t = kept;
+                }
+}
+
 } // namespace
 
-int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* values,
-                         double* vectors)
+std::size_t secularworkcount(int32_t n)
+{
+    int lwork = 0, liwork = 0;
+    if (n < 1 || !secularquery(n, lwork, liwork))
+        return 0;
+    return static_cast<std::size_t>(lwork);
+}
+
+int32_t symdefinitesolve(int32_t n, const double* f, double* g, double* values, double* vectors)
 {
     if (n < 1 || f == nullptr || g == nullptr || values == nullptr || vectors == nullptr)
         return kFeigenBadArguments;
-    const size_t size = at(n, 0, n);
-    // The copies and the work space are kept from one species and one calculation to the next
-    // (solve/blas.h); both blocks are symmetric, so their row-major storage is also the
-    // column-major one.
-    double* a = workarray(WorkSlot::SecularF, size);
-    double* b = workarray(WorkSlot::SecularG, size);
-    std::vector<double> w;
+    int lwork = 0, liwork = 0;
+    if (!secularquery(n, lwork, liwork))
+        return kSymeigenLapackFailed;
+    // The work space is kept from one species and one calculation to the next (solve/blas.h).
+    double* work = workarray(WorkSlot::SecularWork, static_cast<size_t>(lwork));
+    std::vector<double> w, diagonal;
     std::vector<int> iwork;
     try {
         w.assign(static_cast<std::size_t>(n), 0.0);
-    } catch (const std::bad_alloc&) {
-        return kSymeigenNoMemory;
-    }
-    if (a == nullptr || b == nullptr)
-        return kSymeigenNoMemory;
-    std::copy(f, f + size, a);
-    std::copy(g, g + size, b);
-    useblasthreads();
-    const int itype = kProblemABx, order = n;
-    int info = 0, lwork = -1, liwork = -1, iquery = 0;
-    double query = 0.0;
-    dsygvd_(&itype, "V", "L", &order, a, &order, b, &order, w.data(), &query, &lwork, &iquery,
-            &liwork, &info, 1, 1);
-    if (info != 0)
-        return kSymeigenLapackFailed;
-    double* work = nullptr;
-    try {
-        lwork = static_cast<int>(query) + 1;
-        liwork = iquery;
-        work = workarray(WorkSlot::SecularWork, static_cast<size_t>(lwork));
+        diagonal.assign(static_cast<std::size_t>(n), 0.0);
         iwork.assign(static_cast<std::size_t>(liwork), 0);
     } catch (const std::bad_alloc&) {
         return kSymeigenNoMemory;
     }
     if (work == nullptr)
         return kSymeigenNoMemory;
-    dsygvd_(&itype, "V", "L", &order, a, &order, b, &order, w.data(), work, &lwork, iwork.data(),
-            &liwork, &info, 1, 1);
+    // LAPACK turns F into the vectors in the result's own array, so that F stays as it was and
+    // no copy of it needs memory of its own. G's Cholesky factor takes G's own array: both
+    // blocks are symmetric, so their row-major storage is also the column-major one, and
+    // LAPACK's lower triangle (with the diagonal) is the row-major upper one; the row-major
+    // lower triangle is never referenced and keeps G's elements, the diagonal is put back.
+    std::copy(f, f + at(n, 0, n), vectors);
+    for (int32_t i = 0; i < n; ++i)
+        diagonal[static_cast<std::size_t>(i)] = g[at(i, i, n)];
+    useblasthreads();
+    const int itype = kProblemABx, order = n;
+    int info = 0;
+    dsygvd_(&itype, "V", "L", &order, vectors, &order, g, &order, w.data(), work, &lwork,
+            iwork.data(), &liwork, &info, 1, 1);
+    for (int32_t i = 0; i < n; ++i)
+        g[at(i, i, n)] = diagonal[static_cast<std::size_t>(i)];
+    if (info != 0)
+        mirrorlower(static_cast<std::size_t>(n), g); // G whole again for the general path
     if (info > n)
         return kSymeigenNotDefinite;
     if (info != 0)
         return kSymeigenLapackFailed;
-    // LAPACK gives ascending values and column-major vectors (column i contiguous at a[i n]):
-    // vector i of the result (column i, descending order) is LAPACK's column n - 1 - i. The
-    // transpose goes in tiles, so that both sides are read and written a cache line at a time.
-    constexpr int32_t kTile = 32;
     for (int32_t i = 0; i < n; ++i)
         values[i] = w[static_cast<std::size_t>(n - 1 - i)];
-    for (int32_t i0 = 0; i0 < n; i0 += kTile)
-        for (int32_t j0 = 0; j0 < n; j0 += kTile)
-            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i) {
-                const double* column = a + at(n - 1 - i, 0, n);
-                for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j)
-                    vectors[at(j, i, n)] = column[j];
-            }
+    quarterturn(n, vectors);
     return 0;
 }
 
@@ -174,7 +207,7 @@ void eigenvectorconvention(int32_t n, double* vectors)
     }
 }
 
-int32_t solvesecular(int32_t n, const double* f, const double* g, double* values, double* vectors)
+int32_t solvesecular(int32_t n, const double* f, double* g, double* values, double* vectors)
 {
     int32_t code = kSymeigenNotDefinite;
     if (secularPath == SecularPath::Symmetric)

@@ -12,6 +12,7 @@
 // (lowest index) is the one made positive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Which solver solvesecular uses. Symmetric falls back to General when G is not positive
@@ -28,14 +29,21 @@ constexpr int32_t kSymeigenNotDefinite = 600;  // G has no Cholesky factor: use 
 constexpr int32_t kSymeigenLapackFailed = 601; // LAPACK's iteration did not converge
 
 // Eigenvalues (descending; equal values in the order the solver gave them) and eigenvectors
-// (convention above) of F G. f and g are not changed. Returns 0, or the non-zero code of the
-// general path (feigen's codes) when that path ran and failed.
-int32_t solvesecular(int32_t n, const double* f, const double* g, double* values, double* vectors);
+// (convention above) of F G, both exactly symmetric. f is not changed; g keeps its diagonal and
+// lower triangle, and its upper triangle too unless the symmetric path succeeded (it then holds
+// part of G's Cholesky factor: G is the lower triangle mirrored). Returns 0, or the non-zero
+// code of the general path (feigen's codes) when that path ran and failed.
+int32_t solvesecular(int32_t n, const double* f, double* g, double* values, double* vectors);
 
 // The symmetric-definite path alone: 0, kSymeigenNotDefinite, kSymeigenLapackFailed or
-// kSymeigenNoMemory. Values descending; vectors unnormalised columns.
-int32_t symdefinitesolve(int32_t n, const double* f, const double* g, double* values,
-                         double* vectors);
+// kSymeigenNoMemory. Values descending; vectors unnormalised columns. f and g as for
+// solvesecular: on a failure g is as given.
+int32_t symdefinitesolve(int32_t n, const double* f, double* g, double* values, double* vectors);
+
+// The doubles of the work space the symmetric path asks LAPACK for at order n (0 when LAPACK
+// cannot say): the species blocks size their first work array by it, so that the secular
+// equation finds its work space already touched (solve/blas.h).
+std::size_t secularworkcount(int32_t n);
 
 // The general path alone: feigen on F G, then the stable descending sort by real part (the
 // imaginary parts are not used). Returns feigen's code. Vectors unnormalised columns.

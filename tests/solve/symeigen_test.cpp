@@ -20,8 +20,8 @@ struct Solution {
     std::vector<double> values, vectors;
 };
 
-Solution solvewith(SecularPath path, int n, const std::vector<double>& f,
-                   const std::vector<double>& g)
+// g is taken by value: the symmetric path leaves its Cholesky factor in g's lower triangle.
+Solution solvewith(SecularPath path, int n, const std::vector<double>& f, std::vector<double> g)
 {
     const SecularPath kept = secularPath;
     secularPath = path;
@@ -194,9 +194,39 @@ TEST(SecularFallback, SingularGUsesTheGeneralSolver)
     ASSERT_EQ(s.code, 0);
     EXPECT_NEAR(s.values[0], 2.0, 1e-12);
     EXPECT_NEAR(s.values[1], 0.0, 1e-12);
-    EXPECT_EQ(symdefinitesolve(2, f.data(), g.data(), std::vector<double>(2).data(),
+    std::vector<double> factored = g;
+    EXPECT_EQ(symdefinitesolve(2, f.data(), factored.data(), std::vector<double>(2).data(),
                                std::vector<double>(4).data()),
               kSymeigenNotDefinite);
+}
+
+TEST(SecularFallback, GIsWholeAgainWhenItsFactorFailsPartWay)
+{
+    // G indefinite (eigenvalues -0.81, 3.29, 7.52): the Cholesky factor gets through two columns
+    // (2, 1, 0; 2, 1.5) before the third fails, overwriting G's lower triangle on the way. The
+    // general solver must see G whole again. F G's eigenvalues from numpy.linalg.eigvals.
+    const std::vector<double> f = {1, 0, 0, 0, 2, 0, 0, 0, 3};
+    const std::vector<double> given = {4, 2, 0, 2, 5, 3, 0, 3, 1};
+    std::vector<double> g = given, values(3), vectors(9);
+    ASSERT_EQ(solvesecular(3, f.data(), g.data(), values.data(), vectors.data()), 0);
+    EXPECT_EQ(g, given);
+    const double expected[] = {15.158345809008093, 3.8812921987295663, -2.0396380077376532};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(values[i], expected[i], 1e-12 * expected[0]) << "eigenvalue " << i;
+}
+
+TEST(SecularInPlace, FStaysAndGKeepsItsLowerTriangle)
+{
+    // What a caller may read after a solve: F as given, G's diagonal and lower triangle.
+    constexpr int n = 7;
+    std::mt19937_64 rng(77);
+    const std::vector<double> f = randomspd(n, rng, 0.0), given = randomspd(n, rng, 0.2);
+    std::vector<double> kept = f, g = given, values(n), vectors(n * n);
+    ASSERT_EQ(solvesecular(n, kept.data(), g.data(), values.data(), vectors.data()), 0);
+    EXPECT_EQ(kept, f);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j)
+            EXPECT_EQ(g[i * n + j], given[i * n + j]) << "element " << i << "," << j;
 }
 
 TEST(EigenvectorConvention, UnitLengthAndLargestComponentPositive)

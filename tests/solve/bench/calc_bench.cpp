@@ -27,6 +27,7 @@
 #include "model/species.h"
 #include "platform/blockroom.h"
 #include "solve/bench/libraryruns.h"
+#include "solve/blas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -183,7 +184,9 @@ bool runonce()
     return runcalculation(listing);
 }
 
-// The F and G blocks of the one species of a case, as the last calculation of it left them.
+// The F and G blocks of the one species of a case, as the last calculation of it formed them:
+// F as it was left, G from its lower triangle (the solve leaves part of its Cholesky factor in
+// the upper one; the blocks are exactly symmetric).
 struct Blocks {
     int n = 0;
     std::vector<double> f, g;
@@ -205,6 +208,7 @@ void keepblocks(int k)
     const std::size_t size = static_cast<std::size_t>(b.n) * b.n;
     b.f.assign(m.speciesFMatrix, m.speciesFMatrix + size);
     b.g.assign(m.speciesGMatrix, m.speciesGMatrix + size);
+    mirrorlower(static_cast<std::size_t>(b.n), b.g.data());
     blocks()[k] = std::move(b);
 }
 
@@ -241,7 +245,7 @@ private:
     double* data_;
 };
 
-// dsygvd with vectors on copies of F and G, as the program calls it; the copies and the
+// dsygvd with vectors on copies of F and G (LAPACK overwrites both); the copies and the
 // workspace query are not timed.
 void BM_LapackReference(benchmark::State& state)
 {
