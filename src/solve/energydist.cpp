@@ -81,7 +81,9 @@ struct EnergyPlan {
     std::vector<EnergyPlanAngle> angles;
     std::vector<EnergyPlanTorsion> taus;
     std::vector<EnergyPlanCorners> psis;
-    std::vector<EnergyPlanCosine> angleCosines; // one per term, the mode's
+    // One per term, the mode's: cosines, and the angles they give (degrees, 0 where invalid).
+    std::vector<EnergyPlanCosine> angleCosines, tauCosines;
+    std::vector<double> angleDegrees, tauDegrees;
     std::vector<EnergyPlanArm> arms;
     std::vector<EnergyPlanPlane> planes;
     // The mode's: unit vector of each arm (three per arm; unspecified where it has no length)
@@ -569,20 +571,29 @@ void sectioncosines(const EnergyPlan& plan, const std::vector<Term>& terms,
         one(plan, terms[k], cosines[k]);
 }
 
+// The angles (degrees) of a section's cosines, 0 for an invalid term. A pass of their own, so
+// that the arc cosines of successive terms overlap instead of each waiting for the last
+// term's charges.
+void sectiondegrees(const std::vector<EnergyPlanCosine>& cosines, std::vector<double>& degrees)
+{
+    const double degToRad = ModelData.degToRad;
+    for (std::size_t k = 0; k < cosines.size(); ++k) {
+        const EnergyPlanCosine& q = cosines[k];
+        degrees[k] = q.valid ? std::acos(clampunit(q.ratio)) / degToRad : 0.0;
+    }
+}
+
 // Angle changes (degrees) of the mode, charged to the angle rows after the bond rows.
 void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
 {
-    ModelDataBlock& m = ModelData;
     sectioncosines(plan, plan.angles, plan.angleCosines, anglecosines, anglecosine);
+    sectiondegrees(plan.angleCosines, plan.angleDegrees);
     clearrows(bondRows + 1, bondRows + angleRows, false);
     for (std::size_t k = 0; k < plan.angles.size(); ++k) {
         const EnergyPlanAngle& t = plan.angles[k];
         const EnergyPlanCosine& q = plan.angleCosines[k];
-        double angle = 0.0, change = 0.0;
-        if (q.valid) {
-            angle = std::acos(clampunit(q.ratio)) / m.degToRad;
-            change = angle - t.value;
-        }
+        const double angle = plan.angleDegrees[k];
+        double change = q.valid ? angle - t.value : 0.0;
         if (std::fabs(change) > kSignTestFloor &&
             (angle > kNearLinearAngle || std::fabs(t.value) > kNearLinearAngle) && q.negative)
             change = -change;
@@ -595,17 +606,17 @@ void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
 // Torsion changes (degrees) of the mode, charged to rows first..last.
 void tausection(EnergyPlan& plan, int32_t first, int32_t last)
 {
-    ModelDataBlock& m = ModelData;
     armsandplanes(plan);
+    for (std::size_t k = 0; k < plan.taus.size(); ++k)
+        taucosine(plan, plan.taus[k], plan.tauCosines[k]);
+    sectiondegrees(plan.tauCosines, plan.tauDegrees);
     clearrows(first, last, true);
-    for (const EnergyPlanTorsion& t : plan.taus) {
-        EnergyPlanCosine q;
-        taucosine(plan, t, q);
+    for (std::size_t k = 0; k < plan.taus.size(); ++k) {
+        const EnergyPlanTorsion& t = plan.taus[k];
+        const EnergyPlanCosine& q = plan.tauCosines[k];
         double change = 0.0;
         if (q.valid) {
-            double tau = std::acos(clampunit(q.ratio)) / m.degToRad;
-            if (q.negative)
-                tau = -tau;
+            const double tau = q.negative ? -plan.tauDegrees[k] : plan.tauDegrees[k];
             change = wrapdegrees(tau - t.value);
         }
         InternalCoord& c = totco[t.coord];
@@ -759,6 +770,9 @@ void makeplan(EnergyPlan& plan)
         plancorners(plan, ids, plan.psis, m.firstPsiCoord, m.lastPsiCoord, r.psiFirst, r.psiLast);
     plan.moved.assign(3 * plan.points.size(), 0.0);
     plan.angleCosines.assign(plan.angles.size(), EnergyPlanCosine{});
+    plan.angleDegrees.assign(plan.angles.size(), 0.0);
+    plan.tauCosines.assign(plan.taus.size(), EnergyPlanCosine{});
+    plan.tauDegrees.assign(plan.taus.size(), 0.0);
     plan.armUnits.assign(3 * plan.arms.size(), 0.0);
     plan.armValid.assign(plan.arms.size(), 0);
     plan.planeNormals.assign(3 * plan.planes.size(), 0.0);
