@@ -698,30 +698,29 @@ int64_t pairkey(int32_t low, int32_t high)
     return static_cast<int64_t>(low) * (int64_t{1} << 32) + static_cast<uint32_t>(high);
 }
 
+// The signed reference of the pair from first to second in list (stored low to high): its
+// number, negated when the pair runs the other way, or when the caller says so, but not both.
+template <class Pair>
+int32_t pairref(std::vector<Pair>& list, PairIds& ids, int32_t first, int32_t second, bool negated)
+{
+    const bool swapped = second < first;
+    const int32_t low = swapped ? second : first, high = swapped ? first : second;
+    const auto [at, added] = ids.try_emplace(pairkey(low, high), static_cast<int32_t>(list.size()));
+    if (added)
+        list.push_back({low, high});
+    return 2 * at->second + (negated != swapped ? 1 : 0);
+}
+
 // The signed reference of the moved vector from point p to point q.
 int32_t armref(EnergyPlan& plan, PairIds& ids, int32_t p, int32_t q)
 {
-    const bool negated = q < p;
-    const int32_t low = negated ? q : p, high = negated ? p : q;
-    const auto [at, added] = ids.try_emplace(pairkey(low, high),
-                                             static_cast<int32_t>(plan.arms.size()));
-    if (added)
-        plan.arms.push_back({low, high});
-    return 2 * at->second + (negated ? 1 : 0);
+    return pairref(plan.arms, ids, p, q, false);
 }
 
-// The signed reference of the normal u x v of two arms' signed references.
+// The signed reference of the normal u x v of two arms' signed references (v x u = -(u x v)).
 int32_t planeref(EnergyPlan& plan, PairIds& ids, int32_t u, int32_t v)
 {
-    const int32_t a = refnumber(u), b = refnumber(v);
-    const bool swapped = b < a;
-    const bool negated = (refnegated(u) != refnegated(v)) != swapped;
-    const int32_t low = swapped ? b : a, high = swapped ? a : b;
-    const auto [at, added] = ids.try_emplace(pairkey(low, high),
-                                             static_cast<int32_t>(plan.planes.size()));
-    if (added)
-        plan.planes.push_back({low, high});
-    return 2 * at->second + (negated ? 1 : 0);
+    return pairref(plan.planes, ids, refnumber(u), refnumber(v), refnegated(u) != refnegated(v));
 }
 
 // The torsion terms of coordinates first..last (1-based) whose rows lie in rows first..last.
