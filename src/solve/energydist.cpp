@@ -178,13 +178,20 @@ double wrapdegrees(double change)
 // The plan held for the analysis of a species, or null: then each call makes its own.
 EnergyPlan* heldPlan = nullptr;
 
-// The number of each distinct pair of a position and a displacement row, while a plan is made.
-using PointIds = std::unordered_map<int64_t, int32_t>;
+// The number of each distinct pair (of a position and a displacement row, or of the two ends of
+// an arm or a plane) by its key, while a plan is made.
+using PlanIds = std::unordered_map<int64_t, int32_t>;
 
-int32_t pointid(EnergyPlan& plan, PointIds& ids, int32_t pos, int32_t dispAtom)
+// One key of two numbers, the first in the high half.
+int64_t pairkey(int64_t first, int32_t second)
+{
+    return first * (int64_t{1} << 32) + static_cast<uint32_t>(second);
+}
+
+int32_t pointid(EnergyPlan& plan, PlanIds& ids, int32_t pos, int32_t dispAtom)
 {
     const int64_t row = displacementrow(dispAtom);
-    const int64_t key = row * (int64_t{1} << 32) + static_cast<uint32_t>(pos);
+    const int64_t key = pairkey(row, pos);
     const auto [at, added] = ids.try_emplace(key, static_cast<int32_t>(plan.points.size()));
     if (added)
         plan.points.push_back({pos - 1, row});
@@ -543,32 +550,36 @@ void planenormals(EnergyPlan& plan, std::size_t k)
 }
 #endif
 
-// Every arm's unit vector and every plane's normal under the mode: four at a time, the rest one
-// at a time.
-void armsandplanes(EnergyPlan& plan)
+// Items 0..count-1 four at a time (four(k) takes k..k+3), the rest one at a time.
+template <class Four, class One>
+void byfours(std::size_t count, Four four, One one)
 {
     std::size_t k = 0;
-    for (; k + kLaneTerms <= plan.arms.size(); k += kLaneTerms)
-        armunits(plan, k);
-    for (; k < plan.arms.size(); ++k)
-        armunit(plan, k);
-    for (k = 0; k + kLaneTerms <= plan.planes.size(); k += kLaneTerms)
-        planenormals(plan, k);
-    for (; k < plan.planes.size(); ++k)
-        planenormal(plan, k);
+    for (; k + kLaneTerms <= count; k += kLaneTerms)
+        four(k);
+    for (; k < count; ++k)
+        one(k);
 }
 
-// The cosines of all terms of a section: four at a time, the rest one at a time.
+// Every arm's unit vector and every plane's normal under the mode.
+void armsandplanes(EnergyPlan& plan)
+{
+    byfours(
+        plan.arms.size(), [&](std::size_t k) { armunits(plan, k); },
+        [&](std::size_t k) { armunit(plan, k); });
+    byfours(
+        plan.planes.size(), [&](std::size_t k) { planenormals(plan, k); },
+        [&](std::size_t k) { planenormal(plan, k); });
+}
+
+// The cosines of all terms of a section.
 template <class Term, class Four, class One>
 void sectioncosines(const EnergyPlan& plan, const std::vector<Term>& terms,
                     std::vector<EnergyPlanCosine>& cosines, Four four, One one)
 {
-    const std::size_t count = terms.size();
-    std::size_t k = 0;
-    for (; k + kLaneTerms <= count; k += kLaneTerms)
-        four(plan, terms.data() + k, cosines.data() + k);
-    for (; k < count; ++k)
-        one(plan, terms[k], cosines[k]);
+    byfours(
+        terms.size(), [&](std::size_t k) { four(plan, terms.data() + k, cosines.data() + k); },
+        [&](std::size_t k) { one(plan, terms[k], cosines[k]); });
 }
 
 // The angles (degrees) of a section's cosines, 0 for an invalid term. A pass of their own, so
@@ -673,7 +684,7 @@ AngularRows angularrows()
 }
 
 // The terms of coordinates first..last (1-based) whose rows lie in rows first..last.
-void plancorners(EnergyPlan& plan, PointIds& ids, std::vector<EnergyPlanCorners>& terms,
+void plancorners(EnergyPlan& plan, PlanIds& ids, std::vector<EnergyPlanCorners>& terms,
                  int32_t firstCoord, int32_t lastCoord, int32_t firstRow, int32_t lastRow)
 {
     for (int32_t n = firstCoord; n >= 1 && n <= lastCoord; ++n) {
@@ -690,18 +701,10 @@ void plancorners(EnergyPlan& plan, PointIds& ids, std::vector<EnergyPlanCorners>
     }
 }
 
-// The number of each distinct arm or plane by its two ends, while a plan is made.
-using PairIds = std::unordered_map<int64_t, int32_t>;
-
-int64_t pairkey(int32_t low, int32_t high)
-{
-    return static_cast<int64_t>(low) * (int64_t{1} << 32) + static_cast<uint32_t>(high);
-}
-
 // The signed reference of the pair from first to second in list (stored low to high): its
 // number, negated when the pair runs the other way, or when the caller says so, but not both.
 template <class Pair>
-int32_t pairref(std::vector<Pair>& list, PairIds& ids, int32_t first, int32_t second, bool negated)
+int32_t pairref(std::vector<Pair>& list, PlanIds& ids, int32_t first, int32_t second, bool negated)
 {
     const bool swapped = second < first;
     const int32_t low = swapped ? second : first, high = swapped ? first : second;
@@ -712,24 +715,24 @@ int32_t pairref(std::vector<Pair>& list, PairIds& ids, int32_t first, int32_t se
 }
 
 // The signed reference of the moved vector from point p to point q.
-int32_t armref(EnergyPlan& plan, PairIds& ids, int32_t p, int32_t q)
+int32_t armref(EnergyPlan& plan, PlanIds& ids, int32_t p, int32_t q)
 {
     return pairref(plan.arms, ids, p, q, false);
 }
 
 // The signed reference of the normal u x v of two arms' signed references (v x u = -(u x v)).
-int32_t planeref(EnergyPlan& plan, PairIds& ids, int32_t u, int32_t v)
+int32_t planeref(EnergyPlan& plan, PlanIds& ids, int32_t u, int32_t v)
 {
     return pairref(plan.planes, ids, refnumber(u), refnumber(v), refnegated(u) != refnegated(v));
 }
 
 // The torsion terms of coordinates first..last (1-based) whose rows lie in rows first..last.
-void plantorsions(EnergyPlan& plan, PointIds& ids, int32_t firstCoord, int32_t lastCoord,
+void plantorsions(EnergyPlan& plan, PlanIds& ids, int32_t firstCoord, int32_t lastCoord,
                   int32_t firstRow, int32_t lastRow)
 {
     std::vector<EnergyPlanCorners> corners;
     plancorners(plan, ids, corners, firstCoord, lastCoord, firstRow, lastRow);
-    PairIds armIds, planeIds;
+    PlanIds armIds, planeIds;
     for (const EnergyPlanCorners& c : corners) {
         const int32_t a = armref(plan, armIds, c.corner[0], c.corner[1]);
         const int32_t b = armref(plan, armIds, c.corner[1], c.corner[2]);
@@ -743,7 +746,7 @@ void makeplan(EnergyPlan& plan)
 {
     const ModelDataBlock& m = ModelData;
     const AngularRows r = angularrows();
-    PointIds ids;
+    PlanIds ids;
     if (r.angleRows > 0)
         for (int32_t n = m.firstAngleCoord; n >= 1 && n <= m.lastAngleCoord; ++n) {
             const InternalCoord& c = totco[n - 1];

@@ -20,7 +20,8 @@ struct Solution {
     std::vector<double> values, vectors;
 };
 
-// g is taken by value: the symmetric path leaves its Cholesky factor in g's lower triangle.
+// g is taken by value: the symmetric path leaves part of its Cholesky factor in g's upper
+// triangle.
 Solution solvewith(SecularPath path, int n, const std::vector<double>& f, std::vector<double> g)
 {
     const SecularPath kept = secularPath;
