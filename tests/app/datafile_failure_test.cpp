@@ -535,12 +535,10 @@ TEST_F(DataFileFailureTest, RecordRefusedAtItsItemLinesBeforeAnyVersLineIsNotADa
         const std::string path = dir.write("unversioned.knr", c.text);
         EXPECT_EQ(opendatafileat(path), 0);
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
-        EXPECT_EQ(rec.log[0].text.rfind(path + " is not a KELNARO data file: line 3 is not a "
-                                               "data-file line (" +
-                                            c.reason + "), and no VERS line came before it.",
-                                        0),
-                  0u)
-            << rec.log[0].text;
+        const std::string expected = path + " is not a KELNARO data file: line 3 is not a " +
+                                     "data-file line (" + c.reason +
+                                     "), and no VERS line came before it.";
+        EXPECT_EQ(rec.log[0].text.rfind(expected, 0), 0u) << rec.log[0].text;
         expectunchanged();
     }
 }
