@@ -39,6 +39,15 @@ protected:
         const int32_t order[3] = {1, 3, 2};
         std::memcpy(m.modeOrder[c], order, sizeof order);
     }
+    // Two observed frequencies deviate, both in configuration 1.
+    static void deviationsofconfig1()
+    {
+        ModelDataBlock& m = ModelData;
+        m.devCount = 2;
+        m.devCountByConfig[0] = 2;
+        m.devSqSumByConfig[0] = 340.25;
+        m.devSum = m.devSqSum = 1;
+    }
 };
 
 TEST_F(FrequencyListing, HeadersSupplyDefaultsAndWriteTheDisplacementSection)
@@ -220,10 +229,7 @@ TEST_F(FrequencyListing, IsotopeConfigurationsAndTheTableOfSpectra)
     m.isoPairCount[0] = 1;
     m.isoAtomType[0][0] = 8;
     m.isoMass[0][0] = 17.999;
-    m.devCount = 2;
-    m.devCountByConfig[0] = 2;
-    m.devSqSumByConfig[0] = 340.25;
-    m.devSum = m.devSqSum = 1;
+    deviationsofconfig1();
     listfrequencies();
     const std::string t = listing();
     EXPECT_NE(
@@ -347,10 +353,7 @@ TEST_F(FrequencyListing, LeavesThroughOneWriterInOnePiece)
     m.nrvsActiveAtomCount = 2;
     m.refineMode = 3;
     m.nrvsRefineOrientations = 0;
-    m.devCount = 2;
-    m.devCountByConfig[0] = 2;
-    m.devSqSumByConfig[0] = 340.25;
-    m.devSum = m.devSqSum = 1;
+    deviationsofconfig1();
     listfrequencies();
     const std::string plain = listing();
     ASSERT_NE(plain.find("NRVS Factors"), std::string::npos) << plain;
