@@ -28,7 +28,12 @@ constexpr int32_t kMaxSpectrumPoints = 1000000;
 // hand was refused.
 struct DataFileReader : LineRefusal {
     LineReader in;
-    const char* line = "";      // the line in hand (in.line()), without its line end
+    // The line in hand, without its line end: a copy of in.line() that only nextline changes.
+    // Handlers that read further lines through `in` (a force-field record's item lines, a
+    // Cartesian block) change in.line() and may move its text, while `line` still names the
+    // record line for the message that refuses it.
+    std::string text;
+    const char* line = "";      // within text (past leading blanks after a block)
     bool versionSeen = false;   // a VERS line was read
     bool lastLineSeen = false;  // the THRM line, the writer's last, was read
     bool groupNumberSeen = false; // FLG2 gave the point-group number
@@ -50,7 +55,8 @@ struct DataFileReader : LineRefusal {
     bool nextline()
     {
         const bool got = in.next();
-        line = in.line().c_str();
+        text = in.line();
+        line = text.c_str();
         return got;
     }
     int lineNumber() const { return in.lineNumber(); }

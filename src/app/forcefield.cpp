@@ -482,7 +482,11 @@ int readforceline(ForceLine& f)
 
 int readforcesection(LineReader& in, const char* line, LineRefusal& why)
 {
-    const std::vector<std::string> words = linewords(line);
-    ForceLine f{in, line, why, words.empty() ? std::string() : words[0].substr(0, kTagLabelChars)};
+    // The record line is kept here: its item lines are read through `in`, which may move the
+    // text of in.line() that `line` points into.
+    const std::string record(line);
+    const std::vector<std::string> words = linewords(record.c_str());
+    ForceLine f{in, record.c_str(), why,
+                words.empty() ? std::string() : words[0].substr(0, kTagLabelChars)};
     return readforceline(f);
 }

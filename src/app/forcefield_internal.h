@@ -14,11 +14,12 @@ namespace forcefield_detail {
 constexpr int kWordSize = 256; // tag-word buffer: a longer first word is cut to it
 
 // One force-field line being read: the file it comes from (continuation lines are taken from
-// it), the line itself (within in.line()), what a refusal says, and the name its fields go by
-// in messages (the line's first word, cut).
+// it), the line itself, what a refusal says, and the name its fields go by in messages (the
+// line's first word, cut).
 struct ForceLine {
     LineReader& in;
-    const char* line;
+    const char* line; // a copy that lives while the record is read, never in.line() itself:
+                      // reading the item lines changes in.line() and may move its text
     LineRefusal& why;
     std::string label;
 };

@@ -139,16 +139,19 @@ bool readforcelines(LineReader& in)
 {
     LineRefusal why;
     while (in.next()) {
-        const char* line = in.line().c_str();
+        // No pointer into in.line() outlives this step: the force-field section reads the
+        // record's item lines through `in`, which may move the line's text.
         int result = 0;
-        if (std::strncmp(line, "VERS", 4) == 0) {
+        if (std::strncmp(in.line().c_str(), "VERS", 4) == 0) {
             char word[8];
             double version = 0.0;
-            result = scanwholeline(why, line, 2, "VERS", "%s %lf", word, &version) < 0 ? 1 : 0;
+            result = scanwholeline(why, in.line().c_str(), 2, "VERS", "%s %lf", word, &version) < 0
+                         ? 1
+                         : 0;
             if (result == 0)
                 fileVersion = version;
         } else {
-            result = readforcesection(in, line, why);
+            result = readforcesection(in, in.line().c_str(), why);
         }
         if (result > 0) {
             reportrefusal(in, why);

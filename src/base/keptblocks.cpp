@@ -114,6 +114,11 @@ void* keptslot(int slot, std::size_t bytes)
     return k.block;
 }
 
+std::size_t keptslotbytes(int slot)
+{
+    return slot >= 0 && slot < kKeptSlots && slots[slot].block != nullptr ? slots[slot].bytes : 0;
+}
+
 void dropkeptslots()
 {
     for (Slot& k : slots) {

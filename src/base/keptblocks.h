@@ -25,10 +25,17 @@ void keepblock(T*& block)
 void dropkeptblocks();
 
 // Work arrays that a calculation asks for by slot number (0 .. kKeptSlots - 1) again and again,
-// for each species and each calculation: the block of the slot, of at least bytes (its contents
-// kept unless it had to grow), null when there is no memory. They live until dropkeptslots.
+// for each species and each calculation: the block of the slot, of at least bytes; null when
+// there is no memory. What a slot keeps, the one rule for every user of it: a request that fits
+// the block gets the same block with the contents its last user left; a larger request frees
+// the block and gets a new one with undefined contents, and every pointer taken from the slot
+// before dangles. Users that share a slot (solve/blas.h) see each other's contents, so a
+// user's contents last until the next request of the slot, whoever makes it. The blocks live
+// until dropkeptslots.
 constexpr int kKeptSlots = 16;
 void* keptslot(int slot, std::size_t bytes);
+// The bytes the block of a slot holds now, without asking for one (0: no block).
+std::size_t keptslotbytes(int slot);
 // Frees the blocks of every slot (when the data set is released).
 void dropkeptslots();
 

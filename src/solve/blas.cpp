@@ -95,3 +95,9 @@ double* workarray(WorkSlot slot, std::size_t count)
         return nullptr;
     return static_cast<double*>(keptslot(static_cast<int>(slot), count * sizeof(double)));
 }
+
+bool workslotholds(WorkSlot slot, std::size_t count)
+{
+    return count <= SIZE_MAX / sizeof(double) &&
+           keptslotbytes(static_cast<int>(slot)) >= count * sizeof(double);
+}

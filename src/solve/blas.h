@@ -42,10 +42,13 @@ void unpackforces(int32_t n3, const double* fx, SparseRows& s);
 // Work arrays of the solution for one species at a time (transposes, products), kept from one
 // species and one calculation to the next so that their memory is not fresh each time (fresh
 // memory costs a trap into the system per page), and advised for large pages; released with
-// the data set (base/keptblocks.h). The contents do not survive the next request of the same
-// slot. The secular equation starts once F and G are formed, so LAPACK's work space takes the
-// slot of U', which the species blocks ask for at the size of both: a calculation touches that
-// memory once instead of twice.
+// the data set. Each is a slot of base/keptblocks.h and keeps what keptslot says: a request
+// that fits gets the block as it was left, a larger one a new block with undefined contents
+// (earlier pointers dangle). One slot is shared: the secular equation starts once F and G are
+// formed and U' is no longer read, so LAPACK's work space takes the slot of U'. The species
+// blocks ask for that slot at the size of both (formspeciesblocks), so the equation's request
+// fits and a calculation touches that memory once instead of twice; secularworkkept
+// (solve/calcmodes.h) checks it before every secular equation of a calculation.
 enum class WorkSlot {
     Transposed,    // the species blocks: U'
     Scaled,        // the species blocks: U diag(1/m)^1/2
@@ -58,3 +61,5 @@ enum class WorkSlot {
     SecularWork = Transposed, // the secular equation: LAPACK's work space
 };
 double* workarray(WorkSlot slot, std::size_t count);
+// The block of a slot holds count elements now (asks for nothing).
+bool workslotholds(WorkSlot slot, std::size_t count);

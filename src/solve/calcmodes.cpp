@@ -321,7 +321,7 @@ bool onespecies()
             errormessage("New allocation for the F and G matrices failed");
         ok = false;
     }
-    ok = ok && solvespecies();
+    ok = ok && secularworkkept(n) && solvespecies();
     if (!ok)
         scratchclose();
     return ok;
@@ -373,6 +373,16 @@ bool inversemasses(int32_t n3, double* inverseMass)
     return true;
 }
 
+bool secularworkkept(int32_t n)
+{
+    if (workslotholds(WorkSlot::SecularWork, secularworkcount(n)))
+        return true;
+    errormessage("Internal error: the species blocks did not keep the work space of the secular "
+                 "equation of order %d",
+                 n);
+    return false;
+}
+
 bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                        const double* inverseMass, double* f, double* g,
                        const SymRowFactors* factors)
@@ -383,7 +393,8 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
     // Progress in rows of the three products: Fx U', F and G (n each).
     const int64_t total = 3 * static_cast<int64_t>(n);
     // U' (and V's range behind it when the rows have factors), then the secular equation's
-    // work space (solve/blas.h).
+    // work space in the same slot (solve/blas.h): taken here at the size of both, so that the
+    // equation's request fits (secularworkkept).
     const size_t range = factors != nullptr ? rangewidth(rows) * cols : 0;
     double* ut = workarray(WorkSlot::Transposed,
                            std::max(rows * cols + range, secularworkcount(n)));

@@ -26,6 +26,11 @@ bool formspeciesblocks(int32_t n, int32_t n3, const double* u, const double* fx,
                        const double* inverseMass, double* f, double* g,
                        const SymRowFactors* factors = nullptr);
 
+// Before the secular equation of a species of order n: the slot it shares with U'
+// (solve/blas.h) already holds its work space, as formspeciesblocks leaves it. False after an
+// internal-error message when it does not (the sharing the species loop relies on is broken).
+bool secularworkkept(int32_t n);
+
 // The mass of every Cartesian coordinate's atom inverted into inverseMass (n3 entries); false
 // after a message naming the atom type when an atom's type has a mass of 0 or less.
 bool inversemasses(int32_t n3, double* inverseMass);

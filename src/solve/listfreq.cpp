@@ -9,13 +9,37 @@
 #include "model/nrvsobs.h"
 #include "solve/solvemodes.h"
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 const char* const kRule = "\n------------------------------------\n";
+
+// printf's text of format into the writer. The listing after the solution leaves through one
+// writer alone, so that its pieces keep their order whatever their size.
+[[gnu::format(printf, 2, 3)]] void put(TextWriter& w, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length < 0)
+        return;
+    if (static_cast<std::size_t>(length) < sizeof text) {
+        w.text(text, static_cast<std::size_t>(length));
+        return;
+    }
+    std::string longer(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(longer.data(), longer.size(), format, args);
+    va_end(args);
+    w.text(longer.data(), static_cast<std::size_t>(length));
+}
 
 void defaultsifzero(double& value, double fallback)
 {
@@ -167,27 +191,23 @@ int32_t modeatposition(int c, int32_t n)
     return K >= 1 && K <= m.modeCount ? K : 0;
 }
 
-void frequencylist(FILE* out, int c)
+void frequencylist(TextWriter& w, TextWriter& spectrum, int c)
 {
     ModelDataBlock& m = ModelData;
-    std::fprintf(out, "\n------------------------------------\n\n");
+    put(w, "\n------------------------------------\n\n");
     if (c == 0) {
-        std::fprintf(out, "     List of Frequencies\n\n Freq:  Calc.    Obs.   Delta   Spc. Deg.  "
-                          "IR-Int.   R-Int.    Depol\n\n");
+        put(w, "     List of Frequencies\n\n Freq:  Calc.    Obs.   Delta   Spc. Deg.  "
+               "IR-Int.   R-Int.    Depol\n\n");
     } else {
         for (int t = 0; t < m.isoPairCount[c - 1] && t < kIsoPairs; ++t)
-            std::fprintf(
-                out, "     Isotope Configuration %d: substitute weight %7.2f for atom type %d\n",
+            put(w, "     Isotope Configuration %d: substitute weight %7.2f for atom type %d\n",
                 c + 1, m.isoMass[c - 1][t], m.isoAtomType[c - 1][t]);
-        std::fprintf(out,
-                     "     List of Frequencies for Isotope Configuration %d\n\n Freq:  Calc.    "
-                     "Obs.    Delta    Main   dIsoC    dIsoO  Spc. Deg.  IR-Int.   R-Int.    "
-                     "Depol\n\n",
-                     c + 1);
+        put(w,
+            "     List of Frequencies for Isotope Configuration %d\n\n Freq:  Calc.    "
+            "Obs.    Delta    Main   dIsoC    dIsoO  Spc. Deg.  IR-Int.   R-Int.    "
+            "Depol\n\n",
+            c + 1);
     }
-    // Both files' lines leave in large pieces; nothing else writes to them in the loop.
-    TextWriter w(out);
-    TextWriter spectrum(m.spectrumFileOn ? m.specPlotFile : nullptr);
     for (int32_t n = 1; n <= m.modeCount; ++n) {
         if (calcpoint(CalcStep::Listing, n - 1, m.modeCount))
             return;
@@ -245,14 +265,13 @@ void frequencylist(FILE* out, int c)
     }
 }
 
-void nrvslist(FILE* out)
+void nrvslist(TextWriter& w)
 {
     const ModelDataBlock& m = ModelData;
     double sums[kSpecComponents] = {};
-    std::fprintf(out, "\n------------------------------------\n\n");
-    std::fprintf(out,
-                 "     List of Frequencies and NRVS Factors\n\n Freq:  Calc.    Obs.   Delta   "
-                 "Spc. Deg.  NRVS Av.   x      y      z \n\n");
+    put(w, "\n------------------------------------\n\n");
+    put(w, "     List of Frequencies and NRVS Factors\n\n Freq:  Calc.    Obs.   Delta   "
+           "Spc. Deg.  NRVS Av.   x      y      z \n\n");
     for (int32_t n = 1; n <= m.modeCount; ++n) {
         const int32_t K = modeatposition(0, n);
         if (K == 0)
@@ -267,50 +286,49 @@ void nrvslist(FILE* out)
         const double calc = m.modeFreq[0][k], obs = m.modeObsFreq[0][k];
         char label[5];
         modelabel(K, label);
-        std::fprintf(out, " %4d %7.1f %7.1f  %7.1f  %4s %1d      %6.3f %6.3f %6.3f %6.3f\n", n,
-                     calc, obs, delta(calc, obs), label, representationdim(K), factor[0], factor[1],
-                     factor[2], factor[3]);
+        put(w, " %4d %7.1f %7.1f  %7.1f  %4s %1d      %6.3f %6.3f %6.3f %6.3f\n", n, calc, obs,
+            delta(calc, obs), label, representationdim(K), factor[0], factor[1], factor[2],
+            factor[3]);
     }
     nrvsobsarea();
     if (m.nrvsActiveAtomCount > 0) {
         const double a = m.nrvsActiveAtomCount;
-        std::fprintf(out,
-                     "\n Sum of NRVS factors per active atom - Average: %6.3f  x: %6.3f  y: %6.3f  "
-                     "z: %6.3f\n Observed area:  %6.3f\n",
-                     sums[0] / a, sums[1] / a, sums[2] / a, sums[3] / a, nrvsParams.obsArea[0][0]);
+        put(w,
+            "\n Sum of NRVS factors per active atom - Average: %6.3f  x: %6.3f  y: %6.3f  "
+            "z: %6.3f\n Observed area:  %6.3f\n",
+            sums[0] / a, sums[1] / a, sums[2] / a, sums[3] / a, nrvsParams.obsArea[0][0]);
     }
 }
 
-void deviationsummaries(FILE* out)
+void deviationsummaries(TextWriter& w)
 {
     const ModelDataBlock& m = ModelData;
     if (m.devCount != 0)
-        std::fprintf(out,
-                     "\n Frequencies - Av Sq Dev:%8.2f  N-obs.: %3d  Av Dev: %7.2f  Percent: "
-                     "%6.2f  \n",
-                     m.devSqSum / m.devCount, m.devCount, m.devSum / m.devCount,
-                     100.0 * m.devRelSum / m.devCount);
+        put(w,
+            "\n Frequencies - Av Sq Dev:%8.2f  N-obs.: %3d  Av Dev: %7.2f  Percent: "
+            "%6.2f  \n",
+            m.devSqSum / m.devCount, m.devCount, m.devSum / m.devCount,
+            100.0 * m.devRelSum / m.devCount);
     if (m.refineMode == 3) {
         if (nrvsParams.useFrequencies)
-            std::fprintf(out,
-                         "\n NRVS - Average squared intensity deviation: %g  Total deviation: %g   "
-                         "N-obs.:  %d\n",
-                         nrvsParams.avgSqDev, lsqAvSqDev, nrvsParams.obsCount);
+            put(w,
+                "\n NRVS - Average squared intensity deviation: %g  Total deviation: %g   "
+                "N-obs.:  %d\n",
+                nrvsParams.avgSqDev, lsqAvSqDev, nrvsParams.obsCount);
         else
-            std::fprintf(out, "\n NRVS - Average squared intensity deviation: %g   N-obs.:  %d\n",
-                         nrvsParams.avgSqDev, nrvsParams.obsCount);
+            put(w, "\n NRVS - Average squared intensity deviation: %g   N-obs.:  %d\n",
+                nrvsParams.avgSqDev, nrvsParams.obsCount);
     }
     if (!((m.isoConfigCount > 1 && m.devCount != 0) ||
           (m.refineMode == 3 && m.nrvsRefineOrientations)))
         return;
-    std::fprintf(out, "\n Contributions from individual spectra - average squared deviations and "
-                      "number of observations\n\n");
+    put(w, "\n Contributions from individual spectra - average squared deviations and "
+           "number of observations\n\n");
     if (m.nrvsEnabled)
-        std::fprintf(out,
-                     "      Frequencies\t\t\t\t\tNRVS components\n Iso    Freq    N  *     "
-                     "Avg       N  *       x       N  *       y       N  *       z      N\n\n");
+        put(w, "      Frequencies\t\t\t\t\tNRVS components\n Iso    Freq    N  *     "
+               "Avg       N  *       x       N  *       y       N  *       z      N\n\n");
     else
-        std::fprintf(out, "      Frequencies\n Iso    Freq    N\n\n");
+        put(w, "      Frequencies\n Iso    Freq    N\n\n");
     const int configs = m.isoConfigCount > kIsoConfigs ? kIsoConfigs : m.isoConfigCount;
     for (int c = 0; c < configs; ++c) {
         char line[256];
@@ -330,7 +348,7 @@ void deviationsummaries(FILE* out)
             else
                 used += std::snprintf(line + used, room, "    -          -  ");
         }
-        std::fprintf(out, "%s\n", line);
+        put(w, "%s\n", line);
     }
 }
 
@@ -374,25 +392,28 @@ void writeoutputheaders()
 void listfrequencies()
 {
     ModelDataBlock& m = ModelData;
-    FILE* out = m.listingFile;
-    if (out == nullptr)
+    if (m.listingFile == nullptr)
         return;
+    // The whole listing and the spectrum file's mode records each leave through one writer in
+    // large pieces, the rest on return; nothing else writes to either file meanwhile.
+    TextWriter w(m.listingFile);
+    TextWriter spectrum(m.spectrumFileOn ? m.specPlotFile : nullptr);
     const int configs = listedconfigs();
     for (int c = 0; c < configs; ++c) {
         m.currentIsoConfig = c;
         if (m.modeFreq[c] == nullptr || m.modeOrder[c] == nullptr)
             continue;
-        frequencylist(out, c);
+        frequencylist(w, spectrum, c);
         if (calchalted()) {
             m.currentIsoConfig = 0;
             return;
         }
         if (m.nrvsEnabled && c == 0)
-            nrvslist(out);
+            nrvslist(w);
     }
     m.currentIsoConfig = 0;
-    std::fprintf(out, "%s", kRule);
-    deviationsummaries(out);
-    std::fprintf(out, "%s", kRule);
+    put(w, "%s", kRule);
+    deviationsummaries(w);
+    put(w, "%s", kRule);
     m.currentIsoConfig = 0;
 }

@@ -506,3 +506,39 @@ TEST_F(DataFileFailureTest, AnnouncedCountsMustMatchTheLinesThatFollow)
     EXPECT_EQ(opendatafileat(dir.write("good.knr", good)), 1) << rec.Texts();
     EXPECT_EQ(ModelData.obsSpecXCount[0][2], 2);
 }
+
+TEST_F(DataFileFailureTest, RecordRefusedAtItsItemLinesBeforeAnyVersLineIsNotADataFile)
+{
+    // A force-field record first in a file without a VERS line, refused on a line after it
+    // that is longer than any before, so that the line reader's buffer grows while the record
+    // reads on. The first case is the smallest file known to show it (79 bytes).
+    const std::string wide(80, ' ');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason; // in the message's parentheses
+    };
+    const Case cases[] = {
+        {"INTM pairs, 79 bytes",
+         "\nINTM 1 11 1 0.012000\n 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 x\n",
+         "\"x\" is not a whole number"},
+        {"ANGL item", "\nANGL 1 1 0 4 0 0.5 1.6 1.7 100 120\n    1 6" + wide + "1 x\n",
+         "\"x\" is not a whole number"},
+        {"TAUC item", "\nTAUC 1 1 0 8 0.1 1.6 1.7 1.6 0 180\n    1 1 6" + wide + "6 x\n",
+         "\"x\" is not a whole number"},
+        {"INTC item", "\nINTC 1 1 0 1 0.2 120 80\n    1 0 1" + wide + "1 6 x\n",
+         "\"x\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.log.clear();
+        const std::string path = dir.write("unversioned.knr", c.text);
+        EXPECT_EQ(opendatafileat(path), 0);
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        const std::string expected = path + " is not a KELNARO data file: line 3 is not a " +
+                                     "data-file line (" + c.reason +
+                                     "), and no VERS line came before it.";
+        EXPECT_EQ(rec.log[0].text.rfind(expected, 0), 0u) << rec.log[0].text;
+        expectunchanged();
+    }
+}

@@ -1,8 +1,9 @@
 // A damage tool for data files: a good file cut after every line, cut inside lines, with
 // bytes replaced, with fields replaced by hostile numbers and every number field in turn
-// replaced by a non-number. No variant may crash or leave a
-// partly read data set: a read either succeeds with a consistent data set that writes a file
-// which reads back, or fails with a message and leaves the previous data set as it was.
+// replaced by a non-number, also in a file without a VERS line that starts with its force-field
+// section. No variant may crash or leave a partly read data set: a read either succeeds with a
+// consistent data set that writes a file which reads back, or fails with a message and leaves
+// the previous data set as it was.
 #include "app/datafile.h"
 
 #include "app/datafile_testing.h"
@@ -251,4 +252,48 @@ TEST_F(DataFileFuzzTest, EveryNumberFieldReplacedByANonNumberIsRefusedNamingIt)
     // lines of the empty record have none, but those of the other records do).
     EXPECT_EQ(forceKindsRefused.size(), force.size());
     EXPECT_GT(tally.refused, 250);
+}
+
+TEST_F(DataFileFuzzTest, ForceFieldLinesDamagedBeforeAnyVersLineAreRefusedAsNotADataFile)
+{
+    // The good file without its VERS line: the title, then its force-field section. Each
+    // number field of the section in turn is replaced by a non-number; a damaged item or pair
+    // line is also widened with blanks in front, so that it is longer than every line before
+    // it and the line reader's text grows while the record reads its items.
+    const size_t first = good.find("\nFFLG ") + 1;
+    const size_t last = good.find("\nATTY ") + 1;
+    ASSERT_GT(first, 0u);
+    ASSERT_GT(last, first);
+    const std::string unversioned = good.substr(0, good.find('\n') + 1) +
+                                    good.substr(first, last - first);
+    const std::vector<std::string>& force = forcelinekinds();
+    std::vector<std::string> kindsSeen;
+    const std::vector<FieldDamage> damages = numberfielddamages(unversioned, force, kindsSeen);
+    const std::string wide(300, ' ');
+    Damage tally;
+    for (const FieldDamage& d : damages) {
+        SCOPED_TRACE("line " + std::to_string(d.line) + ", field " + std::to_string(d.field) +
+                     " (" + d.kind + "): " + d.bad);
+        std::string text = d.text;
+        if (d.kind.find(' ') != std::string::npos) {
+            const std::vector<size_t> starts = linestarts(text);
+            text.insert(starts[static_cast<size_t>(d.line - 1)], wide);
+        }
+        EXPECT_FALSE(trial(text, tally, true));
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        const std::string& message = rec.log[0].text;
+        EXPECT_EQ(message.rfind(dir.file("damaged.knr") + " is not a KELNARO data file: line " +
+                                    std::to_string(d.line) + " is not a data-file line (",
+                                0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find(std::string("\"") + d.bad + "\" is not"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("), and no VERS line came before it."), std::string::npos)
+            << message;
+        if (HasFatalFailure())
+            break;
+    }
+    EXPECT_EQ(kindsSeen.size(), force.size());
+    EXPECT_EQ(tally.refused, static_cast<int>(damages.size()));
 }

@@ -305,15 +305,41 @@ TEST_F(AutoEditors, ForceSectionUnchangedAfterCancelOrUneditedOk)
     }));
 }
 
+// What the screenshots of the help pages show (saved where KELNARO_SCREENSHOT_DIR names a
+// folder): each editor on the records of the every-kind force field, one list line per record
+// with the file's force constant first, every control whole within the dialog.
 TEST_F(AutoEditors, ScreenshotsOfBothEditors)
 {
     loadeverykind();
-    const char* shots[] = {"hidd_vfbond", "hidd_vfangle"};
-    for (int i = 0; i < 2; ++i)
+    const struct {
+        const char* shot;
+        int records;
+        const char* firstForce;
+    } shots[] = {{"hidd_vfbond", 2, "5.0000"}, {"hidd_vfangle", 3, "0.5000"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kEditors[i]->name);
+        ASSERT_EQ(*kEditors[i]->count, shots[i].records);
         run(*kEditors[i], [&](DialogDriver& d) {
-            d.Screenshot(shots[i]);
+            d.Screenshot(shots[i].shot); // lets the dialog settle first
+            EXPECT_EQ(d.Control<wxListBox>(kSpecList)->GetCount(),
+                      static_cast<unsigned>(*kEditors[i]->count));
+            EXPECT_TRUE(listline(d, kSpecList, 0).Contains(shots[i].firstForce))
+                << listline(d, kSpecList, 0);
+            const wxRect client(d.Dialog()->GetClientSize());
+            for (wxWindow* child : d.Dialog()->GetChildren()) {
+                if (!child->IsShown())
+                    continue;
+                SCOPED_TRACE("control " + std::to_string(child->GetId()) + " \"" +
+                             std::string(child->GetLabel().utf8_str()) + "\"");
+                EXPECT_TRUE(client.Contains(child->GetRect()))
+                    << "at " << child->GetRect().x << "," << child->GetRect().y << " size "
+                    << child->GetSize().x << "x" << child->GetSize().y << " in " << client.width
+                    << "x" << client.height;
+            }
             d.Press(wxID_CANCEL);
         });
+        EXPECT_EQ(*kEditors[i]->count, shots[i].records) << "Cancel keeps the file's records";
+    }
 }
 
 // The reals show whole as the fields show them (signed, six significant digits), the atom

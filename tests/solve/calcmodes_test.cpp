@@ -4,6 +4,11 @@
 // the direct triple sums.
 #include "solve/calcmodes.h"
 
+#include "base/keptblocks.h"
+#include "solve/blas.h"
+#include "solve/symeigen.h"
+#include "support/recorder.h"
+
 #include "solve/nrvsspectrum.h"
 #include "solve/scratchstore.h"
 #include "solve_fixture.h"
@@ -275,6 +280,49 @@ TEST(SpeciesBlocks, EqualTheDirectSums)
                     EXPECT_NEAR(g[j * n + k], gs, 1e-13 * n3) << j << " " << k;
                 }
         }
+    }
+}
+
+// U' and LAPACK's work space share one kept slot (solve/blas.h). The species blocks take it at
+// the size of both, so that the secular equation's request neither grows nor moves the block:
+// with more rows than U' needs (n near n3) and with fewer. Without the species blocks the
+// check before the secular equation refuses with an internal error.
+TEST(SpeciesBlocks, KeepTheSecularWorkSpaceInTheSlotOfUPrime)
+{
+    struct Case {
+        const char* name;
+        int n3, n;
+    };
+    const Case cases[] = {{"work space larger than U'", 30, 29}, {"U' larger", 30, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n3 = c.n3, n = c.n;
+        const size_t work = secularworkcount(n);
+        ASSERT_GT(work, 0u);
+        EXPECT_EQ(work > static_cast<size_t>(n) * n3, n == 29) << "the case's premise";
+        std::mt19937_64 rng(n3 * 100 + n);
+        std::uniform_real_distribution<double> u01(0.1, 1.0);
+        std::vector<double> u(n * n3, 0.0), fx(n3 * (n3 + 1) / 2, 0.0), im(n3, 0.05);
+        for (int r = 0; r < n; ++r) // rows of full rank: G is positive definite
+            for (int k = 0; k < n3; ++k)
+                u[r * n3 + k] = (k == r ? 2.0 : 0.0) + 0.1 * u01(rng);
+        for (int r = 0; r < n3; ++r)
+            fx[r * (r + 1) / 2 + r] = u01(rng);
+        std::vector<double> f(n * n), g(n * n), values(n), vectors(n * n);
+        dropkeptslots();
+        ASSERT_TRUE(formspeciesblocks(n, n3, u.data(), fx.data(), im.data(), f.data(), g.data()));
+        EXPECT_TRUE(secularworkkept(n));
+        const size_t bytes = keptslotbytes(static_cast<int>(WorkSlot::SecularWork));
+        const double* block = workarray(WorkSlot::Transposed, 0);
+        EXPECT_EQ(symdefinitesolve(n, f.data(), g.data(), values.data(), vectors.data()), 0);
+        EXPECT_EQ(keptslotbytes(static_cast<int>(WorkSlot::SecularWork)), bytes);
+        EXPECT_EQ(workarray(WorkSlot::SecularWork, 0), block) << "the block moved";
+
+        ScopedRecorder rec;
+        dropkeptslots();
+        EXPECT_FALSE(secularworkkept(n));
+        ASSERT_EQ(rec.log.size(), 1u);
+        EXPECT_EQ(rec.log[0].text.rfind("Internal error: ", 0), 0u) << rec.log[0].text;
     }
 }
 

@@ -1,10 +1,15 @@
 // The frequency listing and the output headers: defaults, the displacement-parameter section,
 // the header records of the spectrum and modes files, the frequency rows with observed values
-// and deviations, isotope configurations, "Frequencies only", and the spectrum-file mode
-// records read back.
+// and deviations, isotope configurations, "Frequencies only", the spectrum-file mode records
+// read back, and the listing leaving through one writer.
 #include "solve/listfreq.h"
 
 #include "solve_fixture.h"
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -33,6 +38,15 @@ protected:
         m.species[1].representationDim = 2;
         const int32_t order[3] = {1, 3, 2};
         std::memcpy(m.modeOrder[c], order, sizeof order);
+    }
+    // Two observed frequencies deviate, both in configuration 1.
+    static void deviationsofconfig1()
+    {
+        ModelDataBlock& m = ModelData;
+        m.devCount = 2;
+        m.devCountByConfig[0] = 2;
+        m.devSqSumByConfig[0] = 340.25;
+        m.devSum = m.devSqSum = 1;
     }
 };
 
@@ -215,10 +229,7 @@ TEST_F(FrequencyListing, IsotopeConfigurationsAndTheTableOfSpectra)
     m.isoPairCount[0] = 1;
     m.isoAtomType[0][0] = 8;
     m.isoMass[0][0] = 17.999;
-    m.devCount = 2;
-    m.devCountByConfig[0] = 2;
-    m.devSqSumByConfig[0] = 340.25;
-    m.devSum = m.devSqSum = 1;
+    deviationsofconfig1();
     listfrequencies();
     const std::string t = listing();
     EXPECT_NE(
@@ -325,6 +336,51 @@ TEST_F(FrequencyListing, SpectrumFileModeRecordsReadBack)
     EXPECT_DOUBLE_EQ(read[1].pol[5], 5.5);
     EXPECT_DOUBLE_EQ(read[1].dip[2], -3.0);
     EXPECT_DOUBLE_EQ(read[2].pol[0], 0.0);
+}
+
+TEST_F(FrequencyListing, LeavesThroughOneWriterInOnePiece)
+{
+    // Every section of the listing (both configurations, the NRVS factors, the summaries)
+    // goes to a stream without a buffer of its own that counts the writes reaching it: a
+    // listing far below the writer's 64 KB arrives in one write, so that no piece of it took
+    // another way to the file (where it could land out of order).
+    ModelDataBlock& m = ModelData;
+    m.isoConfigCount = 2;
+    threemodes(0);
+    threemodes(1);
+    block(m.matchedRefMode, 15);
+    m.nrvsEnabled = 1;
+    m.nrvsActiveAtomCount = 2;
+    m.refineMode = 3;
+    m.nrvsRefineOrientations = 0;
+    deviationsofconfig1();
+    listfrequencies();
+    const std::string plain = listing();
+    ASSERT_NE(plain.find("NRVS Factors"), std::string::npos) << plain;
+    ASSERT_NE(plain.find("Isotope Configuration 2"), std::string::npos) << plain;
+    ASSERT_NE(plain.find("Contributions from individual spectra"), std::string::npos) << plain;
+
+    struct Counted {
+        std::string text;
+        int writes = 0;
+    } counted;
+    cookie_io_functions_t io{};
+    io.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
+        Counted& c = *static_cast<Counted*>(cookie);
+        c.text.append(data, size);
+        ++c.writes;
+        return static_cast<ssize_t>(size);
+    };
+    FILE* stream = fopencookie(&counted, "w", io);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(std::setvbuf(stream, nullptr, _IONBF, 0), 0);
+    FILE* const file = m.listingFile;
+    m.listingFile = stream;
+    listfrequencies();
+    m.listingFile = file;
+    std::fclose(stream);
+    EXPECT_EQ(counted.writes, 1);
+    EXPECT_EQ(counted.text, plain);
 }
 
 } // namespace

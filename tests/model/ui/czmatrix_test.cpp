@@ -363,14 +363,18 @@ TEST_F(RealInputBuilder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItR
     const ZmatRow rows[] = {zrow("C1", 6), zrow("O1", 8, 1, 1.2), zrow("H1", 1, 1, 1.1, 2, 120)};
     setrows(rows);
     AppState.zmatrixWindowRect = kEarlyUnplacedWindowRect; // a window the user has not placed
+    // The listing window is open and is not one that is closing.
+    const auto listingshown = [] {
+        return zmatWindowOpen && dynamic_cast<TextFrame*>(zmatWindow) != nullptr &&
+               !wxTheApp->IsScheduledForDestruction(zmatWindow);
+    };
     EXPECT_EQ(run<Czzmatrix>([&](DialogDriver& d) {
                   d.Dialog()->Move(40, 40);
-                  pumpevents(100);
+                  settleevents();
                   d.Press(kZmatShowId);
-                  pumpevents(200);
+                  ASSERT_TRUE(waitfor(listingshown)) << "Show opened no listing window";
+                  settleevents(); // the listing has its place and size
                   auto* window = dynamic_cast<TextFrame*>(zmatWindow);
-                  ASSERT_NE(window, nullptr);
-                  ASSERT_TRUE(zmatWindowOpen);
                   const wxRect listing = window->GetScreenRect();
                   // Beside the builder: the buttons that finish the work and the orientation
                   // it is done with stay in sight.
@@ -423,10 +427,8 @@ TEST_F(RealInputBuilder, ShowOpensTheListingBesideTheBuilderTakingClicksWhileItR
                   // Shown again, its close box (the close request a window manager sends)
                   // closes it too.
                   d.Press(kZmatShowId);
-                  pumpevents(200);
+                  ASSERT_TRUE(waitfor(listingshown)) << "Show opened no listing window again";
                   window = dynamic_cast<TextFrame*>(zmatWindow);
-                  ASSERT_NE(window, nullptr);
-                  ASSERT_TRUE(zmatWindowOpen);
                   sendcloserequest(window);
                   deliver(closed);
                   EXPECT_TRUE(closed()) << "the listing's close box was held back by the builder";
