@@ -287,11 +287,13 @@ bool solvespecies()
         }
         const int32_t K = ++md.modeCount;
         writelabel(K);
-        if (species.fobs[c] != nullptr && m <= species.obsCapacity[c])
+        // Every mode position of the list holds its calculated wavenumber, observed or not: the
+        // observed-wavenumber editor shows it beside each mode.
+        if (species.fobs[c] != nullptr && m <= species.obsCapacity[c]) {
             species.fobs[c][m - 1].modeIndex = K - 1;
+            species.fobs[c][m - 1].calculated = f;
+        }
         md.modeFreq[c][K - 1] = f;
-        if (obs != nullptr)
-            obs->calculated = f;
         insertinorder(K, F0, f);
         const double o = (md.obsFreqCount != 0 && obs != nullptr && obs->lsq >= 1) ? obs->observed
                                                                                    : 0.0;
