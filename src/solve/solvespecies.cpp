@@ -21,6 +21,10 @@
 
 namespace {
 
+// From this order on the secular equation is solved beside the progress window's points: 1000
+// coordinates take dsygvd about a quarter of a second, 4800 (a crystal of 1600 atoms) about 27 s.
+constexpr int32_t kWatchedSolveOrder = 1000;
+
 // Progress line 3 and the yield, only outside the step-by-step refinements.
 void progress(const char* line3)
 {
@@ -162,7 +166,8 @@ bool secularequation()
     ModelDataBlock& md = ModelData;
     if (checkabort())
         return false;
-    // The eigen routine cannot stop halfway: the line says what the wait is for.
+    // The eigen routine cannot stop halfway: the line says what the wait is for, and a large
+    // problem is solved beside the points of the progress window, which goes on answering.
     const char* name = md.speciesName;
     while (*name == ' ')
         ++name; // the names stand right-aligned in their table
@@ -170,8 +175,17 @@ bool secularequation()
     std::snprintf(line3, sizeof line3, "Solving species %.4s: %d coordinates", name,
                   md.speciesCoordCount);
     progress(line3);
-    const int32_t code = solvesecular(md.speciesCoordCount, md.speciesFMatrix, md.speciesGMatrix,
-                                      md.speciesEigenValues, md.eigenWork);
+    int32_t code = 0;
+    const auto solve = [&md, &code] {
+        code = solvesecular(md.speciesCoordCount, md.speciesFMatrix, md.speciesGMatrix,
+                            md.speciesEigenValues, md.eigenWork);
+    };
+    if (md.speciesCoordCount >= kWatchedSolveOrder) {
+        if (awaitwork(CalcStep::Solve, md.speciesCoordCount, solve))
+            return false;
+    } else {
+        solve();
+    }
     if (code != 0) {
         errormessage("feigen failed - error no. %d", code);
         return false;
