@@ -176,9 +176,10 @@ bool secularequation()
                   md.speciesCoordCount);
     progress(line3);
     int32_t code = 0;
-    const auto solve = [&md, &code] {
-        code = solvesecular(md.speciesCoordCount, md.speciesFMatrix, md.speciesGMatrix,
-                            md.speciesEigenValues, md.eigenWork);
+    const auto solve = [&code] {
+        ModelDataBlock& m = ModelData;
+        code = solvesecular(m.speciesCoordCount, m.speciesFMatrix, m.speciesGMatrix,
+                            m.speciesEigenValues, m.eigenWork);
     };
     if (md.speciesCoordCount >= kWatchedSolveOrder) {
         if (awaitwork(CalcStep::Solve, md.speciesCoordCount, solve))
