@@ -446,12 +446,9 @@ TEST_F(CalcDriverTest, AHaltedRunLeavesNoPartialResultFilesButItsListing)
     ModelData.motionFileOn = 1;
     ASSERT_TRUE(run()) << messages.Texts(); // a whole run's files first
     ASSERT_TRUE(exists(dir.file("test.mds")));
-    messages.escapes.push_back(true);
+    messages.escapes.push_back(true); // taken at the first checkpoint, after the files opened
     messages.answers.push_back(MsgAnswer::Cancel);
-    ScriptedProgress progress;
-    calcProgress = &progress;
     EXPECT_FALSE(run());
-    calcProgress = nullptr;
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_TRUE(endshalted(text())) << text();
     for (const char* partial : {"test.mds", "test.mot", "test.spc"})
