@@ -25,6 +25,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -582,8 +583,12 @@ void writebiglisting(const std::string& path, std::uintmax_t bytes)
 
 TEST_F(TextWindow, ABigListingShowsItsEndsAndAnswersAtOnce)
 {
-    const std::string path = dir.file("crystal800.knd");
-    writebiglisting(path, kBigListingBytes);
+    // KELNARO_BIG_LISTING names a listing of a real calculation to time instead; what is shown
+    // of it is then not checked line by line.
+    const char* given = std::getenv("KELNARO_BIG_LISTING");
+    const std::string path = given != nullptr ? given : dir.file("crystal800.knd");
+    if (given == nullptr)
+        writebiglisting(path, kBigListingBytes);
     const std::uintmax_t size = std::filesystem::file_size(path);
     const auto start = std::chrono::steady_clock::now();
     auto* w = new TextFrame(&rect, &open, wxString::FromUTF8(path), nullptr, wxID_ANY,
@@ -598,6 +603,12 @@ TEST_F(TextWindow, ABigListingShowsItsEndsAndAnswersAtOnce)
 
     EXPECT_LT(w->text->GetLastPosition(), kMostShownBytes);
     const std::string shown(w->text->GetValue().utf8_str());
+    if (given != nullptr) {
+        std::printf("%s (%ju bytes): the window answered after %lld ms\n", path.c_str(), size,
+                    static_cast<long long>(ms));
+        CloseWindow(w);
+        return;
+    }
     EXPECT_EQ(shown.rfind("KELNARO V2.3  Boron nitride layers, 800 atoms, P1\n", 0), 0u);
     const std::string last = " *** Last line of the listing\n";
     ASSERT_GE(shown.size(), last.size());
@@ -617,7 +628,12 @@ TEST_F(TextWindow, ABigListingShowsItsEndsAndAnswersAtOnce)
     EXPECT_FALSE(w->text->IsEditable()) << "a Save would write the excerpt over the listing";
     EXPECT_FALSE(w->text->IsModified());
     if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
-        w->text->ShowPosition(w->text->XYToPosition(0, w->text->GetNumberOfLines() / 2));
+        // The line that says where the rest is, in the middle of the window.
+        const long notice = w->text->GetValue().Find("*** The file is");
+        for (int pass = 0; pass < 12; ++pass) { // the text view lays out the lines as it scrolls
+            w->text->ShowPosition(std::min(w->text->GetLastPosition(), notice + 800));
+            settleevents();
+        }
         savewindowscreenshot(w, std::string(shots) + "/textwindow_biglisting.png");
     }
 
