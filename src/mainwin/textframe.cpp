@@ -110,8 +110,8 @@ bool readshownbytes(const wxString& path, std::string& bytes, bool& excerpt)
     const std::size_t lineStart = tail.find('\n');
     tail.erase(0, lineStart == std::string::npos ? 0 : lineStart + 1);
     bytes = head;
-    bytes += "\n*** The file is " + sizetext(size) + "; only its first " +
-             sizetext(head.size()) + " and its last " + sizetext(tail.size()) +
+    bytes += "\n*** The file is " + sizetext(size) + "; only its first " + sizetext(head.size()) +
+             " and its last " + sizetext(tail.size()) +
              " are shown here.\n*** The whole listing is " + name +
              ": open it in a text editor.\n\n";
     bytes += tail;

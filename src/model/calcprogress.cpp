@@ -28,8 +28,7 @@ public:
         : shown_(shown), owner_(std::this_thread::get_id())
     {
     }
-    MsgAnswer Show(const std::string& text, const std::string& caption,
-                   MsgButtons buttons) override
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
     {
         if (std::this_thread::get_id() == owner_)
             return shown_.Show(text, caption, buttons);

@@ -571,10 +571,10 @@ void writebiglisting(const std::string& path, std::uintmax_t bytes)
     std::fprintf(f, "KELNARO V2.3  Boron nitride layers, 800 atoms, P1\n");
     std::uintmax_t written = 0;
     for (long line = 1; written < bytes; ++line)
-        written += static_cast<std::uintmax_t>(std::fprintf(
-            f, "   %8ld   B%-5ld  %12.6f %12.6f %12.6f   %10.4f  %8.2f\n", line, line % 800 + 1,
-            0.001 * (line % 997), -0.002 * (line % 991), 0.003 * (line % 983), 1.0 / line,
-            1234.5 - line % 1000));
+        written += static_cast<std::uintmax_t>(
+            std::fprintf(f, "   %8ld   B%-5ld  %12.6f %12.6f %12.6f   %10.4f  %8.2f\n", line,
+                         line % 800 + 1, 0.001 * (line % 997), -0.002 * (line % 991),
+                         0.003 * (line % 983), 1.0 / line, 1234.5 - line % 1000));
     std::fprintf(f, " *** Last line of the listing\n");
     ASSERT_EQ(std::fclose(f), 0);
 }

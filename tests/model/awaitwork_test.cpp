@@ -124,14 +124,14 @@ TEST_F(AwaitWork, ACancelDuringTheWorkIsAskedAtOnceAndTheWorkStillEnds)
     EXPECT_TRUE(askedDuringWork) << "the halt question waited for the end of the work";
     EXPECT_TRUE(workEnded) << "the call returned before its work had ended";
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
-    EXPECT_EQ(progress.lines.back().rfind("Halted - the solve of ", 0), 0u) << progress.lines.back();
+    EXPECT_EQ(progress.lines.back().rfind("Halted - the solve of ", 0), 0u)
+        << progress.lines.back();
 }
 
 TEST_F(AwaitWork, AMessageOfTheWorkIsShownAfterItOnThisThread)
 {
-    EXPECT_FALSE(awaitwork(CalcStep::Solve, 4797, [] {
-        errormessage("More than 50 iterations in feigen");
-    }));
+    EXPECT_FALSE(awaitwork(CalcStep::Solve, 4797,
+                           [] { errormessage("More than 50 iterations in feigen"); }));
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "More than 50 iterations in feigen");
     EXPECT_EQ(&Messages(), static_cast<MessageService*>(&messages)) << "the service is put back";

@@ -128,4 +128,3 @@ inline void buildbncrystal(const BnCrystal& x, const std::string& folder)
         tau.dMax12 = tau.dMax23 = tau.dMax34 = 1.6, tau.force = 0.05;
     }
 }
-
