@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -251,6 +253,26 @@ bool calculate()
     return handover();
 }
 
+// A halted run's spectrum, modes and displacement files hold only the modes found before the
+// halt, and the displacement file's header was never written: left beside the data file they
+// would pass for results. They go; the listing stays, ending with the halted line.
+void removepartialresults()
+{
+    ModelDataBlock& m = ModelData;
+    if (m.modesLoaded && AppState.scratchFile != nullptr) {
+        std::fclose(AppState.scratchFile);
+        AppState.scratchFile = nullptr;
+        m.modesLoaded = 0;
+    }
+    std::error_code ignored; // a file never opened is not there
+    if (m.motionFileOn) {
+        std::filesystem::remove(calcoutputpath(".mds"), ignored);
+        std::filesystem::remove(calcoutputpath(".mot"), ignored);
+    }
+    if (m.spectrumFileOn)
+        std::filesystem::remove(calcoutputpath(".spc"), ignored);
+}
+
 } // namespace
 
 bool haveinputatoms()
@@ -313,6 +335,8 @@ bool runcalculation(std::string& listingPath)
         ok = false;
     }
     ok = closecalcfiles() && ok;
+    if (calchalted())
+        removepartialresults();
 
     // Results of a halted or failed pass are not a finished calculation: nothing shows them.
     if (m.modePositions != nullptr && resultsListed && !calchalted()) {

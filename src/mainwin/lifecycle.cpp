@@ -31,6 +31,7 @@
 #include "mainwin/mainframe.h"
 #include "mainwin/mainpanel.h"
 #include "mainwin/savegraphics.h"
+#include "mainwin/textframe.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/ui/ctitleaxes.h"
@@ -326,11 +327,32 @@ bool AskImportOptions()
     return rundialog(windowServices.dataSets.importOptions, "Import options", topFrame);
 }
 
+namespace {
+
+// The listing of the previous data set goes with it, as its plots do. The window no longer
+// answers to the main window: its place is not written into the new data set's record, and its
+// late destruction does not clear the flag of an output window the new data set opens.
+void closeoutputwindow(MainFrame& frame)
+{
+    TextFrame* window = frame.outputFrame;
+    const bool open = frame.outputOpen;
+    frame.outputFrame = nullptr;
+    frame.outputOpen = false;
+    if (!open || window == nullptr)
+        return;
+    window->geometry = nullptr;
+    window->openFlag = nullptr;
+    window->Close(true);
+}
+
+} // namespace
+
 void ShowMainWindow()
 {
     const wxString title = "KELNARO [" + wxString::FromUTF8(AppState.dataFileName) + "]";
     if (mainFrame) {
         ClosePlotWindows();
+        closeoutputwindow(*mainFrame);
         mainFrame->SetTitle(title);
         mainFrame->ReplacePanel(wxSize(800, 1000));
     } else {

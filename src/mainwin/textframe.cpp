@@ -27,7 +27,9 @@
 #include <wx/wfstream.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -63,15 +65,65 @@ constexpr int kTextControlHeight = 300;
 const char* const kSaveQuestionCaption = "Save changes to file:";
 const char* const kHelpPage = "main_index.htm";
 
-// The text of a file: UTF-8 when it is valid UTF-8, else byte for byte as Latin-1 (old
-// listings carry single-byte characters). False when the file cannot be read.
-bool readtextfile(const wxString& path, wxString& text, bool& latin1)
+// A file up to this size is shown whole. A longer one (the listing of a crystal of hundreds of
+// atoms runs to hundreds of megabytes) is shown as its first and last parts with a line between
+// them that names the file and its size: the text control lays out and holds every character
+// it is given, which for 140 MB took 45 s and gigabytes while the program did not answer, and
+// costs about half a second per megabyte shown.
+constexpr std::uintmax_t kWholeFileLimit = 1u << 20;  // bytes
+constexpr std::size_t kExcerptHeadBytes = 512u << 10; // bytes, cut back to a line end
+constexpr std::size_t kExcerptTailBytes = 256u << 10; // bytes, cut forward to a line start
+
+// The file's size as a short text ("559.2 MB").
+std::string sizetext(std::uintmax_t bytes)
 {
-    std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
+    char text[32];
+    if (bytes >= (1u << 20))
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1u << 20));
+    else
+        std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / (1u << 10));
+    return text;
+}
+
+// The bytes of the file to show: all of it, or its first and last parts around the line that
+// says where the rest is (excerpt set). False when the file cannot be read.
+bool readshownbytes(const wxString& path, std::string& bytes, bool& excerpt)
+{
+    const std::string name(path.utf8_str());
+    std::ifstream in(name, std::ios::binary);
     if (!in)
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(name), error);
+    excerpt = !error && size > kWholeFileLimit;
+    if (!excerpt) {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+    std::string head(kExcerptHeadBytes, '\0'), tail(kExcerptTailBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    in.seekg(static_cast<std::streamoff>(size - tail.size()));
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    if (!in)
+        return false;
+    head.resize(head.rfind('\n') + 1); // whole lines only (none: nothing of the head)
+    const std::size_t lineStart = tail.find('\n');
+    tail.erase(0, lineStart == std::string::npos ? 0 : lineStart + 1);
+    bytes = head;
+    bytes += "\n*** The file is " + sizetext(size) + "; only its first " + sizetext(head.size()) +
+             " and its last " + sizetext(tail.size()) +
+             " are shown here.\n*** The whole listing is " + name +
+             ": open it in a text editor.\n\n";
+    bytes += tail;
+    return true;
+}
+
+// The text of a file: UTF-8 when it is valid UTF-8, else byte for byte as Latin-1 (old
+// listings carry single-byte characters). False when the file cannot be read.
+bool readtextfile(const wxString& path, wxString& text, bool& latin1, bool& excerpt)
+{
+    std::string bytes;
+    if (!readshownbytes(path, bytes, excerpt))
         return false;
     text = wxString::FromUTF8(bytes.data(), bytes.size());
     latin1 = text.empty() && !bytes.empty();
@@ -113,8 +165,9 @@ TextFrame::TextFrame(WindowRect* geometryRecord, bool* openFlagOfOpener, const w
     ApplyTextFont();
     lastTextFilePath = std::string(path.utf8_str());
     wxString contents;
-    if (readtextfile(path, contents, latin1))
+    if (readtextfile(path, contents, latin1, excerpt))
         text->ChangeValue(contents);
+    text->SetEditable(!excerpt);
     ApplyTextFont();
     Show();
     if (openFlag)
@@ -206,10 +259,12 @@ void TextFrame::ApplyTextFont()
 void TextFrame::LoadFile(const wxString& path)
 {
     wxString contents;
-    bool wasLatin1 = false;
-    if (readtextfile(path, contents, wasLatin1)) {
+    bool wasLatin1 = false, shortened = false;
+    if (readtextfile(path, contents, wasLatin1, shortened)) {
         text->ChangeValue(contents);
         latin1 = wasLatin1;
+        excerpt = shortened;
+        text->SetEditable(!excerpt);
         // The control keeps the text font for new text, and the whole text gets it again.
         ApplyTextFont();
     }
@@ -220,6 +275,20 @@ void TextFrame::LoadFile(const wxString& path)
 
 bool TextFrame::SaveText(const wxString& path)
 {
+    if (excerpt) {
+        // Only part of the file is in the window: the copy is made of the whole file.
+        if (path == filePath)
+            return true;
+        std::error_code error;
+        std::filesystem::copy_file(std::filesystem::u8path(std::string(filePath.utf8_str())),
+                                   std::filesystem::u8path(std::string(path.utf8_str())),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            errormessage("File save failed: %s", error.message().c_str());
+            return false;
+        }
+        return true;
+    }
     const std::string bytes = encodetext(text->GetValue(), latin1);
     if (!savefile(std::string(path.utf8_str()), bytes, "File save failed", "File save failed"))
         return false;

@@ -41,7 +41,9 @@ public:
     ~TextFrame() override;
 
     // Replaces the whole text with the file at path (not modified afterwards); a file that
-    // cannot be read leaves the text as it was.
+    // cannot be read leaves the text as it was. A file of more than a few megabytes is shown
+    // as its first and last parts, read-only, with a line naming the file and its size; Save As
+    // then copies the whole file.
     void LoadFile(const wxString& path);
 
     void OnClose(wxCommandEvent& event);
@@ -84,7 +86,8 @@ private:
     // When the text was edited: "Save changes to file:" (Yes, No), asked once.
     void AskSaveChanges();
 
-    bool latin1 = false; // the file was not UTF-8 and is written back byte for byte
+    bool latin1 = false;  // the file was not UTF-8 and is written back byte for byte
+    bool excerpt = false; // only the first and last parts of a long file are shown (read-only)
 
     wxDECLARE_EVENT_TABLE();
 };

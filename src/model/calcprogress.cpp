@@ -4,13 +4,63 @@
 
 #include "base/modeldata.h"
 #include "base/services.h"
+#include "platform/msgservice.h"
 
+#include <chrono>
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 CalcProgress* calcProgress = nullptr;
 
 namespace {
+
+// The messages of work on its own thread (a solver's report) wait for the end of the work and
+// are then shown on the user-interface thread; that thread's own go through at once.
+class DeferredMessages : public MessageService {
+public:
+    explicit DeferredMessages(MessageService& shown)
+        : shown_(shown), owner_(std::this_thread::get_id())
+    {
+    }
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
+    {
+        if (std::this_thread::get_id() == owner_)
+            return shown_.Show(text, caption, buttons);
+        const std::lock_guard<std::mutex> held(lock_);
+        kept_.push_back({text, caption, buttons});
+        return MsgAnswer::Ok;
+    }
+    bool PollEscape() override { return shown_.PollEscape(); }
+    void Beep() override { shown_.Beep(); }
+    void Busy(bool on) override { shown_.Busy(on); }
+    // After the work has ended.
+    void ShowKept()
+    {
+        for (const Kept& k : kept_)
+            shown_.Show(k.text, k.caption, k.buttons);
+        kept_.clear();
+    }
+
+private:
+    struct Kept {
+        std::string text, caption;
+        MsgButtons buttons;
+    };
+    MessageService& shown_;
+    std::thread::id owner_;
+    std::mutex lock_;
+    std::vector<Kept> kept_;
+};
+
+// While work runs on its own thread, the points come this often: the window refreshes at its
+// own pace (a tenth of a second), and the end of the work is seen at once.
+constexpr std::chrono::milliseconds kWorkPointInterval(20);
 
 template <size_t N>
 void setline(char (&line)[N], const char* text)
@@ -47,6 +97,16 @@ void stepline(CalcStep step, int64_t done, int64_t total)
         std::snprintf(line, sizeof line, "Listing frequencies: mode %" PRId64 " of %" PRId64, done,
                       total);
         break;
+    case CalcStep::Solve:
+        // A halt answered during the solve ends the run once the solve has ended.
+        if (calchalted())
+            std::snprintf(line, sizeof line, "Halted - the solve of %.4s ends first: %" PRId64 " s",
+                          species, done);
+        else
+            std::snprintf(line, sizeof line,
+                          "Solving species %.4s: %" PRId64 " coordinates, %" PRId64 " s", species,
+                          total, done);
+        break;
     }
 }
 
@@ -77,4 +137,49 @@ bool calcpoint(CalcStep step, int64_t done, int64_t total)
     const bool halt = checkabort() != 0;
     calcProgress->Yield();
     return halt;
+}
+
+bool awaitwork(CalcStep step, int64_t total, const std::function<void()>& work)
+{
+    if (calcProgress == nullptr) {
+        work();
+        return calchalted();
+    }
+    DeferredMessages messages(Messages());
+    MessageService* const shown = InstallMessageService(&messages);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool ended = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> held(lock);
+        ended = true;
+        changed.notify_one();
+    });
+    // A halt answered meanwhile is kept; the work cannot be stopped halfway and is waited for,
+    // with the window still answering.
+    bool halt = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> held(lock);
+            if (changed.wait_for(held, kWorkPointInterval, [&] { return ended; }))
+                break;
+        }
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+        halt = calcpoint(step, seconds, total) || halt;
+    }
+    worker.join();
+    InstallMessageService(shown);
+    messages.ShowKept();
+    if (failure)
+        std::rethrow_exception(failure);
+    return halt || calchalted();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The long steps of a calculation that pass points inside their work; the unit of `done` and
 // `total` in brackets.
@@ -22,6 +23,8 @@ enum class CalcStep {
     ForceBlocks,    // the F and G blocks of a species (rows: U F, then F, then G)
     Modes,          // displacements, intensities, energies and listing of a species' modes
     Listing,        // the frequency list after the last pass (modes)
+    Solve,          // a library call without points of its own, the eigen solve of a species
+                    // (done: seconds so far; total: the order of the problem)
 };
 
 class CalcProgress {
@@ -54,3 +57,10 @@ bool progresspoint(const char* line1, const char* line2, const char* line3,
 // A point inside a long step: `done` of `total` units of `step` are finished. True when the
 // calculation is to stop: the user halted it, here or before.
 bool calcpoint(CalcStep step, int64_t done, int64_t total);
+
+// Runs work on a thread of its own while this thread passes a point of step (the seconds so far
+// of total) every few hundredths of a second, so that the progress window goes on answering
+// during a long call that cannot pass points itself. The work must not talk to the user nor
+// touch what the points touch. Without a progress window it runs on this thread. Returns when
+// the work has ended, whatever was answered meanwhile; true when the calculation is to stop.
+bool awaitwork(CalcStep step, int64_t total, const std::function<void()>& work);

@@ -21,6 +21,10 @@
 
 namespace {
 
+// From this order on the secular equation is solved beside the progress window's points: 1000
+// coordinates take dsygvd about a quarter of a second, 4800 (a crystal of 1600 atoms) about 27 s.
+constexpr int32_t kWatchedSolveOrder = 1000;
+
 // Progress line 3 and the yield, only outside the step-by-step refinements.
 void progress(const char* line3)
 {
@@ -162,7 +166,8 @@ bool secularequation()
     ModelDataBlock& md = ModelData;
     if (checkabort())
         return false;
-    // The eigen routine cannot stop halfway: the line says what the wait is for.
+    // The eigen routine cannot stop halfway: the line says what the wait is for, and a large
+    // problem is solved beside the points of the progress window, which goes on answering.
     const char* name = md.speciesName;
     while (*name == ' ')
         ++name; // the names stand right-aligned in their table
@@ -170,8 +175,18 @@ bool secularequation()
     std::snprintf(line3, sizeof line3, "Solving species %.4s: %d coordinates", name,
                   md.speciesCoordCount);
     progress(line3);
-    const int32_t code = solvesecular(md.speciesCoordCount, md.speciesFMatrix, md.speciesGMatrix,
-                                      md.speciesEigenValues, md.eigenWork);
+    int32_t code = 0;
+    const auto solve = [&code] {
+        ModelDataBlock& m = ModelData;
+        code = solvesecular(m.speciesCoordCount, m.speciesFMatrix, m.speciesGMatrix,
+                            m.speciesEigenValues, m.eigenWork);
+    };
+    if (md.speciesCoordCount >= kWatchedSolveOrder) {
+        if (awaitwork(CalcStep::Solve, md.speciesCoordCount, solve))
+            return false;
+    } else {
+        solve();
+    }
     if (code != 0) {
         errormessage("feigen failed - error no. %d", code);
         return false;
@@ -287,11 +302,13 @@ bool solvespecies()
         }
         const int32_t K = ++md.modeCount;
         writelabel(K);
-        if (species.fobs[c] != nullptr && m <= species.obsCapacity[c])
+        // Every mode position of the list holds its calculated wavenumber, observed or not: the
+        // observed-wavenumber editor shows it beside each mode.
+        if (species.fobs[c] != nullptr && m <= species.obsCapacity[c]) {
             species.fobs[c][m - 1].modeIndex = K - 1;
+            species.fobs[c][m - 1].calculated = f;
+        }
         md.modeFreq[c][K - 1] = f;
-        if (obs != nullptr)
-            obs->calculated = f;
         insertinorder(K, F0, f);
         const double o = (md.obsFreqCount != 0 && obs != nullptr && obs->lsq >= 1) ? obs->observed
                                                                                    : 0.0;

@@ -439,6 +439,25 @@ TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
     EXPECT_EQ(AppState.resultsPresent, 0);
 }
 
+TEST_F(CalcDriverTest, AHaltedRunLeavesNoPartialResultFilesButItsListing)
+{
+    crystal();
+    ModelData.spectrumFileOn = 1;
+    ModelData.motionFileOn = 1;
+    ASSERT_TRUE(run()) << messages.Texts(); // a whole run's files first
+    ASSERT_TRUE(exists(dir.file("test.mds")));
+    messages.escapes.push_back(true); // taken at the first checkpoint, after the files opened
+    messages.answers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_TRUE(endshalted(text())) << text();
+    for (const char* partial : {"test.mds", "test.mot", "test.spc"})
+        EXPECT_FALSE(exists(dir.file(partial))) << partial << " of the halted run is left";
+    EXPECT_EQ(AppState.scratchFile, nullptr);
+    EXPECT_EQ(ModelData.modesLoaded, 0);
+    EXPECT_EQ(AppState.resultsPresent, 0);
+}
+
 TEST_F(CalcDriverTest, AStructureWithoutInputAtomsIsRefusedBeforeAnyFile)
 {
     crystal();

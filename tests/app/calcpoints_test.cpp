@@ -84,6 +84,8 @@ const char* nameof(CalcStep s)
         return "modes";
     case CalcStep::Listing:
         return "listing";
+    case CalcStep::Solve:
+        return "eigen solve";
     }
     return "?";
 }

@@ -2,7 +2,7 @@
 // program's start-up settings and without a question or message; their frequencies agree
 // with Wilson's G F built by numpy from the same coordinates and force constants
 // (tools/check_frequencies.py) and with closed forms derived by hand; the ammonia example is
-// the molecule its Z-matrix file builds.
+// the molecule its Z-matrix file builds; README.md gives the frequencies the listing prints.
 #include "app/datafile.h"
 
 #include "app/calcdriver.h"
@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,4 +168,74 @@ TEST_F(ExampleDataSet, RockSaltHasTheOpticModeOfNearestNeighbourBonds)
     // displacement, so lambda = 2 f (1/mNa + 1/mCl).
     const double lambda = 2.0 * 0.11 * (1.0 / massof(11) + 1.0 / massof(17));
     EXPECT_NEAR(f[0], kCmPerRoot * std::sqrt(lambda), 1e-6 * f[0]);
+}
+
+namespace {
+
+// A frequency with its species, as "3917.8 (B2)" in the README or a row of the listing.
+struct ListedMode {
+    std::string frequency; // cm-1, as printed
+    std::string species;
+    bool operator==(const ListedMode& o) const
+    {
+        return frequency == o.frequency && species == o.species;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ListedMode& m)
+{
+    return out << m.frequency << " (" << m.species << ")";
+}
+
+// The modes README.md gives for an example: the pairs "3917.8 (B2)" of its item in the section
+// "## Example data sets" (from "- `name`" to the next item or blank line).
+std::vector<ListedMode> readmemodes(const std::string& name)
+{
+    const std::string readme = readfile(std::string(KELNARO_SOURCE_DIR) + "/README.md");
+    const size_t section = readme.find("\n## Example data sets\n");
+    if (section == std::string::npos)
+        return {};
+    const size_t item = readme.find("\n- `" + name + "`", section);
+    if (item == std::string::npos)
+        return {};
+    size_t end = std::min(readme.find("\n- ", item + 1), readme.find("\n\n", item + 1));
+    const std::string text = readme.substr(item, end - item);
+    std::vector<ListedMode> modes;
+    const std::regex pair("(\\d+\\.\\d) \\((\\w+)\\)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pair);
+         it != std::sregex_iterator(); ++it)
+        modes.push_back({(*it)[1], (*it)[2]});
+    return modes;
+}
+
+// The rows of the listing's "List of Frequencies": calculated frequency and species label.
+std::vector<ListedMode> listedmodes(const std::string& listing)
+{
+    const std::string text = readfile(listing);
+    const size_t list = text.find("     List of Frequencies\n\n");
+    if (list == std::string::npos)
+        return {};
+    std::istringstream rows(text.substr(text.find("\n\n", text.find('\n', list) + 1) + 2));
+    const std::regex row("^ +\\d+ +(-?\\d+\\.\\d) +-?\\d+\\.\\d +-?\\d+\\.\\d +(\\w+) +\\d +.*");
+    std::vector<ListedMode> modes;
+    std::smatch match;
+    for (std::string line; std::getline(rows, line) && std::regex_match(line, match, row);)
+        modes.push_back({match[1], match[2]});
+    return modes;
+}
+
+} // namespace
+
+// README.md tells a new user what each example gives: the frequencies there are those the
+// program lists (and these agree with numpy's G F, checked above).
+TEST_F(ExampleDataSet, ReadmeGivesTheFrequenciesTheListingPrints)
+{
+    for (const char* name : {"water.knr", "ammonia.knr", "rocksalt.knr"}) {
+        SCOPED_TRACE(name);
+        opencalculate(name);
+        const std::vector<ListedMode> listed = listedmodes(listing);
+        ASSERT_FALSE(listed.empty()) << readfile(listing);
+        EXPECT_EQ(readmemodes(name), listed);
+        freecalcarrays();
+    }
 }

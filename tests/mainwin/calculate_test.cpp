@@ -15,6 +15,8 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,43 @@ TEST_F(CalculateCommand, ShowsProgressThenTheListingAndASecondRunReloadsIt)
     for (wxWindow* w : wxTopLevelWindows)
         outputs += w->GetLabel() == "Kelnaro Output" && !w->IsBeingDeleted();
     EXPECT_EQ(outputs, 1);
+}
+
+TEST_F(CalculateCommand, AnotherDataSetTakesThePreviousListingAway)
+{
+    open("mno2.knr");
+    const WindowRect recorded = ModelData.outputWindowRect; // as the data file holds it
+    show();
+    click(kPanelCalculate);
+    settleevents();
+    ASSERT_TRUE(mainFrame->outputOpen) << messages.Texts();
+    mainFrame->outputFrame->Move(recorded.x + 37, recorded.y + 23); // a place of its own
+
+    const std::string other = dir.file("other.knr");
+    std::filesystem::copy_file(std::string(KELNARO_TEST_DATA_DIR "/calc/mno2.knr"), other);
+    history.AddFileToHistory(wxString::FromUTF8(other));
+    messages.log.clear();
+    messages.answers = {MsgAnswer::No}; // the save question of the calculated data set
+    wxCommandEvent event(wxEVT_MENU, kRecentFileFirstId);
+    DoOpenRecentFile(event);
+    settleevents();
+    EXPECT_EQ(AppState.dataFilePath, other);
+    EXPECT_FALSE(mainFrame->outputOpen);
+    EXPECT_EQ(mainFrame->outputFrame, nullptr);
+    int outputs = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+        outputs += w->GetLabel() == "Kelnaro Output";
+    EXPECT_EQ(outputs, 0) << "the listing of mno2.knd stays on screen";
+    const WindowRect& now = ModelData.outputWindowRect;
+    EXPECT_EQ(std::vector<int32_t>({now.x, now.y, now.width, now.height}),
+              std::vector<int32_t>({recorded.x, recorded.y, recorded.width, recorded.height}))
+        << "the old window's place went into the new data set";
+
+    // The new data set's own listing window is not closed by the old one's late going.
+    click(kPanelCalculate);
+    settleevents();
+    ASSERT_TRUE(mainFrame->outputOpen) << messages.Texts();
+    EXPECT_NE(outputtext().find("Title: MnO2"), std::string::npos);
 }
 
 TEST_F(CalculateCommand, FileOnlyWritesTheListingAndOpensNoWindow)

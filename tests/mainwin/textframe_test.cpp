@@ -25,7 +25,10 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -549,3 +552,102 @@ TEST_F(TextWindow, PrintPrintsThisWindowsTextWithItsEdits)
 }
 
 } // namespace
+
+namespace {
+
+// The size of the listing of an 800-atom crystal with every mode's data in full (bytes).
+constexpr std::uintmax_t kBigListingBytes = 140u << 20;
+// The window shows a big listing and the event loop has control again within this time
+// (milliseconds): generous for a loaded machine; laying out the whole listing took 45 s.
+constexpr int kBigListingAnswerMs = 10000;
+// What the window may hold of a big listing (characters): a megabyte or so, not the file.
+constexpr long kMostShownBytes = 2l << 20;
+
+// A listing of numbered lines of a listing's width, its first and last lines to look for.
+void writebiglisting(const std::string& path, std::uintmax_t bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "KELNARO V2.3  Boron nitride layers, 800 atoms, P1\n");
+    std::uintmax_t written = 0;
+    for (long line = 1; written < bytes; ++line)
+        written += static_cast<std::uintmax_t>(
+            std::fprintf(f, "   %8ld   B%-5ld  %12.6f %12.6f %12.6f   %10.4f  %8.2f\n", line,
+                         line % 800 + 1, 0.001 * (line % 997), -0.002 * (line % 991),
+                         0.003 * (line % 983), 1.0 / line, 1234.5 - line % 1000));
+    std::fprintf(f, " *** Last line of the listing\n");
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+} // namespace
+
+TEST_F(TextWindow, ABigListingShowsItsEndsAndAnswersAtOnce)
+{
+    // KELNARO_BIG_LISTING names a listing of a real calculation to time instead; what is shown
+    // of it is then not checked line by line.
+    const char* given = std::getenv("KELNARO_BIG_LISTING");
+    const std::string path = given != nullptr ? given : dir.file("crystal800.knd");
+    if (given == nullptr)
+        writebiglisting(path, kBigListingBytes);
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    const auto start = std::chrono::steady_clock::now();
+    auto* w = new TextFrame(&rect, &open, wxString::FromUTF8(path), nullptr, wxID_ANY,
+                            "Kelnaro Output");
+    // The toolkit has laid the text out and has nothing left to do.
+    EXPECT_TRUE(settleevents(kBigListingAnswerMs));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    EXPECT_LT(ms, kBigListingAnswerMs) << "the window answered only after " << ms << " ms";
+    RecordProperty("answer_ms", static_cast<int>(ms));
+
+    EXPECT_LT(w->text->GetLastPosition(), kMostShownBytes);
+    const std::string shown(w->text->GetValue().utf8_str());
+    if (given != nullptr) {
+        std::printf("%s (%ju bytes): the window answered after %lld ms\n", path.c_str(), size,
+                    static_cast<long long>(ms));
+        CloseWindow(w);
+        return;
+    }
+    EXPECT_EQ(shown.rfind("KELNARO V2.3  Boron nitride layers, 800 atoms, P1\n", 0), 0u);
+    const std::string last = " *** Last line of the listing\n";
+    ASSERT_GE(shown.size(), last.size());
+    EXPECT_EQ(shown.substr(shown.size() - last.size()), last);
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%.1f MB", static_cast<double>(size) / (1u << 20));
+    EXPECT_NE(shown.find("*** The file is " + std::string(sizeText) + "; only its first"),
+              std::string::npos);
+    EXPECT_NE(shown.find("*** The whole listing is " + path + ": open it in a text editor."),
+              std::string::npos)
+        << shown.substr(2u << 20, 400);
+    // The parts are whole lines: the head ends with a line end, the tail starts a line.
+    EXPECT_NE(shown.find("\n\n*** The file is "), std::string::npos);
+    const size_t tail = shown.find("open it in a text editor.\n\n");
+    ASSERT_NE(tail, std::string::npos);
+    EXPECT_EQ(shown.substr(tail + 27, 3), "   ");
+    EXPECT_FALSE(w->text->IsEditable()) << "a Save would write the excerpt over the listing";
+    EXPECT_FALSE(w->text->IsModified());
+    if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
+        // The line that says where the rest is, in the middle of the window.
+        const long notice = w->text->GetValue().Find("*** The file is");
+        for (int pass = 0; pass < 12; ++pass) { // the text view lays out the lines as it scrolls
+            w->text->ShowPosition(std::min(w->text->GetLastPosition(), notice + 800));
+            settleevents();
+        }
+        savewindowscreenshot(w, std::string(shots) + "/textwindow_biglisting.png");
+    }
+
+    // Save As copies the whole listing, not what the window shows.
+    AppState.lastDirectory = dir.path();
+    const std::string copy = dir.file("kept.knd");
+    wxTEST_DIALOG(menucommand(w, kTextSaveAsId), ExpectFileDialog(copy));
+    EXPECT_EQ(std::filesystem::file_size(copy), size);
+    EXPECT_EQ(w->filePath, wxString::FromUTF8(copy));
+
+    // A small listing loaded afterwards is whole and editable again.
+    w->LoadFile(wxString::FromUTF8(dir.write("small.knd", "small\n")));
+    EXPECT_EQ(w->text->GetValue(), "small\n");
+    EXPECT_TRUE(w->text->IsEditable());
+    CloseWindow(w);
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}

@@ -118,7 +118,7 @@ TEST_F(ProgressWindowTest, FitsItsControlsAndTheLongestLines)
     } points[] = {
         {CalcStep::Location, 1023, 1024},    {CalcStep::SymmetryCoords, 1535, 1536},
         {CalcStep::ForceBlocks, 4598, 4599}, {CalcStep::Modes, 1532, 1533},
-        {CalcStep::Listing, 1532, 1533},
+        {CalcStep::Listing, 1532, 1533},     {CalcStep::Solve, 1234, 4797},
     };
     std::strcpy(ModelData.speciesName, " Eu");
     std::vector<std::string> shown;

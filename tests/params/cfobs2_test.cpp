@@ -2,10 +2,12 @@
 // mode counts (10, 6, 3, 0) and observed values: header and rows, row operations, the Lstsq
 // toggling, conversion errors, OK storing into the data set and Cancel putting it all back.
 #include "params/cfobs2.h"
+#include "app/calcdriver.h"
 #include "platform/platformservices.h"
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/teardown.h"
 #include "platform/filechooserhook.h"
 #include "params_fixture.h"
 #include "support/ui/dialogdriver.h"
@@ -13,6 +15,7 @@
 #include <wx/grid.h>
 #include <wx/spinctrl.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,6 +300,57 @@ TEST_F(ObservedEditor, HeaderNamesTheDegeneracy)
         d.Press(kFobsNextSpeciesId); // the last species stays
         EXPECT_EQ(header(d), "Species no. 3 - E - 3 modes - degeneracy 2");
         EXPECT_TRUE(d.Press(kCancelId));
+    });
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+}
+
+namespace {
+
+// The water example calculated: species A1 with two modes, B2 with one, none observed.
+class ObservedAfterCalculation : public ObservedEditor {
+protected:
+    std::string fixturetext() const override
+    {
+        return readfile(std::string(KELNARO_DATA_DIR) + "/examples/water.knr");
+    }
+    void TearDown() override
+    {
+        freecalcarrays();
+        ObservedEditor::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ObservedAfterCalculation, CalculatedColumnShowsEveryModesWavenumber)
+{
+    AppState.dataFilePath = dir.file("water.knr");
+    AppState.startDirectory = dir.path();
+    std::string listing;
+    ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
+    ASSERT_EQ(AppState.resultsPresent, 1);
+    const ModelDataBlock& m = ModelData;
+    ASSERT_EQ(m.modeCount, 3);
+    // The wavenumbers the calculation found, species by species in the order of their modes.
+    std::vector<std::vector<std::string>> expected(static_cast<size_t>(m.speciesCount));
+    for (int32_t k = 0; k < m.modeCount; ++k) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%8.1f", m.modeFreq[0][k]);
+        expected[static_cast<size_t>(m.modeSpecies[k] - 1)].push_back(text);
+    }
+    rec.log.clear();
+    run([&](DialogDriver& d, GridHand& g) {
+        for (int32_t s = 0; s < m.speciesCount; ++s) {
+            SCOPED_TRACE(header(d));
+            std::vector<std::string> shown;
+            for (int i = 0; i < g.grid->GetNumberRows(); ++i)
+                shown.push_back(g.at(i, 0));
+            EXPECT_EQ(shown, expected[static_cast<size_t>(s)]);
+            if (s == 0)
+                d.Screenshot("fobs_calculated");
+            d.Press(kFobsNextSpeciesId);
+        }
+        EXPECT_TRUE(d.Press(kOkId));
     });
     EXPECT_TRUE(rec.log.empty()) << rec.Texts();
 }
