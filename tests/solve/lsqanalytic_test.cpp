@@ -120,7 +120,7 @@ TEST_P(PeroxideRefined, ReturnsToTheField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PeroxideRefined,
-                         ::testing::Values(PeroxideCase{"Analytical", 1, 1e-6},
+                         ::testing::Values(PeroxideCase{"Analytical", 1, 1e-8},
                                            PeroxideCase{"StepByStep", 2, 1e-3}),
                          [](const ::testing::TestParamInfo<PeroxideCase>& i) {
                              return std::string(i.param.name);
