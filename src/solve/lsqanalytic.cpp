@@ -153,7 +153,8 @@ struct PassSums {
 };
 
 // Before cycle 1 moves the constants, the check every refinement makes (its trial passes move
-// each constant by kTrialStep of its value); before every cycle, no more constants than
+// each constant, where the update keeps it, by kTrialStep of its value); before every cycle,
+// no more constants than
 // observations and a normal matrix of the sums that can be solved (the single-observation
 // single-constant rule apart). False after the message, the start values back.
 bool wellposed(int cycle)
@@ -169,10 +170,12 @@ bool wellposed(int cycle)
         return true;
     if (cycle == 1) {
         const PassSums sums;
-        const LsqPosed posed = lsqcheckposed([](int32_t r) {
-            const double v = std::fabs(fconrowvalue(r));
-            return kTrialStep * (v > 0.0 ? v : 1.0);
-        });
+        savefconvalues(); // the values where the update keeps them; saved anew before it
+        const auto value = [](int32_t r) { return lastFconValues[r - 1]; };
+        const LsqPosed posed = lsqcheckposed({value, setanalyticrow, [&value](int32_t r) {
+                                                  const double v = std::fabs(value(r));
+                                                  return kTrialStep * (v > 0.0 ? v : 1.0);
+                                              }});
         sums.putback();
         if (posed != LsqPosed::Yes) {
             endwithstart();

@@ -258,7 +258,7 @@ bool residualpass(std::vector<double>& r)
 
 } // namespace
 
-LsqPosed lsqcheckposed(const std::function<double(int32_t)>& step)
+LsqPosed lsqcheckposed(const LsqTrialRows& rows)
 {
     const ModelDataBlock& m = ModelData;
     std::vector<double> base;
@@ -275,11 +275,11 @@ LsqPosed lsqcheckposed(const std::function<double(int32_t)>& step)
     for (int32_t r = 1; r <= m.fconTotal; ++r) {
         if (m.fconInfo[r - 1].lsq == 0)
             continue;
-        const double value = fconrowvalue(r), h = step(r);
+        const double value = rows.value(r), h = rows.step(r);
         std::vector<double> moved;
-        setlsqrow(r, value + h);
+        rows.set(r, value + h);
         const bool ok = residualpass(moved);
-        setlsqrow(r, value);
+        rows.set(r, value);
         if (!ok)
             return LsqPosed::Failed;
         // A trial that changes which observations are matched has no comparable column.

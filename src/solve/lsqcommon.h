@@ -83,13 +83,19 @@ extern LsqResiduals* lsqResiduals;
 // The check of every refinement before its first cycle: the constants to refine do not
 // outnumber the observations used, and the normal matrix J'J of the changes the constants make
 // in the weighted deviations of a solution pass (J by one trial pass per refined row r, moved
-// by step(r)) is not singular; strongly correlated constants get a warning line in the
+// by its step) is not singular; strongly correlated constants get a warning line in the
 // listing. The trial passes measure the frequencies themselves, so constants that only
 // symmetry-equivalent coordinates tell apart give equal columns whatever the refinement's own
 // sums hold. Refused after the message; Failed when a pass failed. The rows keep their values;
 // the results of the passes are those of the last trial pass.
 enum class LsqPosed { Yes, Refused, Failed };
-LsqPosed lsqcheckposed(const std::function<double(int32_t)>& step);
+// How a refinement reads, replaces and steps the value of row r.
+struct LsqTrialRows {
+    std::function<double(int32_t)> value;
+    std::function<void(int32_t, double)> set;
+    std::function<double(int32_t)> step;
+};
+LsqPosed lsqcheckposed(const LsqTrialRows& rows);
 
 // The refusal before the first cycle when more constants are to be refined than observations
 // are used, and the stop on a singular normal matrix naming its constants (by their

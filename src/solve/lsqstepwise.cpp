@@ -279,7 +279,7 @@ bool refine(const double* increment, const double* e, double* D)
     if (m.refineMode == 3 && !nrvsrefinebuffer())
         return false;
     const double h = *increment;
-    if (lsqcheckposed([h](int32_t) { return h; }) != LsqPosed::Yes)
+    if (lsqcheckposed({fconrowvalue, setlsqrow, [h](int32_t) { return h; }}) != LsqPosed::Yes)
         return false;
     return lsqcycles(1, increment, e, D) == 1;
 }

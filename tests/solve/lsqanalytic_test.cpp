@@ -20,13 +20,19 @@ protected:
     // torsion 0.07.
     void peroxide()
     {
+        const struct {
+            const char* label;
+            int32_t type;
+            double x, y, z;
+        } atoms[] = {{"H1", 1, -0.0795, 0.9467, 0},
+                     {"O1", 8, 0, 0, 0},
+                     {"O2", 8, 1.475, 0, 0},
+                     {"H2", 1, 1.5545, -0.347, 0.8808}};
         pointmolecule("P 1");
         addtype(8, 15.995);
         addtype(1, 1.008);
-        addatom("H1", 1, -0.0795, 0.9467, 0);
-        addatom("O1", 8, 0, 0, 0);
-        addatom("O2", 8, 1.475, 0, 0);
-        addatom("H2", 1, 1.5545, -0.347, 0.8808);
+        for (const auto& a : atoms)
+            addatom(a.label, a.type, a.x, a.y, a.z);
         addmanbonds({{1, 2}, {3, 4}}, 7.1);
         addmanbonds({{2, 3}}, 4.6);
         addmanangles({{2, 1, 3}, {3, 2, 4}}, 0.85);

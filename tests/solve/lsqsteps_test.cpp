@@ -221,7 +221,7 @@ TEST_P(CheckPosed, RefusesOnlyParallelColumnsAndWarnsOnNearlyParallelOnes)
             r.push_back(row[0] * (v[0] - 1.0) + row[1] * (v[1] - 2.0) + 3.0);
         return r;
     };
-    EXPECT_EQ(lsqcheckposed([](int32_t) { return 0.01; }), c.posed);
+    EXPECT_EQ(lsqcheckposed({fconrowvalue, setlsqrow, [](int32_t) { return 0.01; }}), c.posed);
     EXPECT_EQ(script.passes.size(), 3u) << "the base pass and a trial of each constant";
     EXPECT_EQ(fcons[0].value, 1.0);
     EXPECT_EQ(fcons[1].value, 2.0);
