@@ -191,13 +191,18 @@ void bondterms(const double* d)
         const double energy = change * change * row.value * c.forceScale;
         row.work[0] += energy;
         modeEnergy += energy;
+        // The bond's tensor is the symmetric p (e delta' + delta e') / 2: its off-diagonal
+        // elements take half the sum of the two products, as its diagonal takes half of twice
+        // one. Only then is it a tensor, whose principal values (and so the intensity and the
+        // depolarisation ratio) do not depend on how the molecule is turned.
         const double p = c.value != 0.0 ? row.value2 / c.value : 0.0;
+        const double half = 0.5 * p;
         t[0] += e[0] * delta[0] * p;
         t[1] += e[1] * delta[1] * p;
         t[2] += e[2] * delta[2] * p;
-        t[3] += (e[0] * delta[1] + delta[0] * e[1]) * p;
-        t[4] += (e[0] * delta[2] + delta[0] * e[2]) * p;
-        t[5] += (e[1] * delta[2] + delta[1] * e[2]) * p;
+        t[3] += (e[0] * delta[1] + delta[0] * e[1]) * half;
+        t[4] += (e[0] * delta[2] + delta[0] * e[2]) * half;
+        t[5] += (e[1] * delta[2] + delta[1] * e[2]) * half;
     }
     std::copy(t, t + 6, w.tensor);
     m.modeEnergy = modeEnergy;

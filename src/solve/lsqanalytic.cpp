@@ -1,6 +1,6 @@
-// Analytical least squares on frequencies: centred normal equations solved in one step per
-// cycle, moved towards by the step factor, until the average squared deviation stops
-// improving by more than the end criterion.
+// Analytical least squares on frequencies: the normal equations of the observed energies
+// solved in one step per cycle, moved towards by the step factor, until the average squared
+// deviation stops improving by more than the end criterion.
 #include "solve/lsqanalytic.h"
 
 #include "base/appstate.h"
@@ -11,6 +11,7 @@
 #include "solve/lsqcommon.h"
 #include "solve/solvemodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,10 @@ namespace {
 
 // Listing-flag entry of the correlation coefficients.
 constexpr int kListCorrelations = 8;
+// The trial step of a refined constant in the check before the first cycle, relative to its
+// value (absolute for a constant at 0): the frequencies still change linearly, and by some
+// 1e9 roundings.
+constexpr double kTrialStep = 1e-4;
 // Replacements of a zero end criterion (cm-2) and step factor.
 constexpr double kDefaultEndCriterion = 10.0;
 constexpr double kDefaultStepFactor = 1.0;
@@ -70,14 +75,13 @@ void writecorrelations(int32_t n, const std::vector<double>& c)
     }
 }
 
-// The normal matrix of this cycle's sums, centred as the fit centres it.
-std::vector<double> centredsums()
+// The normal matrix of this cycle's sums.
+std::vector<double> normalsums()
 {
     const ModelDataBlock& m = ModelData;
     const int32_t n = m.lsqFconCount;
-    return lsqcentredmatrix(n, m.lsqObsCount, std::vector<double>(m.lsqSumDeriv, m.lsqSumDeriv + n),
-                            std::vector<double>(m.lsqNormalMatrix,
-                                                m.lsqNormalMatrix + static_cast<size_t>(n) * n));
+    return lsqnormalmatrix(n, std::vector<double>(m.lsqNormalMatrix,
+                                                  m.lsqNormalMatrix + static_cast<size_t>(n) * n));
 }
 
 // The fit of this cycle's sums, by force-constant row (0 for a row not refined).
@@ -85,10 +89,9 @@ std::vector<double> fitrows()
 {
     const ModelDataBlock& m = ModelData;
     const int32_t n = m.lsqFconCount;
-    std::vector<double> x(m.lsqSumDeriv, m.lsqSumDeriv + n),
-        b(m.lsqSumProduct, m.lsqSumProduct + n),
+    std::vector<double> b(m.lsqSumProduct, m.lsqSumProduct + n),
         C(m.lsqNormalMatrix, m.lsqNormalMatrix + static_cast<size_t>(n) * n), fitted, corr;
-    determinant = lsqcentredfit(n, m.lsqObsCount, m.lsqSumObs, x, b, C, fitted, &corr);
+    determinant = lsqnormalfit(n, m.lsqObsCount, m.lsqSumObs, b, C, fitted, &corr);
     if (n > 1 || m.lsqObsCount != 1)
         writecorrelations(n, corr);
     std::vector<double> rows(static_cast<size_t>(m.fconTotal), 0.0);
@@ -119,10 +122,42 @@ void stop(LsqStop why)
     endwithstart();
 }
 
-// Before a cycle moves the constants: no more constants than observations, and a normal
-// matrix that can be solved (the single-observation single-constant rule apart). False after
-// the message, the start values back.
-bool wellposed()
+// The sums of a pass, kept over the trial passes of the check before the first cycle.
+struct PassSums {
+    int32_t N = 0;
+    double S = 0.0;
+    std::vector<double> x, b, C;
+
+    PassSums()
+    {
+        const ModelDataBlock& m = ModelData;
+        const size_t n = static_cast<size_t>(m.fconTotal);
+        N = m.lsqObsCount;
+        S = m.lsqSumObs;
+        if (m.lsqSumDeriv != nullptr)
+            x.assign(m.lsqSumDeriv, m.lsqSumDeriv + n);
+        if (m.lsqSumProduct != nullptr)
+            b.assign(m.lsqSumProduct, m.lsqSumProduct + n);
+        if (m.lsqNormalMatrix != nullptr)
+            C.assign(m.lsqNormalMatrix, m.lsqNormalMatrix + n * n);
+    }
+    void putback() const
+    {
+        ModelDataBlock& m = ModelData;
+        m.lsqObsCount = N;
+        m.lsqSumObs = S;
+        std::copy(x.begin(), x.end(), m.lsqSumDeriv);
+        std::copy(b.begin(), b.end(), m.lsqSumProduct);
+        std::copy(C.begin(), C.end(), m.lsqNormalMatrix);
+    }
+};
+
+// Before cycle 1 moves the constants, the check every refinement makes (its trial passes move
+// each constant, where the update keeps it, by kTrialStep of its value); before every cycle,
+// no more constants than
+// observations and a normal matrix of the sums that can be solved (the single-observation
+// single-constant rule apart). False after the message, the start values back.
+bool wellposed(int cycle)
 {
     const ModelDataBlock& m = ModelData;
     const int32_t n = m.lsqFconCount, N = m.lsqObsCount;
@@ -133,7 +168,21 @@ bool wellposed()
     }
     if (n == 1 && N == 1)
         return true;
-    const LsqConditioning c = lsqconditioning(n, centredsums());
+    if (cycle == 1) {
+        const PassSums sums;
+        savefconvalues(); // the values where the update keeps them; saved anew before it
+        const auto value = [](int32_t r) { return lastFconValues[r - 1]; };
+        const LsqPosed posed = lsqcheckposed({value, setanalyticrow, [&value](int32_t r) {
+                                                  const double v = std::fabs(value(r));
+                                                  return kTrialStep * (v > 0.0 ? v : 1.0);
+                                              }});
+        sums.putback();
+        if (posed != LsqPosed::Yes) {
+            endwithstart();
+            return false;
+        }
+    }
+    const LsqConditioning c = lsqconditioning(n, normalsums());
     if (c.solvable())
         return true;
     lsqillconditioned(c);
@@ -143,9 +192,8 @@ bool wellposed()
 
 } // namespace
 
-double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std::vector<double> b,
-                     std::vector<double> C, std::vector<double>& fitted,
-                     std::vector<double>* correlations)
+double lsqnormalfit(int32_t n, int32_t N, double S, std::vector<double> b, std::vector<double> C,
+                    std::vector<double>& fitted, std::vector<double>* correlations)
 {
     fitted.clear();
     if (correlations != nullptr)
@@ -161,9 +209,7 @@ double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std:
         fitted.push_back(S / std::sqrt(c(1, 1)));
         return 1.0;
     }
-    for (int32_t l = 1; l <= n; ++l)
-        b[l - 1] = N * b[l - 1] - S * x[l - 1];
-    C = lsqcentredmatrix(n, N, x, std::move(C));
+    C = lsqnormalmatrix(n, std::move(C));
     if (correlations != nullptr)
         for (int32_t l = 2; l <= n; ++l)
             for (int32_t m = 1; m < l; ++m) {
@@ -187,15 +233,11 @@ double lsqcentredfit(int32_t n, int32_t N, double S, std::vector<double> x, std:
     return det;
 }
 
-std::vector<double> lsqcentredmatrix(int32_t n, int32_t N, const std::vector<double>& x,
-                                     std::vector<double> C)
+std::vector<double> lsqnormalmatrix(int32_t n, std::vector<double> C)
 {
     for (int32_t l = 0; l < n; ++l)
-        for (int32_t m = 0; m <= l; ++m) {
-            const size_t lm = static_cast<size_t>(l) * n + m, ml = static_cast<size_t>(m) * n + l;
-            C[lm] = N * C[lm] - x[l] * x[m];
-            C[ml] = C[lm];
-        }
+        for (int32_t m = 0; m < l; ++m)
+            C[static_cast<size_t>(m) * n + l] = C[static_cast<size_t>(l) * n + m];
     return C;
 }
 
@@ -236,7 +278,7 @@ void lsqstep(int& cycle)
         stop(LsqStop::NotFinite);
         return;
     }
-    if (!wellposed())
+    if (!wellposed(cycle))
         return;
     if (cycle == 1)
         previousAvSqDev = lsqAvSqDev;
@@ -252,6 +294,9 @@ void lsqstep(int& cycle)
         AppState.finalPass = 1;
         if (lsqAvSqDev >= previousAvSqDev) {
             revertfcons();
+            // Cycle 2 reverts the only update made: no cycle improved on the start.
+            if (cycle == 2)
+                stop(LsqStop::NoImprovement);
             return;
         }
     } else if (cycle >= kLsqCycleCap) {

@@ -46,6 +46,11 @@ constexpr StopText kStopTexts[] = {
     {"Least squares stopped: the deviation is not a finite number. The force constants keep "
      "their starting values.",
      " ** Least squares stopped - the deviation is not a finite number\n"},
+    {"Least squares stopped: the update of the force constants made the average squared "
+     "deviation worse, and no cycle improved on the starting values. The force constants keep "
+     "their starting values.",
+     " ** Least squares stopped - no cycle lowered the average squared deviation; the starting "
+     "values are kept\n"},
 };
 
 } // namespace
@@ -199,6 +204,22 @@ std::string numberlist(const std::vector<int32_t>& numbers)
     return text;
 }
 
+// "force constants 1 and 2": the force-constant numbers of the weakest direction.
+std::string involvedrows(const LsqConditioning& c)
+{
+    std::vector<int32_t> rows;
+    for (int32_t l : c.involved)
+        rows.push_back(rowofindex(l));
+    return (rows.size() == 1 ? "force constant " : "force constants ") + numberlist(rows);
+}
+
+std::string conditionnumber(const LsqConditioning& c)
+{
+    char measure[64];
+    std::snprintf(measure, sizeof measure, "reciprocal condition number %.1e", c.rcond);
+    return measure;
+}
+
 void stopwith(const std::string& message, const std::string& line)
 {
     showmessage(message, kCaptionMessage);
@@ -206,7 +227,86 @@ void stopwith(const std::string& message, const std::string& line)
         std::fprintf(ModelData.listingFile, "\n%s", line.c_str());
 }
 
+// The deviations of one solution pass, weighted so that their squares sum to the deviation
+// measure the refinement minimises (the frequencies alone in refine modes 1 and 2). False when
+// the pass failed or was halted.
+bool residualpass(std::vector<double>& r)
+{
+    const ModelDataBlock& m = ModelData;
+    LsqResiduals sink;
+    lsqResiduals = &sink;
+    const bool ok = lsqsolutionpass() == 1;
+    lsqResiduals = nullptr;
+    r.clear();
+    if (!ok)
+        return false;
+    const bool frequencies = m.refineMode != 3 || nrvsParams.useFrequencies;
+    const double wf = frequencies && !sink.frequencies.empty()
+                          ? std::sqrt((m.refineMode != 3 ? 1.0 : nrvsParams.freqDeviationFactor) /
+                                      static_cast<double>(sink.frequencies.size()))
+                          : 0.0;
+    if (m.refineMode == 3 && !sink.nrvs.empty()) {
+        const double wn = 1.0 / std::sqrt(static_cast<double>(sink.nrvs.size()));
+        for (double x : sink.nrvs)
+            r.push_back(wn * x);
+    }
+    if (wf > 0.0)
+        for (double x : sink.frequencies)
+            r.push_back(wf * x);
+    return true;
+}
+
 } // namespace
+
+LsqPosed lsqcheckposed(const LsqTrialRows& rows)
+{
+    const ModelDataBlock& m = ModelData;
+    std::vector<double> base;
+    if (!residualpass(base))
+        return LsqPosed::Failed;
+    const int32_t n = m.lsqFconCount, N = static_cast<int32_t>(base.size());
+    if (N == 0)
+        return LsqPosed::Yes; // the first cycle says that nothing was matched
+    if (n > N) {
+        lsqrefusal(n, N);
+        return LsqPosed::Refused;
+    }
+    std::vector<std::vector<double>> columns;
+    for (int32_t r = 1; r <= m.fconTotal; ++r) {
+        if (m.fconInfo[r - 1].lsq == 0)
+            continue;
+        const double value = rows.value(r), h = rows.step(r);
+        std::vector<double> moved;
+        rows.set(r, value + h);
+        const bool ok = residualpass(moved);
+        rows.set(r, value);
+        if (!ok)
+            return LsqPosed::Failed;
+        // A trial that changes which observations are matched has no comparable column.
+        if (moved.size() != base.size())
+            return LsqPosed::Yes;
+        for (size_t i = 0; i < moved.size(); ++i)
+            moved[i] = (moved[i] - base[i]) / h;
+        columns.push_back(std::move(moved));
+    }
+    const size_t k = columns.size();
+    std::vector<double> c(k * k, 0.0);
+    for (size_t a = 0; a < k; ++a)
+        for (size_t b = 0; b <= a; ++b) {
+            double s = 0.0;
+            for (size_t i = 0; i < base.size(); ++i)
+                s += columns[a][i] * columns[b][i];
+            c[a * k + b] = c[b * k + a] = s;
+        }
+    const LsqConditioning conditioning = lsqconditioning(static_cast<int32_t>(k), c);
+    if (!conditioning.solvable()) {
+        lsqillconditioned(conditioning);
+        return LsqPosed::Refused;
+    }
+    if (conditioning.correlated())
+        lsqcorrelated(conditioning);
+    return LsqPosed::Yes;
+}
 
 void lsqrefusal(int32_t constants, int32_t observations)
 {
@@ -222,20 +322,24 @@ void lsqrefusal(int32_t constants, int32_t observations)
 
 void lsqillconditioned(const LsqConditioning& c)
 {
-    std::vector<int32_t> rows;
-    for (int32_t l : c.involved)
-        rows.push_back(rowofindex(l));
-    const std::string which = (rows.size() == 1 ? "force constant " : "force constants ") +
-                              numberlist(rows);
-    char measure[64];
-    std::snprintf(measure, sizeof measure, "reciprocal condition number %.1e", c.rcond);
-    const std::string why = rows.size() == 1 ? which + " changes no calculated value"
-                                             : "the observations do not tell " + which + " apart";
+    const std::string which = involvedrows(c);
+    const std::string measure = conditionnumber(c);
+    const std::string why = c.involved.size() == 1
+                                ? which + " changes no calculated value"
+                                : "the observations do not tell " + which + " apart";
     stopwith("Least squares stopped: the normal equations are too ill-conditioned to solve (" +
-                 std::string(measure) + "): " + why +
-                 ". The force constants keep their starting values.",
-             " ** Least squares stopped - ill-conditioned normal equations (" +
-                 std::string(measure) + "): " + which + "\n");
+                 measure + "): " + why + ". The force constants keep their starting values.",
+             " ** Least squares stopped - ill-conditioned normal equations (" + measure +
+                 "): " + which + "\n");
+}
+
+void lsqcorrelated(const LsqConditioning& c)
+{
+    if (ModelData.listingFile != nullptr)
+        std::fprintf(ModelData.listingFile,
+                     "\n ** Warning - strongly correlated %s (%s): the observations hardly tell "
+                     "them apart\n",
+                     involvedrows(c).c_str(), conditionnumber(c).c_str());
 }
 
 void lsqstopmessage(LsqStop why)

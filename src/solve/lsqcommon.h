@@ -10,6 +10,7 @@
 #include "solve/fconlist.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Bound on the analytical cycles, the step-by-step cycles, each silent re-refinement of the
@@ -29,28 +30,40 @@ double lsqfreqavsqdev();
 // in refine mode 3 the NRVS average plus the weighted frequency average when asked for.
 double lsqdeviation();
 
-// Why a run stopped without a result.
-enum class LsqStop { Singular, NoObservation, NotFinite, CycleCap };
+// Why a run stopped without a result. NoImprovement: the analytical update made the deviation
+// worse and was reverted to the start values.
+enum class LsqStop { Singular, NoObservation, NotFinite, NoImprovement, CycleCap };
 
 // ---------------------------------------------------------------------------
 // ILL-POSED PROBLEMS
 // ---------------------------------------------------------------------------
 
-// The measure of a normal matrix that cannot be solved: its correlation matrix (the matrix
-// scaled to a unit diagonal, so that the units of the constants do not count) has a
-// reciprocal condition number, smallest over largest eigenvalue (LAPACK dsyev), below this.
-// Then the worst-determined combination of the constants has a thousand times the variance of
-// the best: for two constants, a correlation beyond 0.998. A constant that changes no
-// calculated value makes the matrix singular (0).
-constexpr double kLsqMinConditioning = 1e-3;
+// The measure of a normal matrix: the reciprocal condition number of its correlation matrix
+// (the matrix scaled to a unit diagonal, so that the units of the constants do not count),
+// smallest over largest eigenvalue (LAPACK dsyev). A constant that changes no calculated value
+// makes the matrix singular (0).
+//
+// Below kLsqSingularConditioning the matrix is singular to working precision: its smallest
+// eigenvalue is within a few thousand roundings (double epsilon 2.2e-16) of the largest's, the
+// sums of the passes are not that exact, and the solve would keep no digit of the weakest
+// combination of the constants. The run is refused.
+constexpr double kLsqSingularConditioning = 1e-12;
+// Below kLsqCorrelatedConditioning the worst-determined combination of the constants has a
+// thousand times the variance of the best (for two constants, a correlation beyond 0.998).
+// Such constants are common in force fields and the solve is still exact to many digits: the
+// run goes on and the listing names them.
+constexpr double kLsqCorrelatedConditioning = 1e-3;
+static_assert(kLsqSingularConditioning < kLsqCorrelatedConditioning,
+              "a refused matrix is also a strongly correlated one");
 // A constant whose share of the eigenvector of the smallest eigenvalue reaches this is one of
-// the constants the observations cannot tell apart.
+// the constants the observations hardly tell apart.
 constexpr double kLsqInvolvedShare = 0.2;
 
 struct LsqConditioning {
     double rcond = 1.0;            // smallest over largest eigenvalue of the correlation matrix
-    std::vector<int32_t> involved; // refinement indices (1-based) of the near-dependency
-    bool solvable() const { return rcond >= kLsqMinConditioning; }
+    std::vector<int32_t> involved; // refinement indices (1-based) of the weakest direction
+    bool solvable() const { return rcond >= kLsqSingularConditioning; }
+    bool correlated() const { return rcond < kLsqCorrelatedConditioning; }
 };
 
 // The conditioning of the normal matrix c of n refined constants (n x n, row-major, both
@@ -59,20 +72,39 @@ LsqConditioning lsqconditioning(int32_t n, const std::vector<double>& c);
 
 // The signed deviations of the observations of a solution pass, in the order they enter its
 // deviation measures: calculated minus observed frequency (cm-1), and the NRVS intensity
-// deviations times the root of their weight factor. The step-by-step refinements form their
-// normal matrix from the changes the constants make in them.
+// deviations times the root of their weight factor. The check below forms its normal matrix
+// from the changes the constants make in them.
 struct LsqResiduals {
     std::vector<double> frequencies, nrvs;
 };
 // While set, every solution pass appends its deviations here.
 extern LsqResiduals* lsqResiduals;
 
+// The check of every refinement before its first cycle: the constants to refine do not
+// outnumber the observations used, and the normal matrix J'J of the changes the constants make
+// in the weighted deviations of a solution pass (J by one trial pass per refined row r, moved
+// by its step) is not singular; strongly correlated constants get a warning line in the
+// listing. The trial passes measure the frequencies themselves, so constants that only
+// symmetry-equivalent coordinates tell apart give equal columns whatever the refinement's own
+// sums hold. Refused after the message; Failed when a pass failed. The rows keep their values;
+// the results of the passes are those of the last trial pass.
+enum class LsqPosed { Yes, Refused, Failed };
+// How a refinement reads, replaces and steps the value of row r.
+struct LsqTrialRows {
+    std::function<double(int32_t)> value;
+    std::function<void(int32_t, double)> set;
+    std::function<double(int32_t)> step;
+};
+LsqPosed lsqcheckposed(const LsqTrialRows& rows);
+
 // The refusal before the first cycle when more constants are to be refined than observations
-// are used, and the stop on an ill-conditioned normal matrix naming its constants (by their
+// are used, and the stop on a singular normal matrix naming its constants (by their
 // force-constant numbers): message box and listing line, after which the caller restores the
 // start.
 void lsqrefusal(int32_t constants, int32_t observations);
 void lsqillconditioned(const LsqConditioning& c);
+// The warning line of the listing on strongly correlated constants (a run that goes on).
+void lsqcorrelated(const LsqConditioning& c);
 
 // Every force-constant value a refinement can change, with the least-squares flags, taken at
 // the start of a run.

@@ -115,85 +115,6 @@ bool progresscancel(int32_t r, bool& pending)
            MsgAnswer::Yes;
 }
 
-// The deviations of one solution pass, weighted so that their squares sum to the deviation
-// measure the refinement minimises. False when the pass failed or was halted.
-bool residualpass(std::vector<double>& r)
-{
-    const ModelDataBlock& m = ModelData;
-    LsqResiduals sink;
-    lsqResiduals = &sink;
-    const bool ok = lsqsolutionpass() == 1;
-    lsqResiduals = nullptr;
-    r.clear();
-    if (!ok)
-        return false;
-    const bool frequencies = m.refineMode == 2 || nrvsParams.useFrequencies;
-    const double wf = frequencies && !sink.frequencies.empty()
-                          ? std::sqrt((m.refineMode == 2 ? 1.0 : nrvsParams.freqDeviationFactor) /
-                                      static_cast<double>(sink.frequencies.size()))
-                          : 0.0;
-    if (m.refineMode == 3 && !sink.nrvs.empty()) {
-        const double wn = 1.0 / std::sqrt(static_cast<double>(sink.nrvs.size()));
-        for (double x : sink.nrvs)
-            r.push_back(wn * x);
-    }
-    if (wf > 0.0)
-        for (double x : sink.frequencies)
-            r.push_back(wf * x);
-    return true;
-}
-
-// Before the first cycle: the constants to refine do not outnumber the
-// observations used, and the normal matrix J'J of the changes the constants make in the
-// weighted deviations (J by one trial pass per constant, stepped by the increment h) can be
-// solved. False after the message, or when a pass failed; the rows keep their values.
-bool wellposed(double h)
-{
-    const ModelDataBlock& m = ModelData;
-    std::vector<double> base;
-    if (!residualpass(base))
-        return false;
-    const int32_t n = m.lsqFconCount, N = static_cast<int32_t>(base.size());
-    if (N == 0)
-        return true; // the first cycle says that nothing was matched
-    if (n > N) {
-        lsqrefusal(n, N);
-        return false;
-    }
-    std::vector<std::vector<double>> columns;
-    for (int32_t r = 1; r <= m.fconTotal; ++r) {
-        if (m.fconInfo[r - 1].lsq == 0)
-            continue;
-        const double value = fconrowvalue(r);
-        std::vector<double> moved;
-        setlsqrow(r, value + h);
-        const bool ok = residualpass(moved);
-        setlsqrow(r, value);
-        if (!ok)
-            return false;
-        // A trial that changes which observations are matched has no comparable column.
-        if (moved.size() != base.size())
-            return true;
-        for (size_t i = 0; i < moved.size(); ++i)
-            moved[i] = (moved[i] - base[i]) / h;
-        columns.push_back(std::move(moved));
-    }
-    const size_t k = columns.size();
-    std::vector<double> c(k * k, 0.0);
-    for (size_t a = 0; a < k; ++a)
-        for (size_t b = 0; b <= a; ++b) {
-            double s = 0.0;
-            for (size_t i = 0; i < base.size(); ++i)
-                s += columns[a][i] * columns[b][i];
-            c[a * k + b] = c[b * k + a] = s;
-        }
-    const LsqConditioning conditioning = lsqconditioning(static_cast<int32_t>(k), c);
-    if (conditioning.solvable())
-        return true;
-    lsqillconditioned(conditioning);
-    return false;
-}
-
 enum class Search { Done, Failed };
 
 // The one-dimensional search of row r in both directions (step 4.3 of a cycle). best is the
@@ -357,7 +278,8 @@ bool refine(const double* increment, const double* e, double* D)
         steps.listfcons(0, 0);
     if (m.refineMode == 3 && !nrvsrefinebuffer())
         return false;
-    if (!wellposed(*increment))
+    const double h = *increment;
+    if (lsqcheckposed({fconrowvalue, setlsqrow, [h](int32_t) { return h; }}) != LsqPosed::Yes)
         return false;
     return lsqcycles(1, increment, e, D) == 1;
 }

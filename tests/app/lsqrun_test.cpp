@@ -137,11 +137,11 @@ TEST_P(AnalyticalRecovery, ReturnsToTheKnownFieldAndKeepsTheFlags)
 }
 
 // Ammonia started 10% high (7.084, 0.594) is the exact solution's neighbour: the four
-// frequencies of 6.44 and 0.54 are reproduced exactly. (The bent triatomic is too
-// ill-conditioned for the centred fit: see the failure table.)
+// frequencies of 6.44 and 0.54 are reproduced exactly.
 INSTANTIATE_TEST_SUITE_P(
     Fields, AnalyticalRecovery,
     ::testing::Values(FieldCase{"Ammonia", &LsqRun::ammonia, 1.1},
+                      FieldCase{"BentTriatomic", &LsqRun::coupledtriatomic, 0.9},
                       FieldCase{"ChainWithTorsion", &LsqRun::coupledchain, 0.9}),
     [](const ::testing::TestParamInfo<FieldCase>& i) { return std::string(i.param.name); });
 
@@ -258,12 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "condition number "},
         FailureCase{"StepByStepConstantsOnlyTogether", &LsqRun::twobondtriatomic, 2, -1, 1e-9,
                     "the observations do not tell force constants 1 and 2 apart.",
-                    "): force constants 1 and 2\n"},
-        // The centred fit of two constants to three frequencies leaves them correlated by
-        // -0.999: the stretch and the bend cannot be told apart with the fit's free term.
-        FailureCase{"AnalyticalWaterIllConditioned", &LsqRun::coupledtriatomic, 1, -1, 1e-9,
-                    "Least squares stopped: the normal equations are too ill-conditioned to solve "
-                    "(reciprocal condition number ",
                     "): force constants 1 and 2\n"},
         FailureCase{"AnalyticalWithoutMatchedObservation", &LsqRun::coupledtriatomic, 1, 0, 1e-9,
                     "no observed frequency",

@@ -75,11 +75,13 @@ TEST_F(KeptBlocksTest, SmallBlocksAndRequestsFarBelowABlockGetFreshMemory)
         keepblock(other);
         dropkeptblocks();
         // Keep the large block alone again for the next request (its room as the C library
-        // gives it this time: an mmapped block and one from the heap differ).
+        // gives it this time: an mmapped block and one from the heap differ), and compare the
+        // next request with it.
         keptLarge = keptcalloc(kLarge, 1);
+        ASSERT_NE(keptLarge, nullptr);
+        large = keptLarge;
         keepblock(keptLarge);
         held = keptbytes();
-        large = nullptr;
     }
 }
 

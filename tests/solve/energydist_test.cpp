@@ -76,34 +76,64 @@ TEST_F(EnergyDistribution, DegenerateTorsionChangesNothing)
     EXPECT_FALSE(std::isnan(fcons[0].work[0]));
 }
 
-// Torsions are measured four at a time, the last ones alone: a torsion comes out the same to
-// the last bit in either lane and alone, and a vanishing one leaves its partner as it was.
-TEST_F(EnergyDistribution, TorsionsInEitherLaneAndAloneAgreeToTheBit)
+// Torsions' arms and planes are formed four at a time, the last ones alone. Five torsions on
+// five copies of one H-C-C-H chain, each moved by the same displacements: the copies sit at
+// whole-binary offsets and move by whole-binary steps, so every copy's arms are the same
+// vectors to the bit. The first torsion's three arms and two planes fall in the groups of
+// four (arms 1 to 12 and planes 1 to 8 of 15 and 10), the last one's all in the tail: the two
+// come out the same to the bit (with -ffp-contract=off on this file, as its build has it; the
+// four-lane and the one-at-a-time forms fuse multiply-adds differently otherwise). A torsion
+// that vanishes leaves the others as they were.
+TEST_F(EnergyDistribution, TorsionsInTheLanesAndInTheTailAgreeToTheBit)
 {
-    placeatoms({{1, -1.0, 1.0, 0}, {6, 0, 0, 0}, {6, 1.5, 0, 0}, {6, 2.2, 1.3, 0.4},
-                {6, 3.6, 1.5, 0.9}, {1, 4.1, 2.4, 0.2}});
-    // Lanes 1-2-3-4, 3-4-5-6, 3-4-5-6, 1-2-3-4 of one group of four, then 1-2-3-4 alone.
-    mantau({{1, 2, 3, 4}, {3, 4, 5, 6}, {3, 4, 5, 6}, {1, 2, 3, 4}, {1, 2, 3, 4}}).force = 0.1;
+    // Whole multiples of 2^-16 Angstrom (positions) and 2^-24 Angstrom (displacements), so that
+    // moved positions and their differences are exact in every copy.
+    const auto binary = [](double v, int bits) {
+        return std::ldexp(std::nearbyint(std::ldexp(v, bits)), -bits);
+    };
+    const double raw[4][3] = {{-0.98, 1.03, 0.07},
+                              {0, 0, 0},
+                              {1.52, 0.11, -0.04},
+                              {2.23, 1.31, 0.83}};
+    const double rawShift[4][3] = {{0.0131, -0.0217, 0.0083},
+                                   {-0.0042, 0.0061, -0.0029},
+                                   {0.0037, -0.0053, 0.0048},
+                                   {-0.0171, 0.0043, 0.0109}};
+    double chain[4][3], shift[4][3];
+    for (int a = 0; a < 4; ++a)
+        for (int i = 0; i < 3; ++i) {
+            chain[a][i] = binary(raw[a][i], 16);
+            shift[a][i] = binary(rawShift[a][i], 24);
+        }
+    std::vector<PlacedAtom> atoms;
+    for (int copy = 0; copy < 5; ++copy)
+        for (const auto& p : chain)
+            atoms.push_back({copy == 0 || copy == 4 ? 1 : 6, p[0] + 4.0 * copy, p[1] + 0.5 * copy,
+                             p[2] + 0.25 * copy});
+    placeatoms(atoms);
+    mantau({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}, {17, 18, 19, 20}})
+        .force = 0.1;
     prepare();
     ASSERT_EQ(ModelData.tauCoordCount, 5);
     const InternalCoord* tau = totco + ModelData.firstTauCoord - 1;
-    move(1, 0.013, -0.021, 0.008);
-    move(4, -0.017, 0.004, 0.011);
-    move(6, 0.009, 0.015, -0.02);
+    for (int copy = 0; copy < 5; ++copy)
+        for (int a = 0; a < 4; ++a)
+            move(4 * copy + a + 1, shift[a][0], shift[a][1], shift[a][2]);
     distribute();
     EXPECT_NE(tau[0].modeValue, 0.0);
-    EXPECT_NE(tau[1].modeValue, 0.0);
-    EXPECT_EQ(tau[3].modeValue, tau[0].modeValue);
-    EXPECT_EQ(tau[4].modeValue, tau[0].modeValue);
-    EXPECT_EQ(tau[2].modeValue, tau[1].modeValue);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(tau[k].modeValue, tau[0].modeValue) << "torsion " << k + 1;
 
-    move(1, 0.5 - (-1.0), 0.0 - 1.0, 0.0); // atom 1 onto the line of the bond 2-3
+    // Atom 1 onto the line of the bond 2-3 (its first arm the same vector as the second).
+    const double kept = tau[4].modeValue;
+    double onto[3];
+    for (int i = 0; i < 3; ++i)
+        onto[i] = 2.0 * (chain[1][i] + shift[1][i]) - (chain[2][i] + shift[2][i]) - chain[0][i];
+    move(1, onto[0], onto[1], onto[2]);
     distribute();
-    const double other = tau[1].modeValue;
-    EXPECT_NE(other, 0.0);
-    for (int k : {0, 3, 4})
-        EXPECT_EQ(tau[k].modeValue, 0.0) << "torsion " << k;
-    EXPECT_EQ(tau[2].modeValue, other);
+    EXPECT_EQ(tau[0].modeValue, 0.0);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(tau[k].modeValue, kept) << "torsion " << k + 1;
     EXPECT_FALSE(std::isnan(ModelData.modeEnergy));
 }
 

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -138,6 +141,176 @@ TEST_F(ModeIntensities, RamanOfAStretchedBondWithDefaults)
     bondterms(d.data());
     EXPECT_NEAR(modeSpectroscopy.raman, 0.3 * gamma2 / 45.0, 1e-15);
     EXPECT_NEAR(modeSpectroscopy.depol, 0.75, 1e-12);
+}
+
+// Bonds from atom a1 to atom a2 with the polarisability of their row (rows in order of first
+// use), at the atoms' positions; and the Raman results of a mode's displacements.
+struct BondSpec {
+    int a1, a2;
+    double pol;
+};
+
+class BondTensor : public ModeIntensities {
+protected:
+    void place(const std::vector<std::array<double, 3>>& at)
+    {
+        for (size_t a = 0; a < at.size(); ++a)
+            for (int i = 0; i < 3; ++i)
+                atoms[a].pos[i] = at[a][i];
+    }
+    void bonds(const std::vector<BondSpec>& list)
+    {
+        ModelDataBlock& m = ModelData;
+        std::vector<double> pols;
+        coords.assign(list.size(), InternalCoord{});
+        for (size_t k = 0; k < list.size(); ++k) {
+            const BondSpec& b = list[k];
+            size_t row = std::find(pols.begin(), pols.end(), b.pol) - pols.begin();
+            if (row == pols.size())
+                pols.push_back(b.pol);
+            InternalCoord& c = coords[k];
+            c.atoms[0] = b.a1, c.atoms[1] = b.a2, c.atoms[2] = b.a2;
+            c.fcon = static_cast<int32_t>(row) + 1;
+            c.forceScale = 1.0;
+            double r2 = 0.0;
+            for (int i = 0; i < 3; ++i)
+                r2 += (atoms[b.a2 - 1].pos[i] - atoms[b.a1 - 1].pos[i]) *
+                      (atoms[b.a2 - 1].pos[i] - atoms[b.a1 - 1].pos[i]);
+            c.value = std::sqrt(r2);
+        }
+        rows.assign(pols.size(), FconEntry{});
+        for (size_t r = 0; r < pols.size(); ++r)
+            rows[r].value = 5.0, rows[r].value2 = pols[r];
+        fcons = rows.data();
+        totco = coords.data();
+        m.autoBondCount = static_cast<int32_t>(pols.size());
+        m.fconCount = m.fconTotal = m.valenceFconCount = m.autoBondCount;
+        m.bondCoordCount = static_cast<int32_t>(list.size());
+    }
+    struct Raman {
+        double tensor[6], raman, depol, ir;
+    };
+    Raman modeof(const std::vector<std::array<double, 3>>& moves)
+    {
+        std::fill(d.begin(), d.end(), 0.0);
+        for (size_t a = 0; a < moves.size(); ++a)
+            move(static_cast<int>(a) + 1, moves[a][0], moves[a][1], moves[a][2]);
+        dipolenrvssums(d.data());
+        bondterms(d.data());
+        Raman r{};
+        std::copy(modeSpectroscopy.tensor, modeSpectroscopy.tensor + 6, r.tensor);
+        r.raman = modeSpectroscopy.raman;
+        r.depol = modeSpectroscopy.depol;
+        r.ir = modeSpectroscopy.irSum;
+        return r;
+    }
+};
+
+// Hydrogen peroxide (non-planar, so that every element of the tensor is in play) against
+// tools/raman_reference.py, which builds each bond's tensor as the symmetric
+// (w / r) (e d' + d e') / 2 with numpy and takes its principal values with eigvalsh.
+const std::vector<std::array<double, 3>> kPeroxide = {{-0.0795, 0.9467, 0.0},
+                                                      {0.0, 0.0, 0.0},
+                                                      {1.475, 0.0, 0.0},
+                                                      {1.5545, -0.347, 0.8808}};
+const std::vector<std::array<double, 3>> kPeroxideMode = {{0.021, -0.013, 0.008},
+                                                          {-0.004, 0.006, -0.002},
+                                                          {0.003, -0.005, 0.004},
+                                                          {-0.017, 0.011, 0.019}};
+const std::vector<BondSpec> kPeroxideBonds = {{2, 1, 1.2}, {3, 4, 1.2}, {2, 3, 2.3}};
+
+TEST_F(BondTensor, PeroxideAgreesWithTheSymmetricTensorOfNumpy)
+{
+    place(kPeroxide);
+    bonds(kPeroxideBonds);
+    const Raman r = modeof(kPeroxideMode);
+    const double expected[6] = {0.01158117982407654,  -0.02973293584746129, 0.016688491789297932,
+                                0.008437773571333535, -0.00397460736411071, 0.011592184914030081};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(r.tensor[k], expected[k], 1e-15) << "element " << k;
+    EXPECT_NEAR(r.raman, 1.7624982686947056e-05, 1e-10 * 1.76e-5);
+    EXPECT_NEAR(r.depol, 0.7398763861843708, 1e-10);
+}
+
+// The same molecule turned by a random rotation Q (positions and displacements alike): the
+// intensities and depolarisation ratio stay to 1e-10 relative and the tensor turns with it,
+// T' = Q T Q'.
+TEST_F(BondTensor, TurnedMoleculeKeepsItsIntensitiesAndTurnsItsTensor)
+{
+    ModelData.sharedCharge = 0.3;
+    place(kPeroxide);
+    bonds(kPeroxideBonds);
+    const Raman before = modeof(kPeroxideMode);
+    // A rotation from a random unit quaternion (fixed seed).
+    std::mt19937 random(20261213);
+    std::normal_distribution<double> normal;
+    double q[4], norm = 0.0;
+    for (double& x : q) {
+        x = normal(random);
+        norm += x * x;
+    }
+    for (double& x : q)
+        x /= std::sqrt(norm);
+    const double w = q[0], x = q[1], y = q[2], z = q[3];
+    const double Q[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                            {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+                            {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+    const auto turn = [&Q](const std::vector<std::array<double, 3>>& v) {
+        std::vector<std::array<double, 3>> out(v.size());
+        for (size_t a = 0; a < v.size(); ++a)
+            for (int i = 0; i < 3; ++i)
+                out[a][i] = Q[i][0] * v[a][0] + Q[i][1] * v[a][1] + Q[i][2] * v[a][2];
+        return out;
+    };
+    place(turn(kPeroxide));
+    bonds(kPeroxideBonds);
+    const Raman after = modeof(turn(kPeroxideMode));
+    EXPECT_NEAR(after.raman, before.raman, 1e-10 * before.raman);
+    EXPECT_NEAR(after.depol, before.depol, 1e-10 * before.depol);
+    EXPECT_NEAR(after.ir, before.ir, 1e-10 * before.ir);
+    // Full matrices of the packed (xx, yy, zz, xy, xz, yz).
+    const auto full = [](const double* t, double(*m)[3]) {
+        m[0][0] = t[0], m[1][1] = t[1], m[2][2] = t[2];
+        m[0][1] = m[1][0] = t[3], m[0][2] = m[2][0] = t[4], m[1][2] = m[2][1] = t[5];
+    };
+    double T[3][3], U[3][3];
+    full(before.tensor, T);
+    full(after.tensor, U);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double turned = 0.0;
+            for (int k = 0; k < 3; ++k)
+                for (int l = 0; l < 3; ++l)
+                    turned += Q[i][k] * T[k][l] * Q[j][l];
+            EXPECT_NEAR(U[i][j], turned, 1e-15) << i << j;
+        }
+}
+
+// Carbon dioxide along z (C +0.4, O -0.2): the symmetric stretch is Raman-active without an
+// infrared intensity, the antisymmetric stretch and the bend infrared-active without a Raman
+// intensity. The symmetric stretch's tensor is diagonal and keeps its value to the bit: zz is
+// e_z d_z w / r of each bond (1.16 x 0.01 x 1.5 / 1.16), summed, the other elements 0.
+TEST_F(BondTensor, CarbonDioxideKeepsItsMutualExclusion)
+{
+    types[0].charge = 0.4;
+    atoms[2].typeIndex = 2; // both O of the type without a charge of its own
+    ModelData.sharedCharge = -0.2;
+    place({{0, 0, 0}, {0, 0, 1.16}, {0, 0, -1.16}});
+    bonds({{1, 2, 1.5}, {1, 3, 1.5}});
+    const Raman symmetric = modeof({{0, 0, 0}, {0, 0, 0.01}, {0, 0, -0.01}});
+    const double p = 1.5 / std::sqrt(1.16 * 1.16);
+    const double zz = 1.16 * 0.01 * p + 1.16 * 0.01 * p;
+    EXPECT_EQ(symmetric.tensor[2], zz);
+    for (int k : {0, 1, 3, 4, 5})
+        EXPECT_EQ(symmetric.tensor[k], 0.0) << k;
+    EXPECT_GT(symmetric.raman, 0.0);
+    EXPECT_EQ(symmetric.ir, 0.0);
+    const Raman antisymmetric = modeof({{0, 0, 0.02}, {0, 0, -0.0055}, {0, 0, -0.0055}});
+    const Raman bend = modeof({{0.02, 0, 0}, {-0.0055, 0, 0}, {-0.0055, 0, 0}});
+    for (const Raman* r : {&antisymmetric, &bend}) {
+        EXPECT_GT(r->ir, 0.0);
+        EXPECT_NEAR(r->raman, 0.0, 1e-30);
+    }
 }
 
 TEST_F(ModeIntensities, NoPolarisabilitiesNoRaman)

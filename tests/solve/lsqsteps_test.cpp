@@ -1,7 +1,8 @@
-// The least-squares routines on a scripted deviation: the centred fit against a linear model
-// with a free constant term, the error search of a constant (interpolated crossing, the change
-// limit), the step-by-step search (trial counts per direction, the no-convergence lines, the
-// replacements of the settings, Cancel from the progress window) and the correlation run.
+// The least-squares routines on a scripted deviation: the fit of the normal equations against
+// a linear model, the measure of their conditioning, the error search of a constant (interpolated
+// crossing, the change limit), the step-by-step search (trial counts per direction, the
+// no-convergence lines, the replacements of the settings, Cancel from the progress window) and the
+// correlation run.
 #include "model/calc_fixture.h"
 #include "base/coreservices.h"
 #include "solve/listing_capture.h"
@@ -12,6 +13,7 @@
 #include "solve/solvemodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -21,6 +23,8 @@ namespace {
 // The deviation of a pass as a function of the row values, and the passes counted.
 struct Script {
     std::function<double(const std::vector<double>&)> deviation;
+    // When set, the signed frequency deviations of a pass.
+    std::function<std::vector<double>(const std::vector<double>&)> residuals;
     std::vector<std::vector<double>> passes; // row values of every pass
 };
 Script script;
@@ -33,7 +37,9 @@ int scriptedpass(int)
         v.push_back(fconrowvalue(r));
     script.passes.push_back(v);
     ModelData.devCount = 1;
-    ModelData.devSqSum = script.deviation(v);
+    ModelData.devSqSum = script.deviation ? script.deviation(v) : 0.0;
+    if (script.residuals && lsqResiduals != nullptr)
+        lsqResiduals->frequencies = script.residuals(v);
     return 1;
 }
 
@@ -98,82 +104,153 @@ protected:
     }
 };
 
-// The measure of an unsolvable normal matrix: the reciprocal condition number of its
-// correlation matrix, whatever the scale of the constants, with the constants of the weakest
-// direction named. Expected values by hand: a 2 x 2 correlation matrix with coefficient r has
-// the eigenvalues 1 - |r| and 1 + |r|.
-TEST(LsqConditioning, MeasuresTheCorrelationMatrixAndNamesItsWeakestConstants)
+// The measure of a normal matrix: the reciprocal condition number of its correlation matrix,
+// whatever the scale of the constants. A matrix singular to working precision is refused, a
+// strongly correlated one (a thousand times the variance in its weakest direction) is solved
+// with the constants of the weakest direction named. Expected values by hand: a 2 x 2
+// correlation matrix with coefficient r has the eigenvalues 1 - |r| and 1 + |r|.
+TEST(LsqConditioning, RefusesOnlyASingularMatrixAndNamesCorrelatedConstants)
 {
     const struct {
         const char* name;
         int32_t n;
         std::vector<double> c;
         double rcond;
-        std::vector<int32_t> involved; // checked when not solvable
+        bool solvable, correlated;
+        std::vector<int32_t> involved; // checked when correlated
     } cases[] = {
-        {"independent constants of any scale", 2, {4, 0, 0, 1e-6}, 1.0, {}},
-        {"a pair correlated by 0.999", 2, {4, 0.999 * 6, 0.999 * 6, 9}, 0.001 / 1.999, {1, 2}},
+        {"independent constants of any scale", 2, {4, 0, 0, 1e-6}, 1.0, true, false, {}},
+        {"moderately correlated constants", 2, {1, 0.5, 0.5, 1}, 0.5 / 1.5, true, false, {}},
+        {"a pair correlated by 0.999",
+         2,
+         {4, 0.999 * 6, 0.999 * 6, 9},
+         0.001 / 1.999,
+         true,
+         true,
+         {1, 2}},
         {"a pair correlated by -0.9999 beside a free constant",
          3,
          {1, -0.9999, 0, -0.9999, 1, 0, 0, 0, 1},
          0.0001 / 1.9999,
+         true,
+         true,
          {1, 2}},
-        {"a constant without effect", 3, {1, 0, 0, 0, 0, 0, 0, 0, 2}, 0.0, {2}},
-        {"moderately correlated constants", 2, {1, 0.5, 0.5, 1}, 0.5 / 1.5, {}},
+        {"a pair correlated to within 1e-13",
+         2,
+         {1, 1 - 1e-13, 1 - 1e-13, 1},
+         1e-13 / (2 - 1e-13),
+         false,
+         true,
+         {1, 2}},
+        {"a constant without effect", 3, {1, 0, 0, 0, 0, 0, 0, 0, 2}, 0.0, false, true, {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const LsqConditioning m = lsqconditioning(c.n, c.c);
-        EXPECT_NEAR(m.rcond, c.rcond, 1e-9 * std::max(1.0, c.rcond) + 1e-12);
-        EXPECT_EQ(m.solvable(), c.rcond >= kLsqMinConditioning);
-        if (!m.solvable()) {
+        EXPECT_NEAR(m.rcond, c.rcond, 1e-9 * c.rcond + 1e-15);
+        EXPECT_EQ(m.solvable(), c.solvable);
+        EXPECT_EQ(m.correlated(), c.correlated);
+        if (m.correlated()) {
             EXPECT_EQ(m.involved, c.involved);
         }
     }
 }
 
-// A linear model y = 2 d1 + 3 d2 + 0.5 with a free constant term: the fit gives 2 and 3, the
-// correlation coefficient is the Pearson correlation of the two derivative columns.
-TEST(LsqCentredFit, RecoversALinearModelWithItsConstantTermAndCorrelation)
+// The fit of the observations as a linear model of the constants without a constant term: an
+// exact model y = 2 d1 + 3 d2 comes back as 2 and 3; with 0.5 added to every observation the
+// fit is numpy's least squares without an intercept,
+//   d = [[1, .2], [.5, 1], [2, 1.5], [.3, .1]]; np.linalg.lstsq(d, d @ [2, 3] + .5)
+//   -> [2.28254833, 3.10487719],
+// not 2 and 3 (a fit with a free constant term would absorb the 0.5). The correlation
+// coefficient is that of the same normal matrix, C12 / sqrt(C11 C22) = 0.8885486949734428.
+TEST(LsqNormalFit, FitsWithoutAConstantTermAndCorrelatesTheSameMatrix)
 {
     const std::vector<std::array<double, 2>> d = {{1, 0.2}, {0.5, 1}, {2, 1.5}, {0.3, 0.1}};
-    std::vector<double> x(2, 0.0), b(2, 0.0), C(4, 0.0);
-    double S = 0;
-    for (const auto& row : d) {
-        const double y = 2 * row[0] + 3 * row[1] + 0.5;
-        S += y;
-        for (int l = 0; l < 2; ++l) {
-            x[l] += row[l];
-            b[l] += row[l] * y;
-            for (int m = 0; m <= l; ++m)
-                C[l * 2 + m] += row[l] * row[m];
+    for (const double offset : {0.0, 0.5}) {
+        SCOPED_TRACE(offset);
+        std::vector<double> b(2, 0.0), C(4, 0.0);
+        double S = 0;
+        for (const auto& row : d) {
+            const double y = 2 * row[0] + 3 * row[1] + offset;
+            S += y;
+            for (int l = 0; l < 2; ++l) {
+                b[l] += row[l] * y;
+                for (int m = 0; m <= l; ++m)
+                    C[l * 2 + m] += row[l] * row[m];
+            }
         }
+        std::vector<double> fitted, corr;
+        EXPECT_NE(lsqnormalfit(2, 4, S, b, C, fitted, &corr), 0.0);
+        ASSERT_EQ(fitted.size(), 2u);
+        EXPECT_NEAR(fitted[0], offset == 0.0 ? 2.0 : 2.28254833, 1e-8);
+        EXPECT_NEAR(fitted[1], offset == 0.0 ? 3.0 : 3.10487719, 1e-8);
+        ASSERT_EQ(corr.size(), 1u);
+        EXPECT_NEAR(corr[0], 0.8885486949734428, 1e-12);
     }
-    std::vector<double> fitted, corr;
-    const double det = lsqcentredfit(2, 4, S, x, b, C, fitted, &corr);
-    EXPECT_NE(det, 0.0);
-    ASSERT_EQ(fitted.size(), 2u);
-    EXPECT_NEAR(fitted[0], 2.0, 1e-12);
-    EXPECT_NEAR(fitted[1], 3.0, 1e-12);
-    double m0 = 0, m1 = 0;
-    for (const auto& row : d)
-        m0 += row[0] / 4, m1 += row[1] / 4;
-    double s01 = 0, s00 = 0, s11 = 0;
-    for (const auto& row : d) {
-        s01 += (row[0] - m0) * (row[1] - m1);
-        s00 += (row[0] - m0) * (row[0] - m0);
-        s11 += (row[1] - m1) * (row[1] - m1);
-    }
-    ASSERT_EQ(corr.size(), 1u);
-    EXPECT_NEAR(corr[0], s01 / std::sqrt(s00 * s11), 1e-12);
-    // One observation, two constants: the centred matrix is 0, the fit singular.
-    std::vector<double> one = {1.0, 0.2}, oneb = {2.0, 0.4}, oneC = {1.0, 0, 0.2, 0.04};
-    EXPECT_EQ(lsqcentredfit(2, 1, 2.0, one, oneb, oneC, fitted, nullptr), 0.0);
+    // A singular normal matrix (derivatives (1, 0.5) twice over): no fit.
+    std::vector<double> fitted;
+    EXPECT_EQ(lsqnormalfit(2, 2, 4.0, {4.0, 2.0}, {2.0, 0, 1.0, 0.5}, fitted, nullptr), 0.0);
     EXPECT_TRUE(fitted.empty());
     // One observation, one constant: S / sqrt(C11), determinant 1.
-    EXPECT_EQ(lsqcentredfit(1, 1, 6.0, {2.0}, {12.0}, {4.0}, fitted, nullptr), 1.0);
+    EXPECT_EQ(lsqnormalfit(1, 1, 6.0, {12.0}, {4.0}, fitted, nullptr), 1.0);
     EXPECT_DOUBLE_EQ(fitted[0], 3.0);
 }
+
+// The check every refinement makes before its first cycle, on three frequency deviations
+// linear in two constants, r = J (v - v0) + 3: independent columns pass silently, nearly
+// parallel ones pass with the warning line naming both constants (numpy: J'J scaled to a unit
+// diagonal has the correlation 1 - 1.1e-7 and the reciprocal condition number 5.6e-8), exactly
+// parallel ones are refused with the message.
+struct PosedCase {
+    const char* name;
+    double j[3][2];
+    LsqPosed posed;
+    const char* line; // of the listing ("" none)
+};
+
+class CheckPosed : public LsqSteps, public ::testing::WithParamInterface<PosedCase> {};
+
+TEST_P(CheckPosed, RefusesOnlyParallelColumnsAndWarnsOnNearlyParallelOnes)
+{
+    const PosedCase& c = GetParam();
+    rows({1.0, 2.0}, {1, 2});
+    ModelData.lsqFconCount = 2;
+    script.residuals = [&c](const std::vector<double>& v) {
+        std::vector<double> r;
+        for (const auto& row : c.j)
+            r.push_back(row[0] * (v[0] - 1.0) + row[1] * (v[1] - 2.0) + 3.0);
+        return r;
+    };
+    EXPECT_EQ(lsqcheckposed({fconrowvalue, setlsqrow, [](int32_t) { return 0.01; }}), c.posed);
+    EXPECT_EQ(script.passes.size(), 3u) << "the base pass and a trial of each constant";
+    EXPECT_EQ(fcons[0].value, 1.0);
+    EXPECT_EQ(fcons[1].value, 2.0);
+    const std::string t = out.take();
+    if (*c.line != '\0') {
+        EXPECT_NE(t.find(c.line), std::string::npos) << t;
+    } else {
+        EXPECT_EQ(t, "");
+    }
+    EXPECT_EQ(messages.Texts().find("Least squares stopped") != std::string::npos,
+              c.posed == LsqPosed::Refused)
+        << messages.Texts();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, CheckPosed,
+    ::testing::Values(
+        PosedCase{"Independent", {{1, 0}, {0, 1}, {1, 1}}, LsqPosed::Yes, ""},
+        PosedCase{"NearlyParallel",
+                  {{1, 1}, {1, 1}, {1, 1.001}},
+                  LsqPosed::Yes,
+                  "\n ** Warning - strongly correlated force constants 1 and 2 (reciprocal "
+                  "condition number "},
+        PosedCase{"Parallel",
+                  {{1, 2}, {0.5, 1}, {0.25, 0.5}},
+                  LsqPosed::Refused,
+                  " ** Least squares stopped - ill-conditioned normal equations (reciprocal "
+                  "condition number "}),
+    [](const ::testing::TestParamInfo<PosedCase>& i) { return std::string(i.param.name); });
 
 TEST(LsqSettings, IncrementAndEndCriterionReplacements)
 {
@@ -393,9 +470,44 @@ INSTANTIATE_TEST_SUITE_P(Orders, Correlations,
                              return std::string(i.param.name);
                          });
 
-// The analytical step on sums of an exact linear model y = 3 d1 + 4 d2: step factor 0.5 lands
-// on the fit, 1.0 goes twice the distance; a second cycle that does not lower the average
-// squared deviation ends the run and is reverted; the flags come back at the end.
+// The sums of one pass of the exact linear model y = 3 d1 + 4 d2 over three observations, as
+// the analytical step reads them.
+struct LinearSums {
+    std::vector<double> x = std::vector<double>(2, 0.0), b = std::vector<double>(2, 0.0),
+                        C = std::vector<double>(4, 0.0);
+    double S = 0;
+
+    LinearSums()
+    {
+        const double d[3][2] = {{1, 0.2}, {0.5, 1}, {2, 1.5}};
+        for (const auto& row : d) {
+            const double y = 3 * row[0] + 4 * row[1];
+            S += y;
+            for (int l = 0; l < 2; ++l) {
+                x[l] += row[l];
+                b[l] += row[l] * y;
+                for (int k = 0; k <= l; ++k)
+                    C[l * 2 + k] += row[l] * row[k];
+            }
+        }
+        ModelDataBlock& m = ModelData;
+        m.lsqSumDeriv = x.data();
+        m.lsqSumProduct = b.data();
+        m.lsqNormalMatrix = C.data();
+        m.lsqSumObs = S;
+        m.lsqObsCount = 3;
+        m.devCount = 3;
+    }
+    ~LinearSums()
+    {
+        ModelData.lsqSumDeriv = ModelData.lsqSumProduct = ModelData.lsqNormalMatrix = nullptr;
+    }
+};
+
+// The analytical step on the sums of the exact model: step factor 0.5 lands on the fit, 1.0
+// goes twice the distance; a second cycle that improves goes on, a third that does not lower
+// the average squared deviation ends the run and is reverted to the second's values; the flags
+// come back at the end and the run is complete.
 TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
 {
     for (const double s : {0.5, 1.0}) {
@@ -405,25 +517,8 @@ TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
         m.refineMode = 1;
         m.lsqStepFactor = s;
         m.lsqEndCriterion = 0.1;
-        std::vector<double> sx(2, 0.0), sb(2, 0.0), sC(4, 0.0);
-        const double d[3][2] = {{1, 0.2}, {0.5, 1}, {2, 1.5}};
-        double S = 0;
-        for (const auto& row : d) {
-            const double y = 3 * row[0] + 4 * row[1];
-            S += y;
-            for (int l = 0; l < 2; ++l) {
-                sx[l] += row[l];
-                sb[l] += row[l] * y;
-                for (int k = 0; k <= l; ++k)
-                    sC[l * 2 + k] += row[l] * row[k];
-            }
-        }
-        m.lsqSumDeriv = sx.data();
-        m.lsqSumProduct = sb.data();
-        m.lsqNormalMatrix = sC.data();
-        m.lsqSumObs = S;
-        m.lsqObsCount = 3;
-        m.devCount = 3;
+        script.deviation = [](const std::vector<double>&) { return 5.0; };
+        const LinearSums sums;
         lsqprepare();
         EXPECT_EQ(m.lsqFconCount, 2);
         lsqAvSqDev = 5.0;
@@ -432,23 +527,31 @@ TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
         int cycle = 1;
         lsqstep(cycle);
         EXPECT_EQ(cycle, 2);
-        EXPECT_NEAR(fcons[0].value, 1.0 + 2 * s * (3.0 - 1.0), 1e-9);
-        EXPECT_NEAR(fcons[1].value, 2.0 + 2 * s * (4.0 - 2.0), 1e-9);
-        // The sums of the next pass are those of the same model; the deviation got worse.
-        lsqAvSqDev = 6.0;
+        const double first[2] = {1.0 + 2 * s * (3.0 - 1.0), 2.0 + 2 * s * (4.0 - 2.0)};
+        EXPECT_NEAR(fcons[0].value, first[0], 1e-9);
+        EXPECT_NEAR(fcons[1].value, first[1], 1e-9);
+        // The sums of the next passes are those of the same model; the deviation improves, then
+        // gets worse.
+        lsqAvSqDev = 4.0;
         lsqstep(cycle);
-        EXPECT_EQ(cycle, 2);
+        EXPECT_EQ(cycle, 3);
+        EXPECT_EQ(lsqConverged, 0);
+        EXPECT_NEAR(fcons[0].value, first[0] + 2 * s * (3.0 - first[0]), 1e-9);
+        lsqAvSqDev = 4.5;
+        lsqstep(cycle);
+        EXPECT_EQ(cycle, 3);
         EXPECT_EQ(lsqConverged, 1);
         EXPECT_EQ(AppState.finalPass, 1);
-        EXPECT_EQ(fcons[0].value, 1.0);
-        EXPECT_EQ(fcons[1].value, 2.0);
+        EXPECT_NEAR(fcons[0].value, first[0], 1e-9);
+        EXPECT_NEAR(fcons[1].value, first[1], 1e-9);
         const std::string t = out.take();
         EXPECT_NE(t.find("\n Determinant="), std::string::npos) << t;
         EXPECT_NE(t.find("\n Revert to Values from Last Cycle\n"), std::string::npos) << t;
+        EXPECT_EQ(t.find(" ** Least squares stopped"), std::string::npos) << t;
         EXPECT_TRUE(lsqfinishanalytic(true));
         EXPECT_EQ(m.fconInfo[0].lsq, 0);
         EXPECT_EQ(m.fconInfo[1].lsq, 0);
-        m.lsqSumDeriv = m.lsqSumProduct = m.lsqNormalMatrix = nullptr;
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts();
         std::free(fcons);
         fcons = nullptr;
         std::free(m.fconInfo);
@@ -456,6 +559,42 @@ TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
         std::free(m.notConvergent);
         m.notConvergent = nullptr;
     }
+}
+
+// A run whose only update made the deviation worse: reverted to the start values, it stops
+// with its message and listing line and is not a completed refinement.
+TEST_F(LsqSteps, AnalyticalRunWhoseOnlyUpdateMadeItWorseStops)
+{
+    rows({1.0, 2.0}, {0, 0});
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 1;
+    m.lsqStepFactor = 1.0;
+    m.lsqEndCriterion = 0.1;
+    script.deviation = [](const std::vector<double>&) { return 5.0; };
+    const LinearSums sums;
+    lsqprepare();
+    lsqAvSqDev = 5.0;
+    lsqConverged = 0;
+    AppState.finalPass = 0;
+    int cycle = 1;
+    lsqstep(cycle);
+    EXPECT_NE(fcons[0].value, 1.0);
+    lsqAvSqDev = 6.0;
+    lsqstep(cycle);
+    EXPECT_EQ(lsqConverged, 1);
+    EXPECT_EQ(AppState.finalPass, 1);
+    EXPECT_EQ(fcons[0].value, 1.0);
+    EXPECT_EQ(fcons[1].value, 2.0);
+    EXPECT_NE(messages.Texts().find("Least squares stopped: the update of the force constants "
+                                    "made the average squared deviation worse"),
+              std::string::npos)
+        << messages.Texts();
+    EXPECT_NE(out.take().find(" ** Least squares stopped - no cycle lowered the average squared "
+                              "deviation; the starting values are kept\n"),
+              std::string::npos);
+    EXPECT_FALSE(lsqfinishanalytic(true));
+    EXPECT_EQ(m.fconInfo[0].lsq, 0);
+    EXPECT_EQ(fcons[0].value, 1.0);
 }
 
 TEST_F(LsqSteps, AnalyticalCycleLineShowsZeroAverageWithoutDeviations)
