@@ -752,3 +752,17 @@ TEST_F(CifImport, ListedCentringIsNotAddedAgain)
             EXPECT_FALSE(rec.Saw("centring translations")) << rec.Texts();
     }
 }
+
+// A symbol that is the file's whole symmetry (no operators listed) and cannot be assigned
+// refuses the import, naming the symbol, instead of the atoms without their symmetry.
+TEST_F(CifImport, SymbolThatCannotBeAssignedRefusesTheImport)
+{
+    const std::string text = "data_q\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+                             "_symmetry_space_group_name_H-M 'Q 7'\nloop_\n_atom_site_label\n"
+                             "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                             "Na1 0 0 0\n";
+    EXPECT_FALSE(importtext(kCif, text, "q.cif")) << rec.Texts();
+    EXPECT_TRUE(rec.Saw("Cannot import q.cif: the space-group symbol \"Q 7\" cannot be assigned "
+                        "- nothing was imported"))
+        << rec.Texts();
+}
