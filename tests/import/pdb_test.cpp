@@ -6,6 +6,7 @@
 #include "import/pdb.h"
 
 #include "cryst/symops.h"
+#include "import/symopsreference.h"
 
 #include <array>
 #include <cmath>
@@ -323,41 +324,9 @@ std::string hexagonalpdb(const std::string& symbol)
     return text;
 }
 
-// gemmi's whole operation set of a symbol, as texts of the rotation and the translation in
-// twelfths; empty without gemmi.
-std::set<std::string> gemmisymboloperations(const std::string& symbol)
-{
-    const std::string command = "/usr/bin/python3 " + std::string(KELNARO_SOURCE_DIR) +
-                                "/tests/import/spacegroup_ops.py \"" + symbol + "\" 2>/dev/null";
-    std::set<std::string> ops;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return ops;
-    char text[512];
-    while (std::fgets(text, sizeof text, pipe) != nullptr) {
-        std::istringstream in(text);
-        int r[9];
-        double t[3];
-        for (int& v : r)
-            in >> v;
-        for (double& v : t)
-            in >> v;
-        if (!in)
-            continue;
-        std::ostringstream op;
-        for (int v : r)
-            op << v << ' ';
-        for (double v : t)
-            op << static_cast<int>(std::lround(v * 12)) % 12 << ' ';
-        ops.insert(op.str());
-    }
-    pclose(pipe);
-    return ops;
-}
-
-// The data set's whole operation set in the same form: its symmetry elements with the
-// centring of its lattice (P, C, I or R obverse).
-std::set<std::string> crystaloperations()
+// The data set's whole operation set as operator texts (translations in twelfths): its
+// symmetry elements with the centring of its lattice (P, C, I or R obverse).
+std::vector<std::string> crystaloperations()
 {
     parsesymops();
     std::vector<std::array<int, 3>> centring = {{0, 0, 0}};
@@ -367,16 +336,21 @@ std::set<std::string> crystaloperations()
     case 7: centring.push_back({8, 4, 4}); centring.push_back({4, 8, 8}); break;
     default: break;
     }
-    std::set<std::string> ops;
+    std::vector<std::string> ops;
     for (int k = 0; k < ModelData.symElementCount; ++k)
         for (const auto& shift : centring) {
             std::ostringstream op;
-            for (int row = 0; row < 3; ++row)
-                for (int col = 0; col < 3; ++col)
-                    op << std::lround(ModelData.symRot[k][col][row]) << ' ';
-            for (int c = 0; c < 3; ++c)
-                op << (std::lround(ModelData.symTrans[c][k] * 12) + shift[c]) % 12 << ' ';
-            ops.insert(op.str());
+            for (int row = 0; row < 3; ++row) {
+                op << (row > 0 ? "," : "");
+                for (int col = 0; col < 3; ++col) {
+                    const long v = std::lround(ModelData.symRot[k][col][row]);
+                    if (v != 0)
+                        op << (v > 0 ? "+" : "-") << "xyz"[col];
+                }
+                op << "+" << (std::lround(ModelData.symTrans[row][k] * 12) + shift[row]) % 12
+                   << "/12";
+            }
+            ops.push_back(op.str());
         }
     return ops;
 }
@@ -392,16 +366,16 @@ TEST_F(PdbImport, HexagonalNamesOfTheRhombohedralGroupsAgreeWithGemmi)
                                  "H -3 m", "H -3 c", "H 32",  "P 1 21 1", "P 63 2 2"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const std::set<std::string> reference = gemmisymboloperations(name);
-        if (reference.empty())
-            GTEST_SKIP() << "python3 with gemmi is not available";
         freetestdataset();
         rec.log.clear();
         rec.AnswerTo("Convert back to crystal", MsgAnswer::Yes);
         ASSERT_TRUE(importtext(kPdb, hexagonalpdb(name), "h.pdb")) << rec.Texts();
         EXPECT_FALSE(rec.Saw("failed")) << rec.Texts();
         EXPECT_EQ(ModelData.symOption, 1);
-        EXPECT_EQ(crystaloperations(), reference);
+        const std::string compared = compareoperationswithgemmi(name, crystaloperations());
+        if (compared == "skip")
+            GTEST_SKIP() << "python3 with gemmi is not available";
+        EXPECT_EQ(compared, "same");
     }
 }
 
