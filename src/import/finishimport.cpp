@@ -133,7 +133,6 @@ std::string importfilename()
     return nameof(AppState.importFilePath);
 }
 
-
 // Why a cell (lengths in Angstrom, angles in degrees) cannot be; "" when it can.
 std::string cellproblem(const double cell[6])
 {
@@ -222,13 +221,20 @@ constexpr int kLatticeR = 7; // ModelData.latticeIndex of R
 std::set<Twelfths> latticetranslations(int index)
 {
     switch (index) {
-    case 2: return {{0, 6, 6}};
-    case 3: return {{6, 0, 6}};
-    case 4: return {{6, 6, 0}};
-    case 5: return {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}};
-    case 6: return {{6, 6, 6}};
-    case 7: return {{8, 4, 4}, {4, 8, 8}};
-    default: return {};
+    case 2:
+        return {{0, 6, 6}};
+    case 3:
+        return {{6, 0, 6}};
+    case 4:
+        return {{6, 6, 0}};
+    case 5:
+        return {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}};
+    case 6:
+        return {{6, 6, 6}};
+    case 7:
+        return {{8, 4, 4}, {4, 8, 8}};
+    default:
+        return {};
     }
 }
 
@@ -245,7 +251,9 @@ std::set<Twelfths> listedtranslations()
         Twelfths t;
         for (int c = 0; c < 3; ++c)
             t[c] = ((static_cast<int>(std::lround(ModelData.symTrans[c][k] * kTwelfths)) %
-                     kTwelfths) + kTwelfths) % kTwelfths;
+                     kTwelfths) +
+                    kTwelfths) %
+                   kTwelfths;
         if (identity && t != Twelfths{0, 0, 0})
             found.insert(t);
     }
@@ -349,7 +357,7 @@ void makecrystal(bool forceSymOps, const ImportHeader& h)
     }
     m.symbolKind = kind;
     char symbol[sizeof m.spaceGroupHall];
-    copyimporttext(symbol, kind == kSymbolHall ? m.spaceGroupHall
+    copyimporttext(symbol, kind == kSymbolHall             ? m.spaceGroupHall
                            : kind == kSymbolHermannMauguin ? m.spaceGroupHM
                                                            : m.spaceGroupNumber);
     // Where the symbol is the file's whole symmetry (a CIF without operators), the atoms

@@ -102,8 +102,7 @@ double dot(const double* a, const double* b)
 
 // Fractional coordinates S r + U, the cell of the columns of S^-1 and the CRYST1 symbol.
 // False when S is singular (the molecule stays).
-bool tocrystal(const double s[3][3], const double u[3], const std::string& symbol,
-               int symbolLine)
+bool tocrystal(const double s[3][3], const double u[3], const std::string& symbol, int symbolLine)
 {
     double inverse[9]; // column by column: element (i, j) at 3 * j + i
     for (int i = 0; i < 3; ++i)

@@ -624,8 +624,8 @@ TEST_F(CifImport, NewerDictionaryTagsAreReadAsTheNamesTheyReplace)
          dottedAtoms},
         {"older dotted operator loop", "loop_\n_symmetry_equiv.pos_as_xyz\n" + ops, oldAtoms},
         {"operators under an old and a new tag",
-         "loop_\n_symmetry_equiv_pos_as_xyz\n" + ops +
-             "loop_\n_space_group_symop_operation_xyz\n" + ops,
+         "loop_\n_symmetry_equiv_pos_as_xyz\n" + ops + "loop_\n_space_group_symop_operation_xyz\n" +
+             ops,
          oldAtoms},
         {"name_H-M_alt", "_space_group_name_H-M_alt 'P 1 21/n 1'\n", oldAtoms},
         {"dotted name_H-M_alt", "_space_group.name_H-M_alt 'P 1 21/n 1'\n", dottedAtoms},
@@ -640,8 +640,8 @@ TEST_F(CifImport, NewerDictionaryTagsAreReadAsTheNamesTheyReplace)
         freetestdataset();
         rec.log.clear();
         rec.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Ok);
-        const bool imported =
-            importtext(kCif, "data_thpp\n" + c.symmetry + dottedCell + c.atoms, "thpp.cif");
+        const bool imported = importtext(kCif, "data_thpp\n" + c.symmetry + dottedCell + c.atoms,
+                                         "thpp.cif");
         rec.keyed.clear();
         ASSERT_TRUE(imported) << rec.Texts();
         EXPECT_FALSE(rec.Saw("Insufficient information")) << rec.Texts();
@@ -660,9 +660,9 @@ namespace {
 
 // The point operations of -3 m on hexagonal axes and the two settings of the rhombohedral
 // centring, in the text form of a CIF operator list.
-const char* const kMinus3m[] = {"x,y,z",   "-y,x-y,z",  "-x+y,-x,z",  "y,x,-z",
+const char* const kMinus3m[] = {"x,y,z",     "-y,x-y,z",   "-x+y,-x,z", "y,x,-z",
                                 "x-y,-y,-z", "-x,-x+y,-z", "-x,-y,-z",  "y,-x+y,-z",
-                                "x-y,x,-z",  "-y,-x,z",   "-x+y,y,z",   "x,x-y,z"};
+                                "x-y,x,-z",  "-y,-x,z",    "-x+y,y,z",  "x,x-y,z"};
 
 // An R -3 m list of 36 operators with the given centring translations (text added to x, y, z).
 std::string rhombohedrallist(const char* const shifts[3][3])
@@ -677,8 +677,8 @@ std::string rhombohedrallist(const char* const shifts[3][3])
                     ++part;
                 else
                     parts[part] += *p;
-            list += "'" + parts[0] + shifts[c][0] + "," + parts[1] + shifts[c][1] + "," +
-                    parts[2] + shifts[c][2] + "'\n";
+            list += "'" + parts[0] + shifts[c][0] + "," + parts[1] + shifts[c][1] + "," + parts[2] +
+                    shifts[c][2] + "'\n";
         }
     return list;
 }
@@ -716,8 +716,12 @@ size_t placesofsite(double x, double y, double z)
 // 0,0,1/3 and 0,0,2/3), and a list whose centring is not the letter's is said so.
 TEST_F(CifImport, ListedCentringIsNotAddedAgain)
 {
-    const char* const obverse[3][3] = {{"", "", ""}, {"+2/3", "+1/3", "+1/3"}, {"+1/3", "+2/3", "+2/3"}};
-    const char* const reverse[3][3] = {{"", "", ""}, {"+1/3", "+2/3", "+1/3"}, {"+2/3", "+1/3", "+2/3"}};
+    const char* const obverse[3][3] = {{"", "", ""},
+                                       {"+2/3", "+1/3", "+1/3"},
+                                       {"+1/3", "+2/3", "+2/3"}};
+    const char* const reverse[3][3] = {{"", "", ""},
+                                       {"+1/3", "+2/3", "+1/3"},
+                                       {"+2/3", "+1/3", "+2/3"}};
     const char* const cCentred[3][3] = {{"", "", ""}, {"+1/2", "+1/2", ""}, {"", "", ""}};
     const struct {
         const char* what;

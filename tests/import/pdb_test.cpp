@@ -249,10 +249,10 @@ TEST_F(PdbImport, FramesClosedByEndAfterTheFirstArePassedOver)
             text += line;
             const char* names[3] = {"OW", "HW1", "HW2"};
             for (int atom = 0; atom < 3; ++atom) {
-                std::snprintf(line, sizeof line,
-                              "ATOM  %5d %-4s WAT     1    %8.3f%8.3f%8.3f  1.00  0.00           %s\n",
-                              atom + 1, names[atom], 0.1 * frame + atom, 1.0, 2.0,
-                              atom == 0 ? "O" : "H");
+                std::snprintf(
+                    line, sizeof line,
+                    "ATOM  %5d %-4s WAT     1    %8.3f%8.3f%8.3f  1.00  0.00           %s\n",
+                    atom + 1, names[atom], 0.1 * frame + atom, 1.0, 2.0, atom == 0 ? "O" : "H");
                 text += line;
             }
             text += c.close;
@@ -283,7 +283,8 @@ TEST_F(PdbImport, CoordinatesAreReadFromTheirColumns)
         {"ATOM      1  C   THR C   7    -999.999-100.000   0.500  1.00 63.21           C", true,
          -999.999, -100.0, 0.5},
         {"ATOM      1  C   THR C   7      1.500   2.500   3.500", true, 1.5, 2.5, 3.5},
-        {"ATOM      1  C   THR C   7    1022.33x1025.3001048.803  1.00 63.21           C", false, 0, 0, 0},
+        {"ATOM      1  C   THR C   7    1022.33x1025.3001048.803  1.00 63.21           C", false, 0,
+         0, 0},
         {"ATOM      1  C   THR C   7      1.500   2.500", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -313,14 +314,15 @@ std::string hexagonalpdb(const std::string& symbol)
 {
     const double a = 50, c = 100, root3 = std::sqrt(3.0);
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s\n"
-                  "SCALE1    %10.6f%10.6f%10.6f     %10.5f\n"
-                  "SCALE2    %10.6f%10.6f%10.6f     %10.5f\n"
-                  "SCALE3    %10.6f%10.6f%10.6f     %10.5f\n"
-                  "ATOM      1  CA  GLY A   1       5.000   7.000  11.000  1.00  0.00           C\n",
-                  a, a, c, 90.0, 90.0, 120.0, symbol.c_str(), 1 / a, 1 / (a * root3), 0.0, 0.0,
-                  0.0, 2 / (a * root3), 0.0, 0.0, 0.0, 0.0, 1 / c, 0.0);
+    std::snprintf(
+        text, sizeof text,
+        "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s\n"
+        "SCALE1    %10.6f%10.6f%10.6f     %10.5f\n"
+        "SCALE2    %10.6f%10.6f%10.6f     %10.5f\n"
+        "SCALE3    %10.6f%10.6f%10.6f     %10.5f\n"
+        "ATOM      1  CA  GLY A   1       5.000   7.000  11.000  1.00  0.00           C\n",
+        a, a, c, 90.0, 90.0, 120.0, symbol.c_str(), 1 / a, 1 / (a * root3), 0.0, 0.0, 0.0,
+        2 / (a * root3), 0.0, 0.0, 0.0, 0.0, 1 / c, 0.0);
     return text;
 }
 
@@ -331,10 +333,18 @@ std::vector<std::string> crystaloperations()
     parsesymops();
     std::vector<std::array<int, 3>> centring = {{0, 0, 0}};
     switch (ModelData.latticeIndex) {
-    case 4: centring.push_back({6, 6, 0}); break;
-    case 6: centring.push_back({6, 6, 6}); break;
-    case 7: centring.push_back({8, 4, 4}); centring.push_back({4, 8, 8}); break;
-    default: break;
+    case 4:
+        centring.push_back({6, 6, 0});
+        break;
+    case 6:
+        centring.push_back({6, 6, 6});
+        break;
+    case 7:
+        centring.push_back({8, 4, 4});
+        centring.push_back({4, 8, 8});
+        break;
+    default:
+        break;
     }
     std::vector<std::string> ops;
     for (int k = 0; k < ModelData.symElementCount; ++k)
@@ -362,7 +372,7 @@ std::vector<std::string> crystaloperations()
 // X,Y,Z. Full symbols of other groups stay as they are.
 TEST_F(PdbImport, HexagonalNamesOfTheRhombohedralGroupsAgreeWithGemmi)
 {
-    const char* const names[] = {"H 3",    "H -3",   "H 3 2", "H 3 m",   "H 3 c",
+    const char* const names[] = {"H 3",    "H -3",   "H 3 2", "H 3 m",    "H 3 c",
                                  "H -3 m", "H -3 c", "H 32",  "P 1 21 1", "P 63 2 2"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
