@@ -105,7 +105,9 @@ def readcif(path):
     if undotted != text:
         print("NOTE the dotted tags are read as the names they replace (_cell.length_a as "
               "_cell_length_a)")
-    block = gemmi.cif.read_string(undotted)[0]
+        block = gemmi.cif.read_string(undotted)[0]
+    else:
+        block = gemmi.cif.read(path)[0]
     small = gemmi.make_small_structure_from_block(block)
     groups = {}
     table = block.find("_atom_site_", ["label", "?disorder_group"])
