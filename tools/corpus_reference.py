@@ -23,6 +23,7 @@ Prints per file:
 Exits with 77 when gemmi or cctbx is missing.
 """
 import math
+import re
 import sys
 
 try:
@@ -91,8 +92,22 @@ def cellof(c):
     return (c.a, c.b, c.c, c.alpha, c.beta, c.gamma)
 
 
+# The dotted tag forms of the newer dictionaries (DDL2, CIF2) and the names they replace,
+# which the gemmi of the corpus tests reads in small-molecule files.
+DOTTED = re.compile(r"(?m)^(\s*)_(cell|space_group_symop|space_group|atom_site_aniso|atom_site|"
+                    r"symmetry_equiv|symmetry)\.")
+
+
 def readcif(path):
-    block = gemmi.cif.read(path)[0]
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    undotted = DOTTED.sub(lambda m: m.group(1) + "_" + m.group(2) + "_", text)
+    if undotted != text:
+        print("NOTE the dotted tags are read as the names they replace (_cell.length_a as "
+              "_cell_length_a)")
+        block = gemmi.cif.read_string(undotted)[0]
+    else:
+        block = gemmi.cif.read(path)[0]
     small = gemmi.make_small_structure_from_block(block)
     groups = {}
     table = block.find("_atom_site_", ["label", "?disorder_group"])
@@ -113,9 +128,9 @@ def readcif(path):
                   % site.label)
             z = -1
         sites.append((z, (f.x, f.y, f.z)))
-    xyz = [gemmi.cif.as_string(v) for tag in ("_symmetry_equiv_pos_as_xyz",
-                                              "_space_group_symop_operation_xyz")
-           for v in block.find_values(tag)]
+    xyz = []
+    for tag in ("_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz"):
+        xyz = xyz or [gemmi.cif.as_string(v) for v in block.find_values(tag)]
     if xyz:
         sg_ops = gemmi.GroupOps([gemmi.Op(t) for t in xyz])
         ops = set()

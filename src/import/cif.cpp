@@ -7,10 +7,12 @@
 #include "import/cif.h"
 
 #include "base/appstate.h"
+#include "base/modeldata.h"
 #include "base/strutil.h"
 #include "base/textio.h"
 #include "import/importfile.h"
 #include "import/importrecords.h"
+#include "import/pdb.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -90,14 +92,25 @@ const TagRow kLineTags[] = {
     {"_cell_angle_gamma", Act::Angle, 2, 1.0},
     {"_cell.angle_gamma", Act::Angle, 2, 1.0},
     {"_symmetry_cell_setting", Act::Setting, 0, 1.0},
+    {"_symmetry.cell_setting", Act::Setting, 0, 1.0},
+    {"_space_group_crystal_system", Act::Setting, 0, 1.0},
+    {"_space_group.crystal_system", Act::Setting, 0, 1.0},
     {"_symmetry_equiv_pos_as_xyz", Act::SymOp, 0, 1.0},
+    {"_symmetry_equiv.pos_as_xyz", Act::SymOp, 0, 1.0},
     {"_space_group_symop_operation_xyz", Act::SymOp, 0, 1.0},
+    {"_space_group_symop.operation_xyz", Act::SymOp, 0, 1.0},
     {"_symmetry_space_group_name_Hall", Act::Hall, 0, 1.0},
     {"_symmetry.space_group_name_Hall", Act::Hall, 0, 1.0},
+    {"_space_group_name_Hall", Act::Hall, 0, 1.0},
+    {"_space_group.name_Hall", Act::Hall, 0, 1.0},
     {"_symmetry_space_group_name_H-M", Act::HM, 0, 1.0},
     {"_symmetry.space_group_name_H-M", Act::HM, 0, 1.0},
+    {"_space_group_name_H-M_alt", Act::HM, 0, 1.0},
+    {"_space_group.name_H-M_alt", Act::HM, 0, 1.0},
     {"_symmetry_Int_tables_number", Act::Number, 0, 1.0},
     {"_symmetry.Int_tables_number", Act::Number, 0, 1.0},
+    {"_space_group_IT_number", Act::Number, 0, 1.0},
+    {"_space_group.IT_number", Act::Number, 0, 1.0},
     {"_atom_sites.fract_transf_matrix[1][1]", Act::Matrix, 0, 1.0},
     {"_atom_sites.fract_transf_matrix[1][2]", Act::Matrix, 3, 1.0},
     {"_atom_sites.fract_transf_matrix[1][3]", Act::Matrix, 6, 1.0},
@@ -112,25 +125,43 @@ const TagRow kLineTags[] = {
     {"_atom_sites.fract_transf_vector[3]", Act::Vector, 2, 1.0},
 };
 
-// Tags of loop columns, applied to a row in this order.
+// Tags of loop columns, applied to a row in this order (a label before the type symbol that
+// may replace it as type text). The dotted forms of the newer dictionaries (DDL2, CIF2) stand
+// beside the names they replace.
 const TagRow kLoopTags[] = {
     {"_atom_site_label", Act::Label, 0, 1.0},
+    {"_atom_site.label", Act::Label, 0, 1.0},
     {"_atom_site_type_symbol", Act::TypeSymbol, 0, 1.0},
     {"_atom_site_fract_x", Act::Fract, 0, 1.0},
+    {"_atom_site.fract_x", Act::Fract, 0, 1.0},
     {"_atom_site_fract_y", Act::Fract, 1, 1.0},
+    {"_atom_site.fract_y", Act::Fract, 1, 1.0},
     {"_atom_site_fract_z", Act::Fract, 2, 1.0},
+    {"_atom_site.fract_z", Act::Fract, 2, 1.0},
     {"_atom_site_u_iso_or_equiv", Act::Known, 0, 1.0},
+    {"_atom_site.u_iso_or_equiv", Act::Known, 0, 1.0},
     {"_atom_site_b_iso_or_equiv", Act::Known, 0, 1.0},
+    {"_atom_site.b_iso_or_equiv", Act::Known, 0, 1.0},
     {"_atom_site_wyckoff_symbol", Act::Known, 0, 1.0},
+    {"_atom_site.wyckoff_symbol", Act::Known, 0, 1.0},
     {"_atom_site_occupancy", Act::Known, 0, 1.0},
+    {"_atom_site.occupancy", Act::Known, 0, 1.0},
     {"_atom_site_disorder_group", Act::Disorder, 0, 1.0},
+    {"_atom_site.disorder_group", Act::Disorder, 0, 1.0},
     {"_atom_site_aniso_label", Act::AnisoLabel, 0, 1.0},
+    {"_atom_site_aniso.label", Act::AnisoLabel, 0, 1.0},
     {"_atom_site_aniso_u_11", Act::AnisoU, 0, 1.0},
+    {"_atom_site_aniso.u_11", Act::AnisoU, 0, 1.0},
     {"_atom_site_aniso_u_22", Act::AnisoU, 1, 1.0},
+    {"_atom_site_aniso.u_22", Act::AnisoU, 1, 1.0},
     {"_atom_site_aniso_u_33", Act::AnisoU, 2, 1.0},
+    {"_atom_site_aniso.u_33", Act::AnisoU, 2, 1.0},
     {"_atom_site_aniso_u_12", Act::AnisoU, 3, 1.0},
+    {"_atom_site_aniso.u_12", Act::AnisoU, 3, 1.0},
     {"_atom_site_aniso_u_13", Act::AnisoU, 4, 1.0},
+    {"_atom_site_aniso.u_13", Act::AnisoU, 4, 1.0},
     {"_atom_site_aniso_u_23", Act::AnisoU, 5, 1.0},
+    {"_atom_site_aniso.u_23", Act::AnisoU, 5, 1.0},
     {"_xact_atom_site_aniso_label", Act::AnisoLabel, 0, 1.0},
     {"_xact_atom_site_aniso_beta_11", Act::AnisoBeta, 0, 1.0},
     {"_xact_atom_site_aniso_beta_22", Act::AnisoBeta, 1, 1.0},
@@ -150,6 +181,7 @@ const TagRow kLoopTags[] = {
     {"_atom_site.label_seq_id", Act::LabelSeq, 0, 1.0},
     {"_atom_site.id", Act::Serial, 0, 1.0},
     {"_symmetry_equiv_pos_as_xyz", Act::SymOp, 0, 1.0},
+    {"_symmetry_equiv.pos_as_xyz", Act::SymOp, 0, 1.0},
     {"_atom_sites.fract_transf_matrix[1][1]", Act::Matrix, 0, 1.0},
     {"_atom_sites.fract_transf_matrix[1][2]", Act::Matrix, 3, 1.0},
     {"_atom_sites.fract_transf_matrix[1][3]", Act::Matrix, 6, 1.0},
@@ -167,6 +199,7 @@ const TagRow kLoopTags[] = {
     {"_exptl_crystal_face_index_l", Act::Face, 2, 1.0},
     {"_exptl_crystal_face_perp_dist", Act::Face, 3, 1.0},
     {"_space_group_symop_operation_xyz", Act::SymOp, 0, 1.0},
+    {"_space_group_symop.operation_xyz", Act::SymOp, 0, 1.0},
 };
 constexpr int kLoopTagCount = static_cast<int>(sizeof kLoopTags / sizeof kLoopTags[0]);
 
@@ -538,7 +571,11 @@ void CifReader::Apply(const TagRow& row, const char* value, size_t length)
         for (size_t i = 0; i < length; ++i)
             if (!separator(value[i]))
                 op += value[i];
-        if (!op.empty() && addsymline(op.c_str(), lineNo_))
+        // A file may list its operators under an older and a newer tag: each is taken once.
+        bool listed = false;
+        for (int n = 0; n < ModelData.symOpCount && n < kSymOpSlots && !listed; ++n)
+            listed = nocasecmp(ModelData.symOpText[n], op.c_str()) == 0;
+        if (!op.empty() && !listed && addsymline(op.c_str(), lineNo_))
             h_.hasSymOps = 1;
         break;
     }
@@ -559,6 +596,8 @@ void CifReader::Apply(const TagRow& row, const char* value, size_t length)
                 symbol.erase(brace);
             }
         }
+        // mmCIF files of the PDB name the rhombohedral groups on hexagonal axes "H 3", "H 3 2".
+        symbol = pdbspacegroupname(symbol);
         storeimportedtext(h_.spaceGroupHM, kTextChars + 1, symbol.c_str(), false);
         break;
     }
@@ -636,7 +675,8 @@ void CifReader::ReadLoop()
             Split(line);
         }
         if (rowSize_ > 0 && matched_ > 0) {
-            if (column_[0] > 0 || column_[24] > 0)
+            if (std::any_of(active_.begin(), active_.end(),
+                            [](int k) { return kLoopTags[k].act == Act::Label; }))
                 skipimportatom("row with fewer values than the loop has columns", rowLine_);
             rowSize_ = 0;
         }

@@ -16,10 +16,13 @@
 #include "platform/msgservice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <numeric>
+#include <set>
 #include <string>
 
 namespace
@@ -130,13 +133,6 @@ std::string importfilename()
     return nameof(AppState.importFilePath);
 }
 
-void refuse(const std::string& what)
-{
-    refused = true;
-    errormessage("Cannot import %s: %s - nothing was imported", importfilename().c_str(),
-                 what.c_str());
-}
-
 // Why a cell (lengths in Angstrom, angles in degrees) cannot be; "" when it can.
 std::string cellproblem(const double cell[6])
 {
@@ -171,7 +167,7 @@ bool cellpossible(const double cell[6], int line)
     std::snprintf(values, sizeof values, "a %g, b %g, c %g, alpha %g, beta %g, gamma %g",
                   cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
     const std::string where = line > 0 ? " in line " + std::to_string(line) : std::string();
-    refuse("the cell" + where + " (" + values + ") has " + problem);
+    refuseimport("the cell" + where + " (" + values + ") has " + problem);
     return false;
 }
 
@@ -189,8 +185,8 @@ bool operatorspossible()
             continue;
         const int line = symlineat(n);
         const std::string where = line > 0 ? " in line " + std::to_string(line) : std::string();
-        refuse("the symmetry operator \"" + std::string(ModelData.symOpText[n]) + "\"" + where +
-               " is not an operator");
+        refuseimport("the symmetry operator \"" + std::string(ModelData.symOpText[n]) + "\"" +
+                     where + " is not an operator");
         return false;
     }
     return true;
@@ -214,6 +210,112 @@ void makemolecule()
     m.rhombohedralAxes = 0;
 }
 
+// CENTRING OF A LISTED OPERATOR SET
+
+// Translations in twelfths of an edge, 0..11 each.
+using Twelfths = std::array<int, 3>;
+constexpr int kTwelfths = 12;
+constexpr int kLatticeR = 7; // ModelData.latticeIndex of R
+
+// The centring translations of a lattice index (1 P .. 7 R, obverse), zero excluded.
+std::set<Twelfths> latticetranslations(int index)
+{
+    switch (index) {
+    case 2:
+        return {{0, 6, 6}};
+    case 3:
+        return {{6, 0, 6}};
+    case 4:
+        return {{6, 6, 0}};
+    case 5:
+        return {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}};
+    case 6:
+        return {{6, 6, 6}};
+    case 7:
+        return {{8, 4, 4}, {4, 8, 8}};
+    default:
+        return {};
+    }
+}
+
+// The pure translations among the parsed operators (those of the identity rotation), with
+// all their sums, zero excluded.
+std::set<Twelfths> listedtranslations()
+{
+    std::set<Twelfths> found;
+    for (int k = 0; k < ModelData.symMatCount && k < kSymOpSlots; ++k) {
+        bool identity = true;
+        for (int a = 0; a < 3; ++a)
+            for (int r = 0; r < 3; ++r)
+                identity = identity && ModelData.symRot[k][a][r] == (a == r ? 1.0 : 0.0);
+        Twelfths t;
+        for (int c = 0; c < 3; ++c)
+            t[c] = ((static_cast<int>(std::lround(ModelData.symTrans[c][k] * kTwelfths)) %
+                     kTwelfths) +
+                    kTwelfths) %
+                   kTwelfths;
+        if (identity && t != Twelfths{0, 0, 0})
+            found.insert(t);
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        const std::set<Twelfths> now = found;
+        for (const Twelfths& u : now)
+            for (const Twelfths& v : now) {
+                Twelfths w;
+                for (int c = 0; c < 3; ++c)
+                    w[c] = (u[c] + v[c]) % kTwelfths;
+                if (w != Twelfths{0, 0, 0} && found.insert(w).second)
+                    grown = true;
+            }
+    }
+    return found;
+}
+
+std::string twelfthstext(int t)
+{
+    if (t == 0)
+        return "0";
+    const int d = std::gcd(t, kTwelfths);
+    return std::to_string(t / d) + "/" + std::to_string(kTwelfths / d);
+}
+
+// The rhombohedral centring of the reverse setting, which no lattice letter names.
+const std::set<Twelfths> kReverseR = {{4, 8, 4}, {8, 4, 8}};
+
+// A listed operator set is the symmetry: the lattice letter of the symbol adds only the
+// translations the list lacks. A list that already holds the letter's centring in the
+// reverse setting of R gets none added (the obverse centring on top of it would triple the
+// cell's content); a list whose translations are not the letter's is said so.
+void settlecentring()
+{
+    const std::set<Twelfths> listed = listedtranslations();
+    if (listed.empty())
+        return; // the list holds one operator per centring: the letter adds the centring
+    ModelDataBlock& m = ModelData;
+    const std::set<Twelfths> letter = latticetranslations(m.latticeIndex);
+    if (std::includes(letter.begin(), letter.end(), listed.begin(), listed.end()))
+        return; // the letter adds what the list lacks of its centring
+    std::string text;
+    for (const Twelfths& t : listed)
+        text += (text.empty() ? "(" : ", (") + twelfthstext(t[0]) + ", " + twelfthstext(t[1]) +
+                ", " + twelfthstext(t[2]) + ")";
+    if (m.latticeIndex == kLatticeR && listed == kReverseR) {
+        warningmessage("The symmetry operators of this file hold the centring translations %s "
+                       "of the rhombohedral lattice in the reverse setting: they are the whole "
+                       "symmetry, and the obverse centring of the letter R is not added",
+                       text.c_str());
+        copyimporttext(m.centringLetter, "P");
+        m.latticeIndex = 1;
+        return;
+    }
+    const char name = m.centringLetter[0] != '\0' ? m.centringLetter[0] : 'P';
+    warningmessage("The symmetry operators of this file hold the centring translations %s, "
+                   "which are not those of the lattice letter %c of its symbol: the letter's "
+                   "centring is added to them",
+                   text.c_str(), name);
+}
+
 void makecrystal(bool forceSymOps, const ImportHeader& h)
 {
     ModelDataBlock& m = ModelData;
@@ -235,6 +337,7 @@ void makecrystal(bool forceSymOps, const ImportHeader& h)
         m.symOption = kSymCustom;
         m.symMatCount = 0;
         parsesymops();
+        settlecentring();
         spacegroupfromops();
         m.pointGroupListIndex = pointgrouplistindex(m.pointGroupNumber);
         return;
@@ -253,10 +356,30 @@ void makecrystal(bool forceSymOps, const ImportHeader& h)
         kind = kSymbolHermannMauguin;
     }
     m.symbolKind = kind;
-    assignspacegroup(kind);
+    char symbol[sizeof m.spaceGroupHall];
+    copyimporttext(symbol, kind == kSymbolHall             ? m.spaceGroupHall
+                           : kind == kSymbolHermannMauguin ? m.spaceGroupHM
+                                                           : m.spaceGroupNumber);
+    // Where the symbol is the file's whole symmetry (a CIF without operators), the atoms
+    // without it are not the file's structure.
+    if (assignspacegroup(kind) == 0 && AppState.importFormat == kCifCode)
+        refuseimport(std::string("the space-group symbol \"") + symbol + "\" cannot be assigned");
 }
 
 } // namespace
+
+void refuseimport(const std::string& what)
+{
+    refused = true;
+    errormessage("Cannot import %s: %s - nothing was imported", importfilename().c_str(),
+                 what.c_str());
+}
+
+void refusenoatoms()
+{
+    refused = true;
+    errormessage("No atoms found in import file");
+}
 
 bool importrefused()
 {
@@ -304,10 +427,9 @@ void finishimport(bool forceSymOps, ImportHeader h)
     if (h.hasSymOps && !asMolecule && (AppState.importSymmetrySource == 0 || forceSymOps) &&
         !operatorspossible())
         return;
-    // 1. Atoms.
-    if (m.inputAtomCount < 1)
-        warningmessage("No atoms found in import file");
-    else
+    // 1. Atoms. Without any the completion goes on, and the dispatcher refuses the import
+    // ("No atoms found in import file").
+    if (m.inputAtomCount >= 1)
         removeduplicates();
     reportskippedatoms();
     reportlabelrepairs();

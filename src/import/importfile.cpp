@@ -3,6 +3,7 @@
 #include "import/importfile.h"
 
 #include "base/appstate.h"
+#include "base/modeldata.h"
 #include "base/matrix.h"
 #include "base/textio.h"
 #include "import/importformats.h"
@@ -50,6 +51,12 @@ bool importfile(int code)
     clearimportrefusal();
     if (!reader(false) || importrefused() || !modelcellpossible())
         return false;
+    // A file without atoms is no structure, whichever reader read it: the data set on
+    // screen stays.
+    if (ModelData.inputAtomCount < 1) {
+        refusenoatoms();
+        return false;
+    }
     keepfiletexts();
     return true;
 }

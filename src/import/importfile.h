@@ -11,7 +11,8 @@
 extern FILE* importStream;
 
 // Calls the reader of the code and returns its result: true when a structure was imported.
-// A structure that cannot be (importrefused, importrecords.h) gives false after its message.
+// A structure that cannot be (importrefused, importrecords.h) gives false after its message,
+// and so does a file without atoms ("No atoms found in import file"), whatever its format.
 // A code without a reader says "Import of %s files is not available yet." and gives false.
 bool importfile(int code);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // One atom as a reader found it. Readers zero-fill it ({}), fill what their format gives and
 // pass it by value; the completion keeps position, type and label.
@@ -137,14 +138,21 @@ void constraincell(ImportHeader& header);
 // cannot be (below) is refused first, and nothing of the header is stored.
 void finishimport(bool forceSymOps, ImportHeader header);
 
-// A structure that cannot be: a cell with an edge or angle of 0 or less, an angle of 180
-// degrees or more, no volume or a number that is not finite; an operator of the symmetry
-// source that does not parse. The refusal names the file, the line where it is known and
-// the values ("... - nothing was imported", caption "Error"). importrefused says whether the
+// A structure that cannot be: no atoms (refusenoatoms, below); a cell with an edge or angle of
+// 0 or less, an angle of 180 degrees or more, no volume or a number that is not finite; an
+// operator of the symmetry source that does not parse. The refusal names the file, the line
+// where it is known and the values ("... - nothing was imported", caption "Error").
+// importrefused says whether the
 // running import was refused; the dispatcher clears it before a reader and turns a
 // reader's success into failure after it.
 bool importrefused();
 void clearimportrefusal();
+// Refuses the running import: "Cannot import <file name>: <what> - nothing was imported"
+// (caption "Error").
+void refuseimport(const std::string& what);
+// The dispatcher's refusal of a structure without atoms: "No atoms found in import file"
+// (caption "Error"). The completion itself goes on without atoms.
+void refusenoatoms();
 // The same check of the cell the data set holds now (angles in radians), for readers that
 // set the cell themselves; false after the refusal.
 bool modelcellpossible();

@@ -14,8 +14,10 @@
 #include "platform/msgservice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,6 +51,28 @@ bool startsnocase(const char* line, const char* word)
     return nocasencmp(line, word, static_cast<int>(std::strlen(word))) == 0;
 }
 
+// The record name of a line: its first word, as "END" of an "END" line but not of "ENDMDL".
+bool isrecord(const char* line, const char* name)
+{
+    const size_t n = std::strlen(name);
+    return startsnocase(line, name) && (line[n] == '\0' || line[n] == ' ' || line[n] == '\r');
+}
+
+// The number in columns first..last (1-based). The coordinate columns of an atom record are
+// fixed and may touch ("1002.3891002.1441003.016"), so a field is read whole or not at all.
+bool columnnumber(const char* line, int first, int last, double& value)
+{
+    const std::string text = trimmed(columns(line, first, last));
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
 // The data set as a molecule: primitive, no symmetry, the unit cell of Cartesian axes.
 void setupmolecule()
 {
@@ -78,7 +102,7 @@ double dot(const double* a, const double* b)
 
 // Fractional coordinates S r + U, the cell of the columns of S^-1 and the CRYST1 symbol.
 // False when S is singular (the molecule stays).
-bool tocrystal(const double s[3][3], const double u[3], const std::string& symbol)
+bool tocrystal(const double s[3][3], const double u[3], const std::string& symbol, int symbolLine)
 {
     double inverse[9]; // column by column: element (i, j) at 3 * j + i
     for (int i = 0; i < 3; ++i)
@@ -114,21 +138,30 @@ bool tocrystal(const double s[3][3], const double u[3], const std::string& symbo
     std::fill(m.useLattice, m.useLattice + 3, 0);
     m.symbolKind = kSymbolHermannMauguin;
     m.symOption = kSymSpaceGroup;
-    copyimporttext(m.spaceGroupHM, symbol.c_str());
+    const std::string name = pdbspacegroupname(symbol);
+    copyimporttext(m.spaceGroupHM, name.c_str());
     m.spaceGroupHall[0] = '\0';
     m.spaceGroupNumber[0] = '\0';
     setcrystalsystem();
-    assignspacegroup(kSymbolHermannMauguin);
+    if (assignspacegroup(kSymbolHermannMauguin) == 0) {
+        // The atoms alone, without the symmetry the file names, are not its structure.
+        refuseimport("the space-group symbol \"" + symbol + "\" of the CRYST1 record" +
+                     (symbolLine > 0 ? " in line " + std::to_string(symbolLine) : "") +
+                     " cannot be assigned");
+        return false;
+    }
     return true;
 }
 
-bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
+bool readrecords(double scale[3][3], double shift[3], std::string& symbol, int& symbolLine)
 {
     char line[kLineChars + 2];
     bool formatV2 = false, altSeen = false;
     char altChosen = ' ';
     int lineNo = 0;
-    int models = 0;        // MODEL records met
+    int models = 0;         // MODEL records met
+    int frames = 0;         // runs of atoms closed by END or ENDMDL (trajectory frames)
+    bool inFrame = false;   // atoms met since the last END or ENDMDL
     bool pastFirst = false; // the first model has ended: further atoms belong to other models
     ModelData.title[0] = '\0';
     while (readtextline(line, importStream) != nullptr) {
@@ -136,12 +169,19 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
         for (char* p = line; *p != '\0'; ++p)
             if (*p == '\n')
                 *p = '\0';
+        const bool atomRecord = startsnocase(line, "ATOM") || startsnocase(line, "HETATM");
+        if (atomRecord && !inFrame) {
+            inFrame = true;
+            ++frames;
+        }
         if (startsnocase(line, "MODEL ")) {
             ++models;
-        } else if (startsnocase(line, "ENDMDL")) {
-            pastFirst = true;
-        } else if (pastFirst && (startsnocase(line, "ATOM") || startsnocase(line, "HETATM"))) {
-            continue; // an atom of a later model (of an NMR ensemble) is another structure
+        } else if (startsnocase(line, "ENDMDL") || isrecord(line, "END")) {
+            // Trajectory writers close each frame with END, or with ENDMDL without MODEL.
+            pastFirst = pastFirst || frames > 0;
+            inFrame = false;
+        } else if (pastFirst && atomRecord) {
+            continue; // an atom of a later model or frame is another structure
         } else if (startsnocase(line, "REMARK")) {
             formatV2 = formatV2 || std::strstr(line, "V. 2.0") != nullptr;
         } else if (startsnocase(line, "HEADER")) {
@@ -151,6 +191,7 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
             storeimportedtext(ModelData.title, (id.empty() ? text : id + " " + text).c_str());
         } else if (startsnocase(line, "CRYST1")) {
             symbol = trimmed(columns(line, 56, 66));
+            symbolLine = lineNo;
         } else if (startsnocase(line, "SCALE1") || startsnocase(line, "SCALE2") ||
                    startsnocase(line, "SCALE3")) {
             const int n = line[5] - '1';
@@ -192,15 +233,14 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
                 if (c != ' ')
                     label += c;
             copyimporttext(atom.label, label.c_str());
-            const int read = sscanfields(columns(line, 31, 54).c_str(), "%f %f %f", &atom.x,
-                                         &atom.y, &atom.z);
-            if (read < 3 || !std::isfinite(atom.x) || !std::isfinite(atom.y) ||
-                !std::isfinite(atom.z)) {
+            if (!columnnumber(line, 31, 38, atom.x) || !columnnumber(line, 39, 46, atom.y) ||
+                !columnnumber(line, 47, 54, atom.z)) {
                 errormessage("Error reading atom coordinate line (line %d)", lineNo);
                 continue;
             }
             atom.presentFlag = 1;
-            atom.occupancy = 1.0;
+            if (!columnnumber(line, 55, 60, atom.occupancy))
+                atom.occupancy = 1.0;
             if (!addimportatom(atom, element, elementColumns.c_str()))
                 return false;
         }
@@ -211,6 +251,10 @@ bool readrecords(double scale[3][3], double shift[3], std::string& symbol)
     if (models > 1)
         warningmessage("The file holds %d models - only the atoms of the first were imported",
                        models);
+    else if (frames > 1)
+        warningmessage("The file holds %d structures separated by END or ENDMDL - only the "
+                       "atoms of the first were imported",
+                       frames);
     return true;
 }
 
@@ -248,7 +292,8 @@ bool readpdb(bool fileOpen)
     double scale[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double shift[3] = {0, 0, 0};
     std::string symbol;
-    const bool read = readrecords(scale, shift, symbol);
+    int symbolLine = 0;
+    const bool read = readrecords(scale, shift, symbol, symbolLine);
     std::fclose(importStream);
     importStream = nullptr;
     if (!read)
@@ -263,6 +308,20 @@ bool readpdb(bool fileOpen)
     if (unit || showmessage("Convert back to crystal (fractional) coordinates?", "",
                             MsgButtons::YesNo) != MsgAnswer::Yes)
         return true;
-    tocrystal(scale, shift, symbol);
-    return true;
+    tocrystal(scale, shift, symbol, symbolLine);
+    return !importrefused();
+}
+
+std::string pdbspacegroupname(const std::string& symbol)
+{
+    // The PDB names the rhombohedral groups on hexagonal axes with the letter H ("H 3",
+    // "H 3 2"); elsewhere H is no lattice letter, so every such name is read this way.
+    const size_t first = symbol.find_first_not_of(' ');
+    if (first == std::string::npos || (symbol[first] != 'H' && symbol[first] != 'h'))
+        return symbol;
+    const std::string rest = symbol.substr(first + 1);
+    if (rest.empty() || rest.find(':') != std::string::npos ||
+        (rest[0] != ' ' && rest[0] != '-' && !std::isdigit(static_cast<unsigned char>(rest[0]))))
+        return symbol;
+    return "R" + rest + ":H";
 }

@@ -4,7 +4,9 @@
 #include "import/importservices.h"
 #include "import/importfixture.h"
 #include "support/pytool.h"
+#include "cryst/symops.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -590,4 +592,181 @@ TEST_F(CifImport, RhombohedralAxesRemarkAfterTheSymbol)
     EXPECT_EQ(ModelData.spaceGroupNo, 161);
     EXPECT_EQ(ModelData.rhombohedralAxes, 1);
     EXPECT_EQ(ModelData.symOpCount, 6);
+}
+
+// The tags of the newer dictionaries: the dotted forms of DDL2 and CIF2 (as cctbx writes them)
+// and the current DDL1 names of the space group, read as the names they replace.
+TEST_F(CifImport, NewerDictionaryTagsAreReadAsTheNamesTheyReplace)
+{
+    const std::string dottedCell = "_cell.length_a 6.920\n_cell.length_b 14.575\n"
+                                   "_cell.length_c 9.725\n_cell.angle_alpha 90\n"
+                                   "_cell.angle_beta 90.637\n_cell.angle_gamma 90\n";
+    const std::string oldAtoms = "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
+                                 "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                                 "F1 F 0.167193 0.426069 -0.237575\n"
+                                 "N8 N 0.361969 0.669301 0.076411\n";
+    const std::string dottedAtoms = "loop_\n_atom_site.label\n_atom_site.type_symbol\n"
+                                    "_atom_site.fract_x\n_atom_site.fract_y\n"
+                                    "_atom_site.fract_z\n_atom_site.U_iso_or_equiv\n"
+                                    "_atom_site.occupancy\n_atom_site.disorder_group\n"
+                                    "F1 F 0.167193 0.426069 -0.237575 0.0295 1 .\n"
+                                    "N8 N 0.361969 0.669301 0.076411 0.0220 1 .\n"
+                                    "C7B C 0.403714 0.694275 0.219216 0.0295 0.12 2\n";
+    const std::string ops = "x,y,z\n-x+1/2,y+1/2,-z+1/2\n-x,-y,-z\nx-1/2,-y-1/2,z-1/2\n";
+    const struct {
+        const char* what;
+        std::string symmetry;
+        std::string atoms;
+    } cases[] = {
+        {"dotted operator loop",
+         "loop_\n_space_group_symop.id\n_space_group_symop.operation_xyz\n1 x,y,z\n"
+         "2 -x+1/2,y+1/2,-z+1/2\n3 -x,-y,-z\n4 x-1/2,-y-1/2,z-1/2\n",
+         dottedAtoms},
+        {"older dotted operator loop", "loop_\n_symmetry_equiv.pos_as_xyz\n" + ops, oldAtoms},
+        {"operators under an old and a new tag",
+         "loop_\n_symmetry_equiv_pos_as_xyz\n" + ops + "loop_\n_space_group_symop_operation_xyz\n" +
+             ops,
+         oldAtoms},
+        {"name_H-M_alt", "_space_group_name_H-M_alt 'P 1 21/n 1'\n", oldAtoms},
+        {"dotted name_H-M_alt", "_space_group.name_H-M_alt 'P 1 21/n 1'\n", dottedAtoms},
+        {"name_Hall", "_space_group_name_Hall '-P 2yn'\n", oldAtoms},
+        {"dotted name_Hall", "_space_group.name_Hall '-P 2yn'\n", oldAtoms},
+        {"IT_number", "_space_group_IT_number 14\n", oldAtoms},
+        {"dotted IT_number", "_space_group.IT_number 14\n_space_group.crystal_system monoclinic\n",
+         oldAtoms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freetestdataset();
+        rec.log.clear();
+        rec.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Ok);
+        const bool imported = importtext(kCif, "data_thpp\n" + c.symmetry + dottedCell + c.atoms,
+                                         "thpp.cif");
+        rec.keyed.clear();
+        ASSERT_TRUE(imported) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("Insufficient information")) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("apparently invalid")) << rec.Texts();
+        EXPECT_NEAR(ModelData.cell[1], 14.575, 1e-12);
+        EXPECT_NEAR(angle(4), 90.637, 1e-9);
+        EXPECT_EQ(ModelData.spaceGroupNo, 14) << rec.Texts();
+        EXPECT_EQ(labels(), (std::vector<std::string>{"F1", "N8"})) << "disorder group 2 skipped";
+        ASSERT_NE(atom("N8"), nullptr);
+        EXPECT_EQ(atom("N8")->type, 7);
+        EXPECT_NEAR(atom("N8")->y, 0.669301, 1e-12);
+    }
+}
+
+namespace {
+
+// The point operations of -3 m on hexagonal axes and the two settings of the rhombohedral
+// centring, in the text form of a CIF operator list.
+const char* const kMinus3m[] = {"x,y,z",     "-y,x-y,z",   "-x+y,-x,z", "y,x,-z",
+                                "x-y,-y,-z", "-x,-x+y,-z", "-x,-y,-z",  "y,-x+y,-z",
+                                "x-y,x,-z",  "-y,-x,z",    "-x+y,y,z",  "x,x-y,z"};
+
+// An R -3 m list of 36 operators with the given centring translations (text added to x, y, z).
+std::string rhombohedrallist(const char* const shifts[3][3])
+{
+    std::string list;
+    for (int c = 0; c < 3; ++c)
+        for (const char* op : kMinus3m) {
+            std::string parts[3];
+            int part = 0;
+            for (const char* p = op; *p != '\0'; ++p)
+                if (*p == ',')
+                    ++part;
+                else
+                    parts[part] += *p;
+            list += "'" + parts[0] + shifts[c][0] + "," + parts[1] + shifts[c][1] + "," + parts[2] +
+                    shifts[c][2] + "'\n";
+        }
+    return list;
+}
+
+// The places of a site under the data set's whole operation set (its elements with the
+// centring of its lattice), brought into the cell.
+size_t placesofsite(double x, double y, double z)
+{
+    parsesymops();
+    std::vector<std::array<double, 3>> centring = {{0, 0, 0}};
+    if (ModelData.latticeIndex == 7) {
+        centring.push_back({2.0 / 3, 1.0 / 3, 1.0 / 3});
+        centring.push_back({1.0 / 3, 2.0 / 3, 2.0 / 3});
+    }
+    std::set<std::array<long, 3>> places;
+    const double p[3] = {x, y, z};
+    for (int k = 0; k < ModelData.symElementCount; ++k)
+        for (const auto& shift : centring) {
+            std::array<long, 3> place;
+            for (int r = 0; r < 3; ++r) {
+                double v = shift[r] + ModelData.symTrans[r][k];
+                for (int a = 0; a < 3; ++a)
+                    v += ModelData.symRot[k][a][r] * p[a];
+                place[r] = std::lround((v - std::floor(v)) * 1200) % 1200;
+            }
+            places.insert(place);
+        }
+    return places.size();
+}
+
+} // namespace
+
+// A listed operator set is the symmetry: the letter R of the symbol adds no obverse centring to
+// a list that holds the reverse one (which tripled the cell's content: Sr at 0,0,0 also at
+// 0,0,1/3 and 0,0,2/3), and a list whose centring is not the letter's is said so.
+TEST_F(CifImport, ListedCentringIsNotAddedAgain)
+{
+    const char* const obverse[3][3] = {{"", "", ""},
+                                       {"+2/3", "+1/3", "+1/3"},
+                                       {"+1/3", "+2/3", "+2/3"}};
+    const char* const reverse[3][3] = {{"", "", ""},
+                                       {"+1/3", "+2/3", "+1/3"},
+                                       {"+2/3", "+1/3", "+2/3"}};
+    const char* const cCentred[3][3] = {{"", "", ""}, {"+1/2", "+1/2", ""}, {"", "", ""}};
+    const struct {
+        const char* what;
+        const char* symbol;
+        std::string list;
+        size_t strontium; // places of Sr at 0, 0, 0
+        const char* message;
+    } cases[] = {
+        {"reverse setting, letter R", "R -3 m", rhombohedrallist(reverse), 3,
+         "of the rhombohedral lattice in the reverse setting"},
+        {"obverse setting, letter R", "R -3 m", rhombohedrallist(obverse), 3, nullptr},
+        {"C centring, letter P", "P -3 m 1", rhombohedrallist(cCentred), 2,
+         "(1/2, 1/2, 0), which are not those of the lattice letter P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freetestdataset();
+        rec.log.clear();
+        const std::string text = std::string("data_sro\n_cell_length_a 3.9\n_cell_length_b 3.9\n"
+                                             "_cell_length_c 21.0\n_cell_angle_gamma 120\n"
+                                             "_symmetry_space_group_name_H-M '") +
+                                 c.symbol + "'\nloop_\n_symmetry_equiv_pos_as_xyz\n" + c.list +
+                                 "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                                 "_atom_site_fract_y\n_atom_site_fract_z\nSr1 0 0 0\n";
+        rec.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Ok);
+        ASSERT_TRUE(importtext(kCif, text, "sro.cif")) << rec.Texts();
+        rec.keyed.clear();
+        EXPECT_EQ(placesofsite(0, 0, 0), c.strontium) << rec.Texts();
+        if (c.message != nullptr)
+            EXPECT_TRUE(rec.Saw(c.message)) << rec.Texts();
+        else
+            EXPECT_FALSE(rec.Saw("centring translations")) << rec.Texts();
+    }
+}
+
+// A symbol that is the file's whole symmetry (no operators listed) and cannot be assigned
+// refuses the import, naming the symbol, instead of the atoms without their symmetry.
+TEST_F(CifImport, SymbolThatCannotBeAssignedRefusesTheImport)
+{
+    const std::string text = "data_q\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+                             "_symmetry_space_group_name_H-M 'Q 7'\nloop_\n_atom_site_label\n"
+                             "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                             "Na1 0 0 0\n";
+    EXPECT_FALSE(importtext(kCif, text, "q.cif")) << rec.Texts();
+    EXPECT_TRUE(rec.Saw("Cannot import q.cif: the space-group symbol \"Q 7\" cannot be assigned "
+                        "- nothing was imported"))
+        << rec.Texts();
 }

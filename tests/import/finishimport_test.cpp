@@ -68,17 +68,20 @@ std::vector<std::vector<double>> numpyreference(const std::string& arguments)
 
 } // namespace
 
-TEST_F(FinishImport, NoAtomsAndNoCellWarnAndGoOn)
+// Without atoms the completion goes on (the dispatcher refuses such a file); without a cell
+// it warns.
+TEST_F(FinishImport, NoAtomsGoOnAndNoCellWarns)
 {
     ImportHeader h{};
     h.acentric = 1;
     std::strcpy(h.spaceGroupHM, "P 1");
     AppState.importSymmetrySource = 1;
     finishimport(false, h);
-    ASSERT_GE(rec.log.size(), 2u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, "No atoms found in import file");
+    ASSERT_GE(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_FALSE(rec.Saw("No atoms found")) << rec.Texts();
+    EXPECT_FALSE(importrefused());
+    EXPECT_EQ(rec.log[0].text, "Unit-cell not found - Cartesian axes will be used");
     EXPECT_EQ(rec.log[0].caption, "Warning");
-    EXPECT_EQ(rec.log[1].text, "Unit-cell not found - Cartesian axes will be used");
     EXPECT_EQ(ModelData.cell[0], 1.0);
     EXPECT_NEAR(ModelData.cell[4], 90 * kDeg, 1e-12);
     EXPECT_EQ(ModelData.symOption, 1) << rec.Texts();

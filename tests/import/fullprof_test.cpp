@@ -162,8 +162,8 @@ TEST_F(Fullprof, AtomLayoutsFollowThePhaseKind)
         EXPECT_NEAR(ModelData.cell[2], 7.0, 1e-12); // the cell line was found after the atoms
         EXPECT_EQ(texts(), c.messages) << rec.Texts();
     }
-    // A phase without atom entries.
-    ASSERT_TRUE(import(head("x", 1) + phase("One", 2, 2, 0, "P 1", "", ""))) << rec.Texts();
+    // A phase without atom entries is refused.
+    ASSERT_FALSE(import(head("x", 1) + phase("One", 2, 2, 0, "P 1", "", ""))) << rec.Texts();
     EXPECT_EQ(ModelData.inputAtomCount, 0);
     EXPECT_TRUE(rec.Saw("No atoms found in import file"));
 }
@@ -224,7 +224,7 @@ TEST_F(Fullprof, TenPhasesListEight)
     for (int p = 1; p <= 10; ++p)
         text += phase("Phase " + std::to_string(p), 0, 2, 0, "P 1", "", "");
     chosen = 8;
-    ASSERT_TRUE(import(text)) << rec.Texts();
+    ASSERT_FALSE(import(text)) << rec.Texts(); // the phases hold no atoms
     ASSERT_EQ(offered.size(), 8u);
     EXPECT_EQ(offered[7], "Phase 8");
     const std::string limit = " Number of phases larger than 8 - excess ignored";
@@ -295,9 +295,11 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
         EXPECT_EQ(importStream, nullptr);
     }
 
-    // Jdi 3 reads its distance line and, with BVS, the three bond-valence lines.
-    ASSERT_TRUE(import(head("x", 1) + more("0 3 0 0 0 0\n3.5 0.0 BVS\n2 1 20.0\nPB+2 S+6\nO-2")))
+    // Jdi 3 reads its distance line and, with BVS, the three bond-valence lines (the phase has
+    // no atoms, so the import is refused after the completion).
+    ASSERT_FALSE(import(head("x", 1) + more("0 3 0 0 0 0\n3.5 0.0 BVS\n2 1 20.0\nPB+2 S+6\nO-2")))
         << rec.Texts();
+    EXPECT_EQ(texts(), std::vector<std::string>{"No atoms found in import file"});
     EXPECT_STREQ(ModelData.spaceGroupHM, "P 1");
 
     chosen = 2; // never asked: one phase is left to choose

@@ -98,6 +98,7 @@ class ImportTest : public ::testing::Test
         if (importStream != nullptr)
             std::fclose(importStream);
         importStream = nullptr;
+        clearimportrefusal(); // a refused import leaves its flag until the next import
         importServices = keptImport_;
         platformServices.chooseFile = savedChooser_;
     }

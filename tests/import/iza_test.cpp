@@ -76,7 +76,7 @@ TEST_F(IzaImport, ShortCrystalDataKeepsTheNumber)
 
 TEST_F(IzaImport, EndBeforeTheCoordinates)
 {
-    EXPECT_TRUE(importfixture("eof.iza")) << rec.Texts();
+    EXPECT_FALSE(importfixture("eof.iza")) << rec.Texts(); // no atoms: refused
     EXPECT_TRUE(rec.Saw("alpha, beta, gamma line not found")) << rec.Texts();
     EXPECT_TRUE(rec.Saw("End of file or read error")) << rec.Texts();
     EXPECT_EQ(ModelData.inputAtomCount, 0);

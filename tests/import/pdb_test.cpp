@@ -5,8 +5,13 @@
 #include "import/importservices.h"
 #include "import/pdb.h"
 
+#include "cryst/symops.h"
+#include "import/symopsreference.h"
+
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,4 +229,206 @@ TEST_F(PdbImport, OnlyTheFirstModelOfAnEnsemble)
     EXPECT_NEAR(inputAtoms[0].x, 2.0, 1e-12);
     EXPECT_TRUE(rec.Saw("The file holds 3 models - only the atoms of the first were imported"))
         << rec.Texts();
+}
+
+// Trajectory writers close each frame with END, or with ENDMDL without MODEL records: the first
+// frame is the structure and one warning counts the frames. (No packaged file has this layout:
+// three-atom frames written here in the layout such writers use.)
+TEST_F(PdbImport, FramesClosedByEndAfterTheFirstArePassedOver)
+{
+    const struct {
+        const char* what;
+        const char* close;
+    } cases[] = {{"END", "END\n"}, {"ENDMDL without MODEL", "ENDMDL\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int frame = 0; frame < 5; ++frame) {
+            char line[96];
+            std::snprintf(line, sizeof line, "REMARK    Step %d\n", frame);
+            text += line;
+            const char* names[3] = {"OW", "HW1", "HW2"};
+            for (int atom = 0; atom < 3; ++atom) {
+                std::snprintf(
+                    line, sizeof line,
+                    "ATOM  %5d %-4s WAT     1    %8.3f%8.3f%8.3f  1.00  0.00           %s\n",
+                    atom + 1, names[atom], 0.1 * frame + atom, 1.0, 2.0, atom == 0 ? "O" : "H");
+                text += line;
+            }
+            text += c.close;
+        }
+        freetestdataset();
+        rec.log.clear();
+        ASSERT_TRUE(importtext(kPdb, text, "trajectory.pdb")) << rec.Texts();
+        EXPECT_EQ(labels(), (std::vector<std::string>{"OW", "HW1", "HW2"}));
+        EXPECT_EQ(types(), (std::vector<int>{8, 1, 1}));
+        for (int i = 0; i < ModelData.inputAtomCount; ++i)
+            EXPECT_NEAR(inputAtoms[i].x, i, 1e-12) << "the first frame";
+        EXPECT_TRUE(rec.Saw("The file holds 5 structures separated by END or ENDMDL - only the "
+                            "atoms of the first were imported"))
+            << rec.Texts();
+    }
+}
+
+// The coordinate columns 31-38, 39-46 and 47-54 are fixed: at 1000 A and more they touch.
+TEST_F(PdbImport, CoordinatesAreReadFromTheirColumns)
+{
+    const struct {
+        const char* line;
+        bool read;
+        double x, y, z;
+    } cases[] = {
+        {"ATOM      1  C   THR C   7    1022.3361025.3001048.803  1.00 63.21           C", true,
+         1022.336, 1025.300, 1048.803},
+        {"ATOM      1  C   THR C   7    -999.999-100.000   0.500  1.00 63.21           C", true,
+         -999.999, -100.0, 0.5},
+        {"ATOM      1  C   THR C   7      1.500   2.500   3.500", true, 1.5, 2.5, 3.5},
+        {"ATOM      1  C   THR C   7    1022.33x1025.3001048.803  1.00 63.21           C", false, 0,
+         0, 0},
+        {"ATOM      1  C   THR C   7      1.500   2.500", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        freetestdataset();
+        rec.log.clear();
+        const std::string text = std::string("HEADER    COLUMNS\n") + c.line +
+                                 "\nATOM      2  O   HOH A   8       1.000   1.000   1.000\n";
+        ASSERT_TRUE(importtext(kPdb, text, "columns.pdb")) << rec.Texts();
+        if (!c.read) {
+            EXPECT_TRUE(rec.Saw("Error reading atom coordinate line (line 2)")) << rec.Texts();
+            EXPECT_EQ(labels(), std::vector<std::string>{"O"});
+            continue;
+        }
+        ASSERT_EQ(ModelData.inputAtomCount, 2) << rec.Texts();
+        EXPECT_DOUBLE_EQ(inputAtoms[0].x, c.x);
+        EXPECT_DOUBLE_EQ(inputAtoms[0].y, c.y);
+        EXPECT_DOUBLE_EQ(inputAtoms[0].z, c.z);
+    }
+}
+
+namespace {
+
+// A crystal in PDB form: a hexagonal cell of 50 and 100 A, its SCALE matrix, the symbol in the
+// CRYST1 columns 56-66 and one atom.
+std::string hexagonalpdb(const std::string& symbol)
+{
+    const double a = 50, c = 100, root3 = std::sqrt(3.0);
+    char text[512];
+    std::snprintf(
+        text, sizeof text,
+        "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s\n"
+        "SCALE1    %10.6f%10.6f%10.6f     %10.5f\n"
+        "SCALE2    %10.6f%10.6f%10.6f     %10.5f\n"
+        "SCALE3    %10.6f%10.6f%10.6f     %10.5f\n"
+        "ATOM      1  CA  GLY A   1       5.000   7.000  11.000  1.00  0.00           C\n",
+        a, a, c, 90.0, 90.0, 120.0, symbol.c_str(), 1 / a, 1 / (a * root3), 0.0, 0.0, 0.0,
+        2 / (a * root3), 0.0, 0.0, 0.0, 0.0, 1 / c, 0.0);
+    return text;
+}
+
+// The data set's whole operation set as operator texts (translations in twelfths): its
+// symmetry elements with the centring of its lattice (P, C, I or R obverse).
+std::vector<std::string> crystaloperations()
+{
+    parsesymops();
+    std::vector<std::array<int, 3>> centring = {{0, 0, 0}};
+    switch (ModelData.latticeIndex) {
+    case 4:
+        centring.push_back({6, 6, 0});
+        break;
+    case 6:
+        centring.push_back({6, 6, 6});
+        break;
+    case 7:
+        centring.push_back({8, 4, 4});
+        centring.push_back({4, 8, 8});
+        break;
+    default:
+        break;
+    }
+    std::vector<std::string> ops;
+    for (int k = 0; k < ModelData.symElementCount; ++k)
+        for (const auto& shift : centring) {
+            std::ostringstream op;
+            for (int row = 0; row < 3; ++row) {
+                op << (row > 0 ? "," : "");
+                for (int col = 0; col < 3; ++col) {
+                    const long v = std::lround(ModelData.symRot[k][col][row]);
+                    if (v != 0)
+                        op << (v > 0 ? "+" : "-") << "xyz"[col];
+                }
+                op << "+" << (std::lround(ModelData.symTrans[row][k] * 12) + shift[row]) % 12
+                   << "/12";
+            }
+            ops.push_back(op.str());
+        }
+    return ops;
+}
+
+} // namespace
+
+// The PDB names the rhombohedral groups on hexagonal axes "H 3", "H 3 2": read as gemmi's
+// table reads them (R 3:H, R 3 2:H ...), where today they failed and the crystal had only
+// X,Y,Z. Full symbols of other groups stay as they are.
+TEST_F(PdbImport, HexagonalNamesOfTheRhombohedralGroupsAgreeWithGemmi)
+{
+    const char* const names[] = {"H 3",    "H -3",   "H 3 2", "H 3 m",    "H 3 c",
+                                 "H -3 m", "H -3 c", "H 32",  "P 1 21 1", "P 63 2 2"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        freetestdataset();
+        rec.log.clear();
+        rec.AnswerTo("Convert back to crystal", MsgAnswer::Yes);
+        ASSERT_TRUE(importtext(kPdb, hexagonalpdb(name), "h.pdb")) << rec.Texts();
+        EXPECT_FALSE(rec.Saw("failed")) << rec.Texts();
+        EXPECT_EQ(ModelData.symOption, 1);
+        const std::string compared = compareoperationswithgemmi(name, crystaloperations());
+        if (compared == "skip")
+            GTEST_SKIP() << "python3 with gemmi is not available";
+        EXPECT_EQ(compared, "same");
+    }
+}
+
+// A CRYST1 symbol that cannot be assigned refuses the import, naming the symbol and its line,
+// instead of a crystal with only X,Y,Z.
+TEST_F(PdbImport, SymbolThatCannotBeAssignedRefusesTheImport)
+{
+    rec.AnswerTo("Convert back to crystal", MsgAnswer::Yes);
+    EXPECT_FALSE(importtext(kPdb, hexagonalpdb("Q 7"), "q.pdb")) << rec.Texts();
+    EXPECT_TRUE(rec.Saw("Cannot import q.pdb: the space-group symbol \"Q 7\" of the CRYST1 "
+                        "record in line 1 cannot be assigned - nothing was imported"))
+        << rec.Texts();
+}
+
+// A file without atoms replaces nothing, whatever its format: a PDB header (python-biopython-
+// doc's Tests/PDB/header.pdb), a binary file chosen as PDB, a CIF of a cell alone (libavogadro-
+// data's AlCl3.cif) and a SHELX heavy-atom search (python3-cctbx's shelx.ins).
+TEST_F(PdbImport, FilesWithoutAtomsAreRefused)
+{
+    std::string binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 37 + 11) % 256);
+    const std::string realfiles = std::string(KELNARO_TEST_DATA_DIR) + "/realfiles/";
+    const struct {
+        const char* what;
+        int code;
+        std::string path;
+    } cases[] = {
+        {"PDB header", kPdb, realfiles + "pdb/header.pdb"},
+        {"binary as PDB", kPdb, dir.write("binary.pdb", binary)},
+        {"CIF of a cell", 3, realfiles + "cif/AlCl3.cif"},
+        {"SHELX search", 2, realfiles + "shelx/shelx.ins"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freetestdataset();
+        rec.log.clear();
+        for (int i = 0; i < 10; ++i)
+            rec.AnswerTo("cannot be interpreted", MsgAnswer::No);
+        EXPECT_FALSE(importpath(c.code, c.path));
+        ASSERT_FALSE(rec.log.empty());
+        EXPECT_EQ(rec.log.back().text, "No atoms found in import file") << rec.Texts();
+        EXPECT_EQ(rec.log.back().caption, "Error");
+        rec.keyed.clear();
+    }
 }

@@ -311,6 +311,12 @@ TEST_P(RealFile, ImportAgreesWithThePeer)
     importServices.chooseDataSet = [] { return 1; }; // the first data block, as the peer reads it
     const bool imported = importpath(kImportCodes.at(file.kind), corpusdir() + "/" + file.path);
     rec.keyed.clear(); // answers to questions this file did not ask
+    if (!imported && rec.Saw("No atoms found in import file")) {
+        // A file without atoms is refused; the peer must have found none either.
+        EXPECT_TRUE(peer.sites.empty() && peer.asym.empty()) << rec.Texts();
+        std::cout << "[ NOTE     ] " << file.path << ": no atoms, refused" << std::endl;
+        return;
+    }
     ASSERT_TRUE(imported) << rec.Texts();
     EXPECT_FALSE(rec.Saw("Cell dimension")) << rec.Texts();
     EXPECT_FALSE(rec.Saw("Insufficient information") && !peer.ops.empty()) << rec.Texts();
