@@ -7,5 +7,6 @@
 // stage and keeps the previous data set.
 bool readwien2k(bool fileOpen);
 
-// The operator text of one row of a symmetry operation line ("1/2-y", "+x").
-void wien2krowtext(const char* line, char* out, int size);
+// The operator text of one row of a symmetry operation line ("1/2-y", "+x"); false (and an
+// empty text) when the translation from column 7 on is not a number.
+bool wien2krowtext(const char* line, char* out, int size);

@@ -35,10 +35,35 @@ TEST(Wien2kRowText, CoefficientsSignAndTranslation)
     } cases[] = {{" 0-1 0 0.50000000", "1/2-y"}, {" 0 0 1 0.50000000", "1/2+z"},
                  {" 1 0 0 0.00000000", "+x"},    {"-1 0 0-0.25000000", "-1/4-x"},
                  {" 0 0 1 0.33333333", "1/3+z"}, {" 1-1 0 0.12500000", "1/8+x-y"},
-                 {" 2 0 0 0.10000000", ""}};
+                 {" 2 0 0 0.10000000", "0.1"}};
     for (const auto& c : cases) {
         char out[32];
-        wien2krowtext(c.line, out, sizeof out);
+        EXPECT_TRUE(wien2krowtext(c.line, out, sizeof out)) << c.line;
+        EXPECT_STREQ(out, c.text) << c.line;
+    }
+}
+
+// The translation is read as a number however the writing program spelled it: without the
+// leading zero, with two decimals, signed, rounded or cut thirds, or left out; a fraction
+// where it is one to the printed digits, else the number. Text that is no number is refused.
+TEST(Wien2kRowText, TranslationAsANumberWhateverItsSpelling)
+{
+    const struct {
+        const char* line;
+        bool read;
+        const char* text;
+    } cases[] = {
+        {" 0 0 1  .5000000", true, "1/2+z"}, {" 0-1 0  .50", true, "1/2-y"},
+        {"-1 0 0 -.25", true, "-1/4-x"},     {" 1 0 0  .6666667", true, "2/3+x"},
+        {" 1 0 0  .6666666", true, "2/3+x"}, {" 0 1 0 0.333", true, "1/3+y"},
+        {" 0 1 0  .8750000", true, "7/8+y"}, {" 0 1 0 0.04166667", true, "1/24+y"},
+        {" 0 1 0 0.3", true, "0.3+y"},       {" 1 0 0", true, "+x"},
+        {" 1 0 0  .0000000", true, "+x"},    {" 0 0 1 1.00000000", true, "1+z"},
+        {" 1 0 0  abc", false, ""},          {" 1 0 0 0.5 x", false, ""},
+    };
+    for (const auto& c : cases) {
+        char out[32] = "unchanged";
+        EXPECT_EQ(wien2krowtext(c.line, out, sizeof out), c.read) << c.line;
         EXPECT_STREQ(out, c.text) << c.line;
     }
 }
@@ -117,18 +142,21 @@ TEST_F(Wien2kImport, EndBeforeTheNameLineNamesTheStage)
 namespace {
 
 // A WIEN2K file of one atom per label, built from its parts.
-std::string wien2kfile(const char* lattice, const char* cell, const char* atomWord,
-                       int atoms, const char* mode = "MODE OF CALC=RELA unit=bohr",
+std::string wien2kfile(const char* lattice, const char* cell, const char* atomWord, int atoms,
+                       const char* mode = "MODE OF CALC=RELA unit=bohr",
                        const char* operation = " 1 0 0 0.00000000\n 0 1 0 0.00000000\n"
                                                " 0 0 1 0.00000000\n       1\n")
 {
-    std::string text = std::string("t\n") + lattice + "   LATTICE,NONEQUIV.ATOMS:  " +
-                       std::to_string(atoms) + " 1_P1\n" + mode + "\n" + cell + "\n";
+    std::string text = std::string("t\n") + lattice +
+                       "   LATTICE,NONEQUIV.ATOMS:  " + std::to_string(atoms) + " 1_P1\n" + mode +
+                       "\n" + cell + "\n";
     for (int i = 0; i < atoms; ++i)
         text += std::string(atomWord) + "  -1: X=0.00000000 Y=0.00000000 Z=0.2" +
-                std::to_string(i) + "000000\n"
+                std::to_string(i) +
+                "000000\n"
                 "          MULT= 1          ISPLIT= 2\n"
-                "Cu" + std::to_string(i + 1) +
+                "Cu" +
+                std::to_string(i + 1) +
                 "        NPT=  781  R0=0.00010000 RMT=    2.2300       29.00000\n"
                 "r1\nr2\nr3\n";
     return text + "   1      NUMBER OF SYMMETRY OPERATIONS\n" + operation;
@@ -148,21 +176,33 @@ TEST_F(Wien2kImport, AnglesOfTheLatticeAndTheUnitOfLength)
         const char* mode;
         double expected[6];
     } cases[] = {
-        {"H with alpha 0", "H", "  5.000000  5.000000  8.000000  0.000000 90.000000120.000000",
-         "MODE OF CALC=RELA unit=bohr", {5 * 0.529177208, 5 * 0.529177208, 8 * 0.529177208, 90, 90, 120}},
-        {"F without angles", "F", "  7.670000  7.670000  7.670000",
-         "MODE OF CALC=RELA unit=bohr", {4.0587891, 4.0587891, 4.0587891, 90, 90, 90}},
-        {"B with angles 0", "B", "  6.000000  6.000000  8.000000  0.000000  0.000000  0.000000",
-         "MODE OF CALC=RELA", {6 * 0.529177208, 6 * 0.529177208, 8 * 0.529177208, 90, 90, 90}},
-        {"P in angstrom", "P", "  5.000000  6.000000  7.000000 80.000000 85.000000 95.000000",
-         "MODE OF CALC=RELA unit=ang", {5, 6, 7, 80, 85, 95}},
+        {"H with alpha 0",
+         "H",
+         "  5.000000  5.000000  8.000000  0.000000 90.000000120.000000",
+         "MODE OF CALC=RELA unit=bohr",
+         {5 * 0.529177208, 5 * 0.529177208, 8 * 0.529177208, 90, 90, 120}},
+        {"F without angles",
+         "F",
+         "  7.670000  7.670000  7.670000",
+         "MODE OF CALC=RELA unit=bohr",
+         {4.0587891, 4.0587891, 4.0587891, 90, 90, 90}},
+        {"B with angles 0",
+         "B",
+         "  6.000000  6.000000  8.000000  0.000000  0.000000  0.000000",
+         "MODE OF CALC=RELA",
+         {6 * 0.529177208, 6 * 0.529177208, 8 * 0.529177208, 90, 90, 90}},
+        {"P in angstrom",
+         "P",
+         "  5.000000  6.000000  7.000000 80.000000 85.000000 95.000000",
+         "MODE OF CALC=RELA unit=ang",
+         {5, 6, 7, 80, 85, 95}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         freetestdataset();
         rec.log.clear();
-        ASSERT_TRUE(importtext(kWien2k, wien2kfile(c.lattice, c.cell, "ATOM", 1, c.mode),
-                               "t.struct"))
+        ASSERT_TRUE(
+            importtext(kWien2k, wien2kfile(c.lattice, c.cell, "ATOM", 1, c.mode), "t.struct"))
             << rec.Texts();
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(ModelData.cell[i], c.expected[i], 1e-6) << i;
@@ -187,10 +227,18 @@ TEST_F(Wien2kImport, ImpossibleCellsAndOperatorsAreRefused)
         {"R without c", wien2kfile("R", "  9.000000  9.000000  0.000000", "ATOM", 1),
          "t.struct, line 4: no hexagonal axes a and c for the R lattice"},
         {"operator rows of zeros",
-         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM",
-                    1, "MODE OF CALC=RELA", " 0 0 0 0.00000000\n 0 0 0 0.00000000\n"
-                                            " 0 0 0 0.00000000\n       1\n"),
-         "t.struct, line 12: symmetry row without a coefficient of x, y or z: \" 0 0 0 0.00000000\""},
+         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM", 1,
+                    "MODE OF CALC=RELA",
+                    " 0 0 0 0.00000000\n 0 0 0 0.00000000\n"
+                    " 0 0 0 0.00000000\n       1\n"),
+         "t.struct, line 12: symmetry row without a coefficient of x, y or z: \" 0 0 0 "
+         "0.00000000\""},
+        {"translation no number",
+         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM", 1,
+                    "MODE OF CALC=RELA",
+                    " 1 0 0 0.00000000\n 0 1 0 half\n"
+                    " 0 0 1 0.00000000\n       1\n"),
+         "t.struct, line 13: symmetry row whose translation is not a number: \" 0 1 0 half\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
