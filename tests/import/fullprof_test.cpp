@@ -269,6 +269,7 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
         return "Two\n0 0 0 0.0 0.0 1.0 2 0 0 0 0 0.0 0 0 1\n" + line1121 + "\nP 1\n" + kProfile;
     };
     const std::string in = dir.file("in.pcr");
+    const std::string magnetic = "Fe1 MFE3 1 0 0.1 0.2 0.3 0.5 1.0 0\n  0 0 0\n";
     std::string badCell = phase("One", 1, 0, 0, "P 1", "", atom);
     badCell.replace(badCell.find("5.0 6.0 7.0 80 85 95"), 20, "5.0 6.0 7.0 0 0 0");
     const struct {
@@ -278,7 +279,7 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
     } cases[] = {
         {"resolution file", "x\n0 5 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n",
          in + ", line 2: a resolution function read from a file (Res = 1 on the control line) "
-         "is not read"},
+              "is not read"},
         {"background kind -4", "x\n0 5 1 -4 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
          in + ", line 2: background kind Nba = -4 is not read"},
         {"helical phase", head("x", 1) + more("0 0 1 0 0 0"),
@@ -287,6 +288,16 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
          in + ", line 8: phase option Jdi = 1 is not read"},
         {"cell line without angles", head("x", 1) + badCell,
          in + ", line 15: the cell line of the phase gives no cell: \"5.0 6.0 7.0 0 0 0\""},
+        {"magnetic space group named on the line",
+         head("x", 1) + phase("One", 1, 10, 0,
+                              "P n m a              <--Magnetic Space group symbol (BNS symbol)",
+                              "", magnetic),
+         in + ", line 8: a magnetic phase (Jbt = 10 with the magnetic space group \"P n m a\") is "
+              "not read"},
+        {"magnetic space group primed",
+         head("x", 1) + phase("One", 1, -10, 0, "P n' m a", "", magnetic),
+         in + ", line 8: a magnetic phase (Jbt = -10 with the magnetic space group \"P n' m a\") "
+              "is not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,6 +319,18 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
     EXPECT_STREQ(inputAtoms[0].label, "C1");
     EXPECT_EQ(texts(), std::vector<std::string>{in + ", line 21: phase option Hel = 1 is not read\n"
                                                      "Only the first phase can be imported."});
+    // A magnetic second phase: the nuclear first one is imported, and the warning says why the
+    // second is not offered.
+    ASSERT_TRUE(import(head("x", 2) + phase("Nuclear", 1, 0, 0, "P 1", "", atom) +
+                       phase("Magnetic", 1, 10, 0, "P n' m a", "", magnetic)))
+        << rec.Texts();
+    EXPECT_TRUE(offered.empty());
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_STREQ(inputAtoms[0].label, "C1");
+    EXPECT_EQ(texts(), std::vector<std::string>{
+                           in + ", line 21: a magnetic phase (Jbt = 10 with the magnetic space "
+                                "group \"P n' m a\") is not read\nOnly the first phase can be "
+                                "imported."});
 }
 
 // The real control files: title, symbol, cell and atoms as the files give them (the title after
@@ -325,19 +348,25 @@ TEST_F(Fullprof, RealControlFiles)
         std::vector<ExpectedAtom> atoms;
         std::vector<std::string> messages;
     } cases[] = {
-        {"pycrysfml-ce1.pcr", "CeO2 CSIRO Test 25-143", 225,
+        {"pycrysfml-ce1.pcr",
+         "CeO2 CSIRO Test 25-143",
+         225,
          {5.412223, 5.412223, 5.412223, 90, 90, 90},
          {{"Ce", 58, 0, 0, 0}, {"O", 8, 0.25, 0.25, 0.25}},
          {}},
-        {"pycrysfml-pbso4.pcr", "PbSO4 D1A(ILL),Rietveld Round Robin, R.J. Hill,JApC 25,589(1992)",
-         62, {8.478356, 5.396669, 6.957969, 90, 90, 90},
+        {"pycrysfml-pbso4.pcr",
+         "PbSO4 D1A(ILL),Rietveld Round Robin, R.J. Hill,JApC 25,589(1992)",
+         62,
+         {8.478356, 5.396669, 6.957969, 90, 90, 90},
          {{"Pb", 82, 0.18789, 0.25, 0.16720},
           {"S", 16, 0.06455, 0.25, 0.68498},
           {"O1", 8, 0.90867, 0.25, 0.59565},
           {"O2", 8, 0.19308, 0.25, 0.54286},
           {"O3", 8, 0.08073, 0.02709, 0.80841}},
          {}},
-        {"pycrysfml-ybacud1a.pcr", "Y0.91Ca0.09Ba2Cu3O7, D1A,  1.5 K, 1.908 A", 47,
+        {"pycrysfml-ybacud1a.pcr",
+         "Y0.91Ca0.09Ba2Cu3O7, D1A,  1.5 K, 1.908 A",
+         47,
          {3.815149, 3.880053, 11.664815, 90, 90, 90},
          {{"Y", 39, 0.5, 0.5, 0.5},
           {"Ba", 56, 0.5, 0.5, 0.18391},
