@@ -134,8 +134,7 @@ private:
     {
         while (in_.next()) {
             text_ = in_.line();
-            if (text_.empty() || text_[0] == '!' ||
-                text_.find_first_not_of(' ') == std::string::npos)
+            if (text_.empty() || text_[0] == '!' || text_.find_first_not_of(' ') == std::string::npos)
                 continue;
             line_ = text_.c_str();
             return true;

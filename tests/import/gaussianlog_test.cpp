@@ -262,15 +262,14 @@ TEST_F(GaussianLog, IncompleteLogsFailAndLeaveTheDataSetAndSideFiles)
 // next section follows at once, is the table of the rows it holds.
 TEST_F(GaussianLog, TableWithoutClosingRuleEndsAtItsLastRow)
 {
-    const std::string head =
-        " Input orientation:\n"
-        " ---------------------------------------------------------------------\n"
-        " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
-        " Number     Number       Type             X           Y           Z\n"
-        " ---------------------------------------------------------------------\n"
-        "      1          8           0        0.000000    0.000000    0.117300\n"
-        "      2          1           0        0.000000    0.757200   -0.469200\n"
-        "      3          1           0        0.000000   -0.757200   -0.469200\n";
+    const std::string head = " Input orientation:\n"
+                             " ---------------------------------------------------------------------\n"
+                             " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+                             " Number     Number       Type             X           Y           Z\n"
+                             " ---------------------------------------------------------------------\n"
+                             "      1          8           0        0.000000    0.000000    0.117300\n"
+                             "      2          1           0        0.000000    0.757200   -0.469200\n"
+                             "      3          1           0        0.000000   -0.757200   -0.469200\n";
     const struct {
         const char* what;
         std::string text;

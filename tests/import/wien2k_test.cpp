@@ -142,21 +142,18 @@ TEST_F(Wien2kImport, EndBeforeTheNameLineNamesTheStage)
 namespace {
 
 // A WIEN2K file of one atom per label, built from its parts.
-std::string wien2kfile(const char* lattice, const char* cell, const char* atomWord, int atoms,
-                       const char* mode = "MODE OF CALC=RELA unit=bohr",
+std::string wien2kfile(const char* lattice, const char* cell, const char* atomWord,
+                       int atoms, const char* mode = "MODE OF CALC=RELA unit=bohr",
                        const char* operation = " 1 0 0 0.00000000\n 0 1 0 0.00000000\n"
                                                " 0 0 1 0.00000000\n       1\n")
 {
-    std::string text = std::string("t\n") + lattice +
-                       "   LATTICE,NONEQUIV.ATOMS:  " + std::to_string(atoms) + " 1_P1\n" + mode +
-                       "\n" + cell + "\n";
+    std::string text = std::string("t\n") + lattice + "   LATTICE,NONEQUIV.ATOMS:  " +
+                       std::to_string(atoms) + " 1_P1\n" + mode + "\n" + cell + "\n";
     for (int i = 0; i < atoms; ++i)
         text += std::string(atomWord) + "  -1: X=0.00000000 Y=0.00000000 Z=0.2" +
-                std::to_string(i) +
-                "000000\n"
+                std::to_string(i) + "000000\n"
                 "          MULT= 1          ISPLIT= 2\n"
-                "Cu" +
-                std::to_string(i + 1) +
+                "Cu" + std::to_string(i + 1) +
                 "        NPT=  781  R0=0.00010000 RMT=    2.2300       29.00000\n"
                 "r1\nr2\nr3\n";
     return text + "   1      NUMBER OF SYMMETRY OPERATIONS\n" + operation;
@@ -176,33 +173,21 @@ TEST_F(Wien2kImport, AnglesOfTheLatticeAndTheUnitOfLength)
         const char* mode;
         double expected[6];
     } cases[] = {
-        {"H with alpha 0",
-         "H",
-         "  5.000000  5.000000  8.000000  0.000000 90.000000120.000000",
-         "MODE OF CALC=RELA unit=bohr",
-         {5 * 0.529177208, 5 * 0.529177208, 8 * 0.529177208, 90, 90, 120}},
-        {"F without angles",
-         "F",
-         "  7.670000  7.670000  7.670000",
-         "MODE OF CALC=RELA unit=bohr",
-         {4.0587891, 4.0587891, 4.0587891, 90, 90, 90}},
-        {"B with angles 0",
-         "B",
-         "  6.000000  6.000000  8.000000  0.000000  0.000000  0.000000",
-         "MODE OF CALC=RELA",
-         {6 * 0.529177208, 6 * 0.529177208, 8 * 0.529177208, 90, 90, 90}},
-        {"P in angstrom",
-         "P",
-         "  5.000000  6.000000  7.000000 80.000000 85.000000 95.000000",
-         "MODE OF CALC=RELA unit=ang",
-         {5, 6, 7, 80, 85, 95}},
+        {"H with alpha 0", "H", "  5.000000  5.000000  8.000000  0.000000 90.000000120.000000",
+         "MODE OF CALC=RELA unit=bohr", {5 * 0.529177208, 5 * 0.529177208, 8 * 0.529177208, 90, 90, 120}},
+        {"F without angles", "F", "  7.670000  7.670000  7.670000",
+         "MODE OF CALC=RELA unit=bohr", {4.0587891, 4.0587891, 4.0587891, 90, 90, 90}},
+        {"B with angles 0", "B", "  6.000000  6.000000  8.000000  0.000000  0.000000  0.000000",
+         "MODE OF CALC=RELA", {6 * 0.529177208, 6 * 0.529177208, 8 * 0.529177208, 90, 90, 90}},
+        {"P in angstrom", "P", "  5.000000  6.000000  7.000000 80.000000 85.000000 95.000000",
+         "MODE OF CALC=RELA unit=ang", {5, 6, 7, 80, 85, 95}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         freetestdataset();
         rec.log.clear();
-        ASSERT_TRUE(
-            importtext(kWien2k, wien2kfile(c.lattice, c.cell, "ATOM", 1, c.mode), "t.struct"))
+        ASSERT_TRUE(importtext(kWien2k, wien2kfile(c.lattice, c.cell, "ATOM", 1, c.mode),
+                               "t.struct"))
             << rec.Texts();
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(ModelData.cell[i], c.expected[i], 1e-6) << i;
