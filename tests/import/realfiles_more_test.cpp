@@ -5,7 +5,6 @@
 #include "import/importfixture.h"
 #include "import/importservices.h"
 
-#include "app/startupdefaults.h"
 #include "cryst/symops.h"
 #include "support/pytool.h"
 
@@ -28,9 +27,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        ModelData.shelxKeywordCount = kStartShelxKeywordCount;
-        for (int i = 0; i < kStartShelxKeywordCount; ++i)
-            copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
+        startshelxkeywords();
     }
     void TearDown() override
     {

@@ -32,9 +32,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        ModelData.shelxKeywordCount = kStartShelxKeywordCount;
-        for (int i = 0; i < kStartShelxKeywordCount; ++i)
-            copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
+        startshelxkeywords();
         shelxSeen.clear();
         importServices.atomRead = [](const ImportAtom& a) { shelxSeen.push_back(a); };
     }
