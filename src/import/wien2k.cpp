@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kWien2kCode = 21;
 constexpr double kBohr = 0.529177208;
+// Cells a translation may span; beyond, the number is no translation (and no operator text
+// could hold it).
+constexpr double kTranslationLimit = 100.0;
 
 // Columns first..last (1-based) of a line without its line end; short lines give less.
 std::string columns(const char* line, int first, int last)
@@ -261,7 +264,7 @@ bool Wien2kReader::Operation(std::string& text, bool& inversion)
             return Fail();
         char part[32];
         if (!wien2krowtext(line_, part, sizeof part))
-            return Refuse("symmetry row whose translation is not a number: \"" + text_ + "\"");
+            return Refuse("symmetry row whose translation cannot be read: \"" + text_ + "\"");
         if (std::strpbrk(part, "xyz") == nullptr)
             return Refuse("symmetry row without a coefficient of x, y or z: \"" + text_ + "\"");
         for (int column = 0; column < 3; ++column)
@@ -339,7 +342,7 @@ bool wien2krowtext(const char* line, char* out, int size)
     if (!field.empty()) {
         char* end = nullptr;
         t = std::strtod(field.c_str(), &end);
-        if (end == field.c_str() || *end != '\0' || !std::isfinite(t))
+        if (end == field.c_str() || *end != '\0' || !(std::fabs(t) <= kTranslationLimit))
             return false;
     }
     std::string text = translationtext(field, t);

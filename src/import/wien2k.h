@@ -8,5 +8,5 @@
 bool readwien2k(bool fileOpen);
 
 // The operator text of one row of a symmetry operation line ("1/2-y", "+x"); false (and an
-// empty text) when the translation from column 7 on is not a number.
+// empty text) when the translation from column 7 on is not a number of at most 100 cells.
 bool wien2krowtext(const char* line, char* out, int size);

@@ -45,7 +45,8 @@ TEST(Wien2kRowText, CoefficientsSignAndTranslation)
 
 // The translation is read as a number however the writing program spelled it: without the
 // leading zero, with two decimals, signed, rounded or cut thirds, or left out; a fraction
-// where it is one to the printed digits, else the number. Text that is no number is refused.
+// where it is one to the printed digits, else the number. Text that is no number, or a number
+// of more than 100 cells, is refused.
 TEST(Wien2kRowText, TranslationAsANumberWhateverItsSpelling)
 {
     const struct {
@@ -59,7 +60,8 @@ TEST(Wien2kRowText, TranslationAsANumberWhateverItsSpelling)
         {" 0 1 0  .8750000", true, "7/8+y"}, {" 0 1 0 0.04166667", true, "1/24+y"},
         {" 0 1 0 0.3", true, "0.3+y"},       {" 1 0 0", true, "+x"},
         {" 1 0 0  .0000000", true, "+x"},    {" 0 0 1 1.00000000", true, "1+z"},
-        {" 1 0 0  abc", false, ""},          {" 1 0 0 0.5 x", false, ""},
+        {" 1 0 0  abc", false, ""},          {" 1 0 0 1e300", false, ""},
+        {" 1 0 0 0.5 x", false, ""},
     };
     for (const auto& c : cases) {
         char out[32] = "unchanged";
@@ -223,7 +225,7 @@ TEST_F(Wien2kImport, ImpossibleCellsAndOperatorsAreRefused)
                     "MODE OF CALC=RELA",
                     " 1 0 0 0.00000000\n 0 1 0 half\n"
                     " 0 0 1 0.00000000\n       1\n"),
-         "t.struct, line 13: symmetry row whose translation is not a number: \" 0 1 0 half\""},
+         "t.struct, line 13: symmetry row whose translation cannot be read: \" 0 1 0 half\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
