@@ -264,7 +264,7 @@ bool Wien2kReader::Operation(std::string& text, bool& inversion)
             return Fail();
         char part[32];
         if (!wien2krowtext(line_, part, sizeof part))
-            return Refuse("symmetry row whose translation cannot be read: \"" + text_ + "\"");
+            return Refuse("symmetry row that cannot be read: \"" + text_ + "\"");
         if (std::strpbrk(part, "xyz") == nullptr)
             return Refuse("symmetry row without a coefficient of x, y or z: \"" + text_ + "\"");
         for (int column = 0; column < 3; ++column)
@@ -346,13 +346,16 @@ bool wien2krowtext(const char* line, char* out, int size)
             return false;
     }
     std::string text = translationtext(field, t);
+    // The coefficients, two columns each: -1, 0 or 1, however written (" 1", "01", "-1").
     static const char kAxes[3] = {'x', 'y', 'z'};
     for (int i = 0; i < 3; ++i) {
-        const std::string c = columns(line, 1 + 2 * i, 2 + 2 * i);
-        if (c == "-1")
-            text += std::string("-") + kAxes[i];
-        else if (c == " 1")
-            text += std::string("+") + kAxes[i];
+        const std::string c = trimmed(columns(line, 1 + 2 * i, 2 + 2 * i));
+        char* end = nullptr;
+        const long k = c.empty() ? 0 : std::strtol(c.c_str(), &end, 10);
+        if ((!c.empty() && *end != '\0') || k < -1 || k > 1)
+            return false;
+        if (k != 0)
+            text += std::string(k < 0 ? "-" : "+") + kAxes[i];
     }
     copyimporttext(out, size, text.c_str());
     return true;

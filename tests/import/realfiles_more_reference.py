@@ -7,13 +7,15 @@ realfiles_more_test.cpp.
                operation set (translations in 24ths, 0..23) and one ATOM line per scatterer:
                label, Z, x, y, z, Uiso (-1 when anisotropic).
   wien2k FILE  the positions the writing program printed for every atom (the first position
-               and its multiplicity lines), with Z from the name line, and the space-group
-               number spglib finds for them in the cell of the file.
+               and its multiplicity lines, with the translations of a centred lattice), with Z
+               from the name line, and the space-group number spglib finds for them in the
+               cell of the file, each atom block a kind of its own.
   spglib FILE  the space-group number spglib finds for a cell given as a first line
-               "a b c alpha beta gamma" and then one line "Z x y z" per site.
+               "a b c alpha beta gamma" and then one line "kind x y z" per site.
 Exits with 77 when cctbx, spglib or numpy is missing.
 """
 import math
+import re
 import sys
 
 try:
@@ -24,6 +26,11 @@ except ImportError:
 
 DEN = 24
 BOHR = 0.529177208
+# The lattice translations of the centred lattice codes, which the files do not print.
+H = 0.5
+CENTRING = {"F": [(0, 0, 0), (0, H, H), (H, 0, H), (H, H, 0)], "B": [(0, 0, 0), (H, H, H)],
+            "CXY": [(0, 0, 0), (H, H, 0)], "CXZ": [(0, 0, 0), (H, 0, H)],
+            "CYZ": [(0, 0, 0), (0, H, H)]}
 
 
 def lattice(a, b, c, alpha, beta, gamma):
@@ -34,8 +41,8 @@ def lattice(a, b, c, alpha, beta, gamma):
     return np.array([[a, 0, 0], [b * cg, b * sg, 0], [cx, cy, math.sqrt(c * c - cx * cx - cy * cy)]])
 
 
-def group(cell, sites):
-    structure = (lattice(*cell), [p for _, p in sites], [z for z, _ in sites])
+def group(cell, sites, kinds=None):
+    structure = (lattice(*cell), [p for _, p in sites], kinds or [z for z, _ in sites])
     return spglib.get_symmetry_dataset(structure, symprec=1e-3)["number"]
 
 
@@ -81,18 +88,23 @@ def readwien2k(path):
         alpha = math.degrees(2 * math.asin(3 / (2 * math.sqrt(3 + (c / a) ** 2))))
         cell = [ar, ar, ar, alpha, alpha, alpha]
     cell[0:3] = [v * BOHR for v in cell[0:3]]
-    sites = []
+    sites, kinds = [], []
     i = 4
-    for _ in range(count):
+    for kind in range(count):
         places = [lines[i]]
         mult = int(lines[i + 1][15:17])
         places += lines[i + 2:i + 1 + mult]
         i += 1 + mult
-        z = round(float(lines[i].split()[-1]))
+        z = round(float(re.findall(r"[-+]?[0-9]*\.?[0-9]+", lines[i])[-1]))
         for p in places:
-            sites.append((z, tuple(float(p[s:s + 10]) for s in (12, 25, 38))))
+            x = tuple(float(p[s:s + 10]) for s in (12, 25, 38))
+            for t in CENTRING.get(code, [(0, 0, 0)]):
+                sites.append((z, tuple((a + b) % 1.0 for a, b in zip(x, t))))
+                kinds.append(kind)
         i += 4
-    print("GROUP %d" % group(cell, sites))
+    # Each atom block is a kind of its own: atoms of one element that the file keeps apart
+    # (the spins of an antiferromagnet) are not equivalent.
+    print("GROUP %d" % group(cell, sites, kinds))
     for z, p in sites:
         print("SITE %d %.8f %.8f %.8f" % (z, p[0], p[1], p[2]))
 

@@ -8,7 +8,9 @@
 #include "cryst/symops.h"
 #include "support/pytool.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -76,6 +78,7 @@ protected:
     struct Site {
         int z;
         double p[3];
+        int kind = 0; // the input atom it comes from
     };
 
     static bool sameplace(const Site& a, const Site& b)
@@ -134,7 +137,7 @@ protected:
             const InputAtom& a = inputAtoms[i];
             const double x[3] = {a.x, a.y, a.z};
             for (const std::vector<int>& op : ops) {
-                Site s{a.type, {}};
+                Site s{a.type, {}, i};
                 for (int r = 0; r < 3; ++r)
                     s.p[r] = wrap(op[3 * r] * x[0] + op[3 * r + 1] * x[1] + op[3 * r + 2] * x[2] +
                                   static_cast<double>(op[9 + r]) / kDen);
@@ -222,26 +225,30 @@ TEST_F(RealFileMore, ShelxPeakHeightsAfterUisoAgreeWithCctbx)
     EXPECT_EQ(importedops(), ops);
 }
 
-// WIEN2K files whose symmetry rows write the translation without a leading zero (" .5000000",
-// " .50"): the operations generate exactly the positions the writing program printed for
-// every atom, and the group is the one spglib finds for them, in the file's and in our cell.
-TEST_F(RealFileMore, Wien2kTranslationsWithoutLeadingZeroGiveTheFilesGroup)
+// Every WIEN2K file of the corpus: the operations generate exactly the positions the writing
+// program printed for every atom (with the translations of a centred lattice), and the space
+// group of the data set (where the tables name its setting) is the one spglib finds for those
+// and for our cell, each atom block a kind of its own. Two files write
+// their translations without a leading zero (" .5000000", " .50"), which must not be lost:
+// 2H-MoS2 is P6_3/mmc, not P6/mmm, and corundum R-3c, not R-3m.
+TEST_F(RealFileMore, Wien2kFilesGiveThePrintedPositionsAndTheirGroup)
 {
-    const struct {
-        const char* file;
-        int group; // P6_3/mmc (2H-MoS2), R-3c (corundum)
-    } cases[] = {{"wien2k/mos2.struct", 194}, {"wien2k/al2o3.struct", 167}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+    const std::map<std::string, int> known = {{"mos2.struct", 194}, {"al2o3.struct", 167}};
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(realfile("wien2k")))
+        if (entry.path().extension() == ".struct")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), known.size());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
         bool skipped = false;
-        const auto peer = reference("wien2k", realfile(c.file), skipped);
+        const auto peer = reference("wien2k", realfile("wien2k/" + name), skipped);
         if (skipped)
             GTEST_SKIP() << "python3 with spglib and numpy is not available";
         freetestdataset();
         rec.log.clear();
-        rec.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Ok);
-        ASSERT_TRUE(importpath(kWien2k, realfile(c.file))) << rec.Texts();
-        rec.keyed.clear();
+        ASSERT_TRUE(importpath(kWien2k, realfile("wien2k/" + name))) << rec.Texts();
         EXPECT_FALSE(rec.Saw("centric")) << rec.Texts();
         std::vector<Site> theirs;
         int theirGroup = 0;
@@ -252,21 +259,27 @@ TEST_F(RealFileMore, Wien2kTranslationsWithoutLeadingZeroGiveTheFilesGroup)
                 theirs.push_back(
                     {std::stoi(row[1]), {std::stod(row[2]), std::stod(row[3]), std::stod(row[4])}});
         }
-        EXPECT_EQ(theirGroup, c.group);
+        const auto group = known.find(name);
+        if (group != known.end()) {
+            EXPECT_EQ(theirGroup, group->second);
+        }
         const std::vector<Site> ours = expand(importedops());
         EXPECT_EQ(ours.size(), theirs.size());
         EXPECT_EQ(unmatched(ours, theirs), "");
-        EXPECT_EQ(ModelData.spaceGroupNo, c.group);
+        // A setting outside the tables keeps its operators without a symbol, and says so.
+        if (!rec.Saw("Unable to assign space-group symbols")) {
+            EXPECT_EQ(ModelData.spaceGroupNo, theirGroup) << rec.Texts();
+        }
 
         std::ostringstream cell;
         cell.precision(10);
         for (int i = 0; i < 6; ++i)
             cell << ModelData.cell[i] / (i < 3 ? 1.0 : kDeg) << ' ';
         cell << '\n';
-        for (const Site& s : ours)
-            cell << s.z << ' ' << s.p[0] << ' ' << s.p[1] << ' ' << s.p[2] << '\n';
+        for (const Site& site : ours)
+            cell << site.kind << ' ' << site.p[0] << ' ' << site.p[1] << ' ' << site.p[2] << '\n';
         const auto spglib = reference("spglib", dir.write("ours.txt", cell.str()), skipped);
         ASSERT_FALSE(spglib.empty());
-        EXPECT_EQ(spglib[0][1], std::to_string(c.group));
+        EXPECT_EQ(spglib[0][1], std::to_string(theirGroup));
     }
 }

@@ -32,10 +32,14 @@ TEST(Wien2kRowText, CoefficientsSignAndTranslation)
     const struct {
         const char* line;
         const char* text;
-    } cases[] = {{" 0-1 0 0.50000000", "1/2-y"}, {" 0 0 1 0.50000000", "1/2+z"},
-                 {" 1 0 0 0.00000000", "+x"},    {"-1 0 0-0.25000000", "-1/4-x"},
-                 {" 0 0 1 0.33333333", "1/3+z"}, {" 1-1 0 0.12500000", "1/8+x-y"},
-                 {" 2 0 0 0.10000000", "0.1"}};
+    } cases[] = {{" 0-1 0 0.50000000", "1/2-y"},
+                 {" 0 0 1 0.50000000", "1/2+z"},
+                 {" 1 0 0 0.00000000", "+x"},
+                 {"-1 0 0-0.25000000", "-1/4-x"},
+                 {" 0 0 1 0.33333333", "1/3+z"},
+                 {" 1-1 0 0.12500000", "1/8+x-y"},
+                 {"010000", "+x"},
+                 {"0000-1", "-z"}};
     for (const auto& c : cases) {
         char out[32];
         EXPECT_TRUE(wien2krowtext(c.line, out, sizeof out)) << c.line;
@@ -45,8 +49,8 @@ TEST(Wien2kRowText, CoefficientsSignAndTranslation)
 
 // The translation is read as a number however the writing program spelled it: without the
 // leading zero, with two decimals, signed, rounded or cut thirds, or left out; a fraction
-// where it is one to the printed digits, else the number. Text that is no number, or a number
-// of more than 100 cells, is refused.
+// where it is one to the printed digits, else the number. Text that is no number, a number of
+// more than 100 cells, and a coefficient other than -1, 0 or 1 are refused.
 TEST(Wien2kRowText, TranslationAsANumberWhateverItsSpelling)
 {
     const struct {
@@ -61,7 +65,7 @@ TEST(Wien2kRowText, TranslationAsANumberWhateverItsSpelling)
         {" 0 1 0 0.3", true, "0.3+y"},       {" 1 0 0", true, "+x"},
         {" 1 0 0  .0000000", true, "+x"},    {" 0 0 1 1.00000000", true, "1+z"},
         {" 1 0 0  abc", false, ""},          {" 1 0 0 1e300", false, ""},
-        {" 1 0 0 0.5 x", false, ""},
+        {" 1 0 0 0.5 x", false, ""},         {" 2 0 0 0.10000000", false, ""},
     };
     for (const auto& c : cases) {
         char out[32] = "unchanged";
@@ -225,7 +229,7 @@ TEST_F(Wien2kImport, ImpossibleCellsAndOperatorsAreRefused)
                     "MODE OF CALC=RELA",
                     " 1 0 0 0.00000000\n 0 1 0 half\n"
                     " 0 0 1 0.00000000\n       1\n"),
-         "t.struct, line 13: symmetry row whose translation cannot be read: \" 0 1 0 half\""},
+         "t.struct, line 13: symmetry row that cannot be read: \" 0 1 0 half\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
