@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""What other programs read of the SHELX and WIEN2K files of tests/data/realfiles, for
-realfiles_more_test.cpp.
+"""What other programs read of the SHELX, WIEN2K and GAUSSIAN files of tests/data/realfiles,
+for realfiles_more_test.cpp.
 
   shelx FILE   cctbx (iotbx.shelx, not strictly SHELXL, so that the peak height that
                structure-solution programs print after Uiso is allowed): the cell, the whole
@@ -10,9 +10,11 @@ realfiles_more_test.cpp.
                and its multiplicity lines, with the translations of a centred lattice), with Z
                from the name line, and the space-group number spglib finds for them in the
                cell of the file, each atom block a kind of its own.
+  gaussian FILE  ASE (ase.io, gaussian-out): the atoms of the last geometry of a log, one
+               line "ATOM Z x y z" each (Angstrom).
   spglib FILE  the space-group number spglib finds for a cell given as a first line
                "a b c alpha beta gamma" and then one line "kind x y z" per site.
-Exits with 77 when cctbx, spglib or numpy is missing.
+Exits with 77 when cctbx, ASE, spglib or numpy is missing.
 """
 import math
 import re
@@ -109,6 +111,16 @@ def readwien2k(path):
         print("SITE %d %.8f %.8f %.8f" % (z, p[0], p[1], p[2]))
 
 
+def readgaussian(path):
+    try:
+        from ase.io import read
+    except ImportError:
+        sys.exit(77)
+    atoms = read(path, format="gaussian-out", index=-1)
+    for z, p in zip(atoms.get_atomic_numbers(), atoms.positions):
+        print("ATOM %d %.6f %.6f %.6f" % (z, p[0], p[1], p[2]))
+
+
 def readsites(path):
     with open(path) as f:
         rows = [l.split() for l in f if l.strip()]
@@ -117,4 +129,5 @@ def readsites(path):
     print("GROUP %d" % group(cell, sites))
 
 
-{"shelx": readshelx, "wien2k": readwien2k, "spglib": readsites}[sys.argv[1]](sys.argv[2])
+{"shelx": readshelx, "wien2k": readwien2k, "gaussian": readgaussian,
+ "spglib": readsites}[sys.argv[1]](sys.argv[2])

@@ -1,7 +1,8 @@
-// Real SHELX and WIEN2K files (tests/data/realfiles, sources in its READMEs) against what other
-// programs read from them: the SHELX result with peak heights after Uiso against cctbx, the
-// WIEN2K files against the positions their writer printed for every atom and the space group
-// spglib finds for those (realfiles_more_reference.py).
+// Real SHELX, WIEN2K and GAUSSIAN files (tests/data/realfiles, sources in its READMEs) against
+// what other programs read from them: the SHELX result with peak heights after Uiso against
+// cctbx, the WIEN2K files against the positions their writer printed for every atom and the
+// space group spglib finds for those, the GAUSSIAN log against ASE
+// (realfiles_more_reference.py).
 #include "import/importfixture.h"
 #include "import/importservices.h"
 
@@ -40,6 +41,7 @@ protected:
 
     static constexpr int kShelx = 2;
     static constexpr int kWien2k = 21;
+    static constexpr int kGaussianLog = 24;
     static constexpr int kDen = 24; // translations in 24ths of an edge, as the peer prints them
     static constexpr double kSame = 2e-3; // fractional positions this close are one
 
@@ -281,5 +283,44 @@ TEST_F(RealFileMore, Wien2kFilesGiveThePrintedPositionsAndTheirGroup)
         const auto spglib = reference("spglib", dir.write("ours.txt", cell.str()), skipped);
         ASSERT_FALSE(spglib.empty());
         EXPECT_EQ(spglib[0][1], std::to_string(theirGroup));
+    }
+}
+
+// A GAUSSIAN 98 optimisation log: the molecule of the last geometry, in the order and with the
+// elements ASE reads, at the same distances from each other (the orientations of the two
+// tables of a step differ by a rigid motion); no error, only the warning of a log without
+// force constants.
+TEST_F(RealFileMore, GaussianLogGivesTheLastGeometryAsAseReadsIt)
+{
+    const std::string source = realfile("gaussian/benzene.g98_out");
+    bool skipped = false;
+    const auto peer = reference("gaussian", source, skipped);
+    if (skipped)
+        GTEST_SKIP() << "python3 with ASE, spglib and numpy is not available";
+    std::vector<std::array<double, 4>> theirs;
+    for (const auto& row : peer)
+        if (row[0] == "ATOM")
+            theirs.push_back(
+                {std::stod(row[1]), std::stod(row[2]), std::stod(row[3]), std::stod(row[4])});
+    // The import writes its side files beside the log: a copy in the test folder.
+    const std::string path = dir.write("benzene.log", readfile(source));
+    ASSERT_TRUE(importpath(kGaussianLog, path)) << rec.Texts();
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text, "Cartesian forces not found");
+    ASSERT_EQ(theirs.size(), 12u);
+    ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(theirs.size()));
+    auto distance = [](const double* a, const double* b) {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                         (a[2] - b[2]) * (a[2] - b[2]));
+    };
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(inputAtoms[i].type, static_cast<int>(theirs[i][0]));
+        const double ours[3] = {inputAtoms[i].x, inputAtoms[i].y, inputAtoms[i].z};
+        for (size_t k = 0; k < i; ++k) {
+            const double other[3] = {inputAtoms[k].x, inputAtoms[k].y, inputAtoms[k].z};
+            EXPECT_NEAR(distance(ours, other), distance(&theirs[i][1], &theirs[k][1]), 1e-5)
+                << "atoms " << i << " and " << k;
+        }
     }
 }
