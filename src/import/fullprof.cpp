@@ -2,11 +2,11 @@
 // belongs to (1, 2, ... 11.41 ...); a read that meets the end of the file, and a count of a
 // control line that is negative, end the import with "Error reading file - line: %f" and that
 // label. Options whose lines the reader does not know (a resolution file, background kinds -4 and
-// below -5, helical, moment and ternary phase options, distance output other than Jdi = 3) and
-// cell lines that give no cell are refused with the file and line. The file is read twice: the
-// first pass lists the phases (a phase after the first that cannot be read ends the list, with a
-// warning), the second reads the phases up to the chosen one and keeps only that one's
-// operators and atoms.
+// below -5, helical, moment and ternary phase options, distance output other than Jdi = 3,
+// magnetic phases with a magnetic space group) and cell lines that give no cell are refused
+// with the file and line. The file is read twice: the first pass lists the phases (a phase
+// after the first that cannot be read ends the list, with a warning), the second reads the
+// phases up to the chosen one and keeps only that one's operators and atoms.
 #include "import/fullprof.h"
 
 #include "base/appstate.h"
@@ -400,6 +400,15 @@ void FullprofReader::ReadPhase(int p, bool keep)
     copyimporttext(h_.spaceGroupHM, trimmed(text(line_, 0, kSymbolChars)).c_str());
     if (ph.jbt == 10 || ph.jbt == -10) {
         const std::string rest = text(line_);
+        // A magnetic space group (its symbol primed, or so named on the line) brings lines of
+        // its own for operators, atoms and moments, which the reader does not know.
+        std::string lower = rest;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (lower.find("magnetic space group") != std::string::npos ||
+            std::strchr(h_.spaceGroupHM, '\'') != nullptr)
+            Refuse("a magnetic phase (Jbt = " + std::to_string(ph.jbt) +
+                   " with the magnetic space group \"" + h_.spaceGroupHM + "\") is not read");
         bool mag = false;
         for (size_t i = kMagFirst; i <= kMagLast && i + 3 <= rest.size() && !mag; ++i)
             mag = nocasencmp(rest.c_str() + i, "Mag", 3) == 0;

@@ -144,12 +144,20 @@ bool FchkReader::Read(GaussianMolecule& m)
         return false;
     }
     // Every atom needs its atomic number and its coordinates, and the forces (when the file
-    // has them) must be the whole matrix of the atoms.
+    // has them) must be the whole matrix of the atoms. A record the file lacks, or gives only
+    // before the atom count (when it reads no values), is named.
     const size_t n = static_cast<size_t>(atoms_);
-    if (n == 0 || !numbersRead || !coordinatesRead || m.atomicNumbers.size() != n ||
-        m.coordinates.size() != 3 * n ||
-        (m.hasForces && m.forces.size() != 3 * n * (3 * n + 1) / 2)) {
-        gaussianerror(in_, kEndOfFile);
+    const char* missing = nullptr;
+    if (n == 0)
+        missing = "no \"Number of atoms\" record";
+    else if (!numbersRead || m.atomicNumbers.size() != n)
+        missing = "no \"Atomic numbers\" record after \"Number of atoms\"";
+    else if (!coordinatesRead || m.coordinates.size() != 3 * n)
+        missing = "no \"Current cartesian coordinates\" record after \"Number of atoms\"";
+    else if (m.hasForces && m.forces.size() != 3 * n * (3 * n + 1) / 2)
+        missing = "no \"Cartesian Force Constants\" record after \"Number of atoms\"";
+    if (missing != nullptr) {
+        errormessage("%s: %s", in_.fileName().c_str(), missing);
         return false;
     }
     return true;

@@ -3,8 +3,9 @@
 // "Force constants in Cartesian coordinates:" (values with D exponents, five columns a block)
 // and the "Harmonic frequencies" section (groups of up to three modes with their species,
 // frequencies and normal coordinates). The log prints forces and modes in its standard
-// orientation, so the atoms come from the last standard table when there is one, else from
-// the last input table; the last complete force block and frequency section count.
+// orientation, so with them the atoms come from the last standard table; without them from the
+// table printed last, in either orientation. The last complete force block and frequency
+// section count.
 #include "import/gaussian.h"
 
 #include "base/textio.h"
@@ -41,6 +42,7 @@ struct Table {
     std::vector<double> xyz;
     int skippedLine = 0; // first row passed over (atomic number below 1), 0 when none
     int skipped = 0;
+    int headLine = 0; // the line of the table's title ("Input orientation:")
 };
 
 // The words of a line (blank-separated).
@@ -89,6 +91,7 @@ private:
     bool pending_ = false; // line_ goes back to the main loop
     int atoms_ = 0;        // atoms of the last table read
     Table input_, standard_;
+    const Table* last_ = nullptr; // the table printed last
     std::string title_;
     bool hasForces_ = false;
     int forceAtoms_ = 0;
@@ -129,6 +132,7 @@ bool LogReader::NextLine()
 
 bool LogReader::CoordinateTable(Table& table)
 {
+    const int headLine = in_.lineNumber();
     static const char* const kHeader[4][2] = {{kTableRule, nullptr},
                                               {"Center", "Atomic"},
                                               {"Number", "Number"},
@@ -141,6 +145,7 @@ bool LogReader::CoordinateTable(Table& table)
     }
     Table t;
     t.present = true;
+    t.headLine = headLine;
     // The rows end at the closing rule; a table that the log cut off ends at the end of the
     // file or at a line that is no row (its first word not a centre number: the next section).
     for (int rows = 0;; ++rows) {
@@ -171,6 +176,7 @@ bool LogReader::CoordinateTable(Table& table)
         t.xyz.insert(t.xyz.end(), {x, y, w});
     }
     table = std::move(t);
+    last_ = &table;
     atoms_ = static_cast<int>(table.numbers.size());
     return true;
 }
@@ -364,9 +370,19 @@ bool LogReader::Read(GaussianMolecule& m)
 
 bool LogReader::Finish(GaussianMolecule& m)
 {
-    const Table& t = standard_.present ? standard_ : input_;
+    // The molecule as last printed (a dynamics run prints its later steps in the input
+    // orientation only); force constants and normal coordinates go with the standard
+    // orientation, and where they were read its last table is taken, said when later
+    // geometries follow it.
+    const bool standardNeeded = (hasForces_ || modeCount_ > 0) && standard_.present;
+    const Table& t = standardNeeded ? standard_ : last_ != nullptr ? *last_ : input_;
     if (!t.present || t.numbers.empty())
         return Fail("End of file or read error: no coordinate table with atoms");
+    if (last_ != nullptr && &t != last_ && last_->headLine > t.headLine)
+        warningmessage("%s: the atoms are those of the standard orientation table of line %d, "
+                       "which the force constants and normal coordinates go with; the geometry "
+                       "printed later (line %d) is not imported",
+                       in_.fileName().c_str(), t.headLine, last_->headLine);
     const int atoms = static_cast<int>(t.numbers.size());
     if ((hasForces_ && forceAtoms_ != atoms) || (modeCount_ > 0 && modeAtoms_ != atoms))
         return Fail("The force constants or normal coordinates do not fit the last coordinate "
@@ -382,10 +398,8 @@ bool LogReader::Finish(GaussianMolecule& m)
     m.modeRecords = std::move(modeRecords_);
     for (int i = 0; i < t.skipped; ++i)
         skipimportatom("atomic number below 1", t.skippedLine);
-    if (!hasForces_) {
-        errormessage("%s: %s", in_.fileName().c_str(), kEndOfFile);
+    if (!hasForces_)
         warningmessage("Cartesian forces not found");
-    }
     return true;
 }
 

@@ -39,6 +39,7 @@ constexpr int kExyzLimit = 10;
 constexpr int kTitleChars = 75;
 constexpr int kTitleColumn = 5; // TITL and SYMM texts start at the sixth character
 constexpr int kFirstAtoms = 20;
+constexpr int kAnisoValues = 6; // U11 U22 U33 U23 U13 U12
 // Free-variable codes: |v| up to 8 is a value, below 17 a fixed value v - 10, else 10 m + p.
 constexpr double kFreeValueLimit = 8.0;
 constexpr double kFixedLimit = 17.0;
@@ -326,17 +327,22 @@ bool ShelxReader::Atom(const char* label, int sfac, int numbers)
     double raw[10] = {v[0], v[1], v[2], numbers >= 4 ? v[3] : 11.0};
     int count = 4;
     a.displacementKind = -1;
-    if (numbers >= 5) {
-        if (v[5] == 0.0) {
-            raw[count++] = v[4];
-            a.displacementKind = 10;
-        } else {
-            // Written U11 U22 U33 U23 U13 U12, kept U11 U22 U33 U12 U13 U23.
-            const double u[6] = {v[4], v[5], v[6], v[9], v[8], v[7]};
-            for (double x : u)
-                raw[count++] = x;
-            a.displacementKind = 8;
-        }
+    // After the occupancy: one U; one U and the peak height that structure-solution programs
+    // print after it (which no free variable resolves); or the six anisotropic U.
+    const int displacements = numbers - 4;
+    if (displacements == 1 || displacements == 2) {
+        raw[count++] = v[4];
+        a.displacementKind = 10;
+    } else if (displacements == kAnisoValues) {
+        // Written U11 U22 U33 U23 U13 U12, kept U11 U22 U33 U12 U13 U23.
+        const double u[6] = {v[4], v[5], v[6], v[9], v[8], v[7]};
+        for (double x : u)
+            raw[count++] = x;
+        a.displacementKind = 8;
+    } else if (displacements > 0) {
+        skipimportatom("neither one displacement value U (and a peak height) nor six",
+                       files_.back().line);
+        return true;
     }
     double value[10];
     for (int i = 0; i < count; ++i)

@@ -14,6 +14,7 @@
 #include "platform/linereader.h"
 #include "platform/msgservice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,9 @@ namespace {
 
 constexpr int kWien2kCode = 21;
 constexpr double kBohr = 0.529177208;
+// Cells a translation may span; beyond, the number is no translation (and no operator text
+// could hold it).
+constexpr double kTranslationLimit = 100.0;
 
 // Columns first..last (1-based) of a line without its line end; short lines give less.
 std::string columns(const char* line, int first, int last)
@@ -53,6 +57,38 @@ double real(const char* line, int first, int last)
 long integer(const char* line, int first, int last)
 {
     return std::atol(columns(line, first, last).c_str());
+}
+
+// A translation as operator text: a fraction of denominator 2, 3, 4, 6, 8, 12 or 24 where the
+// number is one to within a unit of its last printed digit (rounded or cut, as writers print
+// thirds and sixths) but no more than kFractionNear, else the number as written; its sign
+// kept, nothing for 0.
+std::string translationtext(const std::string& written, double t)
+{
+    constexpr double kFractionNear = 1e-3; // below half the step of the 24ths
+    static const int kDenominators[] = {1, 2, 3, 4, 6, 8, 12, 24};
+    const size_t point = written.find('.');
+    const size_t digits = point == std::string::npos
+                              ? 0
+                              : std::strspn(written.c_str() + point + 1, "0123456789");
+    const double near = std::min(kFractionNear, std::pow(10.0, -static_cast<double>(digits)));
+    const std::string sign = t < 0 ? "-" : "";
+    const double size = std::fabs(t);
+    char text[48];
+    for (int d : kDenominators) {
+        const double n = std::round(size * d);
+        if (!(std::fabs(size - n / d) <= near))
+            continue;
+        if (n == 0)
+            return "";
+        if (d == 1)
+            std::snprintf(text, sizeof text, "%s%.0f", sign.c_str(), n);
+        else
+            std::snprintf(text, sizeof text, "%s%.0f/%d", sign.c_str(), n, d);
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.8g", t);
+    return text;
 }
 
 int latticeindex(const std::string& code)
@@ -125,7 +161,7 @@ private:
     void SpaceGroup(ImportHeader& h);
     bool Cell(ImportHeader& h, const std::string& code, bool angstrom);
     bool Atom();
-    bool Operation(std::string& text);
+    bool Operation(std::string& text, bool& inversion);
 };
 
 // From column 31: the number, "_" or a blank, the Hermann-Mauguin symbol.
@@ -218,17 +254,22 @@ bool Wien2kReader::Atom()
 }
 
 // One operation: three rows and the line with its number. A row without a coefficient of x, y
-// or z names no operation.
-bool Wien2kReader::Operation(std::string& text)
+// or z names no operation. inversion: the rotation part is -1 (a centre of symmetry).
+bool Wien2kReader::Operation(std::string& text, bool& inversion)
 {
     text.clear();
+    inversion = true;
     for (int row = 0; row < 3; ++row) {
         if (!Next(6))
             return Fail();
         char part[32];
-        wien2krowtext(line_, part, sizeof part);
+        if (!wien2krowtext(line_, part, sizeof part))
+            return Refuse("symmetry row that cannot be read: \"" + text_ + "\"");
         if (std::strpbrk(part, "xyz") == nullptr)
             return Refuse("symmetry row without a coefficient of x, y or z: \"" + text_ + "\"");
+        for (int column = 0; column < 3; ++column)
+            inversion = inversion && columns(line_, 1 + 2 * column, 2 + 2 * column) ==
+                                         (column == row ? "-1" : " 0");
         if (row > 0)
             text += ",";
         text += part;
@@ -278,41 +319,46 @@ bool Wien2kReader::Read(ImportHeader& h)
     h.hasSymOps = operations > 0 ? 1 : 0;
     for (long n = 0; n < operations; ++n) {
         std::string text;
-        if (!Operation(text))
+        bool inversion = false;
+        if (!Operation(text, inversion))
             return false;
         addsymline(text.c_str());
+        // The file lists every operation: with the inversion among them the group is centric.
+        if (inversion)
+            h.acentric = 0;
     }
     return true;
 }
 
 } // namespace
 
-void wien2krowtext(const char* line, char* out, int size)
+bool wien2krowtext(const char* line, char* out, int size)
 {
-    static const char* const kTranslations[][2] = {{"0.5", "1/2"},   {"0.25", "1/4"},
-                                                   {"0.75", "3/4"},  {"0.125", "1/8"},
-                                                   {"0.375", "3/8"}, {"0.625", "5/8"},
-                                                   {"0.875", "7/8"}, {"0.333", "1/3"},
-                                                   {"0.666", "2/3"}, {"0.166", "1/6"},
-                                                   {"0.833", "5/6"}};
-    std::string text;
-    if (columns(line, 7, 7) == "-")
-        text += "-";
-    const std::string translation = columns(line, 8, 80);
-    for (const auto& t : kTranslations)
-        if (translation.compare(0, std::strlen(t[0]), t[0]) == 0) {
-            text += t[1];
-            break;
-        }
+    copyimporttext(out, size, "");
+    // The translation from column 7 (its sign) on, however the writing program spelled the
+    // number: "0.50000000", " .5000000", ".50", "-0.25".
+    const std::string field = trimmed(columns(line, 7, 80));
+    double t = 0.0;
+    if (!field.empty()) {
+        char* end = nullptr;
+        t = std::strtod(field.c_str(), &end);
+        if (end == field.c_str() || *end != '\0' || !(std::fabs(t) <= kTranslationLimit))
+            return false;
+    }
+    std::string text = translationtext(field, t);
+    // The coefficients, two columns each: -1, 0 or 1, however written (" 1", "01", "-1").
     static const char kAxes[3] = {'x', 'y', 'z'};
     for (int i = 0; i < 3; ++i) {
-        const std::string c = columns(line, 1 + 2 * i, 2 + 2 * i);
-        if (c == "-1")
-            text += std::string("-") + kAxes[i];
-        else if (c == " 1")
-            text += std::string("+") + kAxes[i];
+        const std::string c = trimmed(columns(line, 1 + 2 * i, 2 + 2 * i));
+        char* end = nullptr;
+        const long k = c.empty() ? 0 : std::strtol(c.c_str(), &end, 10);
+        if ((!c.empty() && *end != '\0') || k < -1 || k > 1)
+            return false;
+        if (k != 0)
+            text += std::string(k < 0 ? "-" : "+") + kAxes[i];
     }
     copyimporttext(out, size, text.c_str());
+    return true;
 }
 
 bool readwien2k(bool fileOpen)

@@ -7,5 +7,7 @@
 // stage and keeps the previous data set.
 bool readwien2k(bool fileOpen);
 
-// The operator text of one row of a symmetry operation line ("1/2-y", "+x").
-void wien2krowtext(const char* line, char* out, int size);
+// The operator text of one row of a symmetry operation line ("1/2-y", "+x"); false (and an
+// empty text) when a coefficient (columns 1-2, 3-4, 5-6) is not -1, 0 or 1, or the translation
+// from column 7 on is not a number of at most 100 cells.
+bool wien2krowtext(const char* line, char* out, int size);

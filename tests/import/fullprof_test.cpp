@@ -269,6 +269,7 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
         return "Two\n0 0 0 0.0 0.0 1.0 2 0 0 0 0 0.0 0 0 1\n" + line1121 + "\nP 1\n" + kProfile;
     };
     const std::string in = dir.file("in.pcr");
+    const std::string magnetic = "Fe1 MFE3 1 0 0.1 0.2 0.3 0.5 1.0 0\n  0 0 0\n";
     std::string badCell = phase("One", 1, 0, 0, "P 1", "", atom);
     badCell.replace(badCell.find("5.0 6.0 7.0 80 85 95"), 20, "5.0 6.0 7.0 0 0 0");
     const struct {
@@ -278,7 +279,7 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
     } cases[] = {
         {"resolution file", "x\n0 5 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n",
          in + ", line 2: a resolution function read from a file (Res = 1 on the control line) "
-         "is not read"},
+              "is not read"},
         {"background kind -4", "x\n0 5 1 -4 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
          in + ", line 2: background kind Nba = -4 is not read"},
         {"helical phase", head("x", 1) + more("0 0 1 0 0 0"),
@@ -287,6 +288,16 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
          in + ", line 8: phase option Jdi = 1 is not read"},
         {"cell line without angles", head("x", 1) + badCell,
          in + ", line 15: the cell line of the phase gives no cell: \"5.0 6.0 7.0 0 0 0\""},
+        {"magnetic space group named on the line",
+         head("x", 1) + phase("One", 1, 10, 0,
+                              "P n m a              <--Magnetic Space group symbol (BNS symbol)",
+                              "", magnetic),
+         in + ", line 8: a magnetic phase (Jbt = 10 with the magnetic space group \"P n m a\") is "
+              "not read"},
+        {"magnetic space group primed",
+         head("x", 1) + phase("One", 1, -10, 0, "P n' m a", "", magnetic),
+         in + ", line 8: a magnetic phase (Jbt = -10 with the magnetic space group \"P n' m a\") "
+              "is not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +321,18 @@ TEST_F(Fullprof, UnknownOptionsAreRefusedWithTheirLine)
     EXPECT_STREQ(inputAtoms[0].label, "C1");
     EXPECT_EQ(texts(), std::vector<std::string>{in + ", line 21: phase option Hel = 1 is not read\n"
                                                      "Only the first phase can be imported."});
+    // A magnetic second phase: the nuclear first one is imported, and the warning says why the
+    // second is not offered.
+    ASSERT_TRUE(import(head("x", 2) + phase("Nuclear", 1, 0, 0, "P 1", "", atom) +
+                       phase("Magnetic", 1, 10, 0, "P n' m a", "", magnetic)))
+        << rec.Texts();
+    EXPECT_TRUE(offered.empty());
+    ASSERT_EQ(ModelData.inputAtomCount, 1);
+    EXPECT_STREQ(inputAtoms[0].label, "C1");
+    EXPECT_EQ(texts(), std::vector<std::string>{
+                           in + ", line 21: a magnetic phase (Jbt = 10 with the magnetic space "
+                                "group \"P n' m a\") is not read\nOnly the first phase can be "
+                                "imported."});
 }
 
 // The real control files: title, symbol, cell and atoms as the files give them (the title after

@@ -167,6 +167,12 @@ TEST_F(GaussianFchk, IncompleteFilesFailAndLeaveTheDataSetAndForceFile)
         t.replace(t.find(from), std::string(from).size(), to);
         return t;
     };
+    auto moved = [&good](const std::string& line, const char* before) {
+        std::string t = good;
+        t.erase(t.find(line), line.size());
+        t.insert(t.find(before), line);
+        return t;
+    };
     const struct {
         const char* what;
         std::string text;
@@ -180,14 +186,18 @@ TEST_F(GaussianFchk, IncompleteFilesFailAndLeaveTheDataSetAndForceFile)
          "line 6: Atomic number 200 of atom 1 is not in the element table"},
         {"coordinates cut", cut(" -8.86663560E-01  0.00000000E+00"), "End of file or read error"},
         {"no coordinates", replaced("Current cartesian", "Previous cartesian"),
-         "End of file or read error"},
+         "no \"Current cartesian coordinates\" record after \"Number of atoms\""},
         {"force constant no number", replaced("5.49000000E-01", "5.49000000X-01"),
          "line 21: Error reading force constants"},
         {"force constants cut", cut("  7.50000000E-02"), "line 23: End of file or read error"},
         {"atom count no number", replaced("I                3", "I                x"),
          "line 3: Error reading Number of atoms"},
         {"no atom count", replaced("Number of atoms", "Count of atoms"),
-         "End of file or read error"},
+         ": no \"Number of atoms\" record"},
+        {"atom count after the atomic numbers",
+         moved("Number of atoms                            I                3\n",
+               "Nuclear charges"),
+         ": no \"Atomic numbers\" record after \"Number of atoms\""},
     };
     const std::string placed = "placed before the import\n";
     for (const auto& c : cases) {

@@ -138,13 +138,65 @@ TEST_F(GaussianLog, OptimisationTakesTheLastStandardTableAndWarnsOfNoForces)
         EXPECT_NEAR(inputAtoms[i].z, p[2], 1e-6);
     }
     EXPECT_STREQ(ModelData.title, "C2H6O(1+,2)");
-    ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
-    EXPECT_EQ(rec.log[0].text, path + ": End of file or read error");
-    EXPECT_EQ(rec.log[1].text, "Cartesian forces not found");
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text, "Cartesian forces not found");
+    EXPECT_EQ(rec.log[0].caption, "Warning");
     EXPECT_EQ(ModelData.cartForceMode, 0);
     EXPECT_EQ(AppState.cartesianForceFile, "");
     EXPECT_TRUE(readfile(dir.file("opt.car")).empty());
     EXPECT_TRUE(readfile(dir.file("opt.mds")).empty());
+}
+
+// A dynamics run prints its start geometry in both orientations and every later step in the
+// input orientation only: the atoms are those of the last step, and the import, which
+// succeeds, shows no error, only the warning that the log has no force constants.
+TEST_F(GaussianLog, DynamicsTakesTheLastGeometryPrinted)
+{
+    const std::string path = dir.write("dynamics.log", log("dynamics.log"));
+    ASSERT_TRUE(importpath(kLog, path)) << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 3);
+    const double step2[3][3] = {{0, 0, 0.1192}, {0, 0.7835, -0.491}, {0, -0.7733, -0.4822}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(inputAtoms[i].label, i == 0 ? "O" : "H");
+        EXPECT_DOUBLE_EQ(inputAtoms[i].x, step2[i][0]);
+        EXPECT_DOUBLE_EQ(inputAtoms[i].y, step2[i][1]);
+        EXPECT_DOUBLE_EQ(inputAtoms[i].z, step2[i][2]);
+    }
+    EXPECT_STREQ(ModelData.title, "H2O");
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text, "Cartesian forces not found");
+    EXPECT_EQ(rec.log[0].caption, "Warning");
+}
+
+// Force constants and normal coordinates go with the standard orientation: a geometry printed
+// after them in the input orientation only is not taken, and the import says so.
+TEST_F(GaussianLog, GeometryAfterTheModesIsNamedNotTaken)
+{
+    const std::string later =
+        " Input orientation:\n"
+        " ---------------------------------------------------------------------\n"
+        " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+        " Number     Number       Type             X           Y           Z\n"
+        " ---------------------------------------------------------------------\n"
+        "      1          8           0        0.000000    0.000000    0.200000\n"
+        "      2          1           0        0.000000    0.800000   -0.500000\n"
+        "      3          1           0        0.000000   -0.800000   -0.500000\n"
+        " ---------------------------------------------------------------------\n";
+    const std::string text = log("water.log") + later;
+    const std::string path = dir.write("water.log", text);
+    ASSERT_TRUE(importpath(kLog, path)) << rec.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 3);
+    EXPECT_DOUBLE_EQ(inputAtoms[0].z, 0.1173); // the standard table's
+    const int laterLine = static_cast<int>(linesof(text).size()) - 8;
+    ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+    EXPECT_EQ(rec.log[0].text,
+              path +
+                  ": the atoms are those of the standard orientation table of line 15, which "
+                  "the force constants and normal coordinates go with; the geometry printed "
+                  "later (line " +
+                  std::to_string(laterLine) + ") is not imported");
+    EXPECT_EQ(rec.log[0].caption, "Warning");
 }
 
 TEST_F(GaussianLog, IncompleteLogsFailAndLeaveTheDataSetAndSideFiles)
@@ -239,9 +291,8 @@ TEST_F(GaussianLog, TableWithoutClosingRuleEndsAtItsLastRow)
             EXPECT_NEAR(inputAtoms[i].y, y[i], 1e-12);
         }
         EXPECT_STREQ(ModelData.title, c.title);
-        // The log has no force block: the messages of a log without one, and no other.
-        ASSERT_EQ(rec.log.size(), 2u) << rec.Texts();
-        EXPECT_EQ(rec.log[0].text, path + ": End of file or read error");
-        EXPECT_EQ(rec.log[1].text, "Cartesian forces not found");
+        // The log has no force block: the warning of a log without one, and no other.
+        ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
+        EXPECT_EQ(rec.log[0].text, "Cartesian forces not found");
     }
 }

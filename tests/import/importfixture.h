@@ -3,6 +3,7 @@
 // chooser, and fixture files under tests/data/import.
 #pragma once
 
+#include "app/startupdefaults.h"
 #include "base/appstate.h"
 #include "import/importservices.h"
 #include "platform/platformservices.h"
@@ -41,6 +42,14 @@ struct FakeChooser {
         return true;
     }
 };
+
+// The SHELX commands a new installation passes over, as the data set's list.
+inline void startshelxkeywords()
+{
+    ModelData.shelxKeywordCount = kStartShelxKeywordCount;
+    for (int i = 0; i < kStartShelxKeywordCount; ++i)
+        copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
+}
 
 // An input atom as a test expects it: label, atom type, coordinates.
 struct ExpectedAtom {

@@ -32,9 +32,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        ModelData.shelxKeywordCount = kStartShelxKeywordCount;
-        for (int i = 0; i < kStartShelxKeywordCount; ++i)
-            copyimporttext(ModelData.shelxKeywords[i], kStartShelxKeywords[i]);
+        startshelxkeywords();
         shelxSeen.clear();
         importServices.atomRead = [](const ImportAtom& a) { shelxSeen.push_back(a); };
     }
@@ -270,6 +268,50 @@ TEST_F(Shelx, FreeVariableCodesResolve)
     ASSERT_EQ(ModelData.inputAtomCount, 1);
     EXPECT_TRUE(rec.Saw("1 atom was passed over (a value out of range), the first in line 5"))
         << rec.Texts();
+}
+
+// After the occupancy: one U is isotropic; one U and the peak height that structure-solution
+// programs print after it (whatever its size, which no free variable resolves) is isotropic
+// too; six U make an anisotropic atom even where U22 is 0. Two to five values are neither,
+// and the atom is passed over with its line.
+TEST_F(Shelx, DisplacementValuesAfterTheOccupancy)
+{
+    const struct {
+        const char* values;
+        int kind;     // 10 isotropic, 8 anisotropic, 0 passed over
+        double first; // Uiso or U11
+    } cases[] = {
+        {"11.0 0.05", 10, 0.05},
+        {"11.0 0.04116 62.33", 10, 0.04116},
+        {"11.0 0.02 8.21", 10, 0.02},
+        {"11.0 0.02 0.0", 10, 0.02},
+        {"11.0 0.01 0.0 0.03 0.001 0.002 0.003", 8, 0.01},
+        {"11.0 0.01 0.02 0.03", 0, 0},
+        {"11.0 0.01 0.02 0.03 0.04 0.05", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        rec.log.clear();
+        ASSERT_TRUE(import(std::string("CELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\nC1 1 0.1 0.2 0.3 ") +
+                           c.values + "\nC2 1 0.3 0.2 0.1 11.0 0.03\nEND\n"))
+            << rec.Texts();
+        if (c.kind == 0) {
+            ASSERT_EQ(shelxSeen.size(), 1u);
+            EXPECT_STREQ(shelxSeen[0].label, "C2");
+            EXPECT_TRUE(rec.Saw("1 atom was passed over (neither one displacement value U (and a "
+                                "peak height) nor six), the first in line 4"))
+                << rec.Texts();
+            continue;
+        }
+        ASSERT_EQ(shelxSeen.size(), 2u) << rec.Texts();
+        EXPECT_EQ(shelxSeen[0].displacementKind, c.kind);
+        EXPECT_DOUBLE_EQ(shelxSeen[0].anisoDisplacement[0], c.first);
+        if (c.kind == 10)
+            EXPECT_DOUBLE_EQ(shelxSeen[0].isoDisplacement, c.first);
+        else
+            EXPECT_DOUBLE_EQ(shelxSeen[0].anisoDisplacement[1], 0.0);
+        EXPECT_FALSE(rec.Saw("passed over")) << rec.Texts();
+    }
 }
 
 TEST_F(Shelx, TitleEndsAtTheCommentMark)

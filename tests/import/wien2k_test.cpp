@@ -32,13 +32,44 @@ TEST(Wien2kRowText, CoefficientsSignAndTranslation)
     const struct {
         const char* line;
         const char* text;
-    } cases[] = {{" 0-1 0 0.50000000", "1/2-y"}, {" 0 0 1 0.50000000", "1/2+z"},
-                 {" 1 0 0 0.00000000", "+x"},    {"-1 0 0-0.25000000", "-1/4-x"},
-                 {" 0 0 1 0.33333333", "1/3+z"}, {" 1-1 0 0.12500000", "1/8+x-y"},
-                 {" 2 0 0 0.10000000", ""}};
+    } cases[] = {{" 0-1 0 0.50000000", "1/2-y"},
+                 {" 0 0 1 0.50000000", "1/2+z"},
+                 {" 1 0 0 0.00000000", "+x"},
+                 {"-1 0 0-0.25000000", "-1/4-x"},
+                 {" 0 0 1 0.33333333", "1/3+z"},
+                 {" 1-1 0 0.12500000", "1/8+x-y"},
+                 {"010000", "+x"},
+                 {"0000-1", "-z"}};
     for (const auto& c : cases) {
         char out[32];
-        wien2krowtext(c.line, out, sizeof out);
+        EXPECT_TRUE(wien2krowtext(c.line, out, sizeof out)) << c.line;
+        EXPECT_STREQ(out, c.text) << c.line;
+    }
+}
+
+// The translation is read as a number however the writing program spelled it: without the
+// leading zero, with two decimals, signed, rounded or cut thirds, or left out; a fraction
+// where it is one to the printed digits, else the number. Text that is no number, a number of
+// more than 100 cells, and a coefficient other than -1, 0 or 1 are refused.
+TEST(Wien2kRowText, TranslationAsANumberWhateverItsSpelling)
+{
+    const struct {
+        const char* line;
+        bool read;
+        const char* text;
+    } cases[] = {
+        {" 0 0 1  .5000000", true, "1/2+z"}, {" 0-1 0  .50", true, "1/2-y"},
+        {"-1 0 0 -.25", true, "-1/4-x"},     {" 1 0 0  .6666667", true, "2/3+x"},
+        {" 1 0 0  .6666666", true, "2/3+x"}, {" 0 1 0 0.333", true, "1/3+y"},
+        {" 0 1 0  .8750000", true, "7/8+y"}, {" 0 1 0 0.04166667", true, "1/24+y"},
+        {" 0 1 0 0.3", true, "0.3+y"},       {" 1 0 0", true, "+x"},
+        {" 1 0 0  .0000000", true, "+x"},    {" 0 0 1 1.00000000", true, "1+z"},
+        {" 1 0 0  abc", false, ""},          {" 1 0 0 1e300", false, ""},
+        {" 1 0 0 0.5 x", false, ""},         {" 2 0 0 0.10000000", false, ""},
+    };
+    for (const auto& c : cases) {
+        char out[32] = "unchanged";
+        EXPECT_EQ(wien2krowtext(c.line, out, sizeof out), c.read) << c.line;
         EXPECT_STREQ(out, c.text) << c.line;
     }
 }
@@ -187,10 +218,18 @@ TEST_F(Wien2kImport, ImpossibleCellsAndOperatorsAreRefused)
         {"R without c", wien2kfile("R", "  9.000000  9.000000  0.000000", "ATOM", 1),
          "t.struct, line 4: no hexagonal axes a and c for the R lattice"},
         {"operator rows of zeros",
-         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM",
-                    1, "MODE OF CALC=RELA", " 0 0 0 0.00000000\n 0 0 0 0.00000000\n"
-                                            " 0 0 0 0.00000000\n       1\n"),
-         "t.struct, line 12: symmetry row without a coefficient of x, y or z: \" 0 0 0 0.00000000\""},
+         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM", 1,
+                    "MODE OF CALC=RELA",
+                    " 0 0 0 0.00000000\n 0 0 0 0.00000000\n"
+                    " 0 0 0 0.00000000\n       1\n"),
+         "t.struct, line 12: symmetry row without a coefficient of x, y or z: \" 0 0 0 "
+         "0.00000000\""},
+        {"translation no number",
+         wien2kfile("P", "  5.000000  6.000000  7.000000 90.000000 90.000000 90.000000", "ATOM", 1,
+                    "MODE OF CALC=RELA",
+                    " 1 0 0 0.00000000\n 0 1 0 half\n"
+                    " 0 0 1 0.00000000\n       1\n"),
+         "t.struct, line 13: symmetry row that cannot be read: \" 0 1 0 half\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
