@@ -105,6 +105,7 @@ private:
     char elements_[kElementSlots][kNameChars + 1] = {};
     int elementCount_ = 0;
     int exyzCount_ = 0;
+    int peaksPassed_ = 0; // Q lines: electron-density peaks, not atoms
     bool lattSeen_ = false, symmSeen_ = false, inFrag_ = false;
 
     void CloseIncludes();
@@ -121,6 +122,9 @@ private:
     void AddElement(const std::string& name, bool& warned);
     // Atom line or question; false when the user abandons the import.
     bool Other(const std::string& line);
+    // Q1, Q2, ...: SHELX's names of the unassigned electron-density peaks that a refinement or
+    // a solution prints after the atoms; their SFAC number is a placeholder, not an element.
+    static bool PeakLabel(const char* label);
     // False when the atom could not be stored.
     bool Atom(const char* label, int sfac, int numbers);
     // The value of a number written with a free-variable code; null, or why it has none.
@@ -319,6 +323,18 @@ const char* ShelxReader::Resolve(double v, double& out) const
     return std::isfinite(out) ? nullptr : "a value out of range";
 }
 
+bool ShelxReader::PeakLabel(const char* label)
+{
+    if (label[0] != 'Q' && label[0] != 'q')
+        return false;
+    if (label[1] == '\0')
+        return false;
+    for (const char* c = label + 1; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    return true;
+}
+
 bool ShelxReader::Atom(const char* label, int sfac, int numbers)
 {
     const double* v = AppState.scanValues;
@@ -384,6 +400,10 @@ bool ShelxReader::Other(const std::string& line)
     const int n = sscanwholefields(line.c_str(), "%s %d %f %f %f %f %f %f %f %f %f %f", label,
                                    &sfac, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
                                    &v[8], &v[9]);
+    if (n >= 5 && PeakLabel(label)) {
+        ++peaksPassed_;
+        return true;
+    }
     if (n >= 5)
         return Atom(label, sfac, n - 2);
     const std::string first = line.substr(0, 4);
@@ -505,6 +525,9 @@ void ShelxReader::End()
 {
     if (!lattSeen_)
         warningmessage("LATT command not found - centric P lattice will be assumed");
+    if (peaksPassed_ > 0)
+        warningmessage("%d electron-density peaks (Q1, Q2, ...) passed over - they are not atoms",
+                       peaksPassed_);
     if (symmSeen_)
         return;
     if (h_.latticeIndex != 1) {

@@ -40,6 +40,7 @@ protected:
     }
 
     static constexpr int kShelx = 2;
+    void SameAsCctbx(const std::string& name, size_t atomCount);
     static constexpr int kWien2k = 21;
     static constexpr int kGaussianLog = 24;
     static constexpr int kDen = 24; // translations in 24ths of an edge, as the peer prints them
@@ -179,20 +180,21 @@ protected:
 
 using morefiles::RealFileMore;
 
-// A SHELX result of a structure-solution program prints each atom's peak height after its
-// Uiso. Every atom is isotropic with the Uiso cctbx reads, none is passed over, and the cell
-// and the operations are cctbx's.
-TEST_F(RealFileMore, ShelxPeakHeightsAfterUisoAgreeWithCctbx)
+namespace morefiles {
+
+// The atoms, cell and operations of a SHELX file against cctbx's reading (not strictly SHELXL):
+// label, element, position and the kind of displacement of every atom, in the file's order.
+void RealFileMore::SameAsCctbx(const std::string& name, size_t atomCount)
 {
-    const std::string path = realfile("shelx/sucrose_peak_heights.res");
+    const std::string path = realfile("shelx/" + name);
     bool skipped = false;
     const auto peer = reference("shelx", path, skipped);
     if (skipped)
         GTEST_SKIP() << "python3 with cctbx, gemmi, spglib and numpy is not available";
-    importServices.atomRead = [](const ImportAtom& a) { morefiles::atomsRead.push_back(a); };
+    importServices.atomRead = [](const ImportAtom& a) { atomsRead.push_back(a); };
     ASSERT_TRUE(importpath(kShelx, path)) << rec.Texts();
-    const std::vector<ImportAtom>& seen = morefiles::atomsRead;
-    EXPECT_FALSE(rec.Saw("passed over")) << rec.Texts();
+    const std::vector<ImportAtom>& seen = atomsRead;
+    EXPECT_FALSE(rec.Saw("passed over - neither")) << rec.Texts();
     std::vector<std::vector<std::string>> atoms;
     std::set<std::vector<int>> ops;
     for (const auto& row : peer) {
@@ -210,7 +212,7 @@ TEST_F(RealFileMore, ShelxPeakHeightsAfterUisoAgreeWithCctbx)
                 EXPECT_NEAR(ModelData.cell[i] / kDeg, std::stod(row[1 + i]), 1e-6) << i;
         }
     }
-    ASSERT_EQ(atoms.size(), 23u);
+    ASSERT_EQ(atoms.size(), atomCount);
     ASSERT_EQ(ModelData.inputAtomCount, static_cast<int>(atoms.size()));
     ASSERT_EQ(seen.size(), atoms.size());
     for (size_t i = 0; i < atoms.size(); ++i) {
@@ -221,10 +223,40 @@ TEST_F(RealFileMore, ShelxPeakHeightsAfterUisoAgreeWithCctbx)
         EXPECT_NEAR(inputAtoms[i].x, std::stod(a[3]), 1e-6);
         EXPECT_NEAR(inputAtoms[i].y, std::stod(a[4]), 1e-6);
         EXPECT_NEAR(inputAtoms[i].z, std::stod(a[5]), 1e-6);
-        EXPECT_EQ(seen[i].displacementKind, 10);
-        EXPECT_NEAR(seen[i].isoDisplacement, std::stod(a[6]), 1e-6);
+        const double uiso = std::stod(a[6]);
+        if (uiso < 0) {
+            EXPECT_EQ(seen[i].displacementKind, 8);
+        } else {
+            EXPECT_EQ(seen[i].displacementKind, 10);
+            EXPECT_NEAR(seen[i].isoDisplacement, uiso, 1e-6);
+        }
     }
     EXPECT_EQ(importedops(), ops);
+}
+
+} // namespace morefiles
+
+// A SHELX result of a structure-solution program prints each atom's peak height after its
+// Uiso. Every atom is isotropic with the Uiso cctbx reads, none is passed over, and the cell
+// and the operations are cctbx's.
+TEST_F(RealFileMore, ShelxPeakHeightsAfterUisoAgreeWithCctbx)
+{
+    SameAsCctbx("sucrose_peak_heights.res", 23);
+    if (IsSkipped())
+        return;
+    EXPECT_FALSE(rec.Saw("electron-density peaks")) << rec.Texts();
+}
+
+// A refinement's result lists the unassigned electron-density peaks Q1, Q2, ... after the
+// atoms, with SFAC number 1 as a placeholder: they are not carbon atoms. cctbx keeps them apart
+// from the scatterers too; the import passes them over and says how many.
+TEST_F(RealFileMore, ShelxElectronDensityPeaksAreNotAtoms)
+{
+    rec.AnswerTo("\"HTAB\" - cannot be interpreted", MsgAnswer::No); // a hydrogen-bond list
+    SameAsCctbx("q_peaks.res", 3);
+    if (IsSkipped())
+        return;
+    EXPECT_TRUE(rec.Saw("3 electron-density peaks (Q1, Q2, ...) passed over")) << rec.Texts();
 }
 
 // Every WIEN2K file of the corpus: the operations generate exactly the positions the writing
