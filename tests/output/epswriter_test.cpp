@@ -197,6 +197,8 @@ const OrientationCase kOrientations[] = {
 
 TEST_F(SpectraEps, FourInchFrameGivesTheHeaderTransformationAndPlotInOrder)
 {
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s", "Water - one band   ");
+    const std::string titleComment = "%%Title: Water - one band";
     for (const OrientationCase& c : kOrientations) {
         SCOPED_TRACE(c.name);
         letterpage(c.portrait);
@@ -214,7 +216,7 @@ TEST_F(SpectraEps, FourInchFrameGivesTheHeaderTransformationAndPlotInOrder)
                                                           "[ 0-9]{2}  Time: +[ 0-9]{1,2}:[ 0-9]{2}:"
                                                           "[ 0-9]{2}")))
             << lines[3];
-        EXPECT_EQ(lines[4], "%%Title: " + std::string(63, ' '));
+        EXPECT_EQ(lines[4], titleComment + std::string(9 + 63 - titleComment.size(), ' '));
         EXPECT_EQ(lines[5], "true setstrokeadjust");
         size_t at = 6;
         for (const std::string& p : prolog)
@@ -309,6 +311,8 @@ TEST_F(SpectraEps, TitleLettersBeyondAsciiSurviveIntoThePdf)
         {"Latin-1 bytes", "Gr\xfc" "\xdf" "e \xe4\xf6\xfc \xe9", "Grüße äöü é"},
         {"UTF-8", "Grüße äöü é", "Grüße äöü é"},
         {"UTF-8 beyond Latin-1", "Tr\xc3\xb6ge \xce\xb1\xce\xb2", "Tröge ??"},
+        // The hyphen stays a hyphen: Latin-1's code 45 is no minus sign (U+2212) on the page.
+        {"hyphen", "Mn-O layer, 2-fold", "Mn-O layer, 2-fold"},
     };
     ModelData.specPrintTitle = 1;
     for (const Case& c : cases) {
