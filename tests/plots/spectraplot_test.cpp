@@ -409,7 +409,7 @@ TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
     // The legend one half line lower than the top margin, 7 + 15 + 7 = 29, would sit on
     // the axis; it moves up as on the port, to 23.
     const auto legend = std::find(ps.begin(), ps.end(),
-                                  std::string("1 -1 scale (") + kIrLegend + ") show 1 -1 scale ");
+                                  std::string("1 -1 scale (") + kIrLegend + ") 337 fitshow 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "   32    23 m");
 }
@@ -428,7 +428,8 @@ TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
     EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
     const auto legend =
         std::find(ps.begin(), ps.end(),
-                  std::string("1 -1 scale -90 rotate (") + kIrLegend + ") show 90 rotate 1 -1 scale ");
+                  std::string("1 -1 scale -90 rotate (") + kIrLegend +
+                              ") 337 fitshow 90 rotate 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "  277    32 m"); // 300 - 23
 }
@@ -449,7 +450,8 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
             escaped += '\\';
         escaped += c;
     }
-    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") show 1 -1 scale "));
+    // Kept to the room between the ends of the axis (1000 dots and the line's own width).
+    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") 1001 fitshow 1 -1 scale "));
 }
 
 TEST_F(SpectraPlot, PostScriptFrameThenTheChosenPlot)
