@@ -145,11 +145,17 @@ void repairepspage()
 }
 
 bool writeepstext(std::FILE* file, bool withComments, double x, double y, double width,
-                  double height, int which)
+                  double height, int which, const PrinterPaper* paper)
 {
     std::FILE* previous = AppState.psFile;
     AppState.psFile = file;
-    psputline("%!PS-Adobe-3.0 EPSF-3.0");
+    if (paper != nullptr) {
+        // A page that chooses its paper is a PostScript document, no longer an EPS file.
+        psputline("%!PS-Adobe-3.0");
+        psputformatted("<< /PageSize [%g %g] >> setpagedevice", paper->width, paper->height);
+    } else {
+        psputline("%!PS-Adobe-3.0 EPSF-3.0");
+    }
     if (withComments)
         writeheadercomments(x, y, width, height);
     psputline("true setstrokeadjust");
@@ -180,7 +186,8 @@ bool writeepsfileto(const std::string& path, double x, double y, double width, d
     return true;
 }
 
-bool printepspage(double x, double y, double width, double height, int which)
+bool printepspage(double x, double y, double width, double height, int which,
+                  const PrinterPaper* paper)
 {
     repairepspage();
     AppState.outputDevice = 2;
@@ -207,7 +214,7 @@ bool printepspage(double x, double y, double width, double height, int which)
     }
     donebeep();
     errno = 0;
-    const bool written = writeepstext(f, false, x, y, width, height, which);
+    const bool written = writeepstext(f, false, x, y, width, height, which, paper);
     int error = errno;
     const bool closed = std::fclose(f) == 0;
     if (!closed && error == 0)
