@@ -180,8 +180,8 @@ std::array<double, 3> turned(std::array<double, 3> p, const double degrees[3])
     for (int k = 0; k < 3; ++k) {
         const double t = degrees[k] * M_PI / 180.0, c = std::cos(t), s = std::sin(t);
         const int i = (k + 1) % 3, j = (k + 2) % 3; // the plane the rotation turns
-        // Row vector times R: R has c, -s in row i and s, c in row j (R_y keeps that pattern
-        // with z, x as the plane's axes).
+        // In the plane (i, j) taken in the cyclic order (y, z), (z, x), (x, y), R has c, -s in
+        // row i and s, c in row j; the row vector times R gives these two components.
         const double a = p[static_cast<size_t>(i)], b = p[static_cast<size_t>(j)];
         p[static_cast<size_t>(i)] = a * c + b * s;
         p[static_cast<size_t>(j)] = -a * s + b * c;
@@ -250,7 +250,9 @@ TEST_P(ExampleViews, ShowEveryAtom)
                 << ", " << p[2] << ") and (" << q[1] << ", " << q[2] << ")";
         }
     }
-    save(atFrame, ("example-" + name + ".png").c_str());
+    if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(savewindowscreenshot(atFrame, std::string(shots) + "/example-" + name + ".png"));
+    }
 }
 
 // Only water so far: ammonia and rock salt would need a turn about another axis than z or by
