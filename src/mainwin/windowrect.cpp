@@ -108,11 +108,11 @@ long overlaparea(const wxRect& a, const wxRect& b)
 
 // Left (top) edges worth trying for a window of extent w: the area's edges and the sides of
 // the anchor and of every taken window, with the gap kept between windows.
-std::vector<int> candidateedges(int areaStart, int areaEnd, int w, int anchorStart,
-                                int anchorEnd, const std::vector<std::pair<int, int>>& taken)
+std::vector<int> candidateedges(int areaStart, int areaEnd, int w, int anchorStart, int anchorEnd,
+                                const std::vector<std::pair<int, int>>& taken)
 {
-    std::vector<int> edges = {anchorEnd + kBesideGap, anchorStart,
-                              anchorStart - kBesideGap - w, areaStart, areaEnd - w};
+    std::vector<int> edges = {anchorEnd + kBesideGap, anchorStart, anchorStart - kBesideGap - w,
+                              areaStart, areaEnd - w};
     for (const auto& [start, end] : taken) {
         edges.push_back(end + kBesideGap);
         edges.push_back(start);

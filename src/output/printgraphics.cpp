@@ -64,10 +64,10 @@ void printdirectpostscript()
     // The paper by its type (sizes in tenths of a millimetre), else the format's own size in
     // whole millimetres.
     if (pageFormat) {
-        const wxPrintPaperType* type =
-            wxThePrintPaperDatabase
-                ? wxThePrintPaperDatabase->FindPaperType(pageFormat->GetPrintData().GetPaperId())
-                : nullptr;
+        const wxPrintPaperType* type = wxThePrintPaperDatabase
+                                           ? wxThePrintPaperDatabase->FindPaperType(
+                                                 pageFormat->GetPrintData().GetPaperId())
+                                           : nullptr;
         const wxSize mm = pageFormat->GetPaperSize();
         if (type != nullptr && type->GetWidth() > 0 && type->GetHeight() > 0) {
             AppState.paperWidth = type->GetWidth() / (10.0 * kMillimetresPerInch);

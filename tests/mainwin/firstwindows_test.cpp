@@ -102,8 +102,8 @@ TEST_F(FirstWindows, OpenBesideTheControlWindowAndNeverSmallerThanTheirControls)
 
     // The whole screen of the first run, for a person to look at.
     if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
-        const std::string command =
-            "import -window root '" + std::string(shots) + "/first-run-screen.png' 2>/dev/null";
+        const std::string command = "import -window root '" + std::string(shots) +
+                                    "/first-run-screen.png' 2>/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
     save(mainFrame, "main-window.png");
@@ -189,8 +189,7 @@ std::array<double, 3> turned(std::array<double, 3> p, const double degrees[3])
     return p;
 }
 
-class ExampleViews : public FirstWindows,
-                     public testing::WithParamInterface<const char*> {};
+class ExampleViews : public FirstWindows, public testing::WithParamInterface<const char*> {};
 
 } // namespace
 
@@ -251,7 +250,8 @@ TEST_P(ExampleViews, ShowEveryAtom)
         }
     }
     if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(savewindowscreenshot(atFrame, std::string(shots) + "/example-" + name + ".png"));
+        EXPECT_TRUE(
+            savewindowscreenshot(atFrame, std::string(shots) + "/example-" + name + ".png"));
     }
 }
 

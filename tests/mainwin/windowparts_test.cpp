@@ -94,12 +94,24 @@ TEST(WindowRect, WindowsPlacedOneAfterAnotherStandSideBySide)
         wxSize minimum;
         bool roomForAll;
     } cases[] = {
-        {"wide screen", {0, 0, 1920, 1080}, {30, 30, 800, 600}, {{500, 400}, {500, 400}, {532, 400}},
-         {300, 250}, true},
-        {"classic screen", {0, 0, 1280, 1024}, {30, 30, 700, 600}, {{500, 400}, {500, 400}, {500, 400}},
-         {250, 250}, true},
-        {"small screen", {0, 0, 1024, 768}, {0, 0, 700, 600}, {{500, 400}, {500, 400}, {500, 400}},
-         {300, 150}, false},
+        {"wide screen",
+         {0, 0, 1920, 1080},
+         {30, 30, 800, 600},
+         {{500, 400}, {500, 400}, {532, 400}},
+         {300, 250},
+         true},
+        {"classic screen",
+         {0, 0, 1280, 1024},
+         {30, 30, 700, 600},
+         {{500, 400}, {500, 400}, {500, 400}},
+         {250, 250},
+         true},
+        {"small screen",
+         {0, 0, 1024, 768},
+         {0, 0, 700, 600},
+         {{500, 400}, {500, 400}, {500, 400}},
+         {300, 150},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,8 +125,8 @@ TEST(WindowRect, WindowsPlacedOneAfterAnotherStandSideBySide)
             EXPECT_GE(r.height, c.minimum.y);
             if (c.roomForAll) {
                 for (const wxRect& p : placed)
-                    EXPECT_FALSE(r.Intersects(p)) << r.x << "," << r.y << " covers " << p.x
-                                                  << "," << p.y;
+                    EXPECT_FALSE(r.Intersects(p))
+                        << r.x << "," << r.y << " covers " << p.x << "," << p.y;
             }
             placed.push_back(r);
         }

@@ -289,7 +289,8 @@ TEST_F(SpectraThroughCups, DirectPostScriptArrivesAsPostScriptOnThePaperOfThePag
     ASSERT_EQ(pdfs.size(), 1u) << run.Why();
     expectshape(pdfs[0], 1, kLetter);
     const std::string text = pdftext(pdfs[0]);
-    for (const char* expected : {"Spectrum through the scheduler", "IR: Species: AV.", " 0 100 200"})
+    for (const char* expected :
+         {"Spectrum through the scheduler", "IR: Species: AV.", " 0 100 200"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in: " << text;
     const std::string fonts = commandoutput("pdffonts '" + pdfs[0] + "' 2>/dev/null");
     EXPECT_TRUE(fonts.find("Times") != std::string::npos ||

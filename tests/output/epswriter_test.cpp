@@ -148,7 +148,8 @@ void expectdarkpicture(const std::string& eps, const std::string& png, int width
 wxImage renderedeps(const std::string& eps, const std::string& png)
 {
     const std::string run = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m "
-                            "-sOutputFile='" + png + "' '" + eps + "' > /dev/null 2>&1";
+                            "-sOutputFile='" +
+                            png + "' '" + eps + "' > /dev/null 2>&1";
     if (std::system(run.c_str()) != 0)
         return wxImage();
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
@@ -333,7 +334,11 @@ TEST_F(SpectraEps, TitleLettersBeyondAsciiSurviveIntoThePdf)
         const char* stored;
         const char* shown; // UTF-8
     } cases[] = {
-        {"Latin-1 bytes", "Gr\xfc" "\xdf" "e \xe4\xf6\xfc \xe9", "Grüße äöü é"},
+        {"Latin-1 bytes",
+         "Gr\xfc"
+         "\xdf"
+         "e \xe4\xf6\xfc \xe9",
+         "Grüße äöü é"},
         {"UTF-8", "Grüße äöü é", "Grüße äöü é"},
         {"UTF-8 beyond Latin-1", "Tr\xc3\xb6ge \xce\xb1\xce\xb2", "Tröge ??"},
         // The hyphen stays a hyphen: Latin-1's code 45 is no minus sign (U+2212) on the page.

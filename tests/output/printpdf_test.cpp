@@ -190,10 +190,11 @@ TEST_F(PrintToPdf, DirectPostScriptSendsThePostScriptOfThePlot)
         system.jobs.clear();
         clearpageformat();
         wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
-                      ExpectPageSetup(wxID_OK, {}, [](wxPageSetupDialogData& data) {
-                          data.GetPrintData().SetPaperId(wxPAPER_LETTER);
-                          data.SetPaperId(wxPAPER_LETTER);
-                      }),
+                      ExpectPageSetup(wxID_OK, {},
+                                      [](wxPageSetupDialogData& data) {
+                                          data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+                                          data.SetPaperId(wxPAPER_LETTER);
+                                      }),
                       chooseprinter("Office"));
         EXPECT_FALSE(printed()) << "the toolkit printed a page too";
         ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();

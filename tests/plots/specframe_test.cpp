@@ -549,7 +549,7 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
 TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
 {
     windowServices.spectraSlots = keptSlots; // the program's own dialogs
-    ModelData.specChoices[4] = 1; // a choice made: the Raman None stays
+    ModelData.specChoices[4] = 1;            // a choice made: the Raman None stays
     open();
     const long renders = specRenderCount;
     wxTEST_DIALOG(click(kSpecParametersId),
@@ -731,14 +731,19 @@ TEST_F(SpectraWindow, TextsFitTheFrameAndLabelsStayApartAtEverySize)
         const char* face; // as the examples store it, or none
         int points;
     } cases[] = {
-        {{500, 400}, "Times New Roman", 10}, {{500, 400}, "", 10}, {{760, 520}, "", 14},
-        {{760, 520}, "Times New Roman", 12}, {{420, 300}, "Times New Roman", 10},
-        {{360, 260}, "", 12}, {{360, 260}, "", 16}, {{500, 400}, "Times New Roman", 16},
+        {{500, 400}, "Times New Roman", 10},
+        {{500, 400}, "", 10},
+        {{760, 520}, "", 14},
+        {{760, 520}, "Times New Roman", 12},
+        {{420, 300}, "Times New Roman", 10},
+        {{360, 260}, "", 12},
+        {{360, 260}, "", 16},
+        {{500, 400}, "Times New Roman", 16},
     };
     for (const auto& c : cases) {
         const wxSize size = c.size;
-        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", " + c.face +
-                     " " + std::to_string(c.points));
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", " + c.face + " " +
+                     std::to_string(c.points));
         std::snprintf(ModelData.specFont.faceName, sizeof ModelData.specFont.faceName, "%s",
                       c.face);
         ModelData.specFont.size = c.points;

@@ -69,8 +69,9 @@ MsgAnswer WxMessageService::Show(const std::string& text, const std::string& cap
         style |= wxICON_QUESTION;
     // The box belongs to the window that asked for it, else to the window the user works in
     // (the start-up window hides while the main window is up), centred over it.
-    wxWindow* parent =
-        shownowner(messageOwner ? messageOwner : wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    wxWindow* parent = shownowner(messageOwner ? messageOwner
+                                  : wxTheApp   ? wxTheApp->GetTopWindow()
+                                               : nullptr);
     const MessageLayout layout = messagelayout(text, caption);
     wxMessageDialog dlg(parent, wxString::FromUTF8(layout.message), wxString::FromUTF8(caption),
                         style | wxCENTRE);
