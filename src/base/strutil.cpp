@@ -174,7 +174,8 @@ unsigned twodigits(int v)
 void formattimeanddate(const std::tm& when, char* timeText, char* dateText)
 {
     if (timeText)
-        std::snprintf(timeText, kTimeDateTextSize, "%2u:%2u:%2u", twodigits(when.tm_hour),
+        // Every field of the time in two digits: "21:37:02", never "21:37: 2".
+        std::snprintf(timeText, kTimeDateTextSize, "%02u:%02u:%02u", twodigits(when.tm_hour),
                       twodigits(when.tm_min), twodigits(when.tm_sec));
     if (dateText)
         std::snprintf(dateText, kTimeDateTextSize, "%2u/%2u/%2u", twodigits(when.tm_mon + 1),

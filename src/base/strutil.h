@@ -57,8 +57,8 @@ int initstartdirectory();
 int nocasecmp(const char* a, const char* b);
 int nocasencmp(const char* a, const char* b, int n);
 
-// The local time as "hh:mm:ss" and date as "mm/dd/yy", each number blank-padded to two
-// places ("%2d"); both buffers at least 9 bytes.
+// The local time as "hh:mm:ss", each number in two digits ("%02d"), and the date as
+// "mm/dd/yy", each number blank-padded to two places ("%2d"); both buffers at least 9 bytes.
 void timeanddate(char* timeText, char* dateText);
 // The same for a given broken-down time.
 void formattimeanddate(const std::tm& when, char* timeText, char* dateText);

@@ -3,9 +3,12 @@
 #include "mainwin/windowrect.h"
 
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -94,14 +97,133 @@ wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& mini
     return wxRect(leftedge(anchor.x + down, size.x), top(y, h), size.x, h);
 }
 
+namespace {
+
+// Overlap of two rectangles in square pixels.
+long overlaparea(const wxRect& a, const wxRect& b)
+{
+    const wxRect i = a.Intersect(b);
+    return i.IsEmpty() ? 0 : static_cast<long>(i.width) * i.height;
+}
+
+// Left (top) edges worth trying for a window of extent w: the area's edges and the sides of
+// the anchor and of every taken window, with the gap kept between windows.
+std::vector<int> candidateedges(int areaStart, int areaEnd, int w, int anchorStart, int anchorEnd,
+                                const std::vector<std::pair<int, int>>& taken)
+{
+    std::vector<int> edges = {anchorEnd + kBesideGap, anchorStart, anchorStart - kBesideGap - w,
+                              areaStart, areaEnd - w};
+    for (const auto& [start, end] : taken) {
+        edges.push_back(end + kBesideGap);
+        edges.push_back(start);
+        edges.push_back(start - kBesideGap - w);
+    }
+    return edges;
+}
+
+// The best place of size s: no overlap with anchor, inside area, least overlap with the
+// taken rectangles, then nearest to the anchor's top right corner. False when none.
+bool bestplace(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& s,
+               const wxRect& area, wxRect& best, long& bestOverlap)
+{
+    std::vector<std::pair<int, int>> across, down;
+    for (const wxRect& t : taken) {
+        across.emplace_back(t.x, t.GetRight() + 1);
+        down.emplace_back(t.y, t.GetBottom() + 1);
+    }
+    const std::vector<int> xs = candidateedges(area.x, area.GetRight() + 1, s.x, anchor.x,
+                                               anchor.GetRight() + 1, across);
+    const std::vector<int> ys = candidateedges(area.y, area.GetBottom() + 1, s.y, anchor.y,
+                                               anchor.GetBottom() + 1, down);
+    const wxPoint corner(anchor.GetRight() + 1 + kBesideGap, anchor.y);
+    bool found = false;
+    double bestDistance = 0.0;
+    for (int x : xs) {
+        for (int y : ys) {
+            const wxRect r(x, y, s.x, s.y);
+            if (!area.Contains(r) || r.Intersects(anchor))
+                continue;
+            long overlap = 0;
+            for (const wxRect& t : taken)
+                overlap += overlaparea(r, t);
+            const double distance = std::hypot(x - corner.x, y - corner.y);
+            if (!found || overlap < bestOverlap ||
+                (overlap == bestOverlap && distance < bestDistance)) {
+                found = true;
+                best = r;
+                bestOverlap = overlap;
+                bestDistance = distance;
+            }
+        }
+    }
+    return found;
+}
+
+// The top-level frames shown on the screen other than the anchor's (the windows a new one
+// should not cover).
+std::vector<wxRect> shownframes(const wxWindow* anchorTop)
+{
+    std::vector<wxRect> rects;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != anchorTop && w->IsShown() && !w->IsBeingDeleted() && wxDynamicCast(w, wxFrame))
+            rects.push_back(w->GetScreenRect());
+    return rects;
+}
+
+// Sizes tried between the wanted and the minimum size of a window that finds no free place.
+constexpr int kShrinkSteps = 8;
+
+// Room on a display for a title bar, pixels: what must show of a window for it to count as on
+// the screen.
+constexpr int kTitleStripHeight = 24;
+constexpr int kTitleStripWidth = 100;
+
+} // namespace
+
+wxRect freerect(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& wanted,
+                const wxSize& minimum, const wxRect& area)
+{
+    const wxSize full(std::max(wanted.x, minimum.x), std::max(wanted.y, minimum.y));
+    wxRect best;
+    long overlap = 0;
+    // The largest size, in steps from the wanted one to the minimum, that has a free place.
+    for (int step = kShrinkSteps; step >= 0; --step) {
+        const wxSize s(minimum.x + (full.x - minimum.x) * step / kShrinkSteps,
+                       minimum.y + (full.y - minimum.y) * step / kShrinkSteps);
+        if (bestplace(anchor, taken, s, area, best, overlap) && overlap == 0)
+            return best;
+    }
+    if (bestplace(anchor, taken, minimum, area, best, overlap))
+        return best;
+    return wxRect();
+}
+
+bool onadisplay(const WindowRect& r)
+{
+    const wxRect strip(r.x, r.y, std::max(r.width, 1), kTitleStripHeight);
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect shown = wxDisplay(i).GetGeometry().Intersect(strip);
+        if (!shown.IsEmpty() && shown.width >= std::min(kTitleStripWidth, r.width) &&
+            shown.height >= kTitleStripHeight)
+            return true;
+    }
+    return false;
+}
+
 wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeight,
                    wxWindow* anchor, const wxSize& minimum, int cascade)
 {
-    const WindowRect r = clampwindowrect(stored, fallbackWidth, fallbackHeight);
+    WindowRect r = clampwindowrect(stored, fallbackWidth, fallbackHeight);
+    // A size kept by the clamp and a place on one of today's displays: where the user left it.
+    if (r.width == stored.width && r.height == stored.height && onadisplay(stored))
+        r = stored;
     wxWindow* top = anchor != nullptr ? wxGetTopLevelParent(anchor) : nullptr;
     if (!unplacedrect(stored) || top == nullptr || !top->IsShown())
         return wxRect(r.x, r.y, r.width, r.height); // where the user left it
     const wxSize wanted(std::max(r.width, minimum.x), std::max(r.height, minimum.y));
     const wxRect area = wxDisplay(top).GetClientArea();
+    const wxRect free = freerect(top->GetScreenRect(), shownframes(top), wanted, minimum, area);
+    if (!free.IsEmpty())
+        return free;
     return besiderect(top->GetScreenRect(), wanted, minimum, area, cascade);
 }

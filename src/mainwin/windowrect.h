@@ -6,6 +6,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <vector>
+
 class wxWindow;
 
 // Sizes a window gets when its stored size is out of range (pixels).
@@ -45,8 +47,21 @@ constexpr int kCascadeCoordination = 4;
 wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& minimum,
                   const wxRect& area, int cascade);
 
-// Where a window opens: its stored geometry (clamped as above), or, while the record is
-// unplaced and anchor is shown, beside anchor's top-level window on its display, at least
-// of the minimum size.
+// A place of size wanted (or, where that fits nowhere, of the largest size between it and
+// minimum that fits) within area that covers neither anchor nor any of the taken rectangles,
+// the one nearest to anchor's top right corner; when no such place exists, the place of size
+// minimum that covers the least of the taken ones and none of anchor. An empty rectangle when
+// even that does not exist.
+wxRect freerect(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& wanted,
+                const wxSize& minimum, const wxRect& area);
+
+// Whether a window with the stored geometry would show its title bar on one of the displays
+// (a place the user gave it on a screen larger than the classic one is kept as it is).
+bool onadisplay(const WindowRect& r);
+
+// Where a window opens: its stored geometry (as it is while on a display, else clamped as
+// above), or, while the record is unplaced and anchor is shown, beside anchor's top-level
+// window on its display, at least of the minimum size, over none of the other shown frames
+// where the display has room for it (else as besiderect places it).
 wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeight,
                    wxWindow* anchor, const wxSize& minimum, int cascade);

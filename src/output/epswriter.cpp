@@ -4,9 +4,11 @@
 #include "output/outputservices.h"
 
 #include "base/appstate.h"
+#include "base/modeldata.h"
 #include "base/roundtoint.h"
 #include "base/services.h"
 #include "base/strutil.h"
+#include "output/latin1text.h"
 #include "output/printdialogs.h"
 #include "output/printout.h"
 #include "output/psemit.h"
@@ -41,6 +43,18 @@ constexpr int kTitleField = 63;         // the title comment pads its text to th
 const char* const kOpenFailed = "Error opening PostScript output file";
 const char* const kWriteFailed = "Writing the PostScript output file failed";
 
+// The title comment: the title given for the file, else the data set's title that the plot
+// shows, in the Latin-1 of the page's texts and without the blanks the title field ends in.
+std::string epstitle()
+{
+    std::string title(AppState.epsTitle, strnlen(AppState.epsTitle, sizeof AppState.epsTitle));
+    if (title.empty())
+        title = latin1text(ModelData.title);
+    while (!title.empty() && (title.back() == ' ' || title.back() == '\n' || title.back() == '\r'))
+        title.pop_back();
+    return title;
+}
+
 // The bounding box in points on the page, from the frame in dots.
 void writeboundingbox(double x, double y, double width, double height)
 {
@@ -70,9 +84,7 @@ void writeheadercomments(double x, double y, double width, double height)
     char dateText[kTimeDateTextSize] = {};
     timeanddate(timeText, dateText);
     psputformatted("%%%%CreationDate: %9s  Time: %9s", dateText, timeText);
-    const std::string title(AppState.epsTitle,
-                            strnlen(AppState.epsTitle, sizeof AppState.epsTitle));
-    psputformatted("%%%%Title: %-*s", kTitleField, title.c_str());
+    psputformatted("%%%%Title: %-*s", kTitleField, epstitle().c_str());
 }
 
 // "%10.2f%10.2f translate", with a blank between the numbers where the second fills its
@@ -133,11 +145,17 @@ void repairepspage()
 }
 
 bool writeepstext(std::FILE* file, bool withComments, double x, double y, double width,
-                  double height, int which)
+                  double height, int which, const PrinterPaper* paper)
 {
     std::FILE* previous = AppState.psFile;
     AppState.psFile = file;
-    psputline("%!PS-Adobe-3.0 EPSF-3.0");
+    if (paper != nullptr) {
+        // A page that chooses its paper is a PostScript document, no longer an EPS file.
+        psputline("%!PS-Adobe-3.0");
+        psputformatted("<< /PageSize [%g %g] >> setpagedevice", paper->width, paper->height);
+    } else {
+        psputline("%!PS-Adobe-3.0 EPSF-3.0");
+    }
     if (withComments)
         writeheadercomments(x, y, width, height);
     psputline("true setstrokeadjust");
@@ -168,7 +186,8 @@ bool writeepsfileto(const std::string& path, double x, double y, double width, d
     return true;
 }
 
-bool printepspage(double x, double y, double width, double height, int which)
+bool printepspage(double x, double y, double width, double height, int which,
+                  const PrinterPaper* paper)
 {
     repairepspage();
     AppState.outputDevice = 2;
@@ -195,7 +214,7 @@ bool printepspage(double x, double y, double width, double height, int which)
     }
     donebeep();
     errno = 0;
-    const bool written = writeepstext(f, false, x, y, width, height, which);
+    const bool written = writeepstext(f, false, x, y, width, height, which, paper);
     int error = errno;
     const bool closed = std::fclose(f) == 0;
     if (!closed && error == 0)

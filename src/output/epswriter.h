@@ -37,13 +37,19 @@ bool writeepsfileto(const std::string& path, double x, double y, double width, d
 // The printer destination: the page without the four header comments goes to a private
 // temporary file in the system's temporary folder, is handed to epsFilePrinter and removed.
 // True only when the printing system took it.
-bool printepspage(double x, double y, double width, double height, int which);
+// A page for the printer that names its paper (width and height in points) asks the printer
+// for that paper size; without it the printer takes its own.
+struct PrinterPaper {
+    double width = 0, height = 0;
+};
+bool printepspage(double x, double y, double width, double height, int which,
+                  const PrinterPaper* paper = nullptr);
 
 // The whole PostScript text of one page into an open stream; the header comments (bounding
 // box, creator, creation date, title) only when withComments is set. Expects repaired page
 // settings. False when the stream reports a write error.
 bool writeepstext(std::FILE* file, bool withComments, double x, double y, double width,
-                  double height, int which);
+                  double height, int which, const PrinterPaper* paper = nullptr);
 
 // The page settings an EPS request repairs before it divides by them.
 void repairepspage();

@@ -5,10 +5,13 @@
 #include "base/appstate.h"
 #include "base/roundtoint.h"
 #include "output/cgprint.h"
+#include "output/epswriter.h"
 #include "output/printdialogs.h"
 #include "platform/ui/cupsprintsystem.h"
 
+#include <wx/cmndata.h>
 #include <wx/dc.h>
+#include <wx/paper.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,66 @@ int chosenentry()
 {
     const int i = AppState.printerResIndex;
     return i >= 0 && i < AppState.printerResCount ? i : 0;
+}
+
+constexpr double kMillimetresPerInch = 25.4;
+
+// The PostScript settings a direct PostScript print sets for itself and gives back after.
+struct KeptPostScriptPage {
+    double width = AppState.paperWidth, height = AppState.paperHeight;
+    int32_t portrait = AppState.psPortrait, monochrome = AppState.psMonochrome;
+    ~KeptPostScriptPage()
+    {
+        AppState.paperWidth = width;
+        AppState.paperHeight = height;
+        AppState.psPortrait = portrait;
+        AppState.psMonochrome = monochrome;
+    }
+};
+
+// "Direct PostScript": the plot goes to the printer as the program's own PostScript (the page
+// the PostScript output writes for the printer), not as the toolkit's picture of the page.
+// The paper is the page setup's, the margins the PostScript settings'; the plot fills the
+// area within the margins ("Full page") or lies in the frame, whose offsets count from the
+// corner of that area. The page is upright, in colour or black and white as chosen.
+void printdirectpostscript()
+{
+    KeptPostScriptPage kept;
+    // The paper by its type (sizes in tenths of a millimetre), else the format's own size in
+    // whole millimetres.
+    if (pageFormat) {
+        const wxPrintPaperType* type = wxThePrintPaperDatabase
+                                           ? wxThePrintPaperDatabase->FindPaperType(
+                                                 pageFormat->GetPrintData().GetPaperId())
+                                           : nullptr;
+        const wxSize mm = pageFormat->GetPaperSize();
+        if (type != nullptr && type->GetWidth() > 0 && type->GetHeight() > 0) {
+            AppState.paperWidth = type->GetWidth() / (10.0 * kMillimetresPerInch);
+            AppState.paperHeight = type->GetHeight() / (10.0 * kMillimetresPerInch);
+        } else if (mm.x > 0 && mm.y > 0) {
+            AppState.paperWidth = mm.x / kMillimetresPerInch;
+            AppState.paperHeight = mm.y / kMillimetresPerInch;
+        }
+    }
+    AppState.psPortrait = 1;
+    AppState.psMonochrome = AppState.printColour ? 0 : 1;
+    repairepspage();
+    const double d = AppState.psDpi;
+    double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
+    if (AppState.printOutputType) {
+        const double* f = AppState.printFrame; // x offset, y offset, width, height, inches
+        x = d * f[0];
+        y = d * f[1];
+        w = d * f[2];
+        h = d * f[3];
+    } else {
+        w = d * (AppState.paperWidth - 2.0 * AppState.paperMarginX);
+        h = d * (AppState.paperHeight - 2.0 * AppState.paperMarginY);
+    }
+    // The printer is asked for the paper the page was laid out on.
+    const PrinterPaper paper{AppState.paperWidth * kPointsPerInch,
+                             AppState.paperHeight * kPointsPerInch};
+    printepspage(x, y, w, h, AppState.printSource == 0 ? 0 : 1, &paper);
 }
 
 } // namespace
@@ -138,6 +201,11 @@ int printgraphics(PlotPageDrawer draw)
         reportprintfailure(printer, reason);
     if (!pageFormat && status == kPrintDone)
         status = pagesetupdialog(pageFormat);
+    if (AppState.printDirectPs) {
+        if (status == kPrintDone)
+            printdirectpostscript();
+        return 0;
+    }
     PrintSettings settings;
     createprintsettings(pageFormat, settings);
     settings.data.SetFromPage(1);

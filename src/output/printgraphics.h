@@ -41,7 +41,9 @@ void printpage(wxDC& dc, const PageRectPoints& page, PlotPageDrawer draw);
 int printpages(PrintSettings& settings, PlotPageDrawer draw);
 // Prints the plot named by AppState.printSource (0 atoms, 3 spectra) after the print-graphics
 // dialog, the page setup (when no page format is stored) and the print dialog (when
-// AppState.showPrintDialog is set); returns 0. Cancel anywhere prints nothing; when the
+// AppState.showPrintDialog is set); returns 0. With "Direct PostScript" chosen the plot goes
+// to the printer picked in the program's printer choice as PostScript (the EPS writer's
+// printer page) instead of through the toolkit. Cancel anywhere prints nothing; when the
 // printer's resolutions cannot be read the dialog still runs, then the error is reported and
 // nothing is printed.
 int printgraphics(PlotPageDrawer draw);

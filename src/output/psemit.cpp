@@ -261,11 +261,15 @@ void psprolog()
     psputline("/lab {2 index stringwidth pop 2 div");
     psputline(portrait ? "sub exch moveto 1 -1 scale show 1 -1 scale} bind def"
                        : "sub moveto 1 -1 scale -90 rotate show 90 rotate 1 -1 scale} bind def");
-    // A font's standard encoding has no letters with accents: the copy takes Latin-1's.
+    // A font's standard encoding has no letters with accents: the copy takes Latin-1's, but
+    // with the hyphen at 45 where ISOLatin1Encoding has the wider minus sign.
     psputline("/latin1font {findfont dup length dict begin {1 index /FID ne {def} {pop pop} "
-              "ifelse} forall /Encoding ISOLatin1Encoding def currentdict end definefont pop} "
-              "bind def");
+              "ifelse} forall /Encoding ISOLatin1Encoding 256 array copy dup 45 /hyphen put "
+              "def currentdict end definefont pop} bind def");
     psputline(std::string("/") + kPsTextFont + " /Times-Roman latin1font");
+    // (text) room fitshow: shows the text, in a font scaled down to fit the room when wider.
+    psputline("/fitshow {exch dup stringwidth pop 3 -1 roll 2 copy gt {exch div gsave dup "
+              "scale show grestore} {pop pop show} ifelse} bind def");
 }
 
 void psbeginframe(const double* height, const double* width, bool background)

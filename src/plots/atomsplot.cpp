@@ -407,12 +407,17 @@ void drawtitles(Renderer& r)
         break;
     }
     const int fs = static_cast<int>(r.fontSize);
+    // The frame is twice the horizontal origin wide (PostScript keeps that origin in y); a
+    // line keeps the left margin from its right edge too.
+    const double across = r.device == kDevicePostScript ? AppState.drawOriginY
+                                                        : AppState.drawOriginX;
+    const int room = static_cast<int>(2.0 * across) - 2 * kTitleLeft;
     int y = m.plotHeight - fs - kTitleBottomGap;
-    drawplottext(r.device, line, kTitleLeft, y);
+    drawplottextfit(r.device, line, kTitleLeft, y, std::max(1, room), fs);
     y -= fs + kTitleLineGap;
     char title[kTitleChars + 1] = {};
     std::memcpy(title, m.title, strnlen(m.title, kTitleChars));
-    drawplottext(r.device, title, kTitleLeft, y);
+    drawplottextfit(r.device, title, kTitleLeft, y, std::max(1, room), fs);
 }
 
 void maketools(Renderer& r)

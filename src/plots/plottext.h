@@ -14,3 +14,8 @@ inline void devtext(int device, const char* text, int x, int y)
 {
     drawplottext(device, text, x, y);
 }
+
+// The same, the text kept within room dots to the right of x: a text that would reach further
+// is drawn in a smaller font that fits (size is the port's current text size in dots; the
+// other devices know their own). A room of 0 or less draws the text as drawplottext does.
+void drawplottextfit(int device, const char* text, int x, int y, int room, int size);

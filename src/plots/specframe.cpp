@@ -17,6 +17,7 @@
 #include "params/cspecvars.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
+#include "platform/ui/wxmsgservice.h"
 #include "plots/atomsplot.h"
 #include "plots/drawqdpage.h"
 #include "plots/spectraplot.h"
@@ -84,6 +85,36 @@ void storenrvs(int index)
     prepnrvsorientations();
 }
 
+// Whether a mode of the current configuration has an intensity above zero in the array.
+bool anyintensity(double* const* byConfig)
+{
+    const ModelDataBlock& m = ModelData;
+    const int c = std::clamp<int>(m.currentIsoConfig, 0, kIsoConfigs - 1);
+    const double* values = byConfig[c];
+    if (values == nullptr)
+        return false;
+    for (int32_t k = 0; k < m.configModeCount[c]; ++k)
+        if (values[k] > 0.0)
+            return true;
+    return false;
+}
+
+// A window whose infrared and Raman choices are both None shows no curve at all, though the
+// calculation gave them (a data set that never had the choices set, as one built or imported
+// from scratch): each of the two with intensities is shown as its average.
+void showcalculatedspectra()
+{
+    int32_t* choices = ModelData.specChoices;
+    const bool nrvsShown = ModelData.nrvsEnabled != 0 && choices[kNrvsSelection] != 0;
+    if (choices[kInfraredElements.selection] != 0 || choices[kRamanElements.selection] != 0 ||
+        nrvsShown)
+        return;
+    if (anyintensity(ModelData.modeIrIntensity))
+        storecomponent(1, false);
+    if (anyintensity(ModelData.modeRamanIntensity))
+        storecomponent(1, true);
+}
+
 int selectionof(const wxChoice* choice)
 {
     const int s = choice ? choice->GetSelection() : 0;
@@ -137,6 +168,7 @@ SpecFrame::SpecFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 {
     (void)style; // the window always has the default frame style
     setproxyfile(this, AppState.dataFilePath.c_str());
+    showcalculatedspectra();
 
     dialogBar = new UpperPanel(this, -1, wxPoint(0, 0), wxSize(-1, -1), wxSIMPLE_BORDER,
                                "DialogBar");
@@ -441,6 +473,8 @@ void SpecFrame::OnLeftDown(wxMouseEvent& event)
 {
     char text[64];
     std::snprintf(text, sizeof text, "Frequency:%7.2f", FrequencyAt(event.GetX()));
+    // The box is the spectra window's own: it cannot hide behind another window.
+    ScopedMessageOwner owner(this);
     showmessage(text, "", MsgButtons::Ok);
 }
 

@@ -501,6 +501,13 @@ void drawped(Drawing& d, const SpectraSamples& s)
     setpencolour(d.device, false, &d.mainPen, 0, 0, 0);
 }
 
+// The room of a title or legend line, in dots: from the left end of the axis to its right
+// end, so that the line keeps the axes' margin from the frame's right edge.
+int textroom(const Drawing& d)
+{
+    return std::max(1, d.frameRight - d.layout.left);
+}
+
 void drawpedlegend(Drawing& d, const SpectraSamples& s)
 {
     const SpectraLayout& l = d.layout;
@@ -512,7 +519,7 @@ void drawpedlegend(Drawing& d, const SpectraSamples& s)
             settextcolour(d.device, ModelData.pedCurveColour[line.colour][0],
                           ModelData.pedCurveColour[line.colour][1],
                           ModelData.pedCurveColour[line.colour][2]);
-        devtext(d.device, line.text.c_str(), l.left, y);
+        drawplottextfit(d.device, line.text.c_str(), l.left, y, textroom(d), d.qdTextSize);
         y += l.lineH;
     }
     settextcolour(d.device, 0, 0, 0);
@@ -550,7 +557,7 @@ void drawlegend(const Drawing& d, const SpectraSamples& s, int yOffset)
     if (lowest > limit)
         y -= lowest - limit;
     for (const std::string& text : lines) {
-        devtext(d.device, text.c_str(), l.left, y);
+        drawplottextfit(d.device, text.c_str(), l.left, y, textroom(d), d.qdTextSize);
         y += lineStep;
     }
 }

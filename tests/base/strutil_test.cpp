@@ -256,16 +256,16 @@ TEST(NoCaseCompare, LowerCaseByteOrder)
     EXPECT_EQ(nocasecmp((a + "x").c_str(), (b + "y").c_str()), 0);
 }
 
-TEST(TimeAndDate, BlankPaddedFields)
+TEST(TimeAndDate, TimeInTwoDigitsAndDateBlankPadded)
 {
     const struct {
         int hour, min, sec, mon, mday, year; // tm fields: month from 0, year from 1900
         const char* time;
         const char* date;
     } cases[] = {
-        {8, 9, 5, 2, 7, 109, " 8: 9: 5", " 3/ 7/ 9"},
+        {8, 9, 5, 2, 7, 109, "08:09:05", " 3/ 7/ 9"},
         {23, 59, 59, 11, 31, 99, "23:59:59", "12/31/99"},
-        {0, 0, 0, 0, 1, 100, " 0: 0: 0", " 1/ 1/ 0"},
+        {0, 0, 0, 0, 1, 100, "00:00:00", " 1/ 1/ 0"},
     };
     for (const auto& c : cases) {
         std::tm t{};

@@ -9,6 +9,8 @@
 
 #include <wx/menu.h>
 
+#include <vector>
+
 struct ClampCase {
     const char* name;
     WindowRect stored;
@@ -78,6 +80,60 @@ TEST(WindowRect, AWindowNotPlacedYetOpensBesideItsOwnerWithoutCoveringIt)
     EXPECT_TRUE(unplacedrect({30, 30, 500, 400, 0}));
     EXPECT_TRUE(unplacedrect({10, 10, 500, 400, 3}));
     EXPECT_FALSE(unplacedrect({31, 30, 500, 400, 0}));
+}
+
+// Windows placed one after another beside the same owner take free places: none covers the
+// owner or a window placed before it while the screen has room; where it has none, the last
+// takes its minimum size where it covers the least, never the owner.
+TEST(WindowRect, WindowsPlacedOneAfterAnotherStandSideBySide)
+{
+    const struct {
+        const char* name;
+        wxRect screen, owner;
+        std::vector<wxSize> wanted;
+        wxSize minimum;
+        bool roomForAll;
+    } cases[] = {
+        {"wide screen",
+         {0, 0, 1920, 1080},
+         {30, 30, 800, 600},
+         {{500, 400}, {500, 400}, {532, 400}},
+         {300, 250},
+         true},
+        {"classic screen",
+         {0, 0, 1280, 1024},
+         {30, 30, 700, 600},
+         {{500, 400}, {500, 400}, {500, 400}},
+         {250, 250},
+         true},
+        {"small screen",
+         {0, 0, 1024, 768},
+         {0, 0, 700, 600},
+         {{500, 400}, {500, 400}, {500, 400}},
+         {300, 150},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<wxRect> placed;
+        for (const wxSize& w : c.wanted) {
+            const wxRect r = freerect(c.owner, placed, w, c.minimum, c.screen);
+            ASSERT_FALSE(r.IsEmpty());
+            EXPECT_TRUE(c.screen.Contains(r));
+            EXPECT_FALSE(r.Intersects(c.owner)) << "the owner is covered";
+            EXPECT_GE(r.width, c.minimum.x);
+            EXPECT_GE(r.height, c.minimum.y);
+            if (c.roomForAll) {
+                for (const wxRect& p : placed)
+                    EXPECT_FALSE(r.Intersects(p))
+                        << r.x << "," << r.y << " covers " << p.x << "," << p.y;
+            }
+            placed.push_back(r);
+        }
+    }
+    // The first window goes right of the owner, at its top, as besiderect puts it.
+    EXPECT_EQ(freerect({30, 30, 700, 600}, {}, {500, 400}, {100, 100}, {0, 0, 1280, 1024}),
+              wxRect(738, 30, 500, 400));
 }
 
 TEST(WindowMenu, SixItemsInOrderAfterWhatIsThere)

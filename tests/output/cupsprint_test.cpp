@@ -272,6 +272,39 @@ TEST_F(SpectraThroughCups, PostScriptToThePrinterArrivesWithItsText)
     EXPECT_TRUE(run.messages.log.empty()) << run.Why();
 }
 
+// "Direct PostScript" in the print-graphics dialog: the plot reaches the queue as the
+// program's PostScript (its Times-Roman text, set by Ghostscript in the queue's PDF), on the
+// letter paper of the page setup, filling the page within the PostScript margins.
+TEST_F(SpectraThroughCups, DirectPostScriptArrivesAsPostScriptOnThePaperOfThePageSetup)
+{
+    if (!run.cups.Running())
+        GTEST_SKIP() << "no scheduler of the test's own: " << run.cups.Reason();
+    AppState.printDirectPs = 1;
+    AppState.psDpi = 300.0;
+    AppState.paperMarginX = 0.25;
+    AppState.paperMarginY = 0.5;
+    wxTEST_DIALOG(printgraphics(drawqdpage), graphicsat300dpi(), letterpagesetup(),
+                  chooseprinter("PDF"));
+    const std::vector<std::string> pdfs = run.cups.NewPdfs();
+    ASSERT_EQ(pdfs.size(), 1u) << run.Why();
+    expectshape(pdfs[0], 1, kLetter);
+    const std::string text = pdftext(pdfs[0]);
+    for (const char* expected :
+         {"Spectrum through the scheduler", "IR: Species: AV.", " 0 100 200"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in: " << text;
+    const std::string fonts = commandoutput("pdffonts '" + pdfs[0] + "' 2>/dev/null");
+    EXPECT_TRUE(fonts.find("Times") != std::string::npos ||
+                fonts.find("NimbusRom") != std::string::npos)
+        << fonts;
+    // At 72 dpi the page is 612 x 792: the title half an inch from the top, the wavenumbers
+    // down to half an inch from the bottom, nothing in the margins.
+    EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("top"), 36, 60), 100);
+    EXPECT_GT(darkpixels(pdfs[0], 1, run.dir.file("bottom"), 700, 756), 20);
+    EXPECT_EQ(darkpixels(pdfs[0], 1, run.dir.file("above"), 0, 35), 0);
+    EXPECT_EQ(darkpixels(pdfs[0], 1, run.dir.file("below"), 757, 792), 0);
+    EXPECT_TRUE(run.messages.log.empty()) << run.Why();
+}
+
 // A queue that refuses jobs drops the PostScript: the print is not reported done, and the
 // message names the printer and gives the scheduler's reason.
 TEST_F(SpectraThroughCups, PostScriptRefusedByTheQueueSaysWhereAndWhy)

@@ -144,6 +144,32 @@ void expectdarkpicture(const std::string& eps, const std::string& png, int width
     EXPECT_GT(dark, minDark);
 }
 
+// The EPS file rendered by Ghostscript, cropped to its box at 72 dpi.
+wxImage renderedeps(const std::string& eps, const std::string& png)
+{
+    const std::string run = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m "
+                            "-sOutputFile='" +
+                            png + "' '" + eps + "' > /dev/null 2>&1";
+    if (std::system(run.c_str()) != 0)
+        return wxImage();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    image.LoadFile(png, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// The rightmost column with ink (a dark pixel) in rows [top, bottom), or -1.
+int rightmostink(const wxImage& image, int top, int bottom)
+{
+    int right = -1;
+    for (int y = std::max(0, top); y < std::min(bottom, image.GetHeight()); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128)
+                right = std::max(right, x);
+    return right;
+}
+
 // Swaps the installed plot drawer and printer for one test.
 struct ScopedEpsHooks {
     EpsPlotDrawer drawer = outputServices.plotEps;
@@ -197,6 +223,8 @@ const OrientationCase kOrientations[] = {
 
 TEST_F(SpectraEps, FourInchFrameGivesTheHeaderTransformationAndPlotInOrder)
 {
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s", "Water - one band   ");
+    const std::string titleComment = "%%Title: Water - one band";
     for (const OrientationCase& c : kOrientations) {
         SCOPED_TRACE(c.name);
         letterpage(c.portrait);
@@ -214,7 +242,7 @@ TEST_F(SpectraEps, FourInchFrameGivesTheHeaderTransformationAndPlotInOrder)
                                                           "[ 0-9]{2}  Time: +[ 0-9]{1,2}:[ 0-9]{2}:"
                                                           "[ 0-9]{2}")))
             << lines[3];
-        EXPECT_EQ(lines[4], "%%Title: " + std::string(63, ' '));
+        EXPECT_EQ(lines[4], titleComment + std::string(9 + 63 - titleComment.size(), ' '));
         EXPECT_EQ(lines[5], "true setstrokeadjust");
         size_t at = 6;
         for (const std::string& p : prolog)
@@ -306,9 +334,15 @@ TEST_F(SpectraEps, TitleLettersBeyondAsciiSurviveIntoThePdf)
         const char* stored;
         const char* shown; // UTF-8
     } cases[] = {
-        {"Latin-1 bytes", "Gr\xfc" "\xdf" "e \xe4\xf6\xfc \xe9", "Grüße äöü é"},
+        {"Latin-1 bytes",
+         "Gr\xfc"
+         "\xdf"
+         "e \xe4\xf6\xfc \xe9",
+         "Grüße äöü é"},
         {"UTF-8", "Grüße äöü é", "Grüße äöü é"},
         {"UTF-8 beyond Latin-1", "Tr\xc3\xb6ge \xce\xb1\xce\xb2", "Tröge ??"},
+        // The hyphen stays a hyphen: Latin-1's code 45 is no minus sign (U+2212) on the page.
+        {"hyphen", "Mn-O layer, 2-fold", "Mn-O layer, 2-fold"},
     };
     ModelData.specPrintTitle = 1;
     for (const Case& c : cases) {
@@ -319,6 +353,31 @@ TEST_F(SpectraEps, TitleLettersBeyondAsciiSurviveIntoThePdf)
         const std::string text = textofeps(path, folder);
         EXPECT_NE(text.find(c.shown), std::string::npos) << text;
     }
+}
+
+// A title and legend lines longer than the frame is wide end inside it, a margin as wide as
+// the axis' left one short of its right edge, in Ghostscript's rendering of the file: they
+// are set smaller, not cut at the frame.
+TEST_F(SpectraEps, LongTitleAndLegendEndInsideTheFrame)
+{
+    if (!haveghostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s",
+                  "A title of eighty characters, MnO2-layer in P 21/c, with much more to say here");
+    ModelData.specPrintTitle = 1;
+    ModelData.specFont.size = 12;
+    // 3 x 2 inches at 300 dpi: the axis runs from 100 dots (24 points) to 24 points before the
+    // right edge of the 216-point frame.
+    const std::string path = folder.file("narrow.eps");
+    ASSERT_TRUE(writeepsfileto(path, 0.0, 0.0, 900.0, 600.0, 1)) << messages.Texts();
+    const wxImage image = renderedeps(path, folder.file("narrow.png"));
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(image.GetWidth(), 216);
+    // The title and the legend line fill the top 40 points; the axis lies below them.
+    const int right = rightmostink(image, 0, 40);
+    EXPECT_GT(right, 120) << "no text found";
+    EXPECT_LE(right, 216 - 24 + 1) << "the header reaches the frame's margin";
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
 TEST_F(SpectraEps, FineResolutionKeepsTheTranslateNumbersApart)
@@ -568,6 +627,28 @@ TEST_F(AtomsEps, FourInchFrameInBothOrientations)
         EXPECT_GT(drawn[2] - drawn[0], 20);
         expectdarkpicture(path, folder.file(std::string(c.name) + ".png"), 288, 200);
     }
+}
+
+// The title and the mode line at the bottom of an atoms page end inside the frame, its left
+// margin of 20 dots short of its right edge.
+TEST_F(AtomsEps, TitleLinesEndInsideTheFrame)
+{
+    if (!haveghostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    ModelData.atomPlotTitle = 1;
+    ModelData.configModeCount[0] = 1;
+    ModelData.selectedMode = 1;
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s",
+                  "A title of eighty characters, MnO2-layer in P 21/c, with much more to say here");
+    const std::string path = folder.file("titles.eps");
+    ASSERT_TRUE(writeepsfileto(path, 0.0, 0.0, 900.0, 900.0, 0)) << messages.Texts();
+    const wxImage image = renderedeps(path, folder.file("titles.png"));
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(image.GetWidth(), 216);
+    // The two lines fill the bottom 30 points.
+    const int right = rightmostink(image, image.GetHeight() - 30, image.GetHeight());
+    EXPECT_GT(right, 120) << "no text found";
+    EXPECT_LE(right, 216 - 20 * 72 / 300 + 1) << "the title lines reach the frame's margin";
 }
 
 TEST_F(AtomsEps, LabelLettersBeyondAsciiSurviveIntoThePdf)

@@ -15,7 +15,10 @@
 #include "support/recorder.h"
 #include "support/scriptedprintsystem.h"
 #include "support/ui/printexpect.h"
+#include "output/psemit.h"
+#include "printerchoice.h"
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -91,6 +94,125 @@ TEST_F(PrintToPdf, FramedPlotLiesInItsSquareOnOnePage)
                   {183, 144, false}, {108, 69, false}, {108, 219, false}, {5, 5, false}};
     for (const Probe& p : probes)
         EXPECT_EQ(page.dark(p.x, p.y), p.dark) << p.x << ", " << p.y;
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+// The page the drawing entry was given, whole dots.
+int pageW = 0, pageH = 0;
+
+// Paints exactly the page rectangle it is given, and keeps its size.
+void paintpage(double, double, double, double, int, int, int w, int h)
+{
+    pageW = w;
+    pageH = h;
+    if (DrawPort* port = CurrentDrawPort()) {
+        port->SetForeColour(portcolour(0, 0, 0));
+        port->PaintRect({0, 0, h, w});
+    }
+}
+
+// The box of the dark pixels of a page: left, top, right, bottom (exclusive); all 0 if none.
+std::array<int, 4> inkbox(const GreyImage& page)
+{
+    std::array<int, 4> box = {page.width, page.height, 0, 0};
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.dark(x, y)) {
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x + 1);
+                box[3] = std::max(box[3], y + 1);
+            }
+    return box[2] > 0 ? box : std::array<int, 4>{0, 0, 0, 0};
+}
+
+// "Full page": the plot fills the printable area of the paper, from its top-left corner to its
+// bottom-right one (GTK's file printer prints to the paper's edges).
+TEST_F(PrintToPdf, FullPageFillsThePrintableArea)
+{
+    AppState.printOutputType = 0;
+    wxTEST_DIALOG(printgraphics(paintpage), okdialog(), ExpectPageSetup(),
+                  ExpectPrintDialog(ExpectPrintDialog::Print, true));
+    ASSERT_TRUE(printed()) << messages.Texts();
+    constexpr int kDpi = 36;
+    const GreyImage page = renderpdfpage(pdf(), kDpi, dir.file("page"));
+    const std::array<int, 4> box = inkbox(page);
+    EXPECT_LE(box[0], 1);
+    EXPECT_LE(box[1], 1);
+    EXPECT_GE(box[2], page.width - 1);
+    EXPECT_GE(box[3], page.height - 1);
+    // The page given to the drawing is the paper at the printer's 300 dpi.
+    EXPECT_NEAR(pageW, page.width * 300.0 / kDpi, 300.0 / kDpi * 2);
+    EXPECT_NEAR(pageH, page.height * 300.0 / kDpi, 300.0 / kDpi * 2);
+}
+
+// What the PostScript drawer of a direct print was given: plot and frame size in dots.
+int psWhich = -1;
+double psWidth = 0, psHeight = 0;
+
+void notepsplot(int which, double, double, double width, double height)
+{
+    psWhich = which;
+    psWidth = width;
+    psHeight = height;
+    psputline("% the plot");
+}
+
+// "Direct PostScript" sends the program's own PostScript of the plot to the printer chosen in
+// the program's printer choice, as one job of type application/postscript, and the toolkit
+// prints nothing: the full page within the PostScript margins on the page setup's paper, or
+// the frame at its offsets from the corner of that area.
+TEST_F(PrintToPdf, DirectPostScriptSendsThePostScriptOfThePlot)
+{
+    system.printers = {"Office"};
+    system.defaultPrinter = "Office";
+    const EpsPlotDrawer keptDrawer = outputServices.plotEps;
+    outputServices.plotEps = notepsplot;
+    AppState.printDirectPs = 1;
+    AppState.psDpi = 300.0;
+    AppState.paperMarginX = 0.25;
+    AppState.paperMarginY = 0.5;
+    const struct {
+        const char* name;
+        int32_t frame;
+        double width, height; // dots at 300 dpi
+        const char* translate;
+    } cases[] = {
+        // Letter paper: 8.5 x 11 in less the margins; the top of the area 10.5 in up.
+        {"full page", 0, 300 * 8.0, 300 * 10.0, "     75.00  -3150.00 translate"},
+        // The 4-inch frame 1 in across and 2 in down from the corner of the area.
+        {"frame", 1, 1200, 1200, "    375.00  -2550.00 translate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState.printOutputType = c.frame;
+        AppState.printSource = 3;
+        system.jobs.clear();
+        clearpageformat();
+        wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
+                      ExpectPageSetup(wxID_OK, {},
+                                      [](wxPageSetupDialogData& data) {
+                                          data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+                                          data.SetPaperId(wxPAPER_LETTER);
+                                      }),
+                      chooseprinter("Office"));
+        EXPECT_FALSE(printed()) << "the toolkit printed a page too";
+        ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
+        const ScriptedPrintSystem::Job& job = system.jobs[0];
+        EXPECT_EQ(job.printer, "Office");
+        EXPECT_EQ(job.mimeType, "application/postscript");
+        // A document that asks for the letter paper of the page setup (612 x 792 points).
+        EXPECT_EQ(job.contents.rfind("%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\n",
+                                     0),
+                  0u)
+            << job.contents.substr(0, 200);
+        EXPECT_NE(job.contents.find(c.translate), std::string::npos) << job.contents;
+        EXPECT_NE(job.contents.find("% the plot\nend showpage"), std::string::npos);
+        EXPECT_EQ(psWhich, 1);
+        EXPECT_NEAR(psWidth, c.width, 0.5);
+        EXPECT_NEAR(psHeight, c.height, 0.5);
+    }
+    outputServices.plotEps = keptDrawer;
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 

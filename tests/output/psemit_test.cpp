@@ -164,7 +164,7 @@ TEST(PsProlog, OrientationChangesOnlyTheBoxAndLabelLines)
         PsCapture ps;
         psprolog();
         const std::vector<std::string> lines = ps.lines();
-        ASSERT_EQ(lines.size(), 41u);
+        ASSERT_EQ(lines.size(), 42u);
         EXPECT_EQ(lines[0], "/atdict 20 dict def");
         EXPECT_EQ(lines[15], "0 0 1 4 index 4 index arc ");
         EXPECT_EQ(lines[30], "/q {setrgbcolor} bind def");

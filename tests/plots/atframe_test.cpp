@@ -320,6 +320,38 @@ TEST_F(AtomsWindow, ScaleFieldResizeAndRepaintsFromTheBitmap)
     EXPECT_GT(frame->mapping.scale, 0.0);
 }
 
+// The title and mode lines at the bottom of the plot end inside it, its left margin of 20
+// pixels short of its right edge, at the window's start-up size and narrower: measured on the
+// picture the window shows (the black of the text; the mode's arrows are red).
+TEST_F(AtomsWindow, TitleLinesEndInsideThePlotAtEverySize)
+{
+    calculate();
+    ModelData.atomPlotTitle = 1;
+    ModelData.selectedMode = 1;
+    ModelData.atomFont.size = 12;
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s",
+                  "A title of eighty characters, MnO2-layer in P 21/c, with much more to say here");
+    for (const wxSize size : {wxSize(500, 400), wxSize(420, 560), wxSize(340, 560)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        if (frame) {
+            frame->Destroy();
+            frame = nullptr;
+            settle();
+        }
+        open(size);
+        ASSERT_NE(atomsBitmap, nullptr);
+        const wxImage image = atomsBitmap->ConvertToImage();
+        int right = -1;
+        for (int y = std::max(0, image.GetHeight() - 40); y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 &&
+                    image.GetBlue(x, y) < 100)
+                    right = std::max(right, x);
+        EXPECT_GT(right, image.GetWidth() / 3) << "no title found";
+        EXPECT_LE(right, image.GetWidth() - 20 + 1) << "the title lines reach the frame's margin";
+    }
+}
+
 TEST_F(AtomsWindow, PicksListFrontMostFirstAndMarkTheBitmap)
 {
     calculate();

@@ -313,7 +313,8 @@ TEST_F(AtomsPlot, LabelsAndTitlesMakeWellFormedPostScript)
     for (const std::string& l : lines) {
         EXPECT_LE(l.size(), 127u) << l;
         label = label || l.rfind("(a\\(b) ", 0) == 0;
-        title = title || l == "1 -1 scale (C:\\\\data \\(test\\)) show 1 -1 scale ";
+        // Kept to the frame less a margin of 20 dots on each side.
+        title = title || l == "1 -1 scale (C:\\\\data \\(test\\)) 2360 fitshow 1 -1 scale ";
     }
     EXPECT_TRUE(label);
     EXPECT_TRUE(title);

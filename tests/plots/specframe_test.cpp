@@ -9,6 +9,7 @@
 #include "params/cnrvsprint.h"
 #include "platform/filechooserhook.h"
 #include "platform/platformservices.h"
+#include "platform/ui/wxmsgservice.h"
 
 #include "dialogs/validialog.h"
 #include "output/pngread.h"
@@ -41,6 +42,8 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -502,6 +505,7 @@ TEST_F(SpectraWindow, TextFileExportTakesNoneAsAverage)
     ModelData.nrvsEnabled = 1;
     ModelData.pointGroupNumber = 4;
     ModelData.speciesCount = 2;
+    ModelData.specChoices[4] = 1; // a choice made: the Raman None stays
     open();
     choose(bar()->irChoice, 3); // B: x
     choose(bar()->nrvsChoice, 2);
@@ -545,6 +549,7 @@ TEST_F(SpectraWindow, ParametersRedrawAfterCancel)
 TEST_F(SpectraWindow, BarRunsTheParameterAndExportDialogs)
 {
     windowServices.spectraSlots = keptSlots; // the program's own dialogs
+    ModelData.specChoices[4] = 1;            // a choice made: the Raman None stays
     open();
     const long renders = specRenderCount;
     wxTEST_DIALOG(click(kSpecParametersId),
@@ -645,6 +650,193 @@ TEST_F(SpectraWindow, FrequencyReadOut)
     ASSERT_NE(lastSpectraAxis.left, frame->axis.left);
     press(frame->axis.left, 300);
     EXPECT_EQ(lastmessage(), "Frequency:   0.00");
+}
+
+// Infrared and Raman both at None show nothing, though the modes have intensities (a data
+// set that never had its choices set): the window opens with the averages of the spectra that
+// exist; a choice made, or no intensity to show, is left alone.
+TEST_F(SpectraWindow, BothNoneOpensWithTheSpectraTheModesHave)
+{
+    const struct {
+        const char* name;
+        int32_t irChoice, ramanChoice;
+        std::vector<double> ir, raman;
+        int32_t irShown, ramanShown;
+    } cases[] = {
+        {"both None, both present", 0, 0, {1.0, 2.0}, {2.0, 0.5}, 1, 1},
+        {"both None, Raman only", 0, 0, {0.0, 0.0}, {2.0, 0.5}, 0, 1},
+        {"both None, neither", 0, 0, {0.0, 0.0}, {0.0, 0.0}, 0, 0},
+        {"infrared chosen", 1, 0, {1.0, 2.0}, {2.0, 0.5}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData.specChoices[4] = c.irChoice;
+        ModelData.specChoices[5] = c.ramanChoice;
+        ir = c.ir;
+        raman = c.raman;
+        ModelData.modeIrIntensity[0] = ir.data();
+        ModelData.modeRamanIntensity[0] = raman.data();
+        open();
+        EXPECT_EQ(ModelData.specChoices[4], c.irShown);
+        EXPECT_EQ(ModelData.specChoices[5], c.ramanShown);
+        EXPECT_EQ(bar()->irChoice->GetSelection(), c.irShown);
+        EXPECT_EQ(bar()->ramanChoice->GetSelection(), c.ramanShown);
+        frame->Destroy();
+        frame = nullptr;
+        settleevents();
+    }
+}
+
+// Columns holding ink (a dark pixel) in rows [top, bottom) of the image.
+std::vector<bool> inkcolumns(const wxImage& image, int top, int bottom)
+{
+    std::vector<bool> ink(static_cast<size_t>(image.GetWidth()), false);
+    for (int y = std::max(0, top); y < std::min(bottom, image.GetHeight()); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128)
+                ink[static_cast<size_t>(x)] = true;
+    return ink;
+}
+
+// Rows of the image whose dark pixels span at least `span` columns in one run: the axis lines.
+std::vector<int> axisrows(const wxImage& image, int top, int span)
+{
+    std::vector<int> rows;
+    for (int y = top; y < image.GetHeight(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            run = image.GetRed(x, y) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= span)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+// Every title and legend line ends inside the frame, with the axes' margin to spare, and the
+// wavenumber labels under the axis stand apart, each centred on its tick: measured on the
+// picture the window shows, at its start-up size and at smaller ones.
+TEST_F(SpectraWindow, TextsFitTheFrameAndLabelsStayApartAtEverySize)
+{
+    std::snprintf(ModelData.title, sizeof ModelData.title, "%s",
+                  "Water, H2O: valence force field in C2v, with a title as long as a title goes");
+    ModelData.specPrintTitle = 1;
+    ModelData.specPrintSpecies = 1;
+    ModelData.specChoices[4] = 1;
+    ModelData.specChoices[5] = 1;
+    ModelData.specHighLimit = 4200.0;
+    const struct {
+        wxSize size;
+        const char* face; // as the examples store it, or none
+        int points;
+    } cases[] = {
+        {{500, 400}, "Times New Roman", 10},
+        {{500, 400}, "", 10},
+        {{760, 520}, "", 14},
+        {{760, 520}, "Times New Roman", 12},
+        {{420, 300}, "Times New Roman", 10},
+        {{360, 260}, "", 12},
+        {{360, 260}, "", 16},
+        {{500, 400}, "Times New Roman", 16},
+    };
+    for (const auto& c : cases) {
+        const wxSize size = c.size;
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", " + c.face + " " +
+                     std::to_string(c.points));
+        std::snprintf(ModelData.specFont.faceName, sizeof ModelData.specFont.faceName, "%s",
+                      c.face);
+        ModelData.specFont.size = c.points;
+        if (frame) {
+            frame->Destroy();
+            frame = nullptr;
+            settleevents();
+        }
+        open(size);
+        settledrawing();
+        ASSERT_NE(specBitmap, nullptr);
+        const wxImage image = specBitmap->ConvertToImage();
+        const int width = image.GetWidth();
+        const SpectraAxis a = frame->axis;
+        const std::vector<int> axes = axisrows(image, specBarHeight, (width - 2 * a.left) * 4 / 5);
+        ASSERT_GE(axes.size(), 2u);
+        const int topAxis = axes.front(), bottomAxis = axes.back();
+        // Title and legend, above the top axis: no ink right of the axis' right end.
+        const std::vector<bool> header = inkcolumns(image, specBarHeight, topAxis - 1);
+        for (int x = width - a.left + 2; x < width; ++x)
+            EXPECT_FALSE(header[static_cast<size_t>(x)]) << "header ink at x = " << x;
+        // Labels, under the bottom axis: groups of ink (a gap narrower than 0.4 em, the em
+        // being the font's size in points at the window's 72 dots per inch, lies inside one
+        // label; labels stand half an em apart), each a label centred on a tick.
+        const int inside = c.points * 2 / 5;
+        const std::vector<bool> labels = inkcolumns(image, bottomAxis + 2, image.GetHeight());
+        struct Group {
+            int left, right;
+        };
+        std::vector<Group> groups;
+        for (int x = 0; x < width; ++x) {
+            if (!labels[static_cast<size_t>(x)])
+                continue;
+            if (!groups.empty() && x - groups.back().right <= inside)
+                groups.back().right = x;
+            else
+                groups.push_back({x, x});
+        }
+        ASSERT_GE(groups.size(), 2u);
+        const double tick = 100.0 * a.hScale; // dots between ticks
+        for (const Group& g : groups) {
+            const double centre = (g.left + g.right) / 2.0;
+            const double ticks = (centre - a.left) / tick;
+            EXPECT_NEAR(centre, a.left + std::round(ticks) * tick, 2.0)
+                << "the labels from x = " << g.left << " to " << g.right << " run together";
+        }
+        shot(("specframe_texts_" + std::to_string(size.x) + "_" + std::to_string(c.points) +
+              (*c.face ? "_times" : ""))
+                 .c_str());
+    }
+}
+
+// Answers every modal dialog with OK at once and keeps the parent of the message boxes.
+class MessageParentHook : public wxModalDialogHook {
+public:
+    MessageParentHook() { Register(); }
+    ~MessageParentHook() override { Unregister(); }
+    std::vector<wxWindow*> parents;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialog*>(dialog) != nullptr)
+            parents.push_back(dialog->GetParent());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The read-out box belongs to the spectra window even while another window (here the main
+// window, the application's top window) is in front: it can neither hide behind that window
+// nor be centred over it.
+TEST_F(SpectraWindow, FrequencyBoxBelongsToTheSpectraWindow)
+{
+    open();
+    struct RealBoxes {
+        WxMessageService boxes;
+        MessageService* kept = InstallMessageService(&boxes);
+        wxWindow* keptTop = wxTheApp->GetTopWindow();
+        ~RealBoxes()
+        {
+            InstallMessageService(kept);
+            wxTheApp->SetTopWindow(keptTop);
+        }
+    } real;
+    parent->Show();
+    wxTheApp->SetTopWindow(parent);
+    parent->Raise();
+    settle();
+    MessageParentHook hook;
+    press(frame->axis.left + 10, 300);
+    ASSERT_EQ(hook.parents.size(), 1u);
+    EXPECT_EQ(hook.parents[0], frame);
 }
 
 TEST_F(SpectraWindow, DrawsOnlyWhenAsked)

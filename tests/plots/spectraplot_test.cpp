@@ -399,6 +399,36 @@ TEST_F(SpectraPlot, TransmissionAtTheFixedMaximumReachesTheBandHeight)
     EXPECT_TRUE(has({200, 43, 200, 233})); // the stick, linear
 }
 
+// On a printed page (the drawing port) a title and legend lines wider than the axis are set
+// at a smaller size that ends them by the axis' right end, and the size comes back after.
+TEST_F(SpectraPlot, PortLinesWiderThanTheAxisAreSetSmaller)
+{
+    std::string title = "A long title: ";
+    while (title.size() < 80)
+        title += "MnO2-layer ";
+    title.resize(80);
+    std::strcpy(ModelData.title, title.c_str());
+    ModelData.specPrintTitle = 1;
+    const std::vector<std::string> ops = portdrawing(400, 300);
+    // 400 dots, the axis from 32 to 369: 337 dots of room; at size 10 a character is 6 wide.
+    int size = 0, lines = 0, shrunk = 0;
+    for (size_t i = 1; i < ops.size(); ++i) {
+        std::sscanf(ops[i].c_str(), "size %d", &size);
+        int x = 0, y = 0;
+        if (ops[i].rfind("text ", 0) != 0 ||
+            std::sscanf(ops[i - 1].c_str(), "move %d %d", &x, &y) != 2 || x != 32)
+            continue;
+        const int length = static_cast<int>(ops[i].size()) - 5;
+        const int right = x + length * std::max(1, RecordingPort::kTextAdvance * size / 10);
+        EXPECT_LE(right, 369) << ops[i];
+        ++lines;
+        shrunk += size < 10 ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 2); // the title and the infrared legend
+    EXPECT_GE(shrunk, 1);
+    EXPECT_EQ(size, 10) << "the size stays small after the line";
+}
+
 TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
 {
     const std::vector<Segment> port = portsegments(portdrawing(400, 300));
@@ -409,7 +439,8 @@ TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
     // The legend one half line lower than the top margin, 7 + 15 + 7 = 29, would sit on
     // the axis; it moves up as on the port, to 23.
     const auto legend = std::find(ps.begin(), ps.end(),
-                                  std::string("1 -1 scale (") + kIrLegend + ") show 1 -1 scale ");
+                                  std::string("1 -1 scale (") + kIrLegend +
+                                      ") 337 fitshow 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "   32    23 m");
 }
@@ -426,9 +457,9 @@ TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
         EXPECT_EQ(turned[i], (Segment{300 - u.y1, u.x1, 300 - u.y2, u.x2}));
     }
     EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
-    const auto legend =
-        std::find(ps.begin(), ps.end(),
-                  std::string("1 -1 scale -90 rotate (") + kIrLegend + ") show 90 rotate 1 -1 scale ");
+    const auto legend = std::find(ps.begin(), ps.end(),
+                                  std::string("1 -1 scale -90 rotate (") + kIrLegend +
+                                      ") 337 fitshow 90 rotate 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "  277    32 m"); // 300 - 23
 }
@@ -449,7 +480,8 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
             escaped += '\\';
         escaped += c;
     }
-    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") show 1 -1 scale "));
+    // Kept to the room between the ends of the axis (1000 dots and the line's own width).
+    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") 1001 fitshow 1 -1 scale "));
 }
 
 TEST_F(SpectraPlot, PostScriptFrameThenTheChosenPlot)

@@ -28,7 +28,20 @@ size_t longestline(const std::string& text)
     return longest;
 }
 
+// The window named by the innermost ScopedMessageOwner, or null.
+wxWindow* messageOwner = nullptr;
+
 } // namespace
+
+ScopedMessageOwner::ScopedMessageOwner(wxWindow* owner) : kept_(messageOwner)
+{
+    messageOwner = owner;
+}
+
+ScopedMessageOwner::~ScopedMessageOwner()
+{
+    messageOwner = kept_;
+}
 
 MessageLayout messagelayout(const std::string& text, const std::string& caption)
 {
@@ -54,9 +67,11 @@ MsgAnswer WxMessageService::Show(const std::string& text, const std::string& cap
         style |= wxICON_WARNING;
     else if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
         style |= wxICON_QUESTION;
-    // The box belongs to the window the user works in (the start-up window hides while the
-    // main window is up), centred over it.
-    wxWindow* parent = shownowner(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    // The box belongs to the window that asked for it, else to the window the user works in
+    // (the start-up window hides while the main window is up), centred over it.
+    wxWindow* parent = shownowner(messageOwner ? messageOwner
+                                  : wxTheApp   ? wxTheApp->GetTopWindow()
+                                               : nullptr);
     const MessageLayout layout = messagelayout(text, caption);
     wxMessageDialog dlg(parent, wxString::FromUTF8(layout.message), wxString::FromUTF8(caption),
                         style | wxCENTRE);

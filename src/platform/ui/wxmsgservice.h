@@ -15,6 +15,22 @@ struct MessageLayout {
 // the text itself; a text long enough to widen the box is shown alone.
 MessageLayout messagelayout(const std::string& text, const std::string& caption);
 
+class wxWindow;
+
+// While it lives, the message boxes belong to the given window (while it is shown), centred
+// over it, instead of to the application's top window: a box a window's own command opens
+// stays above that window and cannot hide behind another one while it blocks all input.
+class ScopedMessageOwner {
+public:
+    explicit ScopedMessageOwner(wxWindow* owner);
+    ~ScopedMessageOwner();
+    ScopedMessageOwner(const ScopedMessageOwner&) = delete;
+    ScopedMessageOwner& operator=(const ScopedMessageOwner&) = delete;
+
+private:
+    wxWindow* kept_;
+};
+
 class WxMessageService : public MessageService {
 public:
     MsgAnswer Show(const std::string& text, const std::string& caption,
