@@ -446,11 +446,38 @@ void analysisframe(bool unturned, double q[3][3], Mat3* mats)
             }
 }
 
+// True when the evaluation can take every matrix: the axis permutation only signed permutations
+// of the axes, the x-y evaluation only matrices that keep z or turn it over.
+bool evaluationtakes(const Mat3* mats, int ops, Evaluation evaluation)
+{
+    if (evaluation == Evaluation::Exact)
+        return true;
+    auto unitorzero = [](double v) {
+        return std::fabs(v) < kRowFloor || std::fabs(std::fabs(v) - 1.0) < kRowFloor;
+    };
+    for (int R = 0; R < ops; ++R) {
+        const Mat3& M = mats[R];
+        if (evaluation == Evaluation::XY) {
+            if (std::fabs(M[0][2]) >= kRowFloor || std::fabs(M[1][2]) >= kRowFloor ||
+                std::fabs(M[2][0]) >= kRowFloor || std::fabs(M[2][1]) >= kRowFloor ||
+                std::fabs(std::fabs(M[2][2]) - 1.0) >= kRowFloor)
+                return false;
+            continue;
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (!unitorzero(M[i][j]))
+                    return false;
+    }
+    return true;
+}
+
 // True when the species of the first pass, their basis functions transformed by mats, have the
 // characters of the group's irreducible representations: over the operations, the sum of
 // chi_i chi_j vanishes for two species of different function sets and is |G| (or 2 |G| for a
-// real pair of complex-conjugate representations) for one. Basis functions that the
-// operations carry outside their species fail it, and the projections would then overlap.
+// real pair of complex-conjugate representations) for one, and the evaluation of each species
+// takes the matrices. Basis functions that the operations carry outside their species fail
+// it, and the projections would then overlap.
 bool framefits(const Mat3* mats)
 {
     const ModelDataBlock& m = ModelData;
@@ -465,10 +492,13 @@ bool framefits(const Mat3* mats)
         const int table = m.species[k - 1].tableIndex;
         if (!speciescolumns(table, set, trans, rot) || !tablefunctions(table, s, trans, rot))
             continue;
+        const Evaluation evaluation = evaluationfor(k);
+        if (!evaluationtakes(mats, ops, evaluation))
+            return false;
         int sel[kMaxPartners] = {};
         double inverse[kMaxPartners][kMaxPartners] = {};
         selectmonomials(s, sel, inverse, false);
-        representation(s, mats, ops, evaluationfor(k), sel, inverse, D, nullptr);
+        representation(s, mats, ops, evaluation, sel, inverse, D, nullptr);
         std::vector<double> c(static_cast<size_t>(ops), 0.0);
         for (int R = 0; R < ops; ++R)
             for (int p = 0; p < s.d; ++p)
