@@ -396,9 +396,8 @@ Evaluation evaluationfor(int speciesInPass)
 // operations with the matrices mats; notes on matrices the evaluation cannot take go to notes
 // (when not null).
 void representation(const Species& s, const Mat3* mats, int ops, Evaluation evaluation,
-                    const int sel[kMaxPartners],
-                    const double inverse[kMaxPartners][kMaxPartners], std::vector<double>& D,
-                    FILE* notes)
+                    const int sel[kMaxPartners], const double inverse[kMaxPartners][kMaxPartners],
+                    std::vector<double>& D, FILE* notes)
 {
     const int d = s.d;
     D.assign(static_cast<size_t>(ops > 0 ? ops : 0) * d * d, 0.0);
