@@ -531,6 +531,10 @@ struct ModelDataBlock {
     double symTrans[3][kSymOpSlots]{};           // component-major: [c][k]
     double symRotCart[kSymOpSlots][3][3]{};
     double symRotHex[kSymOpSlots][3][3]{};       // hexagonal-frame copies (cartsymops)
+    // 1: the species' basis functions are evaluated in the frame before the pre-calculation
+    // rotations, whose axes the symmetry elements follow when the turned frame's do not;
+    // 0: in the calculation's frame (chooseanalysisframe)
+    int32_t analysisUnturned = 0;
     int32_t symMatCount = 0;
     int32_t symElementCount = 0;
     int32_t symOpsParsed = 0;

@@ -335,6 +335,13 @@ void listsymmetrymatrices(FILE* out)
 
 } // namespace
 
+void prerotationmatrix(double r[3][3])
+{
+    const double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    copy3(r, identity);
+    applyprerotations(r);
+}
+
 void setprimitivevectors()
 {
     int index = ModelData.latticeIndex;

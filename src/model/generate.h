@@ -20,6 +20,11 @@ extern double primitiveInverse[3][3];
 // through hexagonal reference axes on a right-angled frame (ModelData.symRotHex).
 extern int32_t hexAxesInUse;
 
+// R = R_x R_y R_z of the non-zero ModelData.preRotation angles (the identity when all are 0):
+// a row vector of the frame before the pre-calculation rotations times R is the same vector
+// in the calculation's frame.
+void prerotationmatrix(double r[3][3]);
+
 // Fills primitiveVectors for ModelData.latticeIndex (1 P .. 7 R; anything else as P).
 void setprimitivevectors();
 

@@ -6,6 +6,7 @@
 #include "base/matrix.h"
 #include "base/modeldata.h"
 #include "model/coordsearch.h"
+#include "model/generate.h"
 #include "model/symcoords_tables.h"
 #include "model/symrowfactors.h"
 #include "platform/msgservice.h"
@@ -28,6 +29,12 @@ constexpr int kMaxExponent = 9;  // exponents of a transformed monomial (exact e
 constexpr double kRowFloor = 1e-5;
 // A selected coefficient matrix with a smaller determinant counts as singular.
 constexpr double kSingular = 1e-4;
+// Elements of an operation's matrix on the analysis axes below this are exactly 0 (rounding
+// of the turn); the frame's own matrices are cleaned at 1e-5 when they are made.
+constexpr double kMatrixResidue = 1e-9;
+// Sums of character products within this fraction of the group order count as equal: the
+// characters are small integers or sums of cosines of multiples of 30 degrees.
+constexpr double kCharacterTolerance = 1e-4;
 
 // The function set of the current species with its six translation and rotation flags.
 struct Species {
@@ -51,12 +58,12 @@ void triple(int code, int32_t out[3])
     std::memcpy(out, kTriples[c], sizeof kTriples[c]);
 }
 
-bool pointgroupspecies(Species& s)
+// The basis functions of species row tableIndex (no flags); false outside the table.
+bool tablefunctions(int tableIndex, Species& s, int& trans, int& rot)
 {
-    ModelDataBlock& m = ModelData;
-    int set = 0, trans = 0, rot = 0;
+    int set = 0;
     FunctionSet f;
-    if (!speciescolumns(m.speciesTableIndex, set, trans, rot) || !functionset(set, f))
+    if (!speciescolumns(tableIndex, set, trans, rot) || !functionset(set, f))
         return false;
     s.d = f.dimension;
     s.nf = f.monomials;
@@ -66,6 +73,15 @@ bool pointgroupspecies(Species& s)
     for (int k = 0; k < s.nf; ++k)
         for (int r = 0; r < s.d; ++r)
             s.coef[k][r] = f.coef[k][r];
+    return true;
+}
+
+bool pointgroupspecies(Species& s)
+{
+    ModelDataBlock& m = ModelData;
+    int trans = 0, rot = 0;
+    if (!tablefunctions(m.speciesTableIndex, s, trans, rot))
+        return false;
     if (m.acentric || m.parityPass == 1)
         triple(trans, s.flags);
     if (m.acentric || m.parityPass != 1)
@@ -156,9 +172,9 @@ void exactexpansion(const Species& s, const Mat3& M, int r, double* T)
         T[g] = sum->c[s.ex[g][0]][s.ex[g][1]][s.ex[g][2]];
 }
 
-void axispermutation(const Species& s, const Mat3& M, int r, int R, double* T)
+// Notes on matrices that are no signed permutation go to f (when not null).
+void axispermutation(const Species& s, const Mat3& M, int r, int R, double* T, FILE* f)
 {
-    FILE* f = ModelData.listingFile;
     for (int k = 0; k < s.nf; ++k) {
         double factor = 1.0;
         int e[3] = {0, 0, 0};
@@ -244,7 +260,7 @@ void xyevaluation(const Species& s, const Mat3& M, int r, double* T)
 
 // Step 7: the monomials whose coefficient matrix is inverted, and its inverse [p][i].
 bool selectmonomials(const Species& s, int sel[kMaxPartners],
-                     double inverse[kMaxPartners][kMaxPartners])
+                     double inverse[kMaxPartners][kMaxPartners], bool report = true)
 {
     const int d = s.d;
     for (int i = 0; i < d; ++i)
@@ -282,7 +298,7 @@ bool selectmonomials(const Species& s, int sel[kMaxPartners],
             det = invertmatrix(a, d);
         }
     }
-    if (std::fabs(det) < kSingular)
+    if (std::fabs(det) < kSingular && report)
         errormessage("Determinant = zero");
     for (int p = 0; p < d; ++p)
         for (int i = 0; i < d; ++i)
@@ -338,8 +354,9 @@ void listrow(const double* v, int32_t atom, int direction, int partner)
         std::fprintf(f, "\n");
 }
 
-// Step 11: the translation and rotation rows of the species.
-void transrotrows(const Species& s, double* rows)
+// Step 11: the translation and rotation rows of the species, along and about the axes of the
+// analysis (rows of axes, in the calculation's frame).
+void transrotrows(const Species& s, const double axes[3][3], double* rows)
 {
     const ModelDataBlock& m = ModelData;
     const int32_t n = m.cartCoordCount;
@@ -349,7 +366,7 @@ void transrotrows(const Species& s, double* rows)
             continue;
         double* v = rows + static_cast<int64_t>(row++) * n;
         for (int32_t k = 0; k < n; ++k)
-            v[k] = k % 3 == i ? 1.0 : 0.0;
+            v[k] = std::fabs(axes[i][k % 3]) < kRowFloor ? 0.0 : axes[i][k % 3];
     }
     for (int i = 0; i < 3; ++i) {
         if (!s.flags[3 + i])
@@ -357,8 +374,7 @@ void transrotrows(const Species& s, double* rows)
         double* v = rows + static_cast<int64_t>(row++) * n;
         for (int32_t a = 0; a < m.primaryAtomCount; ++a) {
             const double* r = genat[a].pos;
-            double e[3] = {0, 0, 0};
-            e[i] = 1.0;
+            const double* e = axes[i];
             const double c[3] = {e[1] * r[2] - e[2] * r[1], e[2] * r[0] - e[0] * r[2],
                                  e[0] * r[1] - e[1] * r[0]};
             for (int k = 0; k < 3; ++k)
@@ -367,7 +383,173 @@ void transrotrows(const Species& s, double* rows)
     }
 }
 
+// The evaluation of the basis functions for species k (1-based) of the pass.
+Evaluation evaluationfor(int speciesInPass)
+{
+    const ModelDataBlock& m = ModelData;
+    if (m.symOption == 3 || (m.pointGroupNumber == 15 && speciesInPass == 2))
+        return Evaluation::Exact;
+    return m.hexagonalGroup == 1 ? Evaluation::XY : Evaluation::AxisPermutation;
+}
+
+// Step 8: the representation matrices D(R)[p][r] (D[(R - 1) d d + p d + r]) of the ops
+// operations with the matrices mats; notes on matrices the evaluation cannot take go to notes
+// (when not null).
+void representation(const Species& s, const Mat3* mats, int ops, Evaluation evaluation,
+                    const int sel[kMaxPartners], const double inverse[kMaxPartners][kMaxPartners],
+                    std::vector<double>& D, FILE* notes)
+{
+    const int d = s.d;
+    D.assign(static_cast<size_t>(ops > 0 ? ops : 0) * d * d, 0.0);
+    for (int R = 1; R <= ops; ++R) {
+        const Mat3& M = mats[R - 1];
+        double* DR = D.data() + static_cast<size_t>(R - 1) * d * d;
+        for (int r = 0; r < d; ++r) {
+            double T[kMaxMonomials] = {};
+            if (evaluation == Evaluation::Exact)
+                exactexpansion(s, M, r, T);
+            else if (evaluation == Evaluation::XY)
+                xyevaluation(s, M, r, T);
+            else
+                axispermutation(s, M, r, R, T, notes);
+            for (int p = 0; p < d; ++p) {
+                double v = 0.0;
+                for (int i = 0; i < d; ++i)
+                    v += inverse[p][i] * T[sel[i]];
+                DR[p * d + r] = v;
+            }
+        }
+    }
+}
+
+// The axes of the analysis as rows in the calculation's frame (those before the
+// pre-calculation rotations when unturned, else the frame's own) and the matrices of the first
+// ModelData.symMatCount operations in them: Q M Q^T for the frame's M.
+void analysisframe(bool unturned, double q[3][3], Mat3* mats)
+{
+    const ModelDataBlock& m = ModelData;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            q[i][j] = i == j ? 1.0 : 0.0;
+    if (unturned)
+        prerotationmatrix(q);
+    const int ops = std::min(m.symMatCount, kSymOpSlots);
+    for (int R = 0; R < ops; ++R)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                double v = 0.0;
+                for (int k = 0; k < 3; ++k)
+                    for (int l = 0; l < 3; ++l)
+                        v += q[i][k] * m.symRotCart[R][k][l] * q[j][l];
+                mats[R][i][j] = std::fabs(v) < kMatrixResidue ? 0.0 : v;
+            }
+}
+
+// True when the evaluation can take every matrix: the axis permutation only signed permutations
+// of the axes, the x-y evaluation only matrices that keep z or turn it over.
+bool evaluationtakes(const Mat3* mats, int ops, Evaluation evaluation)
+{
+    if (evaluation == Evaluation::Exact)
+        return true;
+    auto unitorzero = [](double v) {
+        return std::fabs(v) < kRowFloor || std::fabs(std::fabs(v) - 1.0) < kRowFloor;
+    };
+    for (int R = 0; R < ops; ++R) {
+        const Mat3& M = mats[R];
+        if (evaluation == Evaluation::XY) {
+            if (std::fabs(M[0][2]) >= kRowFloor || std::fabs(M[1][2]) >= kRowFloor ||
+                std::fabs(M[2][0]) >= kRowFloor || std::fabs(M[2][1]) >= kRowFloor ||
+                std::fabs(std::fabs(M[2][2]) - 1.0) >= kRowFloor)
+                return false;
+            continue;
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (!unitorzero(M[i][j]))
+                    return false;
+    }
+    return true;
+}
+
+// True when the species of the first pass, their basis functions transformed by mats, have the
+// characters of the group's irreducible representations: over the operations, the sum of
+// chi_i chi_j vanishes for two species of different function sets and is |G| (or 2 |G| for a
+// real pair of complex-conjugate representations) for one, and the evaluation of each species
+// takes the matrices. Basis functions that the operations carry outside their species fail
+// it, and the projections would then overlap.
+bool framefits(const Mat3* mats)
+{
+    const ModelDataBlock& m = ModelData;
+    const int ops = std::min(m.symMatCount, kSymOpSlots);
+    const int count = std::min(m.cartSymSpeciesCount, kSpeciesSlots);
+    std::vector<std::vector<double>> chi;
+    std::vector<int> sets;
+    std::vector<double> D;
+    for (int k = 1; k <= count; ++k) {
+        Species s;
+        int set = 0, trans = 0, rot = 0;
+        const int table = m.species[k - 1].tableIndex;
+        if (!speciescolumns(table, set, trans, rot) || !tablefunctions(table, s, trans, rot))
+            continue;
+        const Evaluation evaluation = evaluationfor(k);
+        if (!evaluationtakes(mats, ops, evaluation))
+            return false;
+        int sel[kMaxPartners] = {};
+        double inverse[kMaxPartners][kMaxPartners] = {};
+        selectmonomials(s, sel, inverse, false);
+        representation(s, mats, ops, evaluation, sel, inverse, D, nullptr);
+        std::vector<double> c(static_cast<size_t>(ops), 0.0);
+        for (int R = 0; R < ops; ++R)
+            for (int p = 0; p < s.d; ++p)
+                c[static_cast<size_t>(R)] += D[(static_cast<size_t>(R) * s.d + p) * s.d + p];
+        chi.push_back(std::move(c));
+        sets.push_back(set);
+    }
+    const double tolerance = kCharacterTolerance * ops;
+    for (size_t i = 0; i < chi.size(); ++i)
+        for (size_t j = i; j < chi.size(); ++j) {
+            double sum = 0.0;
+            for (int R = 0; R < ops; ++R)
+                sum += chi[i][static_cast<size_t>(R)] * chi[j][static_cast<size_t>(R)];
+            if (i == j) {
+                if (std::fabs(sum - ops) > tolerance && std::fabs(sum - 2.0 * ops) > tolerance)
+                    return false;
+            } else if (sets[i] != sets[j] && std::fabs(sum) > tolerance) {
+                return false;
+            }
+        }
+    return true;
+}
+
 } // namespace
+
+bool chooseanalysisframe()
+{
+    ModelDataBlock& m = ModelData;
+    m.analysisUnturned = 0;
+    if (m.symOption == 3 || m.symMatCount < 1)
+        return true;
+    double q[3][3];
+    Mat3 mats[kSymOpSlots];
+    analysisframe(false, q, mats);
+    if (framefits(mats))
+        return true;
+    const bool turned = m.preRotation[0] != 0.0 || m.preRotation[1] != 0.0 ||
+                        m.preRotation[2] != 0.0;
+    if (turned) {
+        analysisframe(true, q, mats);
+        if (framefits(mats)) {
+            m.analysisUnturned = 1;
+            if (listingon(kListRepresentations))
+                std::fprintf(m.listingFile, "\n Species analysed on the axes before the "
+                                            "pre-calculation rotations\n");
+            return true;
+        }
+    }
+    errormessage("The symmetry elements do not lie on the axes the symmetry analysis needs - "
+                 "change the pre-calculation rotations");
+    return false;
+}
 
 bool functionset(int k, FunctionSet& set)
 {
@@ -440,10 +622,7 @@ void symmetrycoords()
         return;
     if (m.speciesDone >= 1 && m.speciesDone <= kSpeciesSlots)
         m.species[m.speciesDone - 1].representationDim = s.d;
-    const Evaluation evaluation = (cartesian || (m.pointGroupNumber == 15 && m.speciesInPass == 2))
-                                      ? Evaluation::Exact
-                                  : m.hexagonalGroup == 1 ? Evaluation::XY
-                                                          : Evaluation::AxisPermutation;
+    const Evaluation evaluation = evaluationfor(m.speciesInPass);
     int t = 0;
     for (int32_t flag : s.flags)
         t += flag ? 1 : 0;
@@ -453,31 +632,19 @@ void symmetrycoords()
     double inverse[kMaxPartners][kMaxPartners] = {};
     selectmonomials(s, sel, inverse);
 
-    // Step 8: the representation matrices D(R)[p][r].
-    const int ops = m.symMatCount;
+    // Step 8: the representation matrices D(R)[p][r], on the axes of the analysis.
+    const int ops = std::min(m.symMatCount, kSymOpSlots);
     const int d = s.d;
-    std::vector<double> D(static_cast<size_t>(ops > 0 ? ops : 0) * d * d, 0.0);
+    double axes[3][3];
+    Mat3 mats[kSymOpSlots];
+    analysisframe(m.analysisUnturned == 1 && !cartesian, axes, mats);
+    std::vector<double> D;
+    representation(s, mats, ops, evaluation, sel, inverse, D, m.listingFile);
     const bool listReps = listingon(kListRepresentations);
     if (listReps)
         std::fprintf(m.listingFile, "\n");
     for (int R = 1; R <= ops; ++R) {
-        const Mat3& M = m.symRotCart[R - 1];
-        double* DR = D.data() + static_cast<size_t>(R - 1) * d * d;
-        for (int r = 0; r < d; ++r) {
-            double T[kMaxMonomials] = {};
-            if (evaluation == Evaluation::Exact)
-                exactexpansion(s, M, r, T);
-            else if (evaluation == Evaluation::XY)
-                xyevaluation(s, M, r, T);
-            else
-                axispermutation(s, M, r, R, T);
-            for (int p = 0; p < d; ++p) {
-                double v = 0.0;
-                for (int i = 0; i < d; ++i)
-                    v += inverse[p][i] * T[sel[i]];
-                DR[p * d + r] = v;
-            }
-        }
+        const double* DR = D.data() + static_cast<size_t>(R - 1) * d * d;
         if (listReps)
             for (int p = 0; p < d; ++p) {
                 std::fprintf(m.listingFile, "    %3d  ", R);
@@ -524,7 +691,7 @@ void symmetrycoords()
             }
     }
     m.speciesCoordCount = count;
-    transrotrows(s, rows);
+    transrotrows(s, axes, rows);
     if (count == 0) {
         keepsymrowfactors(m.speciesDone, SymRowFactors{});
         return;

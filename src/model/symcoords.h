@@ -21,6 +21,13 @@ constexpr int kListSymmetryCoords = 5;
 // part of the symmetry analysis to the listing.
 void symmetrycoords();
 
+// Chooses the axes on which symmetrycoords evaluates the species' basis functions
+// (ModelData.analysisUnturned): the calculation's frame when the operations carry every
+// species' functions into their own species there, else the frame before the pre-calculation
+// rotations when they do so there (a turn for the view leaves the frequencies as they were).
+// False after a message when neither frame does: the projections would not separate.
+bool chooseanalysisframe();
+
 // Orthonormalises rowCount rows of columnCount doubles (row-major) in order, using work (one
 // row); the first fixedRows rows (translations and rotations) and the rows that vanish are
 // dropped, and *rowCount becomes the number of rows kept. Passes a progress point per row; a

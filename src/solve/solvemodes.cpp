@@ -135,6 +135,8 @@ bool beginsymmetryanalysis()
     setsuffix(m.acentric || m.symOption == 3 ? "    " : "gggg");
     if (m.derivativeMode)
         return true;
+    if (!chooseanalysisframe())
+        return false;
     if (!scratchopen()) {
         errormessage("Scratch file open failed");
         return false;

@@ -296,7 +296,12 @@ bool solvespecies()
             analysemode(m, md.modeCount + 1, q);
             md.modeEnergy *= 0.5;
         }
-        if (md.modeCount >= md.nzxyz) {
+        // The mode list holds nzxyz entries, the mode positions of the displacement file one
+        // per Cartesian coordinate: species whose coordinates overlap can offer more modes.
+        const int32_t capacity = md.cartCoordCount > 0 && md.cartCoordCount < md.nzxyz
+                                     ? md.cartCoordCount
+                                     : md.nzxyz;
+        if (md.modeCount >= capacity) {
             errormessage("Too many total modes - fatal error");
             return false;
         }

@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +170,69 @@ TEST_F(ExampleDataSet, RockSaltHasTheOpticModeOfNearestNeighbourBonds)
     const double lambda = 2.0 * 0.11 * (1.0 / massof(11) + 1.0 / massof(17));
     EXPECT_NEAR(f[0], kCmPerRoot * std::sqrt(lambda), 1e-6 * f[0]);
 }
+
+namespace {
+
+// An example turned by pre-calculation rotations (degrees about x, y, z) off the axes that
+// its symmetry elements follow: the frequencies are those of the example as shipped.
+struct TurnCase {
+    const char* name;
+    const char* file;
+    double turn[3];
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.file << " turned " << c.turn[0] << ", " << c.turn[1] << ", " << c.turn[2];
+}
+
+class ExampleTurned : public ExampleDataSet, public ::testing::WithParamInterface<TurnCase> {};
+
+// The modes of each species with its degeneracy, sorted: which of two species of one kind
+// (water's B1 and B2) a mode falls into depends on the axes the group was found on.
+std::vector<std::pair<int32_t, int32_t>> speciestable()
+{
+    std::vector<std::pair<int32_t, int32_t>> t;
+    for (int32_t s = 0; s < ModelData.speciesCount; ++s)
+        t.emplace_back(ModelData.species[s].modeCount, ModelData.species[s].degeneracy);
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+} // namespace
+
+TEST_P(ExampleTurned, KeepsTheFrequenciesAndSpecies)
+{
+    const TurnCase& c = GetParam();
+    opencalculate(c.file);
+    const std::vector<double> shipped = frequencies();
+    const auto species = speciestable();
+    std::copy(c.turn, c.turn + 3, ModelData.preRotation);
+    ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
+    EXPECT_TRUE(rec.log.empty()) << rec.Texts();
+    const std::vector<double> turned = frequencies();
+    ASSERT_EQ(turned.size(), shipped.size()) << readfile(listing);
+    for (size_t k = 0; k < turned.size(); ++k)
+        EXPECT_NEAR(turned[k], shipped[k], 1e-6 * shipped[k]) << k;
+    EXPECT_EQ(speciestable(), species);
+    numpycheck(c.name);
+}
+
+const TurnCase kTurns[] = {
+    {"RockSalt30AboutX", "rocksalt.knr", {30, 0, 0}},
+    {"RockSalt20AboutZ", "rocksalt.knr", {0, 0, 20}},
+    {"RockSalt60AboutZ", "rocksalt.knr", {0, 0, 60}},
+    {"RockSaltAnyTurn", "rocksalt.knr", {17, 41, -73}},
+    {"Ammonia25AboutZ", "ammonia.knr", {0, 0, 25}},
+    {"Ammonia90AboutZ", "ammonia.knr", {0, 0, 90}},
+    {"AmmoniaAnyTurn", "ammonia.knr", {33, -20, 71}},
+    {"WaterAnyTurn", "water.knr", {-52, 13, 90}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTurned, ::testing::ValuesIn(kTurns),
+                         [](const ::testing::TestParamInfo<TurnCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 namespace {
 

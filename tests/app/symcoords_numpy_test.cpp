@@ -11,6 +11,7 @@
 #include "solve/solvemodes.h"
 #include "support/pytool.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +28,7 @@ struct NumpyCase {
     const char* group; // Hermann-Mauguin symbol, or a .sym file of the program's SYM folder
     bool crystal;
     std::vector<Placed> atoms;
+    double turn[3] = {0, 0, 0}; // pre-calculation rotations about x, y, z, degrees
 };
 
 class SymcoordsNumpy : public CalcDataSetTest, public ::testing::WithParamInterface<NumpyCase> {
@@ -108,6 +110,7 @@ TEST_P(SymcoordsNumpy, SplitTheDisplacementsIntoSpecies)
         addtype(p.type, p.mass);
         addatom(p.label, p.type, p.x, p.y, p.z);
     }
+    std::copy(c.turn, c.turn + 3, ModelData.preRotation);
     std::string listing;
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
     const std::string path = dir.file("symcoords.txt");
@@ -137,6 +140,23 @@ const NumpyCase kCases[] = {
      "Ih.sym",
      false,
      {{"C", 6, 12.011, 0, 0, 0}, {"X", 9, 19.0, 0.31, 0.52, 0.77}}},
+    // Turned off the axes along which the species' functions are written: the operations of
+    // the turned frame no longer keep each species to itself.
+    {"C3vAmmoniaTurnedAboutZ",
+     "P 3 1 m",
+     false,
+     {{"N", 7, 14.007, 0, 0, 0.38}, {"H", 1, 1.008, 0, 0.94, 0}, {"X", 9, 19.0, 0.5, 0.8, 1.3}},
+     {0, 0, 25}},
+    {"D6hBenzeneTurned",
+     "P 6/m m m",
+     false,
+     {{"C", 6, 12.011, 0, 1.39, 0}, {"H", 1, 1.008, 0, 2.47, 0}},
+     {33, -20, 71}},
+    {"OhTurned",
+     "P m -3 m",
+     false,
+     {{"S", 16, 32.06, 0, 0, 0}, {"F", 9, 18.998, 0, 0, 1.56}, {"X", 17, 35.45, 0.5, 0.8, 1.1}},
+     {17, 41, -73}},
     {"P21cCrystal",
      "P 1 1 21/b",
      true,

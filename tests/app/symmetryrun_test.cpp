@@ -7,7 +7,9 @@
 #include "model/species.h"
 #include "support/casename.h"
 
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,54 @@ INSTANTIATE_TEST_SUITE_P(
         // In C3 the pair of complex species is one row of degeneracy 1: both partners listed.
         AmmoniaCase{"C3", "P 3", {"  A  -- 2 Modes.", "  E  -- 4 Modes."}}),
     [](const ::testing::TestParamInfo<AmmoniaCase>& i) { return std::string(i.param.name); });
+
+// In P 3 m 1 the mirrors lie 30 degrees from those of the species functions: the turn of 30
+// degrees about z that brings them there gives the species of C3v, and a turn that leaves
+// them off those axes both before and after it is refused, since the species' projections
+// would overlap and give modes twice.
+class MirrorTurn : public SymmetryRun, public ::testing::WithParamInterface<double> {
+protected:
+    bool runturned()
+    {
+        pointmolecule("P 3 m 1");
+        addtype(7, 14.007);
+        addtype(1, 1.008);
+        addatom("N", 7, 0, 0, 0.38);
+        addatom("H", 1, 0.94, 0, 0);
+        ModelData.preRotation[2] = GetParam();
+        return runcalculation(listing);
+    }
+};
+
+const char* const kRefusal = "The symmetry elements do not lie on the axes the symmetry "
+                             "analysis needs - change the pre-calculation rotations";
+
+TEST_F(SymmetryRun, MirrorsTurnedOntoTheSpeciesAxesGiveC3v)
+{
+    pointmolecule("P 3 m 1");
+    addtype(7, 14.007);
+    addtype(1, 1.008);
+    addatom("N", 7, 0, 0, 0.38);
+    addatom("H", 1, 0.94, 0, 0);
+    ModelData.preRotation[2] = 30.0;
+    const std::string t = run();
+    EXPECT_FALSE(messages.Saw(kRefusal));
+    EXPECT_EQ(specieslines(t), (std::vector<std::string>{" A1  -- 2 Modes.", " A2  -- 0 Modes.",
+                                                         "  E  -- 2(x2) Modes. "}))
+        << t;
+}
+
+TEST_P(MirrorTurn, OffTheSpeciesAxesIsRefused)
+{
+    EXPECT_FALSE(runturned());
+    EXPECT_TRUE(messages.Saw(kRefusal)) << messages.Texts();
+    EXPECT_EQ(specieslines(readfile(listing)), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, MirrorTurn, ::testing::Values(0.0, 25.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return "AboutZ" + std::to_string(static_cast<int>(i.param));
+                         });
 
 struct TransRot {
     int translations = 0, rotations = 0;

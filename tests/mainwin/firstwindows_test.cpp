@@ -255,9 +255,8 @@ TEST_P(ExampleViews, ShowEveryAtom)
     }
 }
 
-// Only water so far: ammonia and rock salt would need a turn about another axis than z or by
-// another angle than half a turn, and such a pre-calculation turn still changes their modes.
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleViews, testing::Values("water.knr"),
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleViews,
+                         testing::Values("water.knr", "ammonia.knr", "rocksalt.knr"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              std::string n = param.param;
                              return n.substr(0, n.find('.'));

@@ -164,6 +164,17 @@ TEST_F(SpeciesEdgeCases, Table)
              EXPECT_EQ(m.modeCount, 1);
              EXPECT_TRUE(messages.Saw("Too many total modes - fatal error"));
          }},
+        {"more modes than Cartesian coordinates (species that overlap): stopped at the "
+         "displacement file's one position per coordinate",
+         [&] {
+             speciesblock(1, "  A", {800.0, 400.0, 200.0});
+             m.cartCoordCount = 2;
+         },
+         false,
+         [&](const std::string&) {
+             EXPECT_EQ(m.modeCount, 2);
+             EXPECT_TRUE(messages.Saw("Too many total modes - fatal error"));
+         }},
     };
     for (const EdgeCase& e : cases) {
         for (SpeciesRecord& r : m.species) {
@@ -172,6 +183,7 @@ TEST_F(SpeciesEdgeCases, Table)
             r = SpeciesRecord{};
         }
         allocmodes(15);
+        m.cartCoordCount = 12;
         m.modeCount = 0;
         m.obsFreqCount = 0;
         m.devCount = m.devCountByConfig[0] = 0;
