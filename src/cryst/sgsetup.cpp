@@ -121,14 +121,6 @@ int latticeindexof(char code)
     return (code != '\0' && at != nullptr) ? static_cast<int>(at - kLetters) + 1 : 1;
 }
 
-// The engine lattice of the data set's lattice index; P for an index out of range.
-const LatticeType* latticeofindex(int index)
-{
-    static const char kLetters[] = "PABCFIRST";
-    const char code = (index >= 1 && index <= 9) ? kLetters[index - 1] : 'P';
-    return LatticeTypeByCode(code);
-}
-
 // "14:b1": the number and, when there is one, the setting code.
 std::string numbertext(const TabSgName& entry)
 {
@@ -439,6 +431,13 @@ int operatorsetup()
 }
 
 } // namespace
+
+const LatticeType* latticeofindex(int index)
+{
+    static const char kLetters[] = "PABCFIRST";
+    const char code = (index >= 1 && index <= 9) ? kLetters[index - 1] : 'P';
+    return LatticeTypeByCode(code);
+}
 
 int spacegroupfromsymbol(char* symbol, size_t size, int kind, int volumeFlag)
 {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+struct LatticeType;
+
 // Kinds of space-group symbol (ModelData.symbolKind).
 enum SymbolKind { kSymbolHermannMauguin = 0, kSymbolHall = 1, kSymbolNumber = 2 };
 
@@ -26,6 +28,9 @@ int spacegroupfromops();
 
 // The engine's error text of the last failed set-up; empty when none.
 const char* lastsgerror();
+
+// The engine lattice of a data-set lattice index (1 P .. 7 R, 8 S, 9 T); P out of range.
+const LatticeType* latticeofindex(int index);
 
 // Sets the space group from the symbol an import stored in ModelData (kind: SymbolKind).
 // 1 success (symmetry option 1); 0 after "Space-group assignment failed".

@@ -217,25 +217,13 @@ using Twelfths = std::array<int, 3>;
 constexpr int kTwelfths = 12;
 constexpr int kLatticeR = 7; // ModelData.latticeIndex of R
 
-// The centring translations of a lattice index (1 P .. 7 R, obverse), zero excluded.
-std::set<Twelfths> latticetranslations(int index)
+// The centring translations of a lattice, zero excluded.
+std::set<Twelfths> centringtranslations(const LatticeType* lattice)
 {
-    switch (index) {
-    case 2:
-        return {{0, 6, 6}};
-    case 3:
-        return {{6, 0, 6}};
-    case 4:
-        return {{6, 6, 0}};
-    case 5:
-        return {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}};
-    case 6:
-        return {{6, 6, 6}};
-    case 7:
-        return {{8, 4, 4}, {4, 8, 8}};
-    default:
-        return {};
-    }
+    std::set<Twelfths> out;
+    for (int k = 1; lattice != nullptr && k < lattice->nTrVector; ++k)
+        out.insert({lattice->trVector[k][0], lattice->trVector[k][1], lattice->trVector[k][2]});
+    return out;
 }
 
 // The pure translations among the parsed operators (those of the identity rotation), with
@@ -280,9 +268,6 @@ std::string twelfthstext(int t)
     return std::to_string(t / d) + "/" + std::to_string(kTwelfths / d);
 }
 
-// The rhombohedral centring of the reverse setting, which no lattice letter names.
-const std::set<Twelfths> kReverseR = {{4, 8, 4}, {8, 4, 8}};
-
 // A listed operator set is the symmetry: the lattice letter of the symbol adds only the
 // translations the list lacks. A list that already holds the letter's centring in the
 // reverse setting of R gets none added (the obverse centring on top of it would triple the
@@ -293,14 +278,16 @@ void settlecentring()
     if (listed.empty())
         return; // the list holds one operator per centring: the letter adds the centring
     ModelDataBlock& m = ModelData;
-    const std::set<Twelfths> letter = latticetranslations(m.latticeIndex);
+    const std::set<Twelfths> letter = centringtranslations(latticeofindex(m.latticeIndex));
     if (std::includes(letter.begin(), letter.end(), listed.begin(), listed.end()))
         return; // the letter adds what the list lacks of its centring
     std::string text;
     for (const Twelfths& t : listed)
         text += (text.empty() ? "(" : ", (") + twelfthstext(t[0]) + ", " + twelfthstext(t[1]) +
                 ", " + twelfthstext(t[2]) + ")";
-    if (m.latticeIndex == kLatticeR && listed == kReverseR) {
+    // The rhombohedral centring of the reverse setting is the engine's lattice T, which no
+    // symbol's letter names.
+    if (m.latticeIndex == kLatticeR && listed == centringtranslations(LatticeTypeByCode('T'))) {
         warningmessage("The symmetry operators of this file hold the centring translations %s "
                        "of the rhombohedral lattice in the reverse setting: they are the whole "
                        "symmetry, and the obverse centring of the letter R is not added",
