@@ -11,11 +11,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 int specPlotHeight = 0;
+
+namespace {
+
+// PostScript text at (x, y) of the plot, shown by the operator text show (" show " or
+// " <room> fitshow "), in the page's orientation.
+void pstext(const char* text, int x, int y, const std::string& show)
+{
+    if (AppState.psPortrait != 0) {
+        psmoveto(x, y);
+        psputstring("1 -1 scale ", text, (show + "1 -1 scale ").c_str());
+    } else {
+        psmoveto(specPlotHeight - y, x);
+        psputstring("1 -1 scale -90 rotate ", text, (show + "90 rotate 1 -1 scale ").c_str());
+    }
+}
+
+} // namespace
 
 void drawplottext(int device, const char* text, int x, int y)
 {
@@ -35,13 +51,7 @@ void drawplottext(int device, const char* text, int x, int y)
         }
         break;
     case kDevicePostScript:
-        if (AppState.psPortrait != 0) {
-            psmoveto(x, y);
-            psputstring("1 -1 scale ", text, " show 1 -1 scale ");
-        } else {
-            psmoveto(specPlotHeight - y, x);
-            psputstring("1 -1 scale -90 rotate ", text, " show 90 rotate 1 -1 scale ");
-        }
+        pstext(text, x, y, " show ");
         break;
     default:
         break;
@@ -113,16 +123,7 @@ void drawplottextfit(int device, const char* text, int x, int y, int room, int s
         break;
     case kDevicePostScript: {
         // The printer measures the text in its own font: "fitshow" shrinks it to the room.
-        char tail[64];
-        std::snprintf(tail, sizeof tail, " %d fitshow ", room);
-        if (AppState.psPortrait != 0) {
-            psmoveto(x, y);
-            psputstring("1 -1 scale ", latin1.c_str(), (std::string(tail) + "1 -1 scale ").c_str());
-        } else {
-            psmoveto(specPlotHeight - y, x);
-            psputstring("1 -1 scale -90 rotate ", latin1.c_str(),
-                        (std::string(tail) + "90 rotate 1 -1 scale ").c_str());
-        }
+        pstext(latin1.c_str(), x, y, " " + std::to_string(room) + " fitshow ");
         break;
     }
     default:
