@@ -34,8 +34,8 @@ void beginforcesectionread();
 
 // Takes one line of in (`line`, which may lie in in.line() and is copied before any further
 // line is read; its first four characters are compared against the tags) and reads the
-// record's continuation lines from in, so that every line keeps the file's own number. Every number field is read whole.
-// Result 0: taken, or not a force-field line; 1: refused, and why says for which line and
-// field (in holds that line; why.problem is empty when the reader has shown its own message,
-// as for an allocation failure); -1: the file reported a read error.
+// record's continuation lines from in, so that every line keeps the file's own number. Every number
+// field is read whole. Result 0: taken, or not a force-field line; 1: refused, and why says for
+// which line and field (in holds that line; why.problem is empty when the reader has shown its own
+// message, as for an allocation failure); -1: the file reported a read error.
 int readforcesection(LineReader& in, const char* line, LineRefusal& why);
