@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 std::string lastTextFilePath;
 
@@ -73,6 +74,8 @@ const char* const kHelpPage = "main_index.htm";
 constexpr std::uintmax_t kWholeFileLimit = 1u << 20;  // bytes
 constexpr std::size_t kExcerptHeadBytes = 512u << 10; // bytes, cut back to a line end
 constexpr std::size_t kExcerptTailBytes = 256u << 10; // bytes, cut forward to a line start
+// Save As copies a shortened file a block of this many bytes at a time.
+constexpr std::size_t kCopyBlockBytes = 1u << 20;
 
 // The file's size as a short text ("559.2 MB").
 std::string sizetext(std::uintmax_t bytes)
@@ -279,15 +282,25 @@ bool TextFrame::SaveText(const wxString& path)
         // Only part of the file is in the window: the copy is made of the whole file.
         if (path == filePath)
             return true;
-        std::error_code error;
-        std::filesystem::copy_file(std::filesystem::u8path(std::string(filePath.utf8_str())),
-                                   std::filesystem::u8path(std::string(path.utf8_str())),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            errormessage("File save failed: %s", error.message().c_str());
+        std::ifstream in(std::string(filePath.utf8_str()), std::ios::binary);
+        if (!in) {
+            errormessage("File save failed: %s cannot be read", filePath.utf8_str().data());
             return false;
         }
-        return true;
+        // Copied a block at a time through the safe save: a failed copy keeps the target.
+        return savefile(
+            std::string(path.utf8_str()),
+            [&in](std::FILE* out) {
+                std::vector<char> block(kCopyBlockBytes);
+                while (in) {
+                    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+                    const std::size_t got = static_cast<std::size_t>(in.gcount());
+                    if (got > 0 && std::fwrite(block.data(), 1, got, out) != got)
+                        return false;
+                }
+                return !in.bad();
+            },
+            "File save failed", "File save failed");
     }
     const std::string bytes = encodetext(text->GetValue(), latin1);
     if (!savefile(std::string(path.utf8_str()), bytes, "File save failed", "File save failed"))
