@@ -14,6 +14,7 @@
 #include "cryst/symops.h"
 #include "import/importfile.h"
 #include "model/crystalsystem.h"
+#include "model/species.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -415,6 +416,21 @@ void makecrystal(bool forceSymOps, const ImportHeader& h)
         refuseimport(std::string("the space-group symbol \"") + symbol + "\" cannot be assigned");
 }
 
+// The two flags that opening a data file derives again, set as it derives them, so that an
+// import saved and opened again is the data set it was: the rhombohedral axes from the cell
+// (the symbol's remark chose the setting above, but the cell holds the coordinates), and the
+// centre of symmetry from the point group (a list with the inversion whose group has no
+// symbols stays in the point group 1 it was given, and the calculation takes that).
+void flagsasopened()
+{
+    ModelDataBlock& m = ModelData;
+    const int32_t system = m.crystalSystem, unique = m.uniqueAxis;
+    setcrystalsystem();
+    m.crystalSystem = system;
+    m.uniqueAxis = unique;
+    setupspecies();
+}
+
 } // namespace
 
 void refuseimport(const std::string& what)
@@ -550,4 +566,5 @@ void finishimport(bool forceSymOps, ImportHeader h)
         makemolecule();
     else
         makecrystal(forceSymOps, h);
+    flagsasopened();
 }
