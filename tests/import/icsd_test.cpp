@@ -344,6 +344,8 @@ TEST_F(Icsd, LayoutEdgeCases)
         bool cellFound;
         int skipped;         // atoms passed over without a message of their own
     } cases[] = {
+        // One row a case, as the rows were written.
+        // clang-format off
         {"CELL value prefixes", col + " CELL a=5.640(2) b=5.64 c=6 a=90 b=90 g=90\n", {}, {}, nullptr,
          -1, true, 0},
         {"CELL prefix too long", col + " CELL a=5.6 b=5.64 c=6 alpha=90 b=90 g=90\n", {},
@@ -400,6 +402,7 @@ TEST_F(Icsd, LayoutEdgeCases)
          {{"Na1", 0, 0, 0}, {"K2", 0.25, 0, 0}}, {"Error reading PARM line"}, nullptr, -1, false, 0},
         {"data-block Space Group with R", block + "Space Group R -3 m R\n", {}, {kRhombohedralAxes},
          nullptr, 0, false, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
