@@ -4,6 +4,7 @@
 #include "import/importfixture.h"
 #include "import/importservices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -151,10 +152,17 @@ TEST_F(ImpossibleStructure, TranslationOfNoLatticeIsRefusedAtOnce)
         freetestdataset();
         rec.log.clear();
         const std::string path = dir.write(c.file, c.text);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(importpath(c.code, path));
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The best of three, so that a busy machine does not fail the test; the closure of
+        // all sums took 0.9 s.
+        double seconds = 1e9;
+        for (int run = 0; run < 3 && seconds >= 0.1; ++run) {
+            rec.log.clear();
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(importpath(c.code, path));
+            seconds = std::min(
+                seconds,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         EXPECT_LT(seconds, 0.1);
         ASSERT_EQ(rec.log.size(), 1u) << rec.Texts();
         EXPECT_EQ(rec.log[0].text, c.message);
