@@ -10,9 +10,11 @@
 #include "cryst/pointgroups.h"
 #include "cryst/sgsetup.h"
 #include "cryst/sginfo.h"
+#include "cryst/sgrotations.h"
 #include "cryst/symops.h"
 #include "import/importfile.h"
 #include "model/crystalsystem.h"
+#include "model/species.h"
 #include "platform/msgservice.h"
 
 #include <algorithm>
@@ -171,9 +173,94 @@ bool cellpossible(const double cell[6], int line)
     return false;
 }
 
-// Refuses an operator of the data set that does not parse, naming it and its line.
+// CENTRING OF A LISTED OPERATOR SET
+
+// Translations in twelfths of an edge, 0..11 each.
+using Twelfths = std::array<int, 3>;
+constexpr int kTwelfths = 12;
+constexpr int kLatticeR = 7; // ModelData.latticeIndex of R
+// Non-zero centring translations of the lattice that has the most (F); a set of pure
+// translations with more is no lattice's centring.
+constexpr int kLargestCentring = 3;
+
+// The centring translations of a lattice, zero excluded.
+std::set<Twelfths> centringtranslations(const LatticeType* lattice)
+{
+    std::set<Twelfths> out;
+    for (int k = 1; lattice != nullptr && k < lattice->nTrVector; ++k)
+        out.insert({lattice->trVector[k][0], lattice->trVector[k][1], lattice->trVector[k][2]});
+    return out;
+}
+
+// Closes the translations under addition, zero excluded. False as soon as the set holds more
+// than any lattice's centring: the closure is then left unfinished (steps of 1/12 along the
+// three edges would close to 1,727 translations).
+bool closetranslations(std::set<Twelfths>& found)
+{
+    if (static_cast<int>(found.size()) > kLargestCentring)
+        return false;
+    for (bool grown = true; grown;) {
+        grown = false;
+        const std::set<Twelfths> now = found;
+        for (const Twelfths& u : now)
+            for (const Twelfths& v : now) {
+                Twelfths w;
+                for (int c = 0; c < 3; ++c)
+                    w[c] = (u[c] + v[c]) % kTwelfths;
+                if (w == Twelfths{0, 0, 0} || !found.insert(w).second)
+                    continue;
+                if (static_cast<int>(found.size()) > kLargestCentring)
+                    return false;
+                grown = true;
+            }
+    }
+    return true;
+}
+
+// Whether the translations, closed under addition, are (part of) the centring of one lattice.
+bool centringofalattice(std::set<Twelfths> translations)
+{
+    if (!closetranslations(translations))
+        return false;
+    for (const LatticeType& lattice : LatticeTypes) {
+        const std::set<Twelfths> centring = centringtranslations(&lattice);
+        if (std::includes(centring.begin(), centring.end(), translations.begin(),
+                          translations.end()))
+            return true;
+    }
+    return false;
+}
+
+// The translation of an operator of the identity rotation; false for any other operator and
+// for the identity itself.
+bool puretranslation(const SeitzMx& op, Twelfths& t)
+{
+    static const int kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (!std::equal(op.R, op.R + 9, kIdentity))
+        return false;
+    for (int c = 0; c < 3; ++c)
+        t[c] = ((op.T[c] % kTwelfths) + kTwelfths) % kTwelfths;
+    return t != Twelfths{0, 0, 0};
+}
+
+std::string twelfthstext(int t)
+{
+    if (t == 0)
+        return "0";
+    const int d = std::gcd(t, kTwelfths);
+    return std::to_string(t / d) + "/" + std::to_string(kTwelfths / d);
+}
+
+std::string translationtext(const Twelfths& t)
+{
+    return "(" + twelfthstext(t[0]) + ", " + twelfthstext(t[1]) + ", " + twelfthstext(t[2]) + ")";
+}
+
+// Refuses an operator of the data set that does not parse, or a pure translation that makes
+// the list no space group (its translations no lattice's centring), naming it and its line.
 bool operatorspossible()
 {
+    std::set<Twelfths> translations;
     for (int n = 0; n < ModelData.symOpCount && n < kSymOpSlots; ++n) {
         char text[kSymOpTextSize + 1] = {};
         std::memcpy(text, ModelData.symOpText[n], kSymOpTextSize);
@@ -181,15 +268,50 @@ bool operatorspossible()
             if (c == ';')
                 c = ' ';
         SeitzMx op{};
-        if (ParseSymXYZ(text, op, STBF) == 0)
+        const bool parsed = ParseSymXYZ(text, op, STBF) == 0;
+        Twelfths t{};
+        if (parsed && !puretranslation(op, t))
             continue;
+        std::string why = " is not an operator";
+        if (parsed) {
+            translations.insert(t);
+            if (centringofalattice(translations))
+                continue;
+            why = " is a translation by " + translationtext(t) +
+                  (centringofalattice({t}) ? "; with those before it, no lattice's centring"
+                                           : ", which is no lattice's centring");
+        }
         const int line = symlineat(n);
         const std::string where = line > 0 ? " in line " + std::to_string(line) : std::string();
         refuseimport("the symmetry operator \"" + std::string(ModelData.symOpText[n]) + "\"" +
-                     where + " is not an operator");
+                     where + why);
         return false;
     }
     return true;
+}
+
+// The pure translations among the parsed operators (those of the identity rotation), with
+// all their sums, zero excluded. Every operator was checked before it was parsed: the
+// translations are part of one lattice's centring.
+std::set<Twelfths> listedtranslations()
+{
+    std::set<Twelfths> found;
+    for (int k = 0; k < ModelData.symMatCount && k < kSymOpSlots; ++k) {
+        bool identity = true;
+        for (int a = 0; a < 3; ++a)
+            for (int r = 0; r < 3; ++r)
+                identity = identity && ModelData.symRot[k][a][r] == (a == r ? 1.0 : 0.0);
+        Twelfths t;
+        for (int c = 0; c < 3; ++c)
+            t[c] = ((static_cast<int>(std::lround(ModelData.symTrans[c][k] * kTwelfths)) %
+                     kTwelfths) +
+                    kTwelfths) %
+                   kTwelfths;
+        if (identity && t != Twelfths{0, 0, 0})
+            found.insert(t);
+    }
+    closetranslations(found);
+    return found;
 }
 
 void makemolecule()
@@ -210,64 +332,6 @@ void makemolecule()
     m.rhombohedralAxes = 0;
 }
 
-// CENTRING OF A LISTED OPERATOR SET
-
-// Translations in twelfths of an edge, 0..11 each.
-using Twelfths = std::array<int, 3>;
-constexpr int kTwelfths = 12;
-constexpr int kLatticeR = 7; // ModelData.latticeIndex of R
-
-// The centring translations of a lattice, zero excluded.
-std::set<Twelfths> centringtranslations(const LatticeType* lattice)
-{
-    std::set<Twelfths> out;
-    for (int k = 1; lattice != nullptr && k < lattice->nTrVector; ++k)
-        out.insert({lattice->trVector[k][0], lattice->trVector[k][1], lattice->trVector[k][2]});
-    return out;
-}
-
-// The pure translations among the parsed operators (those of the identity rotation), with
-// all their sums, zero excluded.
-std::set<Twelfths> listedtranslations()
-{
-    std::set<Twelfths> found;
-    for (int k = 0; k < ModelData.symMatCount && k < kSymOpSlots; ++k) {
-        bool identity = true;
-        for (int a = 0; a < 3; ++a)
-            for (int r = 0; r < 3; ++r)
-                identity = identity && ModelData.symRot[k][a][r] == (a == r ? 1.0 : 0.0);
-        Twelfths t;
-        for (int c = 0; c < 3; ++c)
-            t[c] = ((static_cast<int>(std::lround(ModelData.symTrans[c][k] * kTwelfths)) %
-                     kTwelfths) +
-                    kTwelfths) %
-                   kTwelfths;
-        if (identity && t != Twelfths{0, 0, 0})
-            found.insert(t);
-    }
-    for (bool grown = true; grown;) {
-        grown = false;
-        const std::set<Twelfths> now = found;
-        for (const Twelfths& u : now)
-            for (const Twelfths& v : now) {
-                Twelfths w;
-                for (int c = 0; c < 3; ++c)
-                    w[c] = (u[c] + v[c]) % kTwelfths;
-                if (w != Twelfths{0, 0, 0} && found.insert(w).second)
-                    grown = true;
-            }
-    }
-    return found;
-}
-
-std::string twelfthstext(int t)
-{
-    if (t == 0)
-        return "0";
-    const int d = std::gcd(t, kTwelfths);
-    return std::to_string(t / d) + "/" + std::to_string(kTwelfths / d);
-}
-
 // A listed operator set is the symmetry: the lattice letter of the symbol adds only the
 // translations the list lacks. A list that already holds the letter's centring in the
 // reverse setting of R gets none added (the obverse centring on top of it would triple the
@@ -283,8 +347,7 @@ void settlecentring()
         return; // the letter adds what the list lacks of its centring
     std::string text;
     for (const Twelfths& t : listed)
-        text += (text.empty() ? "(" : ", (") + twelfthstext(t[0]) + ", " + twelfthstext(t[1]) +
-                ", " + twelfthstext(t[2]) + ")";
+        text += (text.empty() ? "" : ", ") + translationtext(t);
     // The rhombohedral centring of the reverse setting is the engine's lattice T, which no
     // symbol's letter names.
     if (m.latticeIndex == kLatticeR && listed == centringtranslations(LatticeTypeByCode('T'))) {
@@ -351,6 +414,21 @@ void makecrystal(bool forceSymOps, const ImportHeader& h)
     // without it are not the file's structure.
     if (assignspacegroup(kind) == 0 && AppState.importFormat == kCifCode)
         refuseimport(std::string("the space-group symbol \"") + symbol + "\" cannot be assigned");
+}
+
+// The two flags that opening a data file derives again, set as it derives them, so that an
+// import saved and opened again is the data set it was: the rhombohedral axes from the cell
+// (the symbol's remark chose the setting above, but the cell holds the coordinates), and the
+// centre of symmetry from the point group (a list with the inversion whose group has no
+// symbols stays in the point group 1 it was given, and the calculation takes that).
+void flagsasopened()
+{
+    ModelDataBlock& m = ModelData;
+    const int32_t system = m.crystalSystem, unique = m.uniqueAxis;
+    setcrystalsystem();
+    m.crystalSystem = system;
+    m.uniqueAxis = unique;
+    setupspecies();
 }
 
 } // namespace
@@ -488,4 +566,5 @@ void finishimport(bool forceSymOps, ImportHeader h)
         makemolecule();
     else
         makecrystal(forceSymOps, h);
+    flagsasopened();
 }

@@ -161,7 +161,8 @@ private:
     void SpaceGroup(ImportHeader& h);
     bool Cell(ImportHeader& h, const std::string& code, bool angstrom);
     bool Atom();
-    bool Operation(std::string& text, bool& inversion);
+    // firstLine: the line of its first row, which a refusal of the operation names.
+    bool Operation(std::string& text, bool& inversion, int& firstLine);
 };
 
 // From column 31: the number, "_" or a blank, the Hermann-Mauguin symbol.
@@ -255,13 +256,15 @@ bool Wien2kReader::Atom()
 
 // One operation: three rows and the line with its number. A row without a coefficient of x, y
 // or z names no operation. inversion: the rotation part is -1 (a centre of symmetry).
-bool Wien2kReader::Operation(std::string& text, bool& inversion)
+bool Wien2kReader::Operation(std::string& text, bool& inversion, int& firstLine)
 {
     text.clear();
     inversion = true;
     for (int row = 0; row < 3; ++row) {
         if (!Next(6))
             return Fail();
+        if (row == 0)
+            firstLine = in_.lineNumber();
         char part[32];
         if (!wien2krowtext(line_, part, sizeof part))
             return Refuse("symmetry row that cannot be read: \"" + text_ + "\"");
@@ -320,9 +323,10 @@ bool Wien2kReader::Read(ImportHeader& h)
     for (long n = 0; n < operations; ++n) {
         std::string text;
         bool inversion = false;
-        if (!Operation(text, inversion))
+        int firstLine = 0;
+        if (!Operation(text, inversion, firstLine))
             return false;
-        addsymline(text.c_str());
+        addsymline(text.c_str(), firstLine);
         // The file lists every operation: with the inversion among them the group is centric.
         if (inversion)
             h.acentric = 0;

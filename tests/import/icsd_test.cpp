@@ -338,17 +338,21 @@ TEST_F(Icsd, LayoutEdgeCases)
         std::vector<Atom> atoms;
         std::vector<std::string> errors;
         const char* hm;      // nullptr: not checked
-        int rhombohedral;    // ModelData.rhombohedralAxes, -1: not checked
+        // ModelData.rhombohedralAxes, -1: not checked. It follows the cell: without one (the
+        // Cartesian axes) 0 also for the R setting, which the set-up's message shows.
+        int rhombohedral;
         bool cellFound;
         int skipped;         // atoms passed over without a message of their own
     } cases[] = {
+        // One row a case, as the rows were written.
+        // clang-format off
         {"CELL value prefixes", col + " CELL a=5.640(2) b=5.64 c=6 a=90 b=90 g=90\n", {}, {}, nullptr,
          -1, true, 0},
         {"CELL prefix too long", col + " CELL a=5.6 b=5.64 c=6 alpha=90 b=90 g=90\n", {},
          {"Error reading cell parameter"}, nullptr, -1, false, 0},
         {"CELL words short", col + " CELL a=5.6 b=5.64 c=6 a=90 b=90\n", {}, {"Error reading CELL line"},
          nullptr, -1, false, 0},
-        {"SGR with R", col + " SGR  R -3 m R (166)\n", {}, {kRhombohedralAxes}, nullptr, 1, false, 0},
+        {"SGR with R", col + " SGR  R -3 m R (166)\n", {}, {kRhombohedralAxes}, nullptr, 0, false, 0},
         {"SGR with H", col + " SGR  R -3 m H (166)\n", {}, {}, nullptr, 0, false, 0},
         {"PARM line short of words",
          col + " PARM\n      Na   1   1.000  4a   0  0  1/2  1.\n      Cl   1  -1.000  4b   0  0\n",
@@ -397,7 +401,8 @@ TEST_F(Icsd, LayoutEdgeCases)
                  "Atom  #    SITE x y z\n K 2 4 a 0.25 0 0\n",
          {{"Na1", 0, 0, 0}, {"K2", 0.25, 0, 0}}, {"Error reading PARM line"}, nullptr, -1, false, 0},
         {"data-block Space Group with R", block + "Space Group R -3 m R\n", {}, {kRhombohedralAxes},
-         nullptr, 1, false, 0},
+         nullptr, 0, false, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

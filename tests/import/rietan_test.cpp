@@ -78,7 +78,7 @@ TEST_F(Rietan, CellCosinesAndOperatorRows)
         std::string line;
         const char* text;
     } ops[] = {
-        {row(1.5, 1, 0) + row(-0.25, 2, 0) + row(0, 3, 0), "1/2+X,3/4+Y,+Z"},
+        {row(1.5, 1, 0) + row(-0.25, 2, 0) + row(0, -3, 0), "1/2+X,3/4+Y,-Z"},
         {row(0, -2, 0) + row(0, 1, 0) + row(0.5, -3, 0), "-Y,+X,1/2-Z"},
         {row(0, 0, -1) + row(0, 9, 2) + row(0, 3, 0), "-X,+Y,+Z"}, // other codes set nothing
     };

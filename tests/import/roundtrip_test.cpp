@@ -116,3 +116,56 @@ TEST_F(ImportRoundTrip, DatabaseImportsSavedAndReadBackAreTheSame)
     }
     rec.keyed.clear();
 }
+
+// The rhombohedral-axes and centric flags that opening a data file derives again (from the
+// cell and from the point group) are those the import left: a WIEN2K list that holds the
+// inversion but whose group has no symbols, and CIF symbols whose axes remark contradicts
+// the cell, saved and opened again, keep both. The axes flag follows the cell, worked out by
+// hand: hexagonal or cubic axes 0, equal edges and equal angles other than 90 degrees 1.
+TEST_F(ImportRoundTrip, AxesAndCentricFlagsOpenAsSaved)
+{
+    const std::string atoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                              "_atom_site_fract_z\nNa1 0 0 0\nCl1 0.5 0.5 0.5\n";
+    const struct {
+        const char* name;
+        int code;
+        std::string path;
+        int rhombohedralAxes;
+    } cases[] = {
+        {"WIEN2K list with the inversion", 21,
+         std::string(KELNARO_TEST_DATA_DIR) + "/realfiles/wien2k/si111.struct", 0},
+        {"remark of rhombohedral axes, hexagonal cell", 3,
+         dir.write("rh.cif", "data_r\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 12\n"
+                             "_cell_angle_gamma 120\n"
+                             "_symmetry_space_group_name_H-M 'R -3 m {rhombohedral axes}'\n" +
+                                 atoms),
+         0},
+        {"remark of hexagonal axes, rhombohedral cell", 3,
+         dir.write("hx.cif", "data_h\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+                             "_cell_angle_alpha 70\n_cell_angle_beta 70\n_cell_angle_gamma 70\n"
+                             "_symmetry_space_group_name_H-M 'R -3 m {hexagonal axes}'\n" +
+                                 atoms),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freetestdataset();
+        rec.log.clear();
+        rec.keyed.clear();
+        // Opening offers the turns of the group and of rhombohedral axes; declined.
+        rec.AnswerTo("should be rotated", MsgAnswer::Cancel);
+        rec.AnswerTo("must be rotated", MsgAnswer::Cancel);
+        ASSERT_TRUE(importpath(c.code, c.path)) << rec.Texts();
+        const int rhombohedral = ModelData.rhombohedralAxes, acentric = ModelData.acentric;
+        const int inversion = ModelData.inversionFlag;
+        EXPECT_EQ(rhombohedral, c.rhombohedralAxes) << rec.Texts();
+        const std::string path = dir.file("flags.knr");
+        ASSERT_EQ(writedatafile(path.c_str()), 1) << rec.Texts();
+        freetestdataset();
+        ASSERT_EQ(readdatafile(path.c_str()), 1) << rec.Texts();
+        EXPECT_EQ(ModelData.rhombohedralAxes, rhombohedral) << rec.Texts();
+        EXPECT_EQ(ModelData.acentric, acentric) << rec.Texts();
+        EXPECT_EQ(ModelData.inversionFlag, inversion);
+    }
+    rec.keyed.clear();
+}

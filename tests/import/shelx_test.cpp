@@ -172,10 +172,12 @@ TEST_F(Shelx, LatticeNumberWithoutSymmGivesTheGroup)
     const Case cases[] = {
         {"LATT -1", 1, 1, 1, "P", {}},
         {"LATT 1", 2, 0, 1, "P", {}},
-        // C1 and I-1 are no settings of the table: the operators stay without symbols.
+        // C1 and I-1 are no settings of the table: the operators stay without symbols, in
+        // point group 1, and so without a centre of symmetry (as opening the data file and the
+        // calculation take them).
         {"LATT -7", 1, 1, 4, "C", {kNoSymbols}},
         {"LATT 0", 2, 0, 1, "P", {}},
-        {"LATT 2", 2, 0, 6, "I", {kNoSymbols}},
+        {"LATT 2", 2, 1, 6, "I", {kNoSymbols}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.latt);

@@ -97,8 +97,8 @@ TEST_F(Wien2kImport, LatticeIndexAndOperatorsAsRead)
     for (int i = 0; i < ModelData.symOpCount; ++i) {
         half = half || op(i).find("1/2-y,+x,1/2+z") != std::string::npos ||
                op(i).find("1/2-Y,+X,1/2+Z") != std::string::npos;
-        plain = plain || op(i).find("+x,+y,1/2+z") != std::string::npos ||
-                op(i).find("+X,+Y,1/2+Z") != std::string::npos;
+        plain = plain || op(i).find("+x,+y,-z") != std::string::npos ||
+                op(i).find("+X,+Y,-Z") != std::string::npos;
     }
     EXPECT_TRUE(half && plain) << rec.Texts();
 }
