@@ -55,23 +55,6 @@ constexpr StopText kStopTexts[] = {
 
 } // namespace
 
-void setlsqrow(int32_t r, double value)
-{
-    const ModelDataBlock& m = ModelData;
-    if (r >= 1 && r <= m.fconCount) {
-        fcons[r - 1].value = value;
-        return;
-    }
-    const int32_t a = r - m.fconCount;
-    if (a >= 1 && a <= m.autoInteractionCount) {
-        autoInteractions[a - 1].force = value;
-        return;
-    }
-    const int32_t b = a - m.autoInteractionCount;
-    if (b >= 1 && b <= m.manInteractionCount)
-        manInteractions[b - 1].force = value;
-}
-
 int lsqsolutionpass()
 {
     if (coreServices.solve.calcmodes == nullptr)

@@ -3,8 +3,9 @@
 // (kept so that a failed run leaves the data set as it found it) and the one way a run stops
 // on a failure, with its message and listing line.
 //
-// Rows are the 1-based force-constant rows: valence, Urey-Bradley f, f' and kappa
-// (FconEntry.value of the row), then the automatic and the manual interactions (their force).
+// Rows are the 1-based force-constant rows: valence, Urey-Bradley f, f' and kappa, then the
+// automatic and the manual interactions; fconrowvalue and setlsqrow (solve/fconlist.h) read
+// and replace their values.
 #pragma once
 
 #include "solve/fconlist.h"
@@ -17,9 +18,6 @@
 // correlation run and the trials of the scale-factor search: a refinement that has not met
 // its end criterion after this many is not going to.
 constexpr int kLsqCycleCap = 100;
-
-// Replaces the value of row r (rows outside 1..fconTotal are ignored); fconrowvalue reads it.
-void setlsqrow(int32_t r, double value);
 
 // One solution pass of a refinement through the installed species loop: NRVS argument 1 in
 // refine mode 3, else 0. 1 when complete, 0 when cancelled or failed.
