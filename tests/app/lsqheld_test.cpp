@@ -124,7 +124,8 @@ public:
         u.f = 1.2, u.fPrime = 0.08, u.exponent = 9, u.d0 = 1.5;
         u.lsqF = held == 0 ? 1 : 0;
         u.lsqFp = held == 1 ? 1 : 0;
-        constants = {{"f", &u.f, held == 0}, {"f'", &u.fPrime, held == 1},
+        constants = {{"f", &u.f, held == 0},
+                     {"f'", &u.fPrime, held == 1},
                      {"kappa", &p.kappa, held == 2}};
     }
     void ubfheld() { tetrahedron(0); }
