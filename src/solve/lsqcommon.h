@@ -84,8 +84,10 @@ extern LsqResiduals* lsqResiduals;
 // by its step) is not singular; strongly correlated constants get a warning line in the
 // listing. The trial passes measure the frequencies themselves, so constants that only
 // symmetry-equivalent coordinates tell apart give equal columns whatever the refinement's own
-// sums hold. Refused after the message; Failed when a pass failed. The rows keep their values;
-// the results of the passes are those of the last trial pass.
+// sums hold. A trial pass that uses another number of observations than the first leaves
+// the matrix unchecked, with a warning line in the listing. Refused after the message; Failed
+// when a pass failed. The rows keep their values; the results of the passes are those of the
+// last trial pass.
 enum class LsqPosed { Yes, Refused, Failed };
 // How a refinement reads, replaces and steps the value of row r.
 struct LsqTrialRows {

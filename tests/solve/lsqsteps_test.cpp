@@ -200,12 +200,15 @@ TEST(LsqNormalFit, FitsWithoutAConstantTermAndCorrelatesTheSameMatrix)
 // linear in two constants, r = J (v - v0) + 3: independent columns pass silently, nearly
 // parallel ones pass with the warning line naming both constants (numpy: J'J scaled to a unit
 // diagonal has the correlation 1 - 1.1e-7 and the reciprocal condition number 5.6e-8), exactly
-// parallel ones are refused with the message.
+// parallel ones are refused with the message. When the trial of the first constant loses the
+// last observation, no column can be compared and the listing says that the check was not
+// made (the run goes on).
 struct PosedCase {
     const char* name;
     double j[3][2];
     LsqPosed posed;
     const char* line; // of the listing ("" none)
+    bool firstTrialLosesOne = false;
 };
 
 class CheckPosed : public LsqSteps, public ::testing::WithParamInterface<PosedCase> {};
@@ -219,10 +222,13 @@ TEST_P(CheckPosed, RefusesOnlyParallelColumnsAndWarnsOnNearlyParallelOnes)
         std::vector<double> r;
         for (const auto& row : c.j)
             r.push_back(row[0] * (v[0] - 1.0) + row[1] * (v[1] - 2.0) + 3.0);
+        if (c.firstTrialLosesOne && v[0] != 1.0)
+            r.pop_back();
         return r;
     };
     EXPECT_EQ(lsqcheckposed({fconrowvalue, setlsqrow, [](int32_t) { return 0.01; }}), c.posed);
-    EXPECT_EQ(script.passes.size(), 3u) << "the base pass and a trial of each constant";
+    EXPECT_EQ(script.passes.size(), c.firstTrialLosesOne ? 2u : 3u)
+        << "the base pass and a trial of each constant, up to the one that lost an observation";
     EXPECT_EQ(fcons[0].value, 1.0);
     EXPECT_EQ(fcons[1].value, 2.0);
     const std::string t = out.take();
@@ -249,7 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 2}, {0.5, 1}, {0.25, 0.5}},
                   LsqPosed::Refused,
                   " ** Least squares stopped - ill-conditioned normal equations (reciprocal "
-                  "condition number "}),
+                  "condition number "},
+        PosedCase{"TrialLosesAnObservation",
+                  {{1, 2}, {0.5, 1}, {0.25, 0.5}},
+                  LsqPosed::Yes,
+                  "\n ** Warning - the conditioning of the normal equations was not checked: "
+                  "moving force constant 1 changed the observations used from 3 to 2\n",
+                  true}),
     [](const ::testing::TestParamInfo<PosedCase>& i) { return std::string(i.param.name); });
 
 TEST(LsqSettings, IncrementAndEndCriterionReplacements)
