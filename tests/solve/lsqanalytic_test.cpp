@@ -4,6 +4,7 @@
 // with four refined constants is refined back to its field, analytically and step by step,
 // instead of being refused.
 #include "app/calcrun_fixture.h"
+#include "app/lsq_reference.h"
 
 #include <cstdlib>
 #include <string>
@@ -70,12 +71,16 @@ protected:
 // Ammonia (N-H and H-N-H refined) on the experimental wavenumbers 3337 and 950 (A1), 3444 and
 // 1627 cm-1 (E), started 10 % high. The model cannot reproduce them, and the refinement must
 // still converge: to the least-squares optimum of the frequency deviations, which
-// tools/lsq_reference.py finds by Gauss-Newton on its own G F model: 6.426672553857407 and
-// 0.5413103808975845, average deviation 72.6645 cm-1. The derivative sums come from the
-// displacements of a mode at the displacement factor 0.1 (the program's start-up value), so
-// the fixed point agrees with the linear optimum to a few parts in 1e5.
+// tools/lsq_reference.py finds by Gauss-Newton on its own G F model of this geometry (H 0.94 A
+// from the axis, N 0.38 A above their plane): 6.426672553857407 and 0.5413103808975845,
+// average deviation 72.6645 cm-1. The derivative sums come from the displacements of a mode at
+// the displacement factor 0.1 (the program's start-up value); the fixed point, about 6.42676 and
+// 0.54133, agrees with the optimum to a few parts in 1e5.
 TEST_F(LsqObserved, AmmoniaOnExperimentalWavenumbersReachesTheLeastSquaresOptimum)
 {
+    AmmoniaOptimum optimum;
+    if (!ammoniaoptimum("fixture", dir.file("optimum.txt"), optimum))
+        GTEST_SKIP() << "python3-numpy is missing";
     ammonia();
     observeammonia();
     ModelDataBlock& m = ModelData;
@@ -86,10 +91,11 @@ TEST_F(LsqObserved, AmmoniaOnExperimentalWavenumbersReachesTheLeastSquaresOptimu
     m.lsqEndCriterion = 1e-6;
     m.dispScale = 0.1;
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
-    EXPECT_NEAR(autoBonds[0].force, 6.426672553857407, 1e-4 * 6.43) << text();
-    EXPECT_NEAR(autoAngles[0].force, 0.5413103808975845, 1e-4 * 0.54) << text();
+    EXPECT_NEAR(autoBonds[0].force, optimum.bond, 1e-4 * optimum.bond) << text();
+    EXPECT_NEAR(autoAngles[0].force, optimum.angle, 1e-4 * optimum.angle) << text();
     ASSERT_EQ(m.devCount, 4);
-    EXPECT_NEAR(m.devSum / m.devCount, 72.6645, 0.01);
+    EXPECT_NEAR(m.devSum / m.devCount, optimum.meanDeviation, 0.01);
+    EXPECT_NEAR(optimum.meanDeviation, 72.6645, 1e-4) << "the optimum of this geometry";
     const std::string t = text();
     EXPECT_NE(t.find("\n -- Cycle   1 -  Av Dev:  151.13"), std::string::npos) << t;
     EXPECT_EQ(t.find(" ** Least squares stopped"), std::string::npos) << t;
