@@ -19,8 +19,7 @@ struct AmmoniaOptimum {
 // The optimum of a geometry of the script ("fixture": the test data set, "example": the
 // shipped example), through the file path. False (skip) when numpy is missing; a reference that
 // fails its own check fails the test.
-inline bool ammoniaoptimum(const std::string& geometry, const std::string& path,
-                           AmmoniaOptimum& o)
+inline bool ammoniaoptimum(const std::string& geometry, const std::string& path, AmmoniaOptimum& o)
 {
     const int code = runtool("lsq_reference.py", {"--out", path, geometry});
     if (code == kToolSkipped)
