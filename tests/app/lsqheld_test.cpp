@@ -1,18 +1,22 @@
 // Refinements with one kind of force constant held at its true value: for every kind of row
 // (a bond with a bond polarisability, an angle, a torsion, a bond-plane angle, an interaction,
-// Urey-Bradley f, f' and kappa) and every refinement on frequencies (analytical, step by step),
-// the other constants, started 10 % away, return to the field whose frequencies are observed,
-// and the held one does not move. The observed frequencies come from numpy: Wilson's G F of
-// the valence fields (tools/gf_observed.py), and for the Urey-Bradley fields the program's own,
-// checked in the same test against numpy's expansion of the ligand potential
-// (tools/check_ubmatrix.py).
-#include "calcrun_fixture.h"
+// Urey-Bradley f, f' and kappa) and every refinement (analytical and step by step on the
+// frequencies, step by step on the NRVS intensities), the other constants, started 10 % away,
+// return to the field whose frequencies and spectrum are observed, and the held one does not
+// move. The observed frequencies come from numpy: Wilson's G F of the valence fields
+// (tools/gf_observed.py), and for the Urey-Bradley fields the program's own, checked in the
+// same test against numpy's expansion of the ligand potential (tools/check_ubmatrix.py); the
+// observed spectrum is numpy's of the checked field (tools/nrvs_observed.py).
+#include "nrvs_fixture.h"
 
 #include "model/fcontable.h"
 #include "model/ub_fixture.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +28,34 @@ struct Constant {
     bool held;
 };
 
-class LsqHeld : public CalcRunTest {
+class LsqHeld : public NrvsCalcTest {
 public:
     std::vector<Constant> constants;
     bool ureyBradley = false;
+    int32_t nrvsActive = 1; // the atom type the NRVS spectrum sees
+
+    // The observed NRVS points: 100 to 5590 cm-1 in steps of 10.
+    static constexpr double kFirst = 100.0, kStep = 10.0;
+    static constexpr int kCount = 550;
 
     LsqHeld()
     {
         ModelData.dispScale = 1.0;
+        ModelData.nrvsEnabled = 0; // only for the refinement on the spectrum
         listeverything();
+        nrvsParams.lineShape = 2;
+        nrvsParams.lineWidth = 40.0;
+        nrvsParams.voigtFraction = 0.5;
+        nrvsParams.lowFreqLimit = 0.0;
+        nrvsParams.highFreqLimit = 6000.0;
+        nrvsParams.normalization = 2;
+        nrvsParams.nrvsDeviationFactor = 10000.0;
+        nrvsParams.freqDeviationFactor = 1.0;
+        nrvsParams.endCriterion = 1e-9;
+        for (int j = 0; j < kSpecComponents; ++j) {
+            nrvsOrientations[0][j].scale = 1.0;
+            nrvsOrientations[0][j].lsq = 1;
+        }
     }
 
     // Every constant is refined unless named here.
@@ -82,6 +105,7 @@ public:
         addmanbonds({{1, 2}, {1, 3}, {1, 4}}, 4.9);
         addmanangles({{1, 2, 3}, {1, 3, 4}}, 0.55);
         addmanpsis({{2, 1, 3, 4}, {3, 1, 4, 2}, {4, 1, 2, 3}}, 0.35);
+        nrvsActive = 9;
         constant("B-F", manBonds[0], false);
         constant("F-B-F", manAngles[0], false);
         constant("psi", manPsis[0], true);
@@ -103,6 +127,7 @@ public:
     {
         ModelDataBlock& m = ModelData;
         ureyBradley = true;
+        nrvsActive = 9;
         m.ubFPrimeMode = kUbFPrimeGiven;
         spacegroup("P -4 3 m");
         molecule();
@@ -148,6 +173,51 @@ public:
         observenearest(frequencies());
         return true;
     }
+    // After observe: numpy's NRVS spectrum of the field just calculated (its Cartesian force
+    // matrix checked by observe) as the observed points. False (skip) when numpy is missing.
+    bool observespectrum()
+    {
+        ModelDataBlock& m = ModelData;
+        const std::string in = dir.file("field.nrvs"), out = dir.file("field.obs");
+        writenrvsinput(in, false);
+        {
+            std::ofstream f(in, std::ios::app);
+            f << "shape " << nrvsParams.lineShape << " " << nrvsParams.lineWidth << " "
+              << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " " << kCount
+              << "\n";
+        }
+        const int code = runtool("nrvs_observed.py", {in, out});
+        if (code == kToolSkipped)
+            return false;
+        EXPECT_EQ(code, 0);
+        std::vector<double> x, y[kSpecComponents];
+        std::ifstream f(out);
+        for (std::string line; std::getline(f, line);) {
+            if (line.rfind("freq", 0) == 0)
+                continue;
+            std::istringstream s(line);
+            double v[1 + kSpecComponents];
+            for (double& e : v)
+                s >> e;
+            x.push_back(v[0]);
+            for (int j = 0; j < kSpecComponents; ++j)
+                y[j].push_back(v[1 + j]);
+        }
+        EXPECT_EQ(x.size(), static_cast<size_t>(kCount));
+        std::free(m.obsSpecX[0][2]);
+        m.obsSpecX[0][2] = static_cast<double*>(std::malloc((x.size() + 1) * sizeof(double)));
+        std::copy(x.begin(), x.end(), m.obsSpecX[0][2]);
+        m.obsSpecXCount[0][2] = m.obsSpecXCapacity[0][2] = static_cast<int32_t>(x.size());
+        for (int j = 0; j < kSpecComponents; ++j) {
+            std::free(m.obsSpecY[0][2][j]);
+            m.obsSpecY[0][2][j] =
+                static_cast<double*>(std::malloc(y[j].size() * sizeof(double)));
+            std::copy(y[j].begin(), y[j].end(), m.obsSpecY[0][2][j]);
+            m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] =
+                static_cast<int32_t>(y[j].size());
+        }
+        return true;
+    }
     std::string text() const { return readfile(listing); }
 };
 
@@ -173,12 +243,13 @@ const HeldKind kHeldKinds[] = {
     {"Kappa", &LsqHeld::kappaheld},
 };
 
-// The analytical fit lands on exact observations to rounding. The step-by-step search moves
-// one constant at a time by whole increments (0.001): it ends within a few of them, f' and
+// The analytical fit lands on exact observations to rounding. The step-by-step searches move
+// one constant at a time by whole increments (0.001): they end within a few of them, f' and
 // kappa of the tetrahedron, which the frequencies hardly tell apart, at three.
 const RefineKind kRefineKinds[] = {
     {"Analytical", 1, 1e-7},
     {"StepByStep", 2, 5e-3},
+    {"NrvsIntensities", 3, 5e-3},
 };
 
 class HeldConstant : public LsqHeld,
@@ -189,7 +260,13 @@ TEST_P(HeldConstant, OthersReturnToTheFieldAndTheHeldOneStays)
     const HeldKind& held = std::get<0>(GetParam());
     const RefineKind& kind = std::get<1>(GetParam());
     (this->*held.build)();
-    if (!observe())
+    ModelDataBlock& m = ModelData;
+    if (kind.refineMode == 3) {
+        m.nrvsEnabled = 1;
+        nrvsParams.activeType = nrvsActive;
+        prepnrvsorientations();
+    }
+    if (!observe() || (kind.refineMode == 3 && !observespectrum()))
         GTEST_SKIP() << "python3-numpy is missing";
     std::vector<double> truth;
     for (const Constant& c : constants) {
@@ -197,7 +274,6 @@ TEST_P(HeldConstant, OthersReturnToTheFieldAndTheHeldOneStays)
         if (!c.held)
             *c.value *= 1.1;
     }
-    ModelDataBlock& m = ModelData;
     m.refineMode = kind.refineMode;
     m.lsqStepFactor = 0.5;
     m.lsqEndCriterion = 1e-9;
