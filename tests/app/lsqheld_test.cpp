@@ -210,11 +210,10 @@ public:
         m.obsSpecXCount[0][2] = m.obsSpecXCapacity[0][2] = static_cast<int32_t>(x.size());
         for (int j = 0; j < kSpecComponents; ++j) {
             std::free(m.obsSpecY[0][2][j]);
-            m.obsSpecY[0][2][j] =
-                static_cast<double*>(std::malloc(y[j].size() * sizeof(double)));
+            m.obsSpecY[0][2][j] = static_cast<double*>(std::malloc(y[j].size() * sizeof(double)));
             std::copy(y[j].begin(), y[j].end(), m.obsSpecY[0][2][j]);
-            m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] =
-                static_cast<int32_t>(y[j].size());
+            m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] = static_cast<int32_t>(
+                y[j].size());
         }
         return true;
     }
