@@ -244,7 +244,7 @@ const HeldKind kHeldKinds[] = {
 
 // The analytical fit lands on exact observations to rounding. The step-by-step searches move
 // one constant at a time by whole increments (0.001): they end within a few of them, f' and
-// kappa of the tetrahedron, which the frequencies hardly tell apart, at three.
+// kappa of the tetrahedron, which the observations hardly tell apart, at up to four.
 const RefineKind kRefineKinds[] = {
     {"Analytical", 1, 1e-7},
     {"StepByStep", 2, 5e-3},
