@@ -35,40 +35,58 @@ UbPolyhedronSpec* kappaowner(int32_t r)
     return p >= 1 && p <= m.ubPolyhedronCount ? &ubPolyhedra[p - 1] : nullptr;
 }
 
+// Where row r keeps its value: the place the calculation reads (value) and a second place
+// that shows the same constant (copy), or null.
+struct RowPlace {
+    double* value = nullptr;
+    double* copy = nullptr;
+};
+
+RowPlace rowplace(int32_t r)
+{
+    const ModelDataBlock& m = ModelData;
+    RowPlace place;
+    if (r < 1 || r > m.fconTotal)
+        return place;
+    if (r > m.fconCount) {
+        const int32_t a = r - m.fconCount;
+        if (a <= m.autoInteractionCount)
+            place.value = &autoInteractions[a - 1].force;
+        else if (a - m.autoInteractionCount <= m.manInteractionCount)
+            place.value = &manInteractions[a - m.autoInteractionCount - 1].force;
+        return place;
+    }
+    FconEntry& row = fcons[r - 1];
+    place.value = &row.value;
+    // Between the valence and the kappa rows lie the f rows and, when f' is given, as many f'
+    // rows after them: the table tells, whatever the U-B counters kept from an earlier one.
+    const int32_t V = m.valenceFconCount, kappaStart = m.fconCount - m.kappaCount;
+    if (r > kappaStart) {
+        if (UbPolyhedronSpec* p = kappaowner(r - kappaStart)) {
+            place.value = &p->kappa;
+            place.copy = &row.value;
+        }
+        return place;
+    }
+    const int32_t ubRows = kappaStart - V;
+    const int32_t fRows = m.ubFPrimeMode == kUbFPrimeGiven ? ubRows / 2 : ubRows;
+    if (fRows > 0 && r > V + fRows) {
+        place.value = &fcons[r - fRows - 1].value2;
+        place.copy = &row.value;
+    }
+    return place;
+}
+
 // Copies between the force constants and lastFconValues, in either direction.
 void mirrorvalues(bool restore)
 {
     const ModelDataBlock& m = ModelData;
-    // A row never saved keeps its value rather than taking a made-up one.
-    auto move = [restore](double& value, int32_t r) {
+    for (int32_t r = 1; r <= m.fconTotal; ++r) {
         if (!restore)
-            saved(r) = value;
+            saved(r) = fconrowvalue(r);
         else if (static_cast<size_t>(r) <= lastFconValues.size())
-            value = saved(r);
-    };
-    for (int32_t r = 1; r <= m.valenceFconCount && r <= m.fconCount; ++r)
-        move(fcons[r - 1].value, r);
-    if (m.ubPolyhedronCount > 0) {
-        for (int32_t k = 1; k <= m.ubFPrimeOffset && m.valenceFconCount + k <= m.fconCount; ++k) {
-            FconEntry& row = fcons[m.valenceFconCount + k - 1];
-            move(row.value, m.valenceFconCount + k);
-            if (m.ubFPrimeMode == kUbFPrimeGiven)
-                move(row.value2, m.ubFconEnd + k);
-        }
-        for (int32_t r = 1; r <= m.kappaCount; ++r) {
-            const int32_t row = m.fconCount - m.kappaCount + r;
-            UbPolyhedronSpec* p = kappaowner(r);
-            if (p == nullptr || row < 1)
-                continue;
-            move(p->kappa, row);
-            if (restore && static_cast<size_t>(row) <= lastFconValues.size())
-                fcons[row - 1].value = p->kappa;
-        }
+            setlsqrow(r, saved(r)); // a row never saved keeps its value
     }
-    for (int32_t n = 1; n <= m.autoInteractionCount; ++n)
-        move(autoInteractions[n - 1].force, m.fconCount + n);
-    for (int32_t k = 1; k <= m.manInteractionCount; ++k)
-        move(manInteractions[k - 1].force, m.fconCount + m.autoInteractionCount + k);
 }
 
 template <class Spec>
@@ -110,16 +128,17 @@ void ureybradleysections()
 
 double fconrowvalue(int32_t r)
 {
-    const ModelDataBlock& m = ModelData;
-    if (r >= 1 && r <= m.fconCount)
-        return fcons[r - 1].value;
-    const int32_t a = r - m.fconCount;
-    if (a >= 1 && a <= m.autoInteractionCount)
-        return autoInteractions[a - 1].force;
-    const int32_t b = a - m.autoInteractionCount;
-    if (b >= 1 && b <= m.manInteractionCount)
-        return manInteractions[b - 1].force;
-    return 0.0;
+    const RowPlace place = rowplace(r);
+    return place.value != nullptr ? *place.value : 0.0;
+}
+
+void setlsqrow(int32_t r, double value)
+{
+    const RowPlace place = rowplace(r);
+    if (place.value != nullptr)
+        *place.value = value;
+    if (place.copy != nullptr)
+        *place.copy = value;
 }
 
 void savefconvalues()

@@ -13,8 +13,15 @@
 // force-constant count.
 extern std::vector<double> lastFconValues;
 
-// Value of row r (1-based): the table value, or the interaction constant's force.
+// The value of row r (1-based) where the calculation reads it, and its replacement: every
+// refinement, the held constants' share of the analytical sums, the save and the revert go
+// through this one pair. Valence and Urey-Bradley f rows: FconEntry.value of the row; f' rows
+// (f' given): FconEntry.value2 of the bond's f row, the f' row's own value kept equal; kappa
+// rows: the kappa of the polyhedron owning the row, the row's own value kept equal;
+// interactions: their force. The kinds are told apart by the rows the table holds, never by
+// counters of an earlier table. Rows outside 1..fconTotal read 0 and are not written.
 double fconrowvalue(int32_t r);
+void setlsqrow(int32_t r, double value);
 
 // Keeps every row's current value in lastFconValues (the mirror of revertfcons).
 void savefconvalues();

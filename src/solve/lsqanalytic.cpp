@@ -6,10 +6,10 @@
 #include "base/appstate.h"
 #include "base/matrix.h"
 #include "base/modeldata.h"
-#include "model/fcontable.h"
 #include "solve/fconlist.h"
 #include "solve/lsqcommon.h"
 #include "solve/solvemodes.h"
+#include "solve/solvespecies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,9 @@ constexpr int kListCorrelations = 8;
 // value (absolute for a constant at 0): the frequencies still change linearly, and by some
 // 1e9 roundings.
 constexpr double kTrialStep = 1e-4;
+// The rounding of a calculated frequency relative to its size, with room to spare: the secular
+// equation is solved to some 1e-13, and no measurement comes near 1e-9.
+constexpr double kRoundingShare = 1e-9;
 // Replacements of a zero end criterion (cm-2) and step factor.
 constexpr double kDefaultEndCriterion = 10.0;
 constexpr double kDefaultStepFactor = 1.0;
@@ -31,35 +34,6 @@ LsqStartState startState;
 double previousAvSqDev = 0.0;
 double determinant = 0.0;
 bool stopped = false;
-
-// Writes the fitted value v of row r where the analytical update keeps that row's value.
-void setanalyticrow(int32_t r, double v)
-{
-    const ModelDataBlock& m = ModelData;
-    const int32_t V = m.valenceFconCount;
-    if (r >= 1 && r <= V) {
-        fcons[r - 1].value = v;
-        return;
-    }
-    if (r > m.fconCount) {
-        setlsqrow(r, v);
-        return;
-    }
-    if (m.ubPolyhedronCount == 0)
-        return;
-    if (r <= V + m.ubFPrimeOffset) {
-        fcons[r - 1].value = v;
-    } else if (m.ubFPrimeMode == kUbFPrimeGiven && r > m.ubFconEnd &&
-               r <= m.ubFconEnd + m.ubFPrimeOffset) {
-        fcons[r - m.ubFconEnd + V - 1].value2 = v;
-    } else if (r > m.fconCount - m.kappaCount) {
-        const int32_t k = r - (m.fconCount - m.kappaCount);
-        const int32_t slot = ubPolyhedra[k - 1].kappaSlot;
-        if (slot >= 1 && slot <= m.ubPolyhedronCount)
-            ubPolyhedra[slot - 1].kappa = v;
-        fcons[r - 1].value = v;
-    }
-}
 
 void writecorrelations(int32_t n, const std::vector<double>& c)
 {
@@ -101,6 +75,23 @@ std::vector<double> fitrows()
             rows[r - 1] = fitted[l - 1];
     }
     return rows;
+}
+
+// Whether the average squared deviation grew from before to now by more than the rounding of
+// the calculated frequencies: their root (the rms deviation, cm-1) by more than
+// kRoundingShare of the rms observed frequency of the pass.
+bool grewbeyondrounding(double before, double now)
+{
+    const ModelDataBlock& m = ModelData;
+    double sum = 0.0;
+    int32_t count = 0;
+    for (int32_t K = 1; K <= m.modeCount && m.modeObsFreq[0] != nullptr; ++K)
+        if (m.modeObsFreq[0][K - 1] >= kMinObservedFrequency) {
+            sum += m.modeObsFreq[0][K - 1] * m.modeObsFreq[0][K - 1];
+            ++count;
+        }
+    const double rounding = count > 0 ? kRoundingShare * std::sqrt(sum / count) : 0.0;
+    return std::sqrt(std::max(now, 0.0)) - std::sqrt(std::max(before, 0.0)) > rounding;
 }
 
 // After a failure has been told: the start values come back and the next pass lists the
@@ -153,8 +144,7 @@ struct PassSums {
 };
 
 // Before cycle 1 moves the constants, the check every refinement makes (its trial passes move
-// each constant, where the update keeps it, by kTrialStep of its value); before every cycle,
-// no more constants than
+// each constant by kTrialStep of its value); before every cycle, no more constants than
 // observations and a normal matrix of the sums that can be solved (the single-observation
 // single-constant rule apart). False after the message, the start values back.
 bool wellposed(int cycle)
@@ -170,10 +160,8 @@ bool wellposed(int cycle)
         return true;
     if (cycle == 1) {
         const PassSums sums;
-        savefconvalues(); // the values where the update keeps them; saved anew before it
-        const auto value = [](int32_t r) { return lastFconValues[r - 1]; };
-        const LsqPosed posed = lsqcheckposed({value, setanalyticrow, [&value](int32_t r) {
-                                                  const double v = std::fabs(value(r));
+        const LsqPosed posed = lsqcheckposed({fconrowvalue, setlsqrow, [](int32_t r) {
+                                                  const double v = std::fabs(fconrowvalue(r));
                                                   return kTrialStep * (v > 0.0 ? v : 1.0);
                                               }});
         sums.putback();
@@ -292,11 +280,19 @@ void lsqstep(int& cycle)
     if (cycle >= 2 && m.lsqEndCriterion >= previousAvSqDev - lsqAvSqDev) {
         lsqConverged = 1;
         AppState.finalPass = 1;
-        if (lsqAvSqDev >= previousAvSqDev) {
+        if (grewbeyondrounding(previousAvSqDev, lsqAvSqDev)) {
             revertfcons();
             // Cycle 2 reverts the only update made: no cycle improved on the start.
             if (cycle == 2)
                 stop(LsqStop::NoImprovement);
+            return;
+        }
+        if (lsqAvSqDev >= previousAvSqDev) {
+            // Unchanged but for rounding: the constants stand at the fit, a run started from
+            // its own result included; the last pass lists them.
+            if (m.listingFile != nullptr)
+                std::fprintf(m.listingFile, "\n Least squares converged: the last cycle left "
+                                            "the average squared deviation unchanged\n");
             return;
         }
     } else if (cycle >= kLsqCycleCap) {
@@ -309,7 +305,7 @@ void lsqstep(int& cycle)
         if (m.fconInfo[r - 1].lsq == 0 || static_cast<size_t>(r) > lastFconValues.size())
             continue;
         const double old = lastFconValues[r - 1];
-        setanalyticrow(r, old + 2.0 * s * (fitted[r - 1] - old));
+        setlsqrow(r, old + 2.0 * s * (fitted[r - 1] - old));
     }
     previousAvSqDev = lsqAvSqDev;
     ++cycle;

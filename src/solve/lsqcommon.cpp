@@ -55,23 +55,6 @@ constexpr StopText kStopTexts[] = {
 
 } // namespace
 
-void setlsqrow(int32_t r, double value)
-{
-    const ModelDataBlock& m = ModelData;
-    if (r >= 1 && r <= m.fconCount) {
-        fcons[r - 1].value = value;
-        return;
-    }
-    const int32_t a = r - m.fconCount;
-    if (a >= 1 && a <= m.autoInteractionCount) {
-        autoInteractions[a - 1].force = value;
-        return;
-    }
-    const int32_t b = a - m.autoInteractionCount;
-    if (b >= 1 && b <= m.manInteractionCount)
-        manInteractions[b - 1].force = value;
-}
-
 int lsqsolutionpass()
 {
     if (coreServices.solve.calcmodes == nullptr)
@@ -282,9 +265,17 @@ LsqPosed lsqcheckposed(const LsqTrialRows& rows)
         rows.set(r, value);
         if (!ok)
             return LsqPosed::Failed;
-        // A trial that changes which observations are matched has no comparable column.
-        if (moved.size() != base.size())
+        // A trial that changes which observations are matched has no comparable column: the
+        // listing says that the check was not made.
+        if (moved.size() != base.size()) {
+            if (m.listingFile != nullptr)
+                std::fprintf(m.listingFile,
+                             "\n ** Warning - the conditioning of the normal equations was not "
+                             "checked: moving force constant %d changed the observations used "
+                             "from %d to %d\n",
+                             r, N, static_cast<int32_t>(moved.size()));
             return LsqPosed::Yes;
+        }
         for (size_t i = 0; i < moved.size(); ++i)
             moved[i] = (moved[i] - base[i]) / h;
         columns.push_back(std::move(moved));

@@ -3,8 +3,9 @@
 // (kept so that a failed run leaves the data set as it found it) and the one way a run stops
 // on a failure, with its message and listing line.
 //
-// Rows are the 1-based force-constant rows: valence, Urey-Bradley f, f' and kappa
-// (FconEntry.value of the row), then the automatic and the manual interactions (their force).
+// Rows are the 1-based force-constant rows: valence, Urey-Bradley f, f' and kappa, then the
+// automatic and the manual interactions; fconrowvalue and setlsqrow (solve/fconlist.h) read
+// and replace their values.
 #pragma once
 
 #include "solve/fconlist.h"
@@ -17,9 +18,6 @@
 // correlation run and the trials of the scale-factor search: a refinement that has not met
 // its end criterion after this many is not going to.
 constexpr int kLsqCycleCap = 100;
-
-// Replaces the value of row r (rows outside 1..fconTotal are ignored); fconrowvalue reads it.
-void setlsqrow(int32_t r, double value);
 
 // One solution pass of a refinement through the installed species loop: NRVS argument 1 in
 // refine mode 3, else 0. 1 when complete, 0 when cancelled or failed.
@@ -86,8 +84,10 @@ extern LsqResiduals* lsqResiduals;
 // by its step) is not singular; strongly correlated constants get a warning line in the
 // listing. The trial passes measure the frequencies themselves, so constants that only
 // symmetry-equivalent coordinates tell apart give equal columns whatever the refinement's own
-// sums hold. Refused after the message; Failed when a pass failed. The rows keep their values;
-// the results of the passes are those of the last trial pass.
+// sums hold. A trial pass that uses another number of observations than the first leaves
+// the matrix unchecked, with a warning line in the listing. Refused after the message; Failed
+// when a pass failed. The rows keep their values; the results of the passes are those of the
+// last trial pass.
 enum class LsqPosed { Yes, Refused, Failed };
 // How a refinement reads, replaces and steps the value of row r.
 struct LsqTrialRows {

@@ -7,6 +7,7 @@
 #include "base/services.h"
 #include "model/calcprogress.h"
 #include "platform/msgservice.h"
+#include "solve/fconlist.h"
 #include "solve/listfreq.h"
 #include "solve/lsqcommon.h"
 #include "solve/energydist.h"
@@ -94,44 +95,12 @@ void writelabel(int32_t K)
     label[4] = '\0';
 }
 
-// The least-squares value of force-constant row i (1-based) that is held fixed.
-double fixedvalue(int32_t i)
+// Whether the derivative of row i (1-based) is halved: the valence and interaction rows
+// always, the Urey-Bradley f, f' and kappa rows (those between them) while polyhedra exist.
+bool halvedrow(int32_t i)
 {
     const ModelDataBlock& md = ModelData;
-    const int32_t kappaStart = md.fconCount - md.kappaCount;
-    if (i <= md.ubFconEnd)
-        return fcons[i - 1].value;
-    if (i <= kappaStart)
-        return fcons[i - md.ubFPrimeOffset - 1].value2;
-    if (i <= md.fconCount) {
-        const int32_t slot = ubPolyhedra[i - kappaStart - 1].kappaSlot;
-        return slot >= 1 && slot <= md.ubPolyhedronCount ? ubPolyhedra[slot - 1].kappa : 0.0;
-    }
-    const int32_t r = i - md.fconCount;
-    if (r <= md.autoInteractionCount)
-        return autoInteractions[r - 1].force;
-    return manInteractions[r - md.autoInteractionCount - 1].force;
-}
-
-// Marks the rows of the present force-constant groups (1-based flags in halved).
-void halvedrows(bool* halved)
-{
-    const ModelDataBlock& md = ModelData;
-    for (int32_t i = 1; i <= md.valenceFconCount; ++i)
-        halved[i] = true;
-    if (md.ubPolyhedronCount != 0) {
-        const int32_t kappaStart = md.fconCount - md.kappaCount;
-        for (int32_t i = md.valenceFconCount + 1; i <= md.ubFconEnd; ++i)
-            halved[i] = true;
-        if (md.ubFPrimeMode == 1)
-            for (int32_t i = md.ubFconEnd + 1; i <= kappaStart; ++i)
-                halved[i] = true;
-        for (int32_t i = kappaStart + 1; i <= md.fconCount; ++i)
-            halved[i] = true;
-    }
-    if (md.autoInteractionCount > 0 || md.manInteractionCount > 0)
-        for (int32_t i = md.fconCount + 1; i <= md.fconTotal; ++i)
-            halved[i] = true;
+    return i <= md.valenceFconCount || i > md.fconCount || md.ubPolyhedronCount != 0;
 }
 
 // The mode's frequency from its eigenvalue: a negative eigenvalue gives 0, never NaN.
@@ -219,16 +188,15 @@ void addlsqsums(double o, double q)
         std::fprintf(md.listingFile, "\n *** CALCULATED ENERGY RATIO = %8.3f\n", ratio);
     qo *= ratio;
 
-    bool* halved = new bool[static_cast<std::size_t>(total) + 1]();
-    halvedrows(halved);
-    for (int32_t i = 1; i <= total; ++i)
-        if (halved[i])
-            md.lsqDeriv[i - 1] *= 0.5;
-    if (md.lsqFconCount != total)
-        for (int32_t i = 1; i <= total; ++i)
-            if (halved[i] && md.fconInfo[i - 1].lsq == 0)
-                qo -= fixedvalue(i) * md.lsqDeriv[i - 1] / s2;
-    delete[] halved;
+    // The held constants take their energy out of the observation, each at its value where
+    // the calculation reads it.
+    for (int32_t i = 1; i <= total; ++i) {
+        if (!halvedrow(i))
+            continue;
+        md.lsqDeriv[i - 1] *= 0.5;
+        if (md.lsqFconCount != total && md.fconInfo[i - 1].lsq == 0)
+            qo -= fconrowvalue(i) * md.lsqDeriv[i - 1] / s2;
+    }
 
     const double y = s2 * qo;
     md.lsqSumObs += y;

@@ -117,7 +117,7 @@ TEST_F(FconListing, RevertRestoresEveryKindOfRow)
     EXPECT_EQ(fcons[1].value, 2.5);
     EXPECT_EQ(fcons[2].value, 3.5);
     EXPECT_EQ(fcons[2].value2, -0.03);
-    EXPECT_EQ(fcons[3].value, 9.0); // the f' row's own table value is not a saved value
+    EXPECT_EQ(fcons[3].value, -0.03); // the f' row's own table value follows the bond's f'
     EXPECT_EQ(p.kappa, 0.07);
     EXPECT_EQ(fcons[4].value, 0.07);
     EXPECT_EQ(a.force, 0.11);

@@ -200,12 +200,15 @@ TEST(LsqNormalFit, FitsWithoutAConstantTermAndCorrelatesTheSameMatrix)
 // linear in two constants, r = J (v - v0) + 3: independent columns pass silently, nearly
 // parallel ones pass with the warning line naming both constants (numpy: J'J scaled to a unit
 // diagonal has the correlation 1 - 1.1e-7 and the reciprocal condition number 5.6e-8), exactly
-// parallel ones are refused with the message.
+// parallel ones are refused with the message. When the trial of the first constant loses the
+// last observation, no column can be compared and the listing says that the check was not
+// made (the run goes on).
 struct PosedCase {
     const char* name;
     double j[3][2];
     LsqPosed posed;
     const char* line; // of the listing ("" none)
+    bool firstTrialLosesOne = false;
 };
 
 class CheckPosed : public LsqSteps, public ::testing::WithParamInterface<PosedCase> {};
@@ -219,10 +222,13 @@ TEST_P(CheckPosed, RefusesOnlyParallelColumnsAndWarnsOnNearlyParallelOnes)
         std::vector<double> r;
         for (const auto& row : c.j)
             r.push_back(row[0] * (v[0] - 1.0) + row[1] * (v[1] - 2.0) + 3.0);
+        if (c.firstTrialLosesOne && v[0] != 1.0)
+            r.pop_back();
         return r;
     };
     EXPECT_EQ(lsqcheckposed({fconrowvalue, setlsqrow, [](int32_t) { return 0.01; }}), c.posed);
-    EXPECT_EQ(script.passes.size(), 3u) << "the base pass and a trial of each constant";
+    EXPECT_EQ(script.passes.size(), c.firstTrialLosesOne ? 2u : 3u)
+        << "the base pass and a trial of each constant, up to the one that lost an observation";
     EXPECT_EQ(fcons[0].value, 1.0);
     EXPECT_EQ(fcons[1].value, 2.0);
     const std::string t = out.take();
@@ -249,7 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 2}, {0.5, 1}, {0.25, 0.5}},
                   LsqPosed::Refused,
                   " ** Least squares stopped - ill-conditioned normal equations (reciprocal "
-                  "condition number "}),
+                  "condition number "},
+        PosedCase{"TrialLosesAnObservation",
+                  {{1, 2}, {0.5, 1}, {0.25, 0.5}},
+                  LsqPosed::Yes,
+                  "\n ** Warning - the conditioning of the normal equations was not checked: "
+                  "moving force constant 1 changed the observations used from 3 to 2\n",
+                  true}),
     [](const ::testing::TestParamInfo<PosedCase>& i) { return std::string(i.param.name); });
 
 TEST(LsqSettings, IncrementAndEndCriterionReplacements)
@@ -596,6 +608,71 @@ TEST_F(LsqSteps, AnalyticalRunWhoseOnlyUpdateMadeItWorseStops)
     EXPECT_EQ(m.fconInfo[0].lsq, 0);
     EXPECT_EQ(fcons[0].value, 1.0);
 }
+
+// The second cycle of a run whose first update hardly moved the constants (a run from its own
+// result): a deviation that did not grow beyond the rounding of the frequencies (1e-9 of the rms
+// observed frequency, 1000 cm-1 here, on the rms deviation sqrt 5) is convergence, and the
+// updated values stay; a deviation that grew beyond it stops the run with the start values.
+struct SecondCycleCase {
+    const char* name;
+    double deviation; // average squared deviation of cycle 2; cycle 1 had 5.0
+    bool converged;
+};
+
+class AnalyticalSecondCycle : public LsqSteps,
+                              public ::testing::WithParamInterface<SecondCycleCase> {};
+
+TEST_P(AnalyticalSecondCycle, UnchangedButForRoundingIsConvergence)
+{
+    const SecondCycleCase& c = GetParam();
+    rows({1.0, 2.0}, {0, 0});
+    ModelDataBlock& m = ModelData;
+    m.refineMode = 1;
+    m.lsqStepFactor = 1.0;
+    m.lsqEndCriterion = 10.0;
+    std::vector<double> observed = {1000.0, 1000.0, 1000.0};
+    m.modeCount = 3;
+    m.modeObsFreq[0] = observed.data();
+    script.deviation = [](const std::vector<double>&) { return 5.0; };
+    const LinearSums sums;
+    lsqprepare();
+    lsqAvSqDev = 5.0;
+    lsqConverged = 0;
+    AppState.finalPass = 0;
+    int cycle = 1;
+    lsqstep(cycle);
+    const double updated[2] = {fcons[0].value, fcons[1].value};
+    lsqAvSqDev = c.deviation;
+    lsqstep(cycle);
+    m.modeObsFreq[0] = nullptr;
+    m.modeCount = 0;
+    EXPECT_EQ(lsqConverged, 1);
+    EXPECT_EQ(AppState.finalPass, 1);
+    const std::string t = out.take();
+    EXPECT_EQ(lsqfinishanalytic(true), c.converged) << messages.Texts();
+    if (c.converged) {
+        EXPECT_EQ(fcons[0].value, updated[0]);
+        EXPECT_EQ(fcons[1].value, updated[1]);
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts();
+        EXPECT_NE(t.find("\n Least squares converged: the last cycle left the average squared "
+                         "deviation unchanged\n"),
+                  std::string::npos)
+            << t;
+    } else {
+        EXPECT_EQ(fcons[0].value, 1.0);
+        EXPECT_EQ(fcons[1].value, 2.0);
+        EXPECT_TRUE(messages.Saw("Least squares stopped: the update of the force constants made "
+                                 "the average squared deviation worse"))
+            << messages.Texts();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deviations, AnalyticalSecondCycle,
+    ::testing::Values(SecondCycleCase{"Equal", 5.0, true},
+                      SecondCycleCase{"WithinRounding", 5.0 + 1e-7, true},
+                      SecondCycleCase{"GrewBeyondRounding", 5.0 + 1e-4, false}),
+    [](const ::testing::TestParamInfo<SecondCycleCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LsqSteps, AnalyticalCycleLineShowsZeroAverageWithoutDeviations)
 {
