@@ -272,7 +272,7 @@ void psprolog()
               "scale show grestore} {pop pop show} ifelse} bind def");
 }
 
-void psbeginframe(const double* height, const double* width, bool background)
+void psbeginframe(const double* height, const double* width, bool background, const int32_t* rgb)
 {
     const int w = roundtoint(*width);
     const int h = roundtoint(*height);
@@ -288,9 +288,8 @@ void psbeginframe(const double* height, const double* width, bool background)
     if (AppState.psMonochrome == 0 && background) {
         psnewpath();
         putword(" clippath");
-        AppState.psColourWord = packrgb(ModelData.backgroundColour[0],
-                                        ModelData.backgroundColour[1],
-                                        ModelData.backgroundColour[2]);
+        const int32_t* c = rgb != nullptr ? rgb : ModelData.backgroundColour;
+        AppState.psColourWord = packrgb(c[0], c[1], c[2]);
         setrgbfrompacked(1.0);
         pssetrgbcolor();
         psfill();
