@@ -359,7 +359,7 @@ void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
 // 20, 50, 100, 200 ... cm-1: every 100 cm-1 with a label every 100, 200, 500 ... cm-1 where
 // the labels fit side by side (a gap of half the font size between two), as long as that
 // leaves at least kFewestLabels labels on the axis; a narrower range takes the widest finer
-// step that still shows that many, its ticks at the labels.
+// step that still shows that many, with ticks between its labels.
 constexpr int kFewestLabels = 3;
 constexpr int kMostLabels = 1000; // a step that would give more labels cannot fit them
 
@@ -420,7 +420,13 @@ AxisSteps axissteps(const Drawing& d)
     }
     // A range too short for three labels 100 cm-1 apart; or labels that cannot fit three.
     const int label = widestFine != 0 ? widestFine : finestFitting != 0 ? finestFitting : spacing;
-    return {std::min(label, spacing), label};
+    if (label >= spacing)
+        return {spacing, label};
+    // Finer labels have a tick between two, or four for a step of 5, 50 ...
+    int leading = label;
+    while (leading >= 10)
+        leading /= 10;
+    return {std::max(1, label / (leading == 5 ? 5 : 2)), label};
 }
 
 void drawaxes(const Drawing& d, int height, int yOffset)

@@ -308,6 +308,9 @@ TEST_F(SpectraPlot, EveryRangeShowsAtLeastThreeLabels)
                                                         std::ceil(c.low / 100.0) + 1));
         }
     }
+    ModelData.specLowLimit = 1690.0;
+    ModelData.specHighLimit = 1770.0;
+    keepscreenshot(bitmapdrawing(kDeviceDc, 700, 300), "spectraplot_narrow_range");
 }
 
 // The background of the spectra plot in PostScript is the spectra window's, white, not the
