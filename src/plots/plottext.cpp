@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,7 +21,7 @@ int specPlotHeight = 0;
 namespace {
 
 // PostScript text at (x, y) of the plot, shown by the operator text show (" show " or
-// " <room> fitshow "), in the page's orientation.
+// " <room> <least scale> fitshow "), in the page's orientation.
 void pstext(const char* text, int x, int y, const std::string& show)
 {
     if (AppState.psPortrait != 0) {
@@ -71,9 +72,10 @@ constexpr double kLegiblePoints = 5.0;
 // does not follow its size exactly still ends up inside the room.
 constexpr double kShrinkStep = 0.95;
 
-int legibledots()
+int legibledots(int device = kDeviceDc)
 {
-    const double dpi = AppState.outputDpi > 0.0 ? AppState.outputDpi : kPointsPerInch;
+    const double given = device == kDevicePostScript ? AppState.psDpi : AppState.outputDpi;
+    const double dpi = given > 0.0 ? given : kPointsPerInch;
     return std::max(kLegibleDots,
                     static_cast<int>(std::lround(kLegiblePoints * dpi / kPointsPerInch)));
 }
@@ -202,8 +204,14 @@ void drawplottextfit(int device, const char* text, int x, int y, int room, int s
             drawfittedport(*port, latin1.c_str(), x, y, room, size);
         break;
     case kDevicePostScript: {
-        // The printer measures the text in its own font: "fitshow" shrinks it to the room.
-        pstext(latin1.c_str(), x, y, " " + std::to_string(room) + " fitshow ");
+        // The printer measures the text in its own font: "fitshow" shrinks it to the room,
+        // down to the legible size, and leaves out what does not fit then.
+        const double least = size > 0
+                                 ? std::min(1.0, legibledots(device) / static_cast<double>(size))
+                                 : 1.0;
+        char scale[32];
+        std::snprintf(scale, sizeof scale, " %.3f fitshow ", least);
+        pstext(latin1.c_str(), x, y, " " + std::to_string(room) + scale);
         break;
     }
     default:

@@ -19,8 +19,9 @@ inline void devtext(int device, const char* text, int x, int y)
 }
 
 // The same, the text kept within room dots to the right of x: a text that would reach further
-// is drawn in a smaller font that fits (size is the port's current text size in dots; the
-// other devices know their own), but not below the smallest legible size (about 7 dots);
+// is drawn in a smaller font that fits (size is the text size in dots of the port and of
+// PostScript; the device context knows its own), but not below the smallest legible size
+// (5 points, at least 7 dots);
 // what does not fit at the smallest legible size is left out. A room of 0 or less draws the
 // text as drawplottext does.
 void drawplottextfit(int device, const char* text, int x, int y, int room, int size);

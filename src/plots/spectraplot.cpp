@@ -43,7 +43,7 @@ struct Drawing {
     SpectraLayout layout;
     wxPen mainPen, obsPen;
     wxPen pedPen[kPedCurves];
-    int qdTextSize = 0;
+    int qdTextSize = 0; // text size in dots of the port and of PostScript
     double dpi = 72.0; // dots per inch of the drawing
     // The plot frame, between the two wavenumber axes: every curve and stick is clipped to it.
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
@@ -284,6 +284,7 @@ void setupdevice(Drawing& d, double dpi)
         }
         break;
     case kDevicePostScript:
+        d.qdTextSize = std::abs(roundtoint(ModelData.specFont.size * dpi / kPointsPerInch));
         psputformatted("/%s findfont %f scalefont setfont", kPsTextFont,
                        static_cast<double>(static_cast<float>(
                            std::abs(ModelData.specFont.size) * dpi / kPointsPerInch)));

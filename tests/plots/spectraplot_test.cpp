@@ -522,22 +522,25 @@ TEST_F(SpectraPlot, PortLinesWiderThanTheAxisAreSetSmaller)
 
 TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
 {
+    AppState.psDpi = 72.0;
     const std::vector<Segment> port = portsegments(portdrawing(400, 300));
     const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
     EXPECT_EQ(pssegments(ps), port);
     EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 10.000000 scalefont setfont");
     EXPECT_TRUE(contains(ps, "(100) 283 200 lab"));
     // The legend one half line lower than the top margin, 7 + 15 + 7 = 29, would sit on
-    // the axis; it moves up as on the port, to 23.
+    // the axis; it moves up as on the port, to 23. The printer may shrink it to 7 dots of
+    // its 10, the legible size at 72 dpi.
     const auto legend = std::find(ps.begin(), ps.end(),
                                   std::string("1 -1 scale (") + kIrLegend +
-                                      ") 337 fitshow 1 -1 scale ");
+                                      ") 337 0.700 fitshow 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "   32    23 m");
 }
 
 TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
 {
+    AppState.psDpi = 72.0;
     const std::vector<Segment> upright = pssegments(psdrawing(400, 300, 72.0));
     AppState.psPortrait = 0;
     const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
@@ -550,7 +553,7 @@ TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
     EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
     const auto legend = std::find(ps.begin(), ps.end(),
                                   std::string("1 -1 scale -90 rotate (") + kIrLegend +
-                                      ") 337 fitshow 90 rotate 1 -1 scale ");
+                                      ") 337 0.700 fitshow 90 rotate 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "  277    32 m"); // 300 - 23
 }
@@ -563,6 +566,7 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
     title.resize(80);
     std::strcpy(ModelData.title, title.c_str());
     ModelData.specPrintTitle = 1;
+    AppState.psDpi = 300.0;
     const std::vector<std::string> ps = psdrawing(1200, 900, 300.0);
     EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 41.666668 scalefont setfont");
     std::string escaped;
@@ -571,8 +575,9 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
             escaped += '\\';
         escaped += c;
     }
-    // Kept to the room between the ends of the axis (1000 dots and the line's own width).
-    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") 1001 fitshow 1 -1 scale "));
+    // Kept to the room between the ends of the axis (1000 dots and the line's own width),
+    // shrunk by the printer to no less than 5 points (21 dots at 300 dpi) of its 42 dots.
+    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") 1001 0.500 fitshow 1 -1 scale "));
 }
 
 TEST_F(SpectraPlot, PostScriptFrameThenTheChosenPlot)
