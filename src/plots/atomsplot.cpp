@@ -164,6 +164,12 @@ int32_t fillcolour(const AtomType* type)
 }
 
 // The label font: selected on the device, its size in device units returned.
+// The port's text size of the labels and titles, dots.
+int portlabelsize()
+{
+    return std::abs(roundtoint(ModelData.atomFont.size * AppState.outputDpi / kPointsPerInch));
+}
+
 double selectlabelfont(const Renderer& r)
 {
     double size = std::abs(ModelData.atomFont.size);
@@ -186,8 +192,7 @@ double selectlabelfont(const Renderer& r)
     case kDevicePort: {
         const int units = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
         r.port->SetTextFont(platformfacename(face));
-        r.port->SetTextSize(
-            std::abs(roundtoint(ModelData.atomFont.size * AppState.outputDpi / kPointsPerInch)));
+        r.port->SetTextSize(portlabelsize());
         return units;
     }
     case kDevicePostScript: {
@@ -427,15 +432,26 @@ void drawtitles(Renderer& r)
     char title[kTitleChars + 1] = {};
     std::memcpy(title, m.title, strnlen(m.title, kTitleChars));
     // From the bottom up: the mode line, then the title above it; a line too long for the
-    // frame at a legible size goes on over more lines.
+    // frame at a legible size goes on over more lines, all of them at that size.
     std::vector<std::string> lines = wrapplottext(r.device, title, std::max(1, room), fs);
     for (const std::string& part : wrapplottext(r.device, line, std::max(1, room), fs))
         lines.push_back(part);
-    int y = m.plotHeight - fs - kTitleBottomGap;
+    const bool wrapped = lines.size() > 2;
+    const int size = wrapped ? legibletextsize(fs) : fs;
+    const wxFont keptFont = r.device == kDeviceDc ? r.dc->GetFont() : wxNullFont;
+    if (wrapped)
+        setplottextsize(r.device, size);
+    int y = m.plotHeight - size - kTitleBottomGap;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        drawplottextfit(r.device, it->c_str(), kTitleLeft, y, std::max(1, room), fs);
-        y -= fs + kTitleLineGap;
+        drawplottextfit(r.device, it->c_str(), kTitleLeft, y, std::max(1, room), size);
+        y -= size + kTitleLineGap;
     }
+    if (!wrapped)
+        return;
+    if (r.device == kDeviceDc)
+        r.dc->SetFont(keptFont);
+    else
+        setplottextsize(r.device, portlabelsize());
 }
 
 void maketools(Renderer& r)

@@ -257,7 +257,7 @@ std::vector<std::string> wrapplottext(int device, const char* text, int room, in
         };
         if (width(font)(whole) <= room || width(smallest)(whole) <= room)
             break;
-        return wrapped(width(font));
+        return wrapped(width(smallest));
     }
     case kDevicePort: {
         DrawPort* port = CurrentDrawPort();
@@ -270,14 +270,37 @@ std::vector<std::string> wrapplottext(int device, const char* text, int room, in
         if (width(whole) <= room)
             break;
         port->SetTextSize(std::min(size, legibledots()));
-        const bool fits = width(whole) <= room;
+        std::vector<std::string> lines = width(whole) <= room ? std::vector<std::string>{whole}
+                                                              : wrapped(width);
         port->SetTextSize(size);
-        if (fits)
-            break;
-        return wrapped(width);
+        return lines;
     }
     default:
         break;
     }
     return {whole};
+}
+
+int legibletextsize(int size)
+{
+    return std::min(size, legibledots());
+}
+
+void setplottextsize(int device, int size)
+{
+    switch (device) {
+    case kDeviceDc:
+        if (auto* dc = static_cast<wxDC*>(AppState.drawPort)) {
+            wxFont font = dc->GetFont();
+            font.SetPixelSize(wxSize(0, std::max(1, size)));
+            dc->SetFont(font);
+        }
+        break;
+    case kDevicePort:
+        if (DrawPort* port = CurrentDrawPort())
+            port->SetTextSize(std::max(1, size));
+        break;
+    default:
+        break;
+    }
 }

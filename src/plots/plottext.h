@@ -28,6 +28,12 @@ void drawplottextfit(int device, const char* text, int x, int y, int room, int s
 
 // The lines to draw text in within room dots: the text itself where it fits at the smallest
 // legible size (drawplottextfit shrinks it), else the text broken after whole words into
-// lines that fit at the device's size (size as for drawplottextfit). PostScript measures its
-// text on the printer: there the text stays one line.
+// lines that fit at that size (legibletextsize), at which they are to be drawn; size as for
+// drawplottextfit. PostScript measures its text on the printer: there the text stays one line.
 std::vector<std::string> wrapplottext(int device, const char* text, int room, int size);
+
+// The smallest legible text size in dots on the screen, the raster and picture files and
+// print (5 points, at least 7 dots), or size when that is smaller.
+int legibletextsize(int size);
+// Sets the text size of device 0 (the font's height in pixels) or 1, in dots.
+void setplottextsize(int device, int size);

@@ -182,11 +182,10 @@ private:
     int size_ = 0, x_ = 0;
 };
 
-// Draws plot `which` (0 atoms, 1 spectra) as the raster file does at its default 3 x 3 in. and
-// 96 dpi, and returns the texts drawn.
-std::vector<DrawnText> rastertexts(int which, const char* shot)
+// Draws plot `which` (0 atoms, 1 spectra) as the raster file does, side x side dots at 96 dpi,
+// and returns the texts drawn.
+std::vector<DrawnText> rastertexts(int which, int kSide, const std::string& shot)
 {
-    constexpr int kSide = 288;
     AppState.outputDpi = 96.0;
     wxBitmap bitmap(kSide, kSide, 24);
     std::vector<DrawnText> texts;
@@ -202,14 +201,15 @@ std::vector<DrawnText> rastertexts(int which, const char* shot)
     if (const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR")) {
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
             wxImage::AddHandler(new wxPNGHandler);
-        bitmap.ConvertToImage().SaveFile(wxString::Format("%s/%s.png", dir, shot),
+        bitmap.ConvertToImage().SaveFile(wxString::Format("%s/%s.png", dir, shot.c_str()),
                                          wxBITMAP_TYPE_PNG);
     }
     return texts;
 }
 
-// The atoms caption and the spectra legend in the raster file's default 3 x 3 in. at 96 dpi:
-// no text smaller than 7 dots, and none reaching past the frame.
+// The atoms caption and the spectra legend in the raster file's default 3 x 3 in. at 96 dpi,
+// and in 2 x 2 in.: no text smaller than 7 dots, and none reaching past the frame; the mode
+// line of the atoms caption goes on over more lines rather than lose a field.
 TEST_F(ExampleModes, RasterTextsKeepALegibleSize)
 {
     opencalculate("water.knr");
@@ -219,20 +219,27 @@ TEST_F(ExampleModes, RasterTextsKeepALegibleSize)
     ModelData.specPrintSpecies = 1;
     ModelData.specChoices[4] = 1; // infrared and Raman averages, with their legend lines
     ModelData.specChoices[5] = 1;
-    for (const int which : {0, 1}) {
-        SCOPED_TRACE(which == 0 ? "atoms plot" : "spectra plot");
-        const std::vector<DrawnText> texts = rastertexts(which, which == 0
-                                                                    ? "raster_atoms_96dpi"
-                                                                    : "raster_spectra_96dpi");
-        ASSERT_FALSE(texts.empty());
-        bool mode = false;
-        for (const DrawnText& t : texts) {
-            SCOPED_TRACE(t.text);
-            EXPECT_GE(t.size, kLegibleDots);
-            EXPECT_LE(t.x + t.width, 288);
-            mode = mode || t.text.rfind("Mode No. 1", 0) == 0 || t.text.rfind("IR: ", 0) == 0;
+    for (const int side : {288, 192}) {
+        for (const int which : {0, 1}) {
+            const std::string name = (which == 0 ? "raster_atoms_" : "raster_spectra_") +
+                                     std::to_string(side);
+            SCOPED_TRACE(name);
+            const std::vector<DrawnText> texts = rastertexts(which, side, name);
+            ASSERT_FALSE(texts.empty());
+            bool mode = false;
+            std::string all;
+            for (const DrawnText& t : texts) {
+                SCOPED_TRACE(t.text);
+                EXPECT_GE(t.size, kLegibleDots);
+                EXPECT_LE(t.x + t.width, side);
+                mode = mode || t.text.rfind("Mode No. 1", 0) == 0 || t.text.rfind("IR: ", 0) == 0;
+                all += t.text + " ";
+            }
+            EXPECT_TRUE(mode) << "the mode line or the infrared legend is missing";
+            if (which == 0) {
+                EXPECT_NE(all.find("Depol:"), std::string::npos) << all;
+            }
         }
-        EXPECT_TRUE(mode) << "the mode line or the infrared legend is missing";
     }
 }
 
