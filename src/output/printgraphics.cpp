@@ -44,12 +44,14 @@ constexpr double kMillimetresPerInch = 25.4;
 struct KeptPostScriptPage {
     double width = AppState.paperWidth, height = AppState.paperHeight;
     int32_t portrait = AppState.psPortrait, monochrome = AppState.psMonochrome;
+    int32_t background = AppState.psBackgroundCheck;
     ~KeptPostScriptPage()
     {
         AppState.paperWidth = width;
         AppState.paperHeight = height;
         AppState.psPortrait = portrait;
         AppState.psMonochrome = monochrome;
+        AppState.psBackgroundCheck = background;
     }
 };
 
@@ -57,7 +59,9 @@ struct KeptPostScriptPage {
 // the PostScript output writes for the printer), not as the toolkit's picture of the page.
 // The paper is the page setup's, the margins the PostScript settings'; the plot fills the
 // area within the margins ("Full page") or lies in the frame, whose offsets count from the
-// corner of that area. The page is upright, in colour or black and white as chosen.
+// corner of that area. The page is upright, in colour or black and white as chosen, with the
+// plot's background where the dialog's "Background" box asks for it (not the PostScript
+// output's own box).
 void printdirectpostscript()
 {
     KeptPostScriptPage kept;
@@ -79,6 +83,7 @@ void printdirectpostscript()
     }
     AppState.psPortrait = 1;
     AppState.psMonochrome = AppState.printColour ? 0 : 1;
+    AppState.psBackgroundCheck = AppState.bitmapBackground != 0 ? 1 : 0;
     repairepspage();
     const double d = AppState.psDpi;
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;

@@ -267,12 +267,24 @@ void psprolog()
               "ifelse} forall /Encoding ISOLatin1Encoding 256 array copy dup 45 /hyphen put "
               "def currentdict end definefont pop} bind def");
     psputline(std::string("/") + kPsTextFont + " /Times-Roman latin1font");
-    // (text) room fitshow: shows the text, in a font scaled down to fit the room when wider.
-    psputline("/fitshow {exch dup stringwidth pop 3 -1 roll 2 copy gt {exch div gsave dup "
-              "scale show grestore} {pop pop show} ifelse} bind def");
+    // (text) lastcut (shorter): the text without its last word (with the blanks and commas
+    // before it, and a label ending in a colon whose value went), or without its last
+    // character when it is one word.
+    psputline("/lastcut {dup length /n exch def n 1 sub -1 1 {2 copy get 32 eq {0 exch "
+              "getinterval exit} {pop} ifelse} for dup length n eq {0 n 1 sub getinterval} if "
+              "{dup length 0 eq {exit} if dup dup length 1 sub get dup 32 eq exch 44 eq or {0 1 "
+              "index length 1 sub getinterval} {exit} ifelse} loop dup length 0 gt {dup dup "
+              "length 1 sub get 58 eq {lastcut} if} if} bind def");
+    // (text) room least fitshow: shows the text, in a font scaled down to fit the room when
+    // wider, but not below the scale least; at that scale the words that do not fit are left
+    // out.
+    psputline("/fitshow {5 dict begin /least exch def /room exch def /t exch def t stringwidth "
+              "pop room gt {room t stringwidth pop div least max /f exch def {t stringwidth pop f "
+              "mul room le {exit} if /t t lastcut def} loop gsave f f scale t show grestore} {t "
+              "show} ifelse end} bind def");
 }
 
-void psbeginframe(const double* height, const double* width, bool background)
+void psbeginframe(const double* height, const double* width, bool background, const int32_t* rgb)
 {
     const int w = roundtoint(*width);
     const int h = roundtoint(*height);
@@ -288,9 +300,8 @@ void psbeginframe(const double* height, const double* width, bool background)
     if (AppState.psMonochrome == 0 && background) {
         psnewpath();
         putword(" clippath");
-        AppState.psColourWord = packrgb(ModelData.backgroundColour[0],
-                                        ModelData.backgroundColour[1],
-                                        ModelData.backgroundColour[2]);
+        const int32_t* c = rgb != nullptr ? rgb : ModelData.backgroundColour;
+        AppState.psColourWord = packrgb(c[0], c[1], c[2]);
         setrgbfrompacked(1.0);
         pssetrgbcolor();
         psfill();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Points in an inch: PostScript's unit, and that of page rectangles and font sizes.
@@ -62,6 +63,8 @@ extern const char* const kPsTextFont;
 void psprolog();
 
 // Round line ends and joins, clipping to the frame of width x height dots and, when
-// background is set and the output is in colour, the frame filled with the plots' background
-// colour (ModelData.backgroundColour).
-void psbeginframe(const double* height, const double* width, bool background);
+// background is set and the output is in colour, the frame filled with the plot's background
+// colour: rgb (red, green, blue, 0-255), or the atoms plot's (ModelData.backgroundColour) when
+// null.
+void psbeginframe(const double* height, const double* width, bool background,
+                  const int32_t* rgb = nullptr);

@@ -302,7 +302,7 @@ void AtFrame::DrawPlot(wxDC& window)
     ModelData.plotHeight = atomsPlotHeight;
     dragBand = static_cast<int>(kDragBandFraction * AppState.drawOriginX);
     AppState.outputDpi = kScreenDpi;
-    fitplotscale(AppState.drawOriginX, AppState.drawOriginY, &AppState.outputScale);
+    AppState.outputScale = fitatomsview(AppState.drawOriginX, AppState.drawOriginY);
     mapping = {AppState.drawOriginX, AppState.drawOriginY, AppState.outputScale};
     if (atomsPlotWidth <= 0 || atomsPlotHeight <= 0)
         return;

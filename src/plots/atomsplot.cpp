@@ -164,6 +164,12 @@ int32_t fillcolour(const AtomType* type)
 }
 
 // The label font: selected on the device, its size in device units returned.
+// The port's text size of the labels and titles, dots.
+int portlabelsize()
+{
+    return std::abs(roundtoint(ModelData.atomFont.size * AppState.outputDpi / kPointsPerInch));
+}
+
 double selectlabelfont(const Renderer& r)
 {
     double size = std::abs(ModelData.atomFont.size);
@@ -186,8 +192,7 @@ double selectlabelfont(const Renderer& r)
     case kDevicePort: {
         const int units = static_cast<int>(AppState.outputDpi * size / kPointsPerInch);
         r.port->SetTextFont(platformfacename(face));
-        r.port->SetTextSize(
-            std::abs(roundtoint(ModelData.atomFont.size * AppState.outputDpi / kPointsPerInch)));
+        r.port->SetTextSize(portlabelsize());
         return units;
     }
     case kDevicePostScript: {
@@ -277,20 +282,32 @@ void rotateddisplacement(const Renderer& r, int n, double out[3])
             out[i] += d[k] * AppState.modelRotation[k][i];
 }
 
-void drawvector(Renderer& r, int n, const double rot[3])
+// The displacement vector of atom n in the plane of the plot, Angstrom: from the atom's rim
+// (y1, z1) to its tip (y2, z2); false when the vector is too short to be drawn.
+struct VectorLine {
+    double y1, z1, y2, z2;
+};
+bool vectorline(int n, const double rot[3], VectorLine* line)
 {
-    if (!r.vectors)
-        return;
     const double scale = ModelData.atomPlotScale;
     const double length = scale * atomVectors[n - 1].extra;
     if (!(std::fabs(length) > kShortestVector) || !std::isfinite(length))
-        return;
+        return false;
     const double a = ModelData.atomRadius / length;
     const double b = (ModelData.atomRadius + length) / length;
     const double y = genat[n - 1].pos[1], z = genat[n - 1].pos[2];
+    *line = {y + scale * a * rot[1], z + scale * a * rot[2], y + scale * b * rot[1],
+             z + scale * b * rot[2]};
+    return true;
+}
+
+void drawvector(Renderer& r, int n, const double rot[3])
+{
+    VectorLine v{};
+    if (!r.vectors || !vectorline(n, rot, &v))
+        return;
     r.usepen(r.vectorPen, r.widths.vector, ModelData.vectorColour, false);
-    drawplotline(r.device, y + scale * a * rot[1], z + scale * a * rot[2], y + scale * b * rot[1],
-                 z + scale * b * rot[2]);
+    drawplotline(r.device, v.y1, v.z1, v.y2, v.z2);
 }
 
 void drawatomitem(Renderer& r, int n)
@@ -412,12 +429,29 @@ void drawtitles(Renderer& r)
     const double across = r.device == kDevicePostScript ? AppState.drawOriginY
                                                         : AppState.drawOriginX;
     const int room = static_cast<int>(2.0 * across) - 2 * kTitleLeft;
-    int y = m.plotHeight - fs - kTitleBottomGap;
-    drawplottextfit(r.device, line, kTitleLeft, y, std::max(1, room), fs);
-    y -= fs + kTitleLineGap;
     char title[kTitleChars + 1] = {};
     std::memcpy(title, m.title, strnlen(m.title, kTitleChars));
-    drawplottextfit(r.device, title, kTitleLeft, y, std::max(1, room), fs);
+    // From the bottom up: the mode line, then the title above it; a line too long for the
+    // frame at a legible size goes on over more lines, all of them at that size.
+    std::vector<std::string> lines = wrapplottext(r.device, title, std::max(1, room), fs);
+    for (const std::string& part : wrapplottext(r.device, line, std::max(1, room), fs))
+        lines.push_back(part);
+    const bool wrapped = lines.size() > 2;
+    const int size = wrapped ? legibletextsize(fs) : fs;
+    const wxFont keptFont = r.device == kDeviceDc ? r.dc->GetFont() : wxNullFont;
+    if (wrapped)
+        setplottextsize(r.device, size);
+    int y = m.plotHeight - size - kTitleBottomGap;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        drawplottextfit(r.device, it->c_str(), kTitleLeft, y, std::max(1, room), size);
+        y -= size + kTitleLineGap;
+    }
+    if (!wrapped)
+        return;
+    if (r.device == kDeviceDc)
+        r.dc->SetFont(keptFont);
+    else
+        setplottextsize(r.device, portlabelsize());
 }
 
 void maketools(Renderer& r)
@@ -445,7 +479,41 @@ void maketools(Renderer& r)
     r.dc->SetBrush(*wxWHITE_BRUSH);
 }
 
+// Whether the plot shows displacement vectors.
+bool showsvectors()
+{
+    const ModelDataBlock& m = ModelData;
+    return m.configModeCount[0] > 0 && m.symmetryOnly == 0 && atomVectors != nullptr;
+}
+
 } // namespace
+
+double fitatomsview(double halfAcross, double halfUp)
+{
+    double scale = 0.0;
+    fitplotscale(halfAcross, halfUp, &scale);
+    if (!showsvectors())
+        return scale;
+    Renderer r;
+    r.vectors = true;
+    const double f = ModelData.atomPlotFraction;
+    const int32_t n = plotatomcount();
+    for (int32_t k = 1; k <= n; ++k) {
+        double rot[3];
+        rotateddisplacement(r, k, rot);
+        VectorLine v{};
+        if (!vectorline(k, rot, &v))
+            continue;
+        // The tip, and the start for a vector that points back across its atom.
+        for (const double y : {v.y1, v.y2})
+            if (std::fabs(y) > 0.0 && std::isfinite(y))
+                scale = std::fmin(scale, f * halfAcross / std::fabs(y));
+        for (const double z : {v.z1, v.z2})
+            if (std::fabs(z) > 0.0 && std::isfinite(z))
+                scale = std::fmin(scale, f * halfUp / std::fabs(z));
+    }
+    return scale;
+}
 
 void drawatomsplot(int drawBackground, int device)
 {
@@ -477,7 +545,11 @@ void drawatomsplot(int drawBackground, int device)
     r.fontSize = selectlabelfont(r);
     m.atomFont.labelHalfHeight = static_cast<int32_t>(r.fontSize / 2);
 
-    fitplotscale(AppState.drawOriginX, AppState.drawOriginY, &AppState.outputScale);
+    // Upright PostScript keeps the frame's half width in drawOriginY (its origins are
+    // exchanged); every other device in drawOriginX.
+    const bool exchanged = device == kDevicePostScript && AppState.outputPortrait != 0;
+    AppState.outputScale = exchanged ? fitatomsview(AppState.drawOriginY, AppState.drawOriginX)
+                                     : fitatomsview(AppState.drawOriginX, AppState.drawOriginY);
     AppState.psScale = AppState.outputScale;
     AppState.psFactor = 1.0;
     AppState.savedOriginX = AppState.drawOriginY;
@@ -501,7 +573,7 @@ void drawatomsplot(int drawBackground, int device)
 void drawqdplot(int which, PortRect /*first*/, PortRect second, int drawBackground)
 {
     if (which == 0) {
-        fitplotscale(AppState.drawOriginX, AppState.drawOriginY, &AppState.outputScale);
+        AppState.outputScale = fitatomsview(AppState.drawOriginX, AppState.drawOriginY);
         ModelData.plotHeight = roundtoint(2.0 * AppState.drawOriginY);
         drawatomsplot(drawBackground, kDevicePort);
     } else if (which == 1) {

@@ -11,6 +11,12 @@
 // drawBackground: paint the frame in the background colour first (devices 0 and 1).
 void drawatomsplot(int drawBackground, int device);
 
+// The scale (device units per Angstrom) at which the atoms plot fills its frame: the atoms'
+// fit (fitplotscale), made smaller where a drawn displacement vector would reach further
+// than the same fraction of the frame. halfAcross and halfUp: half the frame along the
+// plot's horizontal (the model's y) and vertical (z) axis.
+double fitatomsview(double halfAcross, double halfUp);
+
 // Draws plot `which` into the current drawing port: 0 the atoms plot (its scale and
 // plotHeight from AppState.drawOriginX/Y), 1 the spectra plot (the area erased to white, then
 // the plot in twice the drawing origin at AppState.outputDpi); any other value draws nothing.

@@ -16,10 +16,11 @@ void drawqdpage(double, double, double w, double h, int, int, int W, int H)
     AppState.drawOriginX = W / 2.0;
     AppState.drawOriginY = H / 2.0;
     if (AppState.printSource == 0) {
-        fitplotscale(w / 2, h / 2, &AppState.outputScale);
+        AppState.outputScale = fitatomsview(w / 2, h / 2);
         ModelData.plotHeight = H;
         ModelData.plotTitleEnabled = 1;
-        drawatomsplot(0, kDevicePort);
+        // The print dialog's "Background" box: the page in the window's background colour.
+        drawatomsplot(AppState.bitmapBackground, kDevicePort);
     } else if (AppState.printSource == 3) {
         if (DrawPort* port = CurrentDrawPort()) {
             port->SetBackColour(portcolour(255, 255, 255));

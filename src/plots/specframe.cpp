@@ -287,9 +287,10 @@ void SpecFrame::DrawPlot(wxDC& window)
     }
     if (specBitmap->IsOk())
         window.DrawBitmap(*specBitmap, 0, 0, false);
+    // The bar's controls repaint themselves when they change. A repaint asked for here would
+    // bring the window's own paint back with it, one after another while the program idles.
     if (!exporting)
         dialogBar->ShowChoices();
-    dialogBar->Refresh(true);
 }
 
 void SpecFrame::OnSize(wxSizeEvent& event)

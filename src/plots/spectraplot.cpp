@@ -43,7 +43,7 @@ struct Drawing {
     SpectraLayout layout;
     wxPen mainPen, obsPen;
     wxPen pedPen[kPedCurves];
-    int qdTextSize = 0;
+    int qdTextSize = 0; // text size in dots of the port and of PostScript
     double dpi = 72.0; // dots per inch of the drawing
     // The plot frame, between the two wavenumber axes: every curve and stick is clipped to it.
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
@@ -284,6 +284,7 @@ void setupdevice(Drawing& d, double dpi)
         }
         break;
     case kDevicePostScript:
+        d.qdTextSize = std::abs(roundtoint(ModelData.specFont.size * dpi / kPointsPerInch));
         psputformatted("/%s findfont %f scalefont setfont", kPsTextFont,
                        static_cast<double>(static_cast<float>(
                            std::abs(ModelData.specFont.size) * dpi / kPointsPerInch)));
@@ -355,52 +356,91 @@ void ticklabel(const Drawing& d, int v, int x, int height, int yOffset)
     }
 }
 
-// The wavenumbers of the ticks: every 100 cm-1 from the low to the high limit.
-std::vector<int> tickwavenumbers(const SpectraSetup& setup)
+// Wavenumber axes. Ticks and labels go at multiples of a step from the series 1, 2, 5, 10,
+// 20, 50, 100, 200 ... cm-1: every 100 cm-1 with a label every 100, 200, 500 ... cm-1 where
+// the labels fit side by side (a gap of half the font size between two), as long as that
+// leaves at least kFewestLabels labels on the axis; a narrower range takes the widest finer
+// step that still shows that many, with ticks between its labels.
+constexpr int kFewestLabels = 3;
+constexpr int kMostLabels = 1000; // a step that would give more labels cannot fit them
+
+// The multiples of step (cm-1) in the range, up to kMostTicks of them.
+std::vector<int> axismultiples(const SpectraSetup& setup, int step)
 {
     std::vector<int> out;
     if (!(setup.high >= setup.low) || !std::isfinite(setup.low) || !std::isfinite(setup.high))
         return out;
-    for (double v = std::ceil(setup.low / kTickSpacing) * kTickSpacing;
-         v <= setup.high + 0.1 && out.size() < static_cast<size_t>(kMostTicks);
-         v += kTickSpacing)
+    for (double v = std::ceil(setup.low / step) * step;
+         v <= setup.high + 0.1 && out.size() < static_cast<size_t>(kMostTicks); v += step)
         out.push_back(static_cast<int>(v));
     return out;
 }
 
-// Every how many ticks a label goes: every tick where the labels fit side by side with a gap
-// of half the font size between them, else every 2nd, 5th, 10th, 20th ... tick, so that no
-// two labels run into each other.
-int labelevery(const Drawing& d, const std::vector<int>& ticks)
+// Whether the labels of the given wavenumbers stand side by side without running into each
+// other, step cm-1 apart.
+bool labelsfit(const Drawing& d, const std::vector<int>& labels, int step)
 {
     int widest = 0;
-    for (int v : ticks) {
+    for (int v : labels) {
         int w = 0, h = 0;
         labelextent(d, spectraformat("%d", v), &w, &h);
         widest = std::max(widest, w);
     }
-    const double needed = widest + d.setup.fontPx / 2.0;
-    const double spacing = kTickSpacing * d.layout.hScale; // dots between two ticks
-    static const int kSteps[] = {1, 2, 5};
+    return step * d.layout.hScale >= widest + d.setup.fontPx / 2.0;
+}
+
+struct AxisSteps {
+    int tick = static_cast<int>(kTickSpacing), label = static_cast<int>(kTickSpacing);
+};
+
+AxisSteps axissteps(const Drawing& d)
+{
+    std::vector<int> steps;
     for (int decade = 1; decade <= kMostTicks; decade *= 10)
-        for (int step : kSteps)
-            if (step * decade * spacing >= needed)
-                return step * decade;
-    return kMostTicks;
+        for (int k : {1, 2, 5})
+            steps.push_back(k * decade);
+    const int spacing = static_cast<int>(kTickSpacing);
+    int finestFitting = 0, widestFine = 0;
+    for (int step : steps) {
+        const double span = d.setup.high - d.setup.low;
+        if (span / step > kMostLabels)
+            continue;
+        const std::vector<int> labels = axismultiples(d.setup, step);
+        if (!labelsfit(d, labels, step))
+            continue;
+        if (finestFitting == 0)
+            finestFitting = step;
+        const bool enough = labels.size() >= static_cast<size_t>(kFewestLabels);
+        if (step >= spacing) {
+            if (enough)
+                return {spacing, step};
+            break; // the coarser steps show fewer still
+        }
+        if (enough)
+            widestFine = step;
+    }
+    // A range too short for three labels 100 cm-1 apart; or labels that cannot fit three.
+    const int label = widestFine != 0 ? widestFine : finestFitting != 0 ? finestFitting : spacing;
+    if (label >= spacing)
+        return {spacing, label};
+    // Finer labels have a tick between two, or four for a step of 5, 50 ...
+    int leading = label;
+    while (leading >= 10)
+        leading /= 10;
+    return {std::max(1, label / (leading == 5 ? 5 : 2)), label};
 }
 
 void drawaxes(const Drawing& d, int height, int yOffset)
 {
     const SpectraLayout& l = d.layout;
-    const std::vector<int> ticks = tickwavenumbers(d.setup);
-    const int every = labelevery(d, ticks);
-    for (int v : ticks) {
+    const AxisSteps steps = axissteps(d);
+    for (int v : axismultiples(d.setup, steps.tick)) {
         const int x = l.wavenumberx(v);
         devline(d.device, x, l.top - l.gap, x, l.top - l.gap + l.tick);
         devline(d.device, x, l.bottom + l.gap, x, l.bottom + l.gap - l.tick);
         if (d.device == kDevicePostScript)
             psstroke();
-        if (v % (every * static_cast<int>(kTickSpacing)) == 0)
+        if (v % steps.label == 0)
             ticklabel(d, v, x, height, yOffset);
     }
     devline(d.device, d.frameLeft, d.frameTop, d.frameRight, d.frameTop);
@@ -693,8 +733,10 @@ void drawspectraplot(int device, int width, int height, int /*flag*/, double dpi
 
 void drawpsplot(int which, double /*x*/, double /*y*/, double width, double height)
 {
-    psbeginframe(&height, &width, AppState.psBackgroundCheck != 0);
     if (which != 0) {
+        // The spectra window's background is white, whatever the atoms plot's colour.
+        static const int32_t kWhite[3] = {255, 255, 255};
+        psbeginframe(&height, &width, AppState.psBackgroundCheck != 0, kWhite);
         if (AppState.outputPortrait != 0)
             drawspectraplot(kDevicePostScript, roundtoint(width), roundtoint(height), 1,
                             AppState.psDpi, 0);
@@ -703,6 +745,7 @@ void drawpsplot(int which, double /*x*/, double /*y*/, double width, double heig
                             AppState.psDpi, 0);
         return;
     }
+    psbeginframe(&height, &width, AppState.psBackgroundCheck != 0);
     AppState.outputPortrait = AppState.psPortrait;
     AppState.drawOriginX = height / 2.0;
     AppState.drawOriginY = width / 2.0;

@@ -55,7 +55,9 @@ void setselection(wxChoice* choice, int32_t stored)
         return;
     // A selection beyond the items (a damaged data file) shows as None.
     const int n = static_cast<int>(choice->GetCount());
-    choice->SetSelection(stored >= 0 && stored < n ? stored : 0);
+    const int shown = stored >= 0 && stored < n ? stored : 0;
+    if (choice->GetSelection() != shown)
+        choice->SetSelection(shown);
 }
 
 } // namespace
@@ -155,5 +157,6 @@ void UpperPanel::ShowChoices()
     setselection(irChoice, m.specChoices[4]);
     if (m.nrvsEnabled)
         setselection(nrvsChoice, m.specChoices[8]);
-    pedCheck->SetValue(m.pedCurvesOn != 0);
+    if (pedCheck->GetValue() != (m.pedCurvesOn != 0))
+        pedCheck->SetValue(m.pedCurvesOn != 0);
 }

@@ -216,6 +216,43 @@ TEST_F(PrintToPdf, DirectPostScriptSendsThePostScriptOfThePlot)
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
+// "Direct PostScript" fills the frame with the plot's background only when the print
+// dialog's "Background" box is ticked, whatever the PostScript output's own box was left at;
+// that box is the same after the print.
+TEST_F(PrintToPdf, DirectPostScriptBackgroundFollowsThePrintDialogsBox)
+{
+    system.printers = {"Office"};
+    system.defaultPrinter = "Office";
+    AppState.printDirectPs = 1;
+    AppState.printColour = 1;
+    AppState.psDpi = 300.0;
+    AppState.printSource = 0;
+    AppState.printOutputType = 1;
+    for (const int printBox : {0, 1}) {
+        for (const int postScriptBox : {0, 1}) {
+            SCOPED_TRACE("print box " + std::to_string(printBox) + ", PostScript box " +
+                         std::to_string(postScriptBox));
+            AppState.bitmapBackground = printBox;
+            AppState.psBackgroundCheck = postScriptBox;
+            system.jobs.clear();
+            clearpageformat();
+            wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
+                          ExpectPageSetup(wxID_OK, {},
+                                          [](wxPageSetupDialogData& data) {
+                                              data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+                                              data.SetPaperId(wxPAPER_LETTER);
+                                          }),
+                          chooseprinter("Office"));
+            ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
+            const std::string& ps = system.jobs[0].contents;
+            EXPECT_EQ(ps.find("\n clippath\n") != std::string::npos, printBox == 1)
+                << ps.substr(0, 4000);
+            EXPECT_EQ(AppState.psBackgroundCheck, postScriptBox);
+        }
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
 TEST_F(PrintToPdf, CancelInTheDialogsPrintsNothing)
 {
     wxTEST_DIALOG(printgraphics(paintblack),

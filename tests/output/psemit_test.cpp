@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -164,7 +168,9 @@ TEST(PsProlog, OrientationChangesOnlyTheBoxAndLabelLines)
         PsCapture ps;
         psprolog();
         const std::vector<std::string> lines = ps.lines();
-        ASSERT_EQ(lines.size(), 42u);
+        // The 39 lines of the procedures, the Latin-1 font (two lines) and the fitted text
+        // (two: the word cut and the fitting show).
+        ASSERT_EQ(lines.size(), 43u);
         EXPECT_EQ(lines[0], "/atdict 20 dict def");
         EXPECT_EQ(lines[15], "0 0 1 4 index 4 index arc ");
         EXPECT_EQ(lines[30], "/q {setrgbcolor} bind def");
@@ -207,6 +213,96 @@ TEST(PsFrame, ClipsToTheFrameAndFillsTheBackgroundOnlyInColour)
         for (int32_t& k : ModelData.backgroundColour)
             k = 0;
     }
+}
+
+// What Ghostscript's show saw for one "(text) room least fitshow": the text, its width in the
+// unscaled font and the scale it was shown at. The program's prolog runs as written; show is
+// replaced by a procedure that prints instead of drawing.
+struct Shown {
+    std::string text;
+    double width = 0, scale = 0;
+};
+bool ghostscriptshow(const std::string& text, int room, double least, Shown* shown)
+{
+    TempDir dir;
+    std::string program = "/show {(SHOWN ) print dup print (|) print dup stringwidth pop == "
+                          "matrix currentmatrix 0 get base div ==} def\n";
+    {
+        ScopedAppState state;
+        AppState.psPortrait = 1;
+        PsCapture ps;
+        psprolog();
+        for (const std::string& l : ps.lines())
+            program += l + "\n";
+    }
+    char call[64];
+    std::snprintf(call, sizeof call, ") %d %.3f fitshow\n", room, least);
+    program += "/Times-Roman-ISOLatin1 findfont 10 scalefont setfont\n"
+               "/base matrix currentmatrix 0 get def\n(" +
+               text + call;
+    const std::string ps = dir.file("fit.ps"), out = dir.file("fit.txt");
+    std::FILE* f = std::fopen(ps.c_str(), "w");
+    if (f == nullptr)
+        return false;
+    std::fputs(program.c_str(), f);
+    std::fclose(f);
+    const std::string run = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + ps + "' > '" +
+                            out + "' 2>&1";
+    if (std::system(run.c_str()) != 0)
+        return false;
+    std::ifstream in(out);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = all.find("SHOWN ");
+    const size_t bar = all.find('|', at);
+    if (at == std::string::npos || bar == std::string::npos)
+        return false;
+    shown->text = all.substr(at + 6, bar - at - 6);
+    return std::sscanf(all.c_str() + bar + 1, "%lf %lf", &shown->width, &shown->scale) == 2;
+}
+
+// The printer's fitted text: a text that fits is shown as it is; a wider one shrinks to the
+// room, but not below the least scale; beyond that the last words go (a label ending in a
+// colon with its value, the blanks and commas before a cut with them), a single word loses
+// characters; what is shown always fits the room.
+TEST(PsFitShow, ShrinksToTheRoomButNotBelowTheLeastScale)
+{
+    if (std::system("gs -v > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::string legend =
+        "IR: Species: AV.  Component: AV.  Width:  30.0 Max-int: 1.0e+00 Min-trans:  0.990";
+    Shown whole;
+    ASSERT_TRUE(ghostscriptshow(legend, 10000, 0.7, &whole));
+    EXPECT_EQ(whole.text, legend);
+    EXPECT_NEAR(whole.scale, 1.0, 1e-6);
+    const double w = whole.width;
+    ASSERT_GT(w, 100.0);
+
+    Shown shrunk; // 0.8 of the width: the whole text at 0.8
+    ASSERT_TRUE(ghostscriptshow(legend, static_cast<int>(0.8 * w), 0.7, &shrunk));
+    EXPECT_EQ(shrunk.text, legend);
+    EXPECT_NEAR(shrunk.scale, static_cast<int>(0.8 * w) / w, 1e-4);
+
+    // Rooms narrower than the text at the least scale (0.7 of its width).
+    for (const int room :
+         {static_cast<int>(0.4 * w), static_cast<int>(0.55 * w), static_cast<int>(0.68 * w)}) {
+        SCOPED_TRACE(room);
+        Shown cut;
+        ASSERT_TRUE(ghostscriptshow(legend, room, 0.7, &cut));
+        EXPECT_NEAR(cut.scale, 0.7, 1e-6);
+        EXPECT_LE(cut.width * cut.scale, room);
+        ASSERT_FALSE(cut.text.empty());
+        EXPECT_EQ(legend.rfind(cut.text, 0), 0u) << cut.text;
+        const char last = cut.text.back();
+        EXPECT_TRUE(last != ' ' && last != ',' && last != ':') << cut.text;
+        EXPECT_EQ(legend[cut.text.size()], ' ') << "cut inside a word: " << cut.text;
+    }
+
+    Shown word;
+    ASSERT_TRUE(ghostscriptshow("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 40, 0.7, &word));
+    EXPECT_FALSE(word.text.empty());
+    EXPECT_EQ(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").rfind(word.text, 0), 0u);
+    EXPECT_LE(word.width * word.scale, 40.0);
+    EXPECT_LT(word.text.size(), 26u);
 }
 
 } // namespace

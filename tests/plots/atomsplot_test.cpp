@@ -313,8 +313,9 @@ TEST_F(AtomsPlot, LabelsAndTitlesMakeWellFormedPostScript)
     for (const std::string& l : lines) {
         EXPECT_LE(l.size(), 127u) << l;
         label = label || l.rfind("(a\\(b) ", 0) == 0;
-        // Kept to the frame less a margin of 20 dots on each side.
-        title = title || l == "1 -1 scale (C:\\\\data \\(test\\)) 2360 fitshow 1 -1 scale ";
+        // Kept to the frame less a margin of 20 dots on each side, shrunk by the printer to
+        // no less than 5 points (21 dots at 300 dpi) of its 42 dots.
+        title = title || l == "1 -1 scale (C:\\\\data \\(test\\)) 2360 0.500 fitshow 1 -1 scale ";
     }
     EXPECT_TRUE(label);
     EXPECT_TRUE(title);

@@ -45,13 +45,16 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/spinctrl.h>
+#include <wx/timer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -870,6 +873,49 @@ TEST_F(SpectraWindow, DrawsOnlyWhenAsked)
     EXPECT_EQ(specRenderCount, before + 1);
     ASSERT_NE(specBitmap, nullptr);
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+}
+
+// The processor time the whole process has used, in seconds.
+double processcpuseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Runs the toolkit's own event loop, as the program does while the user looks, for ms
+// milliseconds.
+void runeventloop(int ms)
+{
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(ms);
+    loop.Run();
+}
+
+// With the window open and nothing to do, the program sleeps: no paint follows a paint, no
+// timer or idle handler keeps the processor busy.
+TEST_F(SpectraWindow, IdleWindowUsesNoProcessorTime)
+{
+    constexpr int kIdleMs = 3000;
+    // An idle program: well under 2 % of one core (a paint every frame took about 25 %).
+    constexpr double kMostBusyFraction = 0.02;
+    open();
+    settledrawing();
+    int paints = 0;
+    frame->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
+        ++paints;
+        e.Skip();
+    });
+    runeventloop(200); // what the opening left to do
+    paints = 0;
+    const double before = processcpuseconds();
+    runeventloop(kIdleMs);
+    const double used = processcpuseconds() - before;
+    EXPECT_LT(used, kMostBusyFraction * kIdleMs / 1000.0)
+        << used << " s of processor time in " << kIdleMs << " ms, " << paints << " paints";
+    EXPECT_LE(paints, 1);
 }
 
 TEST_F(SpectraWindow, MenusAndCommandsOfTheMainWindow)

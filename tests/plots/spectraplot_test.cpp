@@ -259,6 +259,97 @@ TEST_F(SpectraPlot, AxisLabelsReachTheLastTickAndNeverOverlap)
     EXPECT_EQ(labels.size(), 21u);
 }
 
+// However narrow the range, the axis carries at least three labels, equally spaced, each
+// on its tick and none running into the next; a range of a few hundred cm-1 and more keeps
+// its ticks every 100 cm-1.
+TEST_F(SpectraPlot, EveryRangeShowsAtLeastThreeLabels)
+{
+    const struct {
+        double low, high;
+        int width;
+    } cases[] = {
+        {1690.0, 1770.0, 700}, {1690.0, 1770.0, 300}, {0.0, 200.0, 400},
+        {120.0, 350.0, 500},   {1000.0, 1010.0, 400}, {3000.0, 3150.0, 250},
+        {0.0, 4000.0, 400},    {450.0, 520.0, 1200},  {2995.0, 3004.0, 320},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + "-" + std::to_string(c.high) + " cm-1 in " +
+                     std::to_string(c.width) + " dots");
+        ModelData.specLowLimit = c.low;
+        ModelData.specHighLimit = c.high;
+        const std::vector<std::string> ops = portdrawing(c.width, 300);
+        const std::vector<AxisLabel> labels = portlabels(ops);
+        ASSERT_GE(labels.size(), 3u);
+        // Ticks of the upper axis: vertical lines from y 29 to 36 (see the fixture).
+        std::vector<int> ticks;
+        for (const Segment& g : portsegments(ops))
+            if (g.y1 == 29 && g.y2 == 36 && g.x1 == g.x2)
+                ticks.push_back(g.x1);
+        // The axis runs over the width less 32 dots at each end: the dots per cm-1.
+        const double perCm = (c.width - 64) / (c.high - c.low);
+        const int spacing = labels[1].value - labels[0].value;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const AxisLabel& l = labels[i];
+            EXPECT_GE(l.value, c.low);
+            EXPECT_LE(l.value, c.high);
+            if (i > 0) {
+                EXPECT_EQ(l.value - labels[i - 1].value, spacing) << "at " << l.value;
+                EXPECT_GT(l.left, labels[i - 1].right)
+                    << labels[i - 1].value << " runs into " << l.value;
+            }
+            const double centre = (l.left + l.right) / 2.0;
+            EXPECT_NEAR(centre, 32 + (l.value - c.low) * perCm, 1.0) << l.value;
+            EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(),
+                                    [&](int x) { return std::abs(x - centre) <= 1.0; }))
+                << "no tick under " << l.value;
+        }
+        if (c.high - c.low >= 300.0) {
+            EXPECT_EQ(ticks.size(), static_cast<size_t>(std::floor(c.high / 100.0) -
+                                                        std::ceil(c.low / 100.0) + 1));
+        }
+    }
+    ModelData.specLowLimit = 1690.0;
+    ModelData.specHighLimit = 1770.0;
+    keepscreenshot(bitmapdrawing(kDeviceDc, 700, 300), "spectraplot_narrow_range");
+}
+
+// The background of the spectra plot in PostScript is the spectra window's, white, not the
+// atoms plot's colour; the atoms plot keeps its own; the box unticked fills nothing.
+TEST_F(SpectraPlot, PostScriptBackgroundFollowsItsWindow)
+{
+    for (int k = 0; k < 3; ++k)
+        ModelData.backgroundColour[k] = 180; // the examples' grey
+    AppState.psMonochrome = 0;
+    AppState.greyCorrection = 0;
+    const struct {
+        const char* name;
+        int which, box;
+        const char* fill; // the colour line before the fill; empty: no fill at all
+    } cases[] = {
+        {"spectra, box ticked", 1, 1, " 1.000 1.000 1.000 q"},
+        {"atoms, box ticked", 0, 1, " 0.706 0.706 0.706 q"},
+        {"spectra, box unticked", 1, 0, ""},
+        {"atoms, box unticked", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState.psBackgroundCheck = c.box;
+        AppState.outputPortrait = 1;
+        PsCapture ps;
+        drawpsplot(c.which, 0.0, 0.0, 600.0, 400.0);
+        const std::vector<std::string> lines = ps.lines();
+        const auto clip = std::find(lines.begin(), lines.end(), " clippath");
+        if (*c.fill == 0) {
+            EXPECT_EQ(clip, lines.end());
+            continue;
+        }
+        ASSERT_NE(clip, lines.end());
+        ASSERT_LT(clip + 2, lines.end());
+        EXPECT_EQ(*(clip + 1), c.fill);
+        EXPECT_EQ(*(clip + 2), "f");
+    }
+}
+
 TEST_F(SpectraPlot, AxisLabelsOnTheToolkitContextStaySeparate)
 {
     // 0-4200 cm-1 in 700 dots: the labels' ink comes in separate runs of columns, one a label.
@@ -431,22 +522,25 @@ TEST_F(SpectraPlot, PortLinesWiderThanTheAxisAreSetSmaller)
 
 TEST_F(SpectraPlot, PostScriptGivesTheSameSegments)
 {
+    AppState.psDpi = 72.0;
     const std::vector<Segment> port = portsegments(portdrawing(400, 300));
     const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
     EXPECT_EQ(pssegments(ps), port);
     EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 10.000000 scalefont setfont");
     EXPECT_TRUE(contains(ps, "(100) 283 200 lab"));
     // The legend one half line lower than the top margin, 7 + 15 + 7 = 29, would sit on
-    // the axis; it moves up as on the port, to 23.
+    // the axis; it moves up as on the port, to 23. The printer may shrink it to 7 dots of
+    // its 10, the legible size at 72 dpi.
     const auto legend = std::find(ps.begin(), ps.end(),
                                   std::string("1 -1 scale (") + kIrLegend +
-                                      ") 337 fitshow 1 -1 scale ");
+                                      ") 337 0.700 fitshow 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "   32    23 m");
 }
 
 TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
 {
+    AppState.psDpi = 72.0;
     const std::vector<Segment> upright = pssegments(psdrawing(400, 300, 72.0));
     AppState.psPortrait = 0;
     const std::vector<std::string> ps = psdrawing(400, 300, 72.0);
@@ -459,7 +553,7 @@ TEST_F(SpectraPlot, LandscapePostScriptTurnsEveryPoint)
     EXPECT_TRUE(contains(ps, "(100) 17 200 lab"));
     const auto legend = std::find(ps.begin(), ps.end(),
                                   std::string("1 -1 scale -90 rotate (") + kIrLegend +
-                                      ") 337 fitshow 90 rotate 1 -1 scale ");
+                                      ") 337 0.700 fitshow 90 rotate 1 -1 scale ");
     ASSERT_NE(legend, ps.end());
     EXPECT_EQ(*(legend - 1), "  277    32 m"); // 300 - 23
 }
@@ -472,6 +566,7 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
     title.resize(80);
     std::strcpy(ModelData.title, title.c_str());
     ModelData.specPrintTitle = 1;
+    AppState.psDpi = 300.0;
     const std::vector<std::string> ps = psdrawing(1200, 900, 300.0);
     EXPECT_EQ(ps[0], "/Times-Roman-ISOLatin1 findfont 41.666668 scalefont setfont");
     std::string escaped;
@@ -480,8 +575,9 @@ TEST_F(SpectraPlot, PrinterFontAndEscapedLongTitle)
             escaped += '\\';
         escaped += c;
     }
-    // Kept to the room between the ends of the axis (1000 dots and the line's own width).
-    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") 1001 fitshow 1 -1 scale "));
+    // Kept to the room between the ends of the axis (1000 dots and the line's own width),
+    // shrunk by the printer to no less than 5 points (21 dots at 300 dpi) of its 42 dots.
+    EXPECT_TRUE(contains(ps, "1 -1 scale (" + escaped + ") 1001 0.500 fitshow 1 -1 scale "));
 }
 
 TEST_F(SpectraPlot, PostScriptFrameThenTheChosenPlot)
