@@ -226,14 +226,17 @@ TEST_P(ListingFlags, LeaveOutTheirSections)
 }
 
 const FlagCase kFlagCases[] = {
-    {"InputAndOtherData", 0,
+    {"InputAndOtherData",
+     0,
      {"\nUsing Cartesian force matrix in file /", "/forces.car\n",
-      "\nInitial scale factor:    0.75000\n",
-      "Internal Coordinate Types", "Symmetry Matrices (Cartesian)"},
+      "\nInitial scale factor:    0.75000\n", "Internal Coordinate Types",
+      "Symmetry Matrices (Cartesian)"},
      {"Use lattice vectors", "Axes or Unit-Cell", "Pre-Calculation", "Space Group:",
       "Symmetry Operations", "Bravais", "Input Atoms", "All Atoms in", "Primitive Unit-Cell"}},
-    {"BondsAndAngles", 2,
-     {"Using Cartesian force matrix", "All Atoms in Unit Cell", "Primitive Unit-Cell Vectors (Cartesian"},
+    {"BondsAndAngles",
+     2,
+     {"Using Cartesian force matrix", "All Atoms in Unit Cell",
+      "Primitive Unit-Cell Vectors (Cartesian"},
      {"Internal Coordinate Types", "\n  Bonds"}},
 };
 
@@ -463,9 +466,9 @@ std::set<std::string> folderentries(const std::string& folder)
 struct UnfinishedCase {
     const char* name;
     void (*arrange)(RecordingService& messages);
-    const char* message;  // a fragment of the message that ends the run
-    bool halted;        // by the user: the listing says so
-    const char* listed; // a fragment the listing holds, or null
+    const char* message; // a fragment of the message that ends the run
+    bool halted;         // by the user: the listing says so
+    const char* listed;  // a fragment the listing holds, or null
 };
 
 const UnfinishedCase kUnfinished[] = {
@@ -476,7 +479,7 @@ const UnfinishedCase kUnfinished[] = {
          ModelData.pointGroupNumber = 12; // C2v, while the operators are those of P -1
          setpointgroupnames();
      },
-     "symmetry", false, nullptr},
+     "The symmetry fields of the data set disagree", false, nullptr},
     // Halted at the first checkpoint, before any mode was found.
     {"HaltedBeforeTheBondsAreFound",
      [](RecordingService& messages) {
@@ -494,9 +497,8 @@ const UnfinishedCase kUnfinished[] = {
      "Calculation halted", true, "Atomic Displacements"},
     // A conversion run (without a force file here) opens no displacement file: the complete
     // run's is not touched.
-    {"ConversionRun",
-     [](RecordingService&) { ModelData.derivativeMode = 1; }, "File open failed", false,
-     nullptr},
+    {"ConversionRun", [](RecordingService&) { ModelData.derivativeMode = 1; }, "File open failed",
+     false, nullptr},
     {"HaltedConversionRun",
      [](RecordingService& messages) {
          ModelData.derivativeMode = 1;
@@ -552,9 +554,10 @@ TEST_P(UnfinishedRun, LeavesTheLastCompleteRunsFilesAsTheyWere)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, UnfinishedRun, ::testing::ValuesIn(kUnfinished),
-    [](const ::testing::TestParamInfo<UnfinishedCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, UnfinishedRun, ::testing::ValuesIn(kUnfinished),
+                         [](const ::testing::TestParamInfo<UnfinishedCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // A complete run replaces the files of the last one with its own, beside the data file, and
 // leaves no temporary file; its displacement file stays open and is the .mds on disk.
@@ -571,7 +574,8 @@ TEST_F(CalcDriverTest, ACompleteRunReplacesTheLastRunsFiles)
     for (const char* n : {"test.knd", "test.mds", "test.mot", "test.spc"})
         EXPECT_NE(readfile(dir.file(n)), "an older run's file") << n;
     ASSERT_NE(AppState.scratchFile, nullptr);
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     ASSERT_EQ(fstat(fileno(AppState.scratchFile), &open), 0);
     ASSERT_EQ(stat(dir.file("test.mds").c_str(), &named), 0);
     EXPECT_EQ(open.st_ino, named.st_ino) << "the readers read another file than the .mds";
