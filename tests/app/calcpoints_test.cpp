@@ -245,11 +245,11 @@ TEST_F(CalcPoints, ASolveBesideThePointsGivesTheNumbersOfTheSolveHere)
     buildrocksalt();
     for (int32_t& flag : ModelData.listingFlags)
         flag = 1;
-    const ModelDataBlock& m = ModelData;
     struct Results {
         std::vector<double> freq, ir, raman;
     };
-    const auto results = [&m]() {
+    const auto results = []() {
+        const ModelDataBlock& m = ModelData;
         return Results{{m.modeFreq[0], m.modeFreq[0] + m.modeCount},
                        {m.modeIrIntensity[0], m.modeIrIntensity[0] + m.modeCount},
                        {m.modeRamanIntensity[0], m.modeRamanIntensity[0] + m.modeCount}};
