@@ -32,8 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -253,25 +251,14 @@ bool calculate()
     return handover();
 }
 
-// A halted run's spectrum, modes and displacement files hold only the modes found before the
-// halt, and the displacement file's header was never written: left beside the data file they
-// would pass for results. They go; the listing stays, ending with the halted line.
-void removepartialresults()
-{
-    ModelDataBlock& m = ModelData;
-    if (m.modesLoaded && AppState.scratchFile != nullptr) {
-        std::fclose(AppState.scratchFile);
-        AppState.scratchFile = nullptr;
-        m.modesLoaded = 0;
-    }
-    std::error_code ignored; // a file never opened is not there
-    if (m.motionFileOn) {
-        std::filesystem::remove(calcoutputpath(".mds"), ignored);
-        std::filesystem::remove(calcoutputpath(".mot"), ignored);
-    }
-    if (m.spectrumFileOn)
-        std::filesystem::remove(calcoutputpath(".spc"), ignored);
-}
+// The run's output files are given up unless the run put them in place: a run left by an
+// exception leaves what was there.
+struct RunFilesScope {
+    RunFilesScope() = default;
+    RunFilesScope(const RunFilesScope&) = delete;
+    RunFilesScope& operator=(const RunFilesScope&) = delete;
+    ~RunFilesScope() { dropcalcfiles(); }
+};
 
 } // namespace
 
@@ -289,6 +276,7 @@ bool runcalculation(std::string& listingPath)
     ModelDataBlock& m = ModelData;
     BusyScope busy;
     HaltScope halt;
+    RunFilesScope files;
     resultsListed = false;
     listingPath.clear();
     if (!m.derivativeMode)
@@ -329,17 +317,15 @@ bool runcalculation(std::string& listingPath)
     }
     bool ok = (!m.spectrumFileOn || openspectrumfile()) && (!m.motionFileOn || openmodesfile());
     ok = ok && calculate();
-    if (calchalted()) {
+    const bool halted = calchalted();
+    if (halted) {
         if (m.listingFile != nullptr)
             std::fprintf(m.listingFile, "\n *** Calculation halted by the user\n");
         ok = false;
     }
-    ok = closecalcfiles() && ok;
-    if (calchalted())
-        removepartialresults();
 
     // Results of a halted or failed pass are not a finished calculation: nothing shows them.
-    if (m.modePositions != nullptr && resultsListed && !calchalted()) {
+    if (m.modePositions != nullptr && resultsListed && !halted) {
         AppState.resultsPresent = 1;
         modeSettings = {m.displacementKind, m.dispScale, m.energyNormalization};
         if (m.modesLoaded) {
@@ -352,5 +338,8 @@ bool runcalculation(std::string& listingPath)
             }
         }
     }
+    // Only a complete run replaces the results of the last one; the listing, the report of the
+    // run that says how far it came and why it stopped, replaces the last one's in any case.
+    ok = endcalcfiles(ok, AppState.resultsPresent != 0) && ok;
     return ok;
 }

@@ -1,5 +1,6 @@
 // Output files of a calculation: names, opening and heading, the closing stamp, the rename of
-// the finished text files over their targets, and the displacement-file header and read-back.
+// a complete run's files over their targets (or the removal of an incomplete run's), and the
+// displacement-file header and read-back.
 #include "model/calcfiles.h"
 #include "model/mdsfile.h"
 
@@ -8,73 +9,86 @@
 #include "base/strutil.h"
 #include "platform/filetype.h"
 #include "platform/msgservice.h"
+#include "platform/safesave.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// A text output being written into a temporary beside its target.
-struct PendingFile {
-    std::string target;
-    std::string temporary;
-    int error = 0; // first system error seen while writing
-};
+// The output files of the running calculation, each written into a temporary beside its target
+// (the displacement file only with the motion-file option; otherwise it is a private file).
+SaveTemporary listingPending, spectrumPending, modesPending, displacementPending;
 
-PendingFile listingPending, spectrumPending, modesPending;
-
-// Opens a temporary beside the target for writing; null (errno set) on failure.
-FILE* opentemporary(const std::string& target, PendingFile& pending)
+// Opens the temporary of a file; null after the message (heading, the file, the reason).
+FILE* opentemporary(SaveTemporary& pending, const std::string& target, const char* mode,
+                    const char* heading)
 {
-    pending = PendingFile{};
-    pending.target = target;
-    std::string name = target + ".XXXXXX";
-    const int fd = mkstemp(&name[0]);
-    if (fd < 0)
-        return nullptr;
-    // mkstemp makes the file private; the finished listing gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    FILE* file = fdopen(fd, "w");
-    if (file == nullptr) {
-        const int saved = errno;
-        close(fd);
-        std::remove(name.c_str());
-        errno = saved;
+    const SaveResult opened = pending.open(target, mode);
+    if (!opened.ok()) {
+        errormessage("%s\n%s: %s", heading, target.c_str(), opened.reason().c_str());
         return nullptr;
     }
-    pending.temporary = name;
-    return file;
+    return pending.file();
 }
 
-// Closes a temporary and renames it over its target; the system's error number or 0.
-int finishtemporary(FILE*& file, PendingFile& pending)
+// Reports a file of the run that could not be written or put in place; false.
+bool reportunwritten(const SaveResult& result)
 {
-    if (file == nullptr)
-        return 0;
-    int error = 0;
-    if (std::ferror(file))
-        error = EIO;
-    if (std::fflush(file) != 0 && error == 0)
-        error = errno;
-    if (std::fclose(file) != 0 && error == 0)
-        error = errno;
-    file = nullptr;
-    if (error == 0 && std::rename(pending.temporary.c_str(), pending.target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        std::remove(pending.temporary.c_str());
-        errormessage("Output file could not be written\n%s: %s", pending.target.c_str(),
-                     std::strerror(error));
-        return error;
+    errormessage("Output file could not be written\n%s: %s", result.path.c_str(),
+                 result.reason().c_str());
+    return false;
+}
+
+// Finishes a text file of the run (the stream in field is closed and forgotten); false after
+// the message when it could not be written whole.
+bool finishtext(SaveTemporary& pending, FILE*& field)
+{
+    field = nullptr;
+    if (!pending.pending())
+        return true;
+    const SaveResult finished = pending.finish();
+    return finished.ok() || reportunwritten(finished);
+}
+
+// Renames a finished file over its target; false after the message.
+bool replacetarget(SaveTemporary& pending)
+{
+    if (!pending.pending())
+        return true;
+    const SaveResult replaced = pending.replace();
+    if (!replaced.ok())
+        return reportunwritten(replaced);
+    setfiletype(kTypeText, kCreatorOwn, replaced.path.c_str());
+    return true;
+}
+
+// Drops a text file of the run: its target stays as it was.
+void droptext(SaveTemporary& pending, FILE*& field)
+{
+    field = nullptr;
+    pending.drop();
+}
+
+// Ends the displacement file of a run that did not complete: its temporary goes; the stream
+// stays open for the readers when the run's results are shown, else it is closed.
+void dropdisplacements(bool keepOpen)
+{
+    ModelDataBlock& m = ModelData;
+    if (keepOpen) {
+        displacementPending.drop(true);
+        return;
     }
-    setfiletype(kTypeText, kCreatorOwn, pending.target.c_str());
-    return 0;
+    // The stream is the temporary's until it is finished, then the run's (as a private one is).
+    const bool heldByTemporary = displacementPending.file() != nullptr;
+    displacementPending.drop();
+    if (!heldByTemporary && m.modesLoaded && AppState.scratchFile != nullptr)
+        std::fclose(AppState.scratchFile);
+    if (heldByTemporary || m.modesLoaded)
+        AppState.scratchFile = nullptr;
+    m.modesLoaded = 0;
 }
 
 void stamp(char* timeText, char* dateText)
@@ -106,30 +120,27 @@ bool checkoutputpaths()
 
 bool opendisplacementfile()
 {
-    std::string path = "(temporary file)";
     FILE* file = nullptr;
     if (ModelData.motionFileOn) {
-        path = calcoutputpath(".mds");
-        file = std::fopen(path.c_str(), "w+b");
+        file = opentemporary(displacementPending, calcoutputpath(".mds"), "w+b",
+                             "File for displacements (.mds) - open failed");
     } else {
         file = std::tmpfile();
+        if (file == nullptr)
+            errormessage("File for displacements (.mds) - open failed\n(temporary file): %s",
+                         std::strerror(errno));
     }
-    if (file == nullptr) {
-        errormessage("File for displacements (.mds) - open failed\n%s: %s", path.c_str(),
-                     std::strerror(errno));
+    if (file == nullptr)
         return false;
-    }
     AppState.scratchFile = file;
     return true;
 }
 
 bool openlisting(const std::string& path)
 {
-    FILE* file = opentemporary(path, listingPending);
-    if (file == nullptr) {
-        errormessage("Output file open failed\n%s: %s", path.c_str(), std::strerror(errno));
+    FILE* file = opentemporary(listingPending, path, "w", "Output file open failed");
+    if (file == nullptr)
         return false;
-    }
     ModelData.listingFile = file;
     char timeText[kTimeDateTextSize], dateText[kTimeDateTextSize];
     stamp(timeText, dateText);
@@ -143,12 +154,9 @@ bool openlisting(const std::string& path)
 bool openspectrumfile()
 {
     const std::string path = calcoutputpath(".spc");
-    FILE* file = opentemporary(path, spectrumPending);
-    if (file == nullptr) {
-        errormessage("Spectrum plot output file open failed\n%s: %s", path.c_str(),
-                     std::strerror(errno));
+    FILE* file = opentemporary(spectrumPending, path, "w", "Spectrum plot output file open failed");
+    if (file == nullptr)
         return false;
-    }
     ModelData.specPlotFile = file;
     char timeText[kTimeDateTextSize], dateText[kTimeDateTextSize];
     stamp(timeText, dateText);
@@ -161,11 +169,9 @@ bool openspectrumfile()
 bool openmodesfile()
 {
     const std::string path = calcoutputpath(".mot");
-    FILE* file = opentemporary(path, modesPending);
-    if (file == nullptr) {
-        errormessage("Modes output file open failed\n%s: %s", path.c_str(), std::strerror(errno));
+    FILE* file = opentemporary(modesPending, path, "w", "Modes output file open failed");
+    if (file == nullptr)
         return false;
-    }
     ModelData.modesFile = file;
     const ModelDataBlock& m = ModelData;
     char timeText[kTimeDateTextSize], dateText[kTimeDateTextSize];
@@ -181,7 +187,7 @@ bool openmodesfile()
     return true;
 }
 
-bool closecalcfiles()
+bool endcalcfiles(bool complete, bool resultsShown)
 {
     ModelDataBlock& m = ModelData;
     if (m.listingFile != nullptr) {
@@ -190,10 +196,50 @@ bool closecalcfiles()
         std::fprintf(m.listingFile, "\n%s %s  Date: %9s  Time: %9s", AppState.versionTitle.c_str(),
                      AppState.buildDate.c_str(), dateText, timeText);
     }
-    bool ok = finishtemporary(m.specPlotFile, spectrumPending) == 0;
-    ok = finishtemporary(m.listingFile, listingPending) == 0 && ok;
-    ok = finishtemporary(m.modesFile, modesPending) == 0 && ok;
+    bool ok = true;
+    if (complete) {
+        // Every file whole on disk first; only then does any replace its target.
+        ok = finishtext(spectrumPending, m.specPlotFile);
+        ok = finishtext(listingPending, m.listingFile) && ok;
+        ok = finishtext(modesPending, m.modesFile) && ok;
+        if (displacementPending.pending()) {
+            // Kept open, under whatever name, for the mode display and the other readers.
+            const SaveResult finished = displacementPending.finish(true);
+            ok = (finished.ok() || reportunwritten(finished)) && ok;
+        }
+        complete = ok;
+    }
+    if (complete) {
+        ok = replacetarget(spectrumPending);
+        ok = replacetarget(listingPending) && ok;
+        ok = replacetarget(modesPending) && ok;
+        if (displacementPending.pending()) {
+            const SaveResult replaced = displacementPending.replace();
+            ok = (replaced.ok() || reportunwritten(replaced)) && ok;
+        }
+        return ok;
+    }
+    droptext(spectrumPending, m.specPlotFile);
+    droptext(modesPending, m.modesFile);
+    dropdisplacements(resultsShown);
+    if (listingPending.pending()) {
+        ok = finishtext(listingPending, m.listingFile) && ok;
+        ok = replacetarget(listingPending) && ok;
+    }
     return ok;
+}
+
+void dropcalcfiles()
+{
+    ModelDataBlock& m = ModelData;
+    if (listingPending.pending())
+        droptext(listingPending, m.listingFile);
+    if (spectrumPending.pending())
+        droptext(spectrumPending, m.specPlotFile);
+    if (modesPending.pending())
+        droptext(modesPending, m.modesFile);
+    if (displacementPending.pending())
+        dropdisplacements(false);
 }
 
 int64_t moderecordbytes()

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 CalcProgress* calcProgress = nullptr;
@@ -57,6 +58,41 @@ private:
     std::mutex lock_;
     std::vector<Kept> kept_;
 };
+
+// The work's thread with the message service that holds its messages back: on every way out
+// of awaitwork, also when a progress point throws, the work is waited for and its thread
+// joined, and the service that was installed is put back.
+class WorkThread {
+public:
+    explicit WorkThread(MessageService& deferred) : shown_(InstallMessageService(&deferred)) {}
+    ~WorkThread() { finish(); }
+    WorkThread(const WorkThread&) = delete;
+    WorkThread& operator=(const WorkThread&) = delete;
+    template <class Work>
+    void start(Work&& work)
+    {
+        thread_ = std::thread(std::forward<Work>(work));
+    }
+    // Waits for the work to end and puts the shown service back; once.
+    void finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        if (shown_ != nullptr)
+            InstallMessageService(shown_);
+        shown_ = nullptr;
+    }
+
+private:
+    MessageService* shown_;
+    std::thread thread_;
+};
+
+// From this order on the secular equation is solved beside the progress window's points: 1000
+// coordinates take the eigen solver about a quarter of a second, 4800 (a crystal of 1600 atoms)
+// about 27 s.
+constexpr int64_t kWatchedSolveOrder = 1000;
+int64_t watchedSolveOrder = kWatchedSolveOrder;
 
 // While work runs on its own thread, the points come this often: the window refreshes at its
 // own pace (a tenth of a second), and the end of the work is seen at once.
@@ -145,13 +181,14 @@ bool awaitwork(CalcStep step, int64_t total, const std::function<void()>& work)
         work();
         return calchalted();
     }
-    DeferredMessages messages(Messages());
-    MessageService* const shown = InstallMessageService(&messages);
+    // What the work's thread shares with this one; it outlives the guard below.
     std::mutex lock;
     std::condition_variable changed;
     bool ended = false;
     std::exception_ptr failure;
-    std::thread worker([&] {
+    DeferredMessages messages(Messages());
+    WorkThread thread(messages);
+    thread.start([&] {
         try {
             work();
         } catch (...) {
@@ -162,11 +199,12 @@ bool awaitwork(CalcStep step, int64_t total, const std::function<void()>& work)
         changed.notify_one();
     });
     // A halt answered meanwhile is kept; the work cannot be stopped halfway and is waited for,
-    // with the window still answering.
+    // with the window still answering. The first point comes at once, with the line of the
+    // step, then one every interval.
     bool halt = false;
     const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        {
+    for (bool first = true;; first = false) {
+        if (!first) {
             std::unique_lock<std::mutex> held(lock);
             if (changed.wait_for(held, kWorkPointInterval, [&] { return ended; }))
                 break;
@@ -176,10 +214,24 @@ bool awaitwork(CalcStep step, int64_t total, const std::function<void()>& work)
                                  .count();
         halt = calcpoint(step, seconds, total) || halt;
     }
-    worker.join();
-    InstallMessageService(shown);
+    thread.finish();
     messages.ShowKept();
     if (failure)
         std::rethrow_exception(failure);
     return halt || calchalted();
+}
+
+int64_t watchedsolveorder()
+{
+    return watchedSolveOrder;
+}
+
+ScopedWatchedSolveOrder::ScopedWatchedSolveOrder(int64_t order) : kept_(watchedSolveOrder)
+{
+    watchedSolveOrder = order;
+}
+
+ScopedWatchedSolveOrder::~ScopedWatchedSolveOrder()
+{
+    watchedSolveOrder = kept_;
 }

@@ -59,8 +59,27 @@ bool progresspoint(const char* line1, const char* line2, const char* line3,
 bool calcpoint(CalcStep step, int64_t done, int64_t total);
 
 // Runs work on a thread of its own while this thread passes a point of step (the seconds so far
-// of total) every few hundredths of a second, so that the progress window goes on answering
-// during a long call that cannot pass points itself. The work must not talk to the user nor
-// touch what the points touch. Without a progress window it runs on this thread. Returns when
-// the work has ended, whatever was answered meanwhile; true when the calculation is to stop.
+// of total) at once and then every few hundredths of a second, so that the progress window goes
+// on answering during a long call that cannot pass points itself. The work must not touch what
+// the points touch; its messages are shown on this thread once it has ended. Without a progress
+// window it runs on this thread. Returns when the work has ended, whatever was answered
+// meanwhile; true when the calculation is to stop. An exception of a point (the toolkit's
+// yield, the halt question) leaves only after the work has ended, with the message service as
+// it was; the work's messages are then not shown.
 bool awaitwork(CalcStep step, int64_t total, const std::function<void()>& work);
+
+// The order of a secular equation from which its solve runs through awaitwork (1000).
+int64_t watchedsolveorder();
+
+// Sets that order for the life of the object, so that a test can solve small problems the way
+// large ones are solved.
+class ScopedWatchedSolveOrder {
+public:
+    explicit ScopedWatchedSolveOrder(int64_t order);
+    ~ScopedWatchedSolveOrder();
+    ScopedWatchedSolveOrder(const ScopedWatchedSolveOrder&) = delete;
+    ScopedWatchedSolveOrder& operator=(const ScopedWatchedSolveOrder&) = delete;
+
+private:
+    int64_t kept_;
+};

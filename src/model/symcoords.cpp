@@ -7,6 +7,7 @@
 #include "base/modeldata.h"
 #include "model/coordsearch.h"
 #include "model/generate.h"
+#include "model/species.h"
 #include "model/symcoords_tables.h"
 #include "model/symrowfactors.h"
 #include "platform/msgservice.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -521,6 +523,61 @@ bool framefits(const Mat3* mats)
     return true;
 }
 
+// Number of operations of each point group, in the program's point-group numbering.
+constexpr int kPointGroupOrders[kPointGroupCount] = {1,  2, 2,  2,  3, 4,  6,  4,  6,  8,  12,
+                                                     4,  6, 8,  12, 4, 6,  8,  12, 8,  12, 16,
+                                                     24, 8, 12, 4,  6, 12, 24, 24, 24, 48};
+
+// Rotation parts of the operators in the Cartesian frame; equal within this tolerance.
+constexpr double kSameRotation = 1e-6;
+
+// The number of distinct rotations among the operators' matrices (with the inverted partners
+// of a centric group's), the operations they make.
+int operatorrotations()
+{
+    const ModelDataBlock& m = ModelData;
+    const int n = std::min(m.symElementCount > m.symMatCount ? m.symElementCount : m.symMatCount,
+                           kSymOpSlots);
+    int distinct = 0;
+    for (int s = 0; s < n; ++s) {
+        bool seen = false;
+        for (int t = 0; t < s && !seen; ++t) {
+            bool same = true;
+            for (int i = 0; i < 3 && same; ++i)
+                for (int j = 0; j < 3 && same; ++j)
+                    same = std::fabs(m.symRotCart[s][i][j] - m.symRotCart[t][i][j]) < kSameRotation;
+            seen = same;
+        }
+        distinct += seen ? 0 : 1;
+    }
+    return distinct;
+}
+
+// When the operators make another number of operations than the point group has, the fields
+// of the data set disagree (a file whose symmetry option, operators and group were not set
+// together): says which, and returns true.
+bool reportedfieldsdisagree()
+{
+    const ModelDataBlock& m = ModelData;
+    if (m.pointGroupNumber < 1 || m.pointGroupNumber > kPointGroupCount)
+        return false;
+    const int order = kPointGroupOrders[m.pointGroupNumber - 1];
+    const int operations = operatorrotations();
+    if (operations == order)
+        return false;
+    const char* group = m.pointGroupSchoenflies;
+    while (*group == ' ')
+        ++group;
+    const std::string source = m.symOption == 5 ? "its symmetry option \"Use no symmetry\""
+                                                : "its symmetry operators";
+    errormessage("The symmetry fields of the data set disagree: its point group %.4s (%d species) "
+                 "has %d operations, but %s give%s %d - choose the symmetry again "
+                 "(Input > Symmetry)",
+                 group, m.speciesCount, order, source.c_str(), m.symOption == 5 ? "s" : "",
+                 operations);
+    return true;
+}
+
 } // namespace
 
 bool chooseanalysisframe()
@@ -546,8 +603,11 @@ bool chooseanalysisframe()
             return true;
         }
     }
-    errormessage("The symmetry elements do not lie on the axes the symmetry analysis needs - "
-                 "change the pre-calculation rotations");
+    // Operators that do not make the group cannot lie on any axes: the rotations are not
+    // the cause then.
+    if (!reportedfieldsdisagree())
+        errormessage("The symmetry elements do not lie on the axes the symmetry analysis needs - "
+                     "change the pre-calculation rotations");
     return false;
 }
 

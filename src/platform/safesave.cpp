@@ -67,29 +67,41 @@ std::string SaveResult::reason() const
     return std::strerror(error);
 }
 
-SaveResult safesave(const std::string& path, const SaveWriter& write)
+namespace {
+
+SaveResult failure(const std::string& path, SaveStage stage, int error)
 {
     SaveResult result;
     result.path = path;
-    auto fail = [&result](SaveStage stage, int error) {
-        result.stage = stage;
-        result.error = systemerror(error);
-        return result;
-    };
+    result.stage = stage;
+    result.error = systemerror(error);
+    return result;
+}
 
-    const std::string target = savedfile(path);
-    std::string templ = temporarytemplate(target);
+} // namespace
+
+SaveTemporary::~SaveTemporary()
+{
+    drop();
+}
+
+SaveResult SaveTemporary::open(const std::string& path, const char* mode)
+{
+    drop();
+    path_ = path;
+    target_ = savedfile(path);
+    std::string templ = temporarytemplate(target_);
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(SaveStage::Create, errno);
+        return failure(path, SaveStage::Create, errno);
     const std::string temporary = name.data();
 
     // The replaced file's permissions and owner, or a new file's permissions.
     int error = 0;
     struct stat info;
-    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         // The owner first: a change of owner clears set-id bits that the mode then restores.
         // Only a privileged process can give a file away; otherwise the saver owns it.
         if (info.st_uid != geteuid() || info.st_gid != getegid())
@@ -99,41 +111,91 @@ SaveResult safesave(const std::string& path, const SaveWriter& write)
     } else if (fchmod(fd, newfilemode()) != 0) {
         error = errno;
     }
-    std::FILE* file = error == 0 ? fdopen(fd, "w") : nullptr;
+    std::FILE* file = error == 0 ? fdopen(fd, mode) : nullptr;
     if (file == nullptr) {
         error = systemerror(error != 0 ? error : errno);
         close(fd);
         unlink(temporary.c_str());
-        return fail(SaveStage::Write, error);
+        return failure(path, SaveStage::Write, error);
     }
-
-    errno = 0;
-    bool written = false;
-    try {
-        written = write ? write(file) : true;
-    } catch (...) {
-        std::fclose(file);
-        unlink(temporary.c_str());
-        throw;
-    }
-    if (!written || std::ferror(file) != 0)
-        error = systemerror(errno);
-    if (std::fflush(file) != 0 && error == 0)
-        error = systemerror(errno);
-    if (error == 0 && fsync(fileno(file)) != 0)
-        error = systemerror(errno);
-    if (std::fclose(file) != 0 && error == 0)
-        error = systemerror(errno);
-    if (error != 0) {
-        unlink(temporary.c_str());
-        return fail(SaveStage::Write, error);
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-        unlink(temporary.c_str());
-        return fail(SaveStage::Replace, error);
-    }
+    file_ = file;
+    temporary_ = temporary;
+    SaveResult result;
+    result.path = path;
     return result;
+}
+
+SaveResult SaveTemporary::finish(bool keepOpen)
+{
+    int error = 0;
+    if (file_ != nullptr) {
+        // The stream's error flag keeps no reason: a failed write is an input/output error.
+        if (std::ferror(file_) != 0)
+            error = EIO;
+        if (std::fflush(file_) != 0 && error == 0)
+            error = systemerror(errno);
+        if (error == 0 && fsync(fileno(file_)) != 0)
+            error = systemerror(errno);
+        if (error == 0 && !keepOpen) {
+            const int closed = std::fclose(file_);
+            file_ = nullptr;
+            if (closed != 0)
+                error = systemerror(errno);
+        }
+    }
+    if (error != 0) {
+        drop(keepOpen);
+        return failure(path_, SaveStage::Write, error);
+    }
+    file_ = nullptr; // a stream kept open is the caller's
+    SaveResult result;
+    result.path = path_;
+    return result;
+}
+
+SaveResult SaveTemporary::replace()
+{
+    if (temporary_.empty())
+        return failure(path_, SaveStage::Replace, ENOENT);
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        drop(true);
+        return failure(path_, SaveStage::Replace, error);
+    }
+    temporary_.clear();
+    SaveResult result;
+    result.path = path_;
+    return result;
+}
+
+void SaveTemporary::drop(bool keepOpen)
+{
+    if (file_ != nullptr && !keepOpen)
+        std::fclose(file_);
+    file_ = nullptr;
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+SaveResult safesave(const std::string& path, const SaveWriter& write)
+{
+    SaveTemporary temporary;
+    const SaveResult opened = temporary.open(path, "w");
+    if (!opened.ok())
+        return opened;
+    // A writer that throws leaves through the temporary's destructor, which removes it.
+    errno = 0;
+    const bool written = write ? write(temporary.file()) : true;
+    if (!written || std::ferror(temporary.file()) != 0) {
+        const int error = errno;
+        temporary.drop();
+        return failure(path, SaveStage::Write, error);
+    }
+    const SaveResult finished = temporary.finish();
+    if (!finished.ok())
+        return finished;
+    return temporary.replace();
 }
 
 void reportsavefailure(const SaveResult& result, const char* createFailed,

@@ -29,6 +29,42 @@ struct SaveResult {
     std::string reason() const;
 };
 
+// The pieces of a save for a file written over a longer span than one call (the output files of
+// a calculation): the temporary file beside the target is made and opened, its owner writes
+// it, and then it is either finished and renamed over the target, or dropped, which removes it
+// and leaves the target as it was. A temporary still pending when the object goes is dropped.
+class SaveTemporary {
+public:
+    SaveTemporary() = default;
+    ~SaveTemporary();
+    SaveTemporary(const SaveTemporary&) = delete;
+    SaveTemporary& operator=(const SaveTemporary&) = delete;
+
+    // Makes the temporary beside the path, with the permissions the saved file is to have (those
+    // of an existing target, else the usual ones), and opens it with the stdio mode ("w",
+    // "w+b"). A temporary still pending is dropped first. Create or Write stage on failure.
+    SaveResult open(const std::string& path, const char* mode);
+    // The open stream, or null.
+    std::FILE* file() const { return file_; }
+    // True between open and replace or drop.
+    bool pending() const { return !temporary_.empty(); }
+    // Checks the stream's error flag, flushes the stream and syncs the file, then closes the
+    // stream; with keepOpen the stream stays open and is the caller's to close from then on,
+    // whatever the outcome. A failure drops the temporary and is a Write stage.
+    SaveResult finish(bool keepOpen = false);
+    // Renames the finished temporary over the target; a failure removes it (Replace stage).
+    SaveResult replace();
+    // Removes the temporary and closes its stream; with keepOpen a stream still open stays open,
+    // nameless, and is the caller's to close.
+    void drop(bool keepOpen = false);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;      // as asked for
+    std::string target_;    // the file replaced (a symbolic link followed)
+    std::string temporary_; // empty when nothing is pending
+};
+
 // Saves through a temporary file beside the path and renames it over the path. An existing
 // target's permissions are kept (a symbolic link is followed to the file it names); a new
 // file gets the usual permissions of the process's umask. Shows nothing.

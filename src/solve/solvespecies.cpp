@@ -22,10 +22,6 @@
 
 namespace {
 
-// From this order on the secular equation is solved beside the progress window's points: 1000
-// coordinates take dsygvd about a quarter of a second, 4800 (a crystal of 1600 atoms) about 27 s.
-constexpr int32_t kWatchedSolveOrder = 1000;
-
 // Progress line 3 and the yield, only outside the step-by-step refinements.
 void progress(const char* line3)
 {
@@ -150,7 +146,7 @@ bool secularequation()
         code = solvesecular(m.speciesCoordCount, m.speciesFMatrix, m.speciesGMatrix,
                             m.speciesEigenValues, m.eigenWork);
     };
-    if (md.speciesCoordCount >= kWatchedSolveOrder) {
+    if (md.speciesCoordCount >= watchedsolveorder()) {
         if (awaitwork(CalcStep::Solve, md.speciesCoordCount, solve))
             return false;
     } else {

@@ -8,6 +8,7 @@
 #include "base/services.h"
 #include "base/teardown.h"
 #include "model/calc_fixture.h"
+#include "model/calcfiles.h"
 #include "model/calctypes.h"
 #include "model/species.h"
 #include "support/filesizelimit.h"
@@ -15,7 +16,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,8 +210,14 @@ TEST_P(ListingFlags, LeaveOutTheirSections)
     ModelData.listingFlags[c.flag] = 1;
     ModelData.cartForceMode = 1;
     ModelData.cartForceFactor = 0.75;
-    AppState.cartesianForceFile = "forces.car";
-    run();
+    // A Cartesian force matrix of the three atoms: 1 mdyn/A on the diagonal, so the run
+    // completes and its listing is kept.
+    std::string forces;
+    for (int r = 1; r <= 9; ++r)
+        for (int col = 1; col <= r; ++col)
+            forces += col == r ? " 1.0" : " 0.0";
+    AppState.cartesianForceFile = dir.write("forces.car", forces + "\n");
+    EXPECT_TRUE(run()) << messages.Texts();
     const std::string t = text();
     for (const std::string& p : c.present)
         EXPECT_NE(t.find(p), std::string::npos) << p << "\n" << t;
@@ -216,13 +226,17 @@ TEST_P(ListingFlags, LeaveOutTheirSections)
 }
 
 const FlagCase kFlagCases[] = {
-    {"InputAndOtherData", 0,
-     {"\nUsing Cartesian force matrix in file forces.car\n", "\nInitial scale factor:    0.75000\n",
-      "Internal Coordinate Types", "Symmetry Matrices (Cartesian)"},
+    {"InputAndOtherData",
+     0,
+     {"\nUsing Cartesian force matrix in file /", "/forces.car\n",
+      "\nInitial scale factor:    0.75000\n", "Internal Coordinate Types",
+      "Symmetry Matrices (Cartesian)"},
      {"Use lattice vectors", "Axes or Unit-Cell", "Pre-Calculation", "Space Group:",
       "Symmetry Operations", "Bravais", "Input Atoms", "All Atoms in", "Primitive Unit-Cell"}},
-    {"BondsAndAngles", 2,
-     {"Using Cartesian force matrix", "All Atoms in Unit Cell", "Primitive Unit-Cell Vectors (Cartesian"},
+    {"BondsAndAngles",
+     2,
+     {"Using Cartesian force matrix", "All Atoms in Unit Cell",
+      "Primitive Unit-Cell Vectors (Cartesian"},
      {"Internal Coordinate Types", "\n  Bonds"}},
 };
 
@@ -323,14 +337,14 @@ TEST_F(CalcDriverTest, ListingWriteFailureIsReportedAndKeepsTheOldListing)
     crystal();
     dir.write("test.knd", "old listing");
     {
-        ScopedFileSizeLimit limit(200);
+        // Room for the displacement file (about 1 kB), not for the listing.
+        ScopedFileSizeLimit limit(2048);
         ASSERT_TRUE(limit.ok());
         EXPECT_FALSE(run());
     }
-    ASSERT_FALSE(messages.log.empty());
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     // A listing longer than the stream's buffer fails during the run (the stream's error
-    // flag) rather than at the final flush (the system's reason). The displacement file,
-    // past the limit too, may be reported after it.
+    // flag) rather than at the final flush (the system's reason).
     const std::string texts = messages.Texts();
     EXPECT_TRUE(texts.find(dir.file("test.knd") + ": File too large") != std::string::npos ||
                 texts.find(dir.file("test.knd") + ": Input/output error") != std::string::npos)
@@ -439,23 +453,134 @@ TEST_F(CalcDriverTest, EscapeAnsweredCancelEndsTheRunAfterTheChecks)
     EXPECT_EQ(AppState.resultsPresent, 0);
 }
 
-TEST_F(CalcDriverTest, AHaltedRunLeavesNoPartialResultFilesButItsListing)
+// The names in the data file's folder.
+std::set<std::string> folderentries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// A run that does not finish, after a complete one whose files are beside the data file.
+struct UnfinishedCase {
+    const char* name;
+    void (*arrange)(RecordingService& messages);
+    const char* message; // a fragment of the message that ends the run
+    bool halted;         // by the user: the listing says so
+    const char* listed;  // a fragment the listing holds, or null
+};
+
+const UnfinishedCase kUnfinished[] = {
+    // Refused by the symmetry analysis once every file was open: the group's species do not fit
+    // the operators.
+    {"RefusedBySymmetryAnalysis",
+     [](RecordingService&) {
+         ModelData.pointGroupNumber = 12; // C2v, while the operators are those of P -1
+         setpointgroupnames();
+     },
+     "The symmetry fields of the data set disagree", false, nullptr},
+    // Halted at the first checkpoint, before any mode was found.
+    {"HaltedBeforeTheBondsAreFound",
+     [](RecordingService& messages) {
+         messages.escapes.push_back(true);
+         messages.answers.push_back(MsgAnswer::Cancel);
+     },
+     "Calculation halted", true, nullptr},
+    // Halted in the solution pass, after the modes of the first species were written (the
+    // tenth poll for Escape).
+    {"HaltedAfterModesWereWritten",
+     [](RecordingService& messages) {
+         messages.escapes = {false, false, false, false, false, false, false, false, false, true};
+         messages.answers.push_back(MsgAnswer::Cancel);
+     },
+     "Calculation halted", true, "Atomic Displacements"},
+    // A conversion run (without a force file here) opens no displacement file: the complete
+    // run's is not touched.
+    {"ConversionRun", [](RecordingService&) { ModelData.derivativeMode = 1; }, "File open failed",
+     false, nullptr},
+    {"HaltedConversionRun",
+     [](RecordingService& messages) {
+         ModelData.derivativeMode = 1;
+         messages.escapes.push_back(true);
+         messages.answers.push_back(MsgAnswer::Cancel);
+     },
+     "Calculation halted", true, nullptr},
+};
+
+class UnfinishedRun : public CalcDriverTest,
+                      public ::testing::WithParamInterface<UnfinishedCase> {};
+
+TEST_P(UnfinishedRun, LeavesTheLastCompleteRunsFilesAsTheyWere)
+{
+    const UnfinishedCase& c = GetParam();
+    crystal();
+    ModelData.spectrumFileOn = 1;
+    ModelData.motionFileOn = 1;
+    ASSERT_TRUE(run()) << messages.Texts();
+    const std::vector<std::string> names = {"test.knd", "test.mds", "test.mot", "test.spc"};
+    std::map<std::string, std::string> complete;
+    for (const std::string& n : names) {
+        complete[n] = readfile(dir.file(n));
+        ASSERT_FALSE(complete[n].empty()) << n << " of the complete run";
+    }
+    ASSERT_GT(ModelData.modeCount, 0);
+    const std::set<std::string> folder = folderentries(dir.path());
+    ASSERT_EQ(folder, std::set<std::string>(names.begin(), names.end()));
+
+    c.arrange(messages);
+    EXPECT_FALSE(run());
+    ModelData.derivativeMode = 0;
+    EXPECT_TRUE(messages.Saw(c.message)) << messages.Texts();
+    EXPECT_TRUE(messages.escapes.empty()) << "the halt came later than planned";
+    EXPECT_EQ(folderentries(dir.path()), folder) << "a temporary file is left, or a file went";
+    // The results stay; the listing, the report of the run, is the unfinished run's.
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        if (n != "test.knd") {
+            EXPECT_TRUE(readfile(dir.file(n)) == complete[n]) << "changed by the unfinished run";
+        }
+    }
+    const std::string knd = readfile(dir.file("test.knd"));
+    EXPECT_NE(knd, complete["test.knd"]);
+    EXPECT_EQ(endshalted(knd), c.halted) << knd;
+    if (c.listed != nullptr) {
+        EXPECT_NE(knd.find(c.listed), std::string::npos) << knd;
+    }
+    EXPECT_EQ(listing, dir.file("test.knd"));
+    EXPECT_EQ(AppState.resultsPresent, 0);
+    if (AppState.scratchFile != nullptr) {
+        EXPECT_EQ(ModelData.modesLoaded, 1) << "a stream nobody closes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UnfinishedRun, ::testing::ValuesIn(kUnfinished),
+                         [](const ::testing::TestParamInfo<UnfinishedCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// A complete run replaces the files of the last one with its own, beside the data file, and
+// leaves no temporary file; its displacement file stays open and is the .mds on disk.
+TEST_F(CalcDriverTest, ACompleteRunReplacesTheLastRunsFiles)
 {
     crystal();
     ModelData.spectrumFileOn = 1;
     ModelData.motionFileOn = 1;
-    ASSERT_TRUE(run()) << messages.Texts(); // a whole run's files first
-    ASSERT_TRUE(exists(dir.file("test.mds")));
-    messages.escapes.push_back(true); // taken at the first checkpoint, after the files opened
-    messages.answers.push_back(MsgAnswer::Cancel);
-    EXPECT_FALSE(run());
-    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
-    EXPECT_TRUE(endshalted(text())) << text();
-    for (const char* partial : {"test.mds", "test.mot", "test.spc"})
-        EXPECT_FALSE(exists(dir.file(partial))) << partial << " of the halted run is left";
-    EXPECT_EQ(AppState.scratchFile, nullptr);
-    EXPECT_EQ(ModelData.modesLoaded, 0);
-    EXPECT_EQ(AppState.resultsPresent, 0);
+    for (const char* n : {"test.knd", "test.mds", "test.mot", "test.spc"})
+        dir.write(n, "an older run's file");
+    ASSERT_TRUE(run()) << messages.Texts();
+    EXPECT_EQ(folderentries(dir.path()),
+              (std::set<std::string>{"test.knd", "test.mds", "test.mot", "test.spc"}));
+    for (const char* n : {"test.knd", "test.mds", "test.mot", "test.spc"})
+        EXPECT_NE(readfile(dir.file(n)), "an older run's file") << n;
+    ASSERT_NE(AppState.scratchFile, nullptr);
+    struct stat open {
+    }, named{};
+    ASSERT_EQ(fstat(fileno(AppState.scratchFile), &open), 0);
+    ASSERT_EQ(stat(dir.file("test.mds").c_str(), &named), 0);
+    EXPECT_EQ(open.st_ino, named.st_ino) << "the readers read another file than the .mds";
+    EXPECT_EQ(static_cast<int64_t>(named.st_size),
+              ModelData.modePositions[ModelData.modeCount - 1] + moderecordbytes());
 }
 
 TEST_F(CalcDriverTest, AStructureWithoutInputAtomsIsRefusedBeforeAnyFile)

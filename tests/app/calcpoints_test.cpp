@@ -1,8 +1,10 @@
 // Progress points inside the long steps of a whole calculation of a generated 512-atom rock-salt
 // crystal: every step (coordinate location, symmetry coordinates, F and G, the modes, the
 // frequency list) passes a point for every atom, block of rows or mode of its work, and the line
-// before each species' secular equation says what the wait is for. Counted through a scripted
-// progress hook, not timed.
+// before each species' secular equation says what the wait is for. With the order of the
+// watched solve lowered, every species is solved the way a large one is: beside the points,
+// which a Cancel answers with a halt once the solve has ended, and with the same numbers.
+// Counted through a scripted progress hook, not timed.
 #include "calcrun_fixture.h"
 
 #include "model/rocksalt.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,6 +161,125 @@ TEST_F(CalcPoints, EveryLongStepPassesAPointForEachAtomBlockOfRowsAndMode)
         EXPECT_EQ(line.rfind("Solving species ", 0), 0u) << line;
         EXPECT_NE(line.find(": " + std::to_string(n) + " coordinates"), std::string::npos) << line;
     }
+}
+
+// The solve of every species on the path of a large one (on its own thread, beside the points
+// of the window): the first point comes at once, with the species' order as its total.
+TEST_F(CalcPoints, ASolveBesideThePointsPassesSolvePointsWithTheSpeciesOrder)
+{
+    buildrocksalt();
+    for (int32_t& flag : ModelData.listingFlags)
+        flag = 1;
+    ScopedWatchedSolveOrder watched(1);
+    PointLog log;
+    calcProgress = &log;
+    run();
+    calcProgress = nullptr;
+    const std::vector<StepRun> runs = runsof(log.events);
+    int solves = 0;
+    for (size_t r = 0; r + 1 < runs.size(); ++r) {
+        if (runs[r].step != CalcStep::ForceBlocks)
+            continue;
+        const int64_t n = runs[r].total / 3;
+        SCOPED_TRACE("species of " + std::to_string(n) + " coordinates");
+        ASSERT_EQ(runs[r + 1].step, CalcStep::Solve) << "no point during the solve";
+        EXPECT_EQ(runs[r + 1].total, n);
+        EXPECT_EQ(runs[r + 1].done.front(), 0) << "the first point comes at once";
+        ASSERT_LT(r + 2, runs.size());
+        EXPECT_EQ(runs[r + 2].step, CalcStep::Modes);
+        ++solves;
+    }
+    EXPECT_GE(solves, 2) << "several species";
+}
+
+// A progress window that reports a Cancel at the first point of a solve, and notes the points.
+class CancelInTheSolve : public PointLog {
+public:
+    bool cancelled = false;
+    bool pending = false;
+    size_t cancelledAt = 0; // events before the Cancel
+    bool UpdateProgress() override
+    {
+        PointLog::UpdateProgress();
+        if (!pending)
+            return true;
+        pending = false;
+        return false;
+    }
+    bool Passed(CalcStep step, int64_t done, int64_t total) override
+    {
+        PointLog::Passed(step, done, total);
+        if (step != CalcStep::Solve || cancelled)
+            return false;
+        cancelled = pending = true;
+        cancelledAt = events.size();
+        return true; // refresh now: the window answers with the Cancel
+    }
+};
+
+TEST_F(CalcPoints, ACancelDuringTheSolveHaltsTheRunWhenTheSolveHasEnded)
+{
+    buildrocksalt();
+    for (int32_t& flag : ModelData.listingFlags)
+        flag = 1;
+    ScopedWatchedSolveOrder watched(1);
+    CancelInTheSolve window;
+    messages.AnswerTo("Calculation halted - OK to continue, CANCEL to abort", MsgAnswer::Cancel);
+    calcProgress = &window;
+    EXPECT_FALSE(runcalculation(listing));
+    calcProgress = nullptr;
+    ASSERT_TRUE(window.cancelled) << "no point during a solve";
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    for (size_t i = window.cancelledAt; i < window.events.size(); ++i)
+        EXPECT_TRUE(window.events[i].line || window.events[i].step == CalcStep::Solve)
+            << "the run went on past the halted solve: " << nameof(window.events[i].step);
+    EXPECT_EQ(AppState.resultsPresent, 0);
+    const std::string text = readfile(listing);
+    EXPECT_NE(text.find("\n *** Calculation halted by the user\n"), std::string::npos) << text;
+    EXPECT_FALSE(calchalted()) << "the halt ends with its run";
+}
+
+// The solve beside the points gives the numbers of the solve on this thread, bit for bit.
+TEST_F(CalcPoints, ASolveBesideThePointsGivesTheNumbersOfTheSolveHere)
+{
+    buildrocksalt();
+    for (int32_t& flag : ModelData.listingFlags)
+        flag = 1;
+    struct Results {
+        std::vector<double> freq, ir, raman;
+    };
+    const auto results = []() {
+        const ModelDataBlock& m = ModelData;
+        return Results{{m.modeFreq[0], m.modeFreq[0] + m.modeCount},
+                       {m.modeIrIntensity[0], m.modeIrIntensity[0] + m.modeCount},
+                       {m.modeRamanIntensity[0], m.modeRamanIntensity[0] + m.modeCount}};
+    };
+    PointLog log;
+    calcProgress = &log;
+    run();
+    const Results here = results();
+    size_t solvePoints = 0;
+    for (const Event& e : log.events)
+        solvePoints += !e.line && e.step == CalcStep::Solve ? 1 : 0;
+    EXPECT_EQ(solvePoints, 0u) << "the small species were solved beside the points";
+    log.events.clear();
+    {
+        ScopedWatchedSolveOrder watched(1);
+        run();
+    }
+    calcProgress = nullptr;
+    for (const Event& e : log.events)
+        solvePoints += !e.line && e.step == CalcStep::Solve ? 1 : 0;
+    ASSERT_GT(solvePoints, 0u) << "no solve beside the points";
+    const Results beside = results();
+    ASSERT_EQ(here.freq.size(), static_cast<size_t>(3 * kRockSaltAtoms - 3));
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    };
+    EXPECT_TRUE(same(here.freq, beside.freq));
+    EXPECT_TRUE(same(here.ir, beside.ir));
+    EXPECT_TRUE(same(here.raman, beside.raman));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Work that cannot pass progress points (a library call) run beside the progress window: the
 // points go on while it runs, a Cancel meanwhile brings the halt question at once and the
-// work is still waited for, a message of the work is shown after it on this thread, and
+// work is still waited for, a message of the work is shown after it on this thread, an
+// exception of a point leaves only after the work with the message service put back, and
 // without a window the work runs on this thread as before.
 #include "model/calcprogress.h"
 
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,11 +131,83 @@ TEST_F(AwaitWork, ACancelDuringTheWorkIsAskedAtOnceAndTheWorkStillEnds)
         << progress.lines.back();
 }
 
+// Notes, for every message shown, the thread it was shown on and whether the work had ended by
+// then, and hands it on to the recorder beneath.
+class ThreadNotingService : public MessageService {
+public:
+    struct Shown {
+        std::thread::id thread;
+        bool workEnded;
+    };
+    ThreadNotingService(MessageService& next, const std::atomic<bool>& workEnded)
+        : next_(next), workEnded_(workEnded), previous_(InstallMessageService(this))
+    {
+    }
+    ~ThreadNotingService() override { InstallMessageService(previous_); }
+    ThreadNotingService(const ThreadNotingService&) = delete;
+    ThreadNotingService& operator=(const ThreadNotingService&) = delete;
+    MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons) override
+    {
+        {
+            const std::lock_guard<std::mutex> held(lock_);
+            shown.push_back({std::this_thread::get_id(), workEnded_.load()});
+        }
+        return next_.Show(text, caption, buttons);
+    }
+    bool PollEscape() override { return next_.PollEscape(); }
+    void Beep() override { next_.Beep(); }
+    void Busy(bool on) override { next_.Busy(on); }
+    std::vector<Shown> shown;
+
+private:
+    MessageService& next_;
+    const std::atomic<bool>& workEnded_;
+    MessageService* previous_;
+    std::mutex lock_;
+};
+
 TEST_F(AwaitWork, AMessageOfTheWorkIsShownAfterItOnThisThread)
 {
-    EXPECT_FALSE(awaitwork(CalcStep::Solve, 4797,
-                           [] { errormessage("More than 50 iterations in feigen"); }));
+    std::atomic<bool> workEnded{false};
+    ThreadNotingService noting(messages, workEnded);
+    EXPECT_FALSE(awaitwork(CalcStep::Solve, 4797, [&] {
+        errormessage("More than 50 iterations in feigen");
+        workEnded = true;
+    }));
+    ASSERT_EQ(noting.shown.size(), 1u) << messages.Texts();
+    EXPECT_EQ(noting.shown[0].thread, std::this_thread::get_id()) << "shown on the work's thread";
+    EXPECT_TRUE(noting.shown[0].workEnded) << "shown while the work ran";
     ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
     EXPECT_EQ(messages.log[0].text, "More than 50 iterations in feigen");
+    EXPECT_EQ(&Messages(), static_cast<MessageService*>(&noting)) << "the service is put back";
+}
+
+// A progress point that throws (the toolkit's yield, say) while the work runs.
+class ThrowingProgress : public CountingProgress {
+public:
+    void Yield() override { throw std::runtime_error("yield failed"); }
+};
+
+TEST_F(AwaitWork, AnExceptionOfAPointLeavesAfterTheWorkWithTheServiceRestored)
+{
+    ThrowingProgress throwing;
+    calcProgress = &throwing;
+    std::atomic<bool> workEnded{false};
+    bool caught = false;
+    try {
+        awaitwork(CalcStep::Solve, 4797, [&] {
+            // Long enough for the point to come while the work runs.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            errormessage("a message of the abandoned work");
+            workEnded = true;
+        });
+    } catch (const std::runtime_error& e) {
+        caught = true;
+        EXPECT_STREQ(e.what(), "yield failed");
+        EXPECT_TRUE(workEnded) << "left while the work still ran";
+    }
+    calcProgress = &progress;
+    EXPECT_TRUE(caught);
     EXPECT_EQ(&Messages(), static_cast<MessageService*>(&messages)) << "the service is put back";
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
