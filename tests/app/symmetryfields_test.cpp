@@ -30,7 +30,7 @@ struct FieldsCase {
     const char* message; // the whole message that stops the run, or null when none may come
 };
 
-const FieldsCase kCases[] = {
+const FieldsCase kFieldsCases[] = {
     // The option "Use no symmetry" (a single operator X,Y,Z), while FLG2 keeps the species
     // count and point group of C2v, and no pre-calculation rotation.
     {"NoSymmetryOptionWithTheGroupOfC2v",
@@ -117,7 +117,7 @@ TEST_P(SymmetryFields, NameWhatDisagrees)
     EXPECT_EQ(rec.log[0].text, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SymmetryFields, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Files, SymmetryFields, ::testing::ValuesIn(kFieldsCases),
                          [](const ::testing::TestParamInfo<FieldsCase>& row) {
                              return std::string(row.param.name);
                          });
