@@ -46,8 +46,7 @@ struct RefineCase {
     double tolerance; // of the refined constants against the field observed
 };
 
-class RankedAfterRefinement : public CalcRunTest,
-                              public ::testing::WithParamInterface<RefineCase> {
+class RankedAfterRefinement : public CalcRunTest, public ::testing::WithParamInterface<RefineCase> {
 protected:
     RankedAfterRefinement()
     {
