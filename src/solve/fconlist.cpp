@@ -87,15 +87,17 @@ void ureybradleysections()
     const ModelDataBlock& m = ModelData;
     FILE* out = m.listingFile;
     const int32_t V = m.valenceFconCount;
+    // Counters kept from an earlier force field may name rows this table does not have.
+    const auto value = [&m](int32_t r) { return r <= m.fconCount ? fconrowvalue(r) : 0.0; };
     if (m.ubFPrimeMode != kUbFPrimeGiven) {
         std::fprintf(out, " UB f\n");
         for (int32_t r = V + 1; r <= m.ubFconEnd; ++r)
-            writecontribution(r - 1, fconrowvalue(r));
+            writecontribution(r - 1, value(r));
     } else {
         // The f rows show their f, the f' rows their f'.
         std::fprintf(out, " UB f'\n");
         for (int32_t r = V + 1; r <= m.ubFconEnd + m.ubFPrimeOffset; ++r)
-            writecontribution(r - 1, fconrowvalue(r));
+            writecontribution(r - 1, value(r));
     }
     if (m.kappaCount > 0) {
         std::fprintf(out, " UB Kappa\n");

@@ -171,6 +171,25 @@ TEST_F(FconListing, GivenFPrimeSectionShowsEachRowsOwnValue)
     EXPECT_NE(text.find(" UB f\n  2  0.300\n UB Kappa\n  4  0.070\n"), std::string::npos) << text;
 }
 
+// Polyhedra without U-B bond records give no U-B rows, while the U-B counters keep the values
+// of an earlier force field: the stale rows show nothing of the interaction that now has
+// their number.
+TEST_F(FconListing, StaleUreyBradleyRowsShowNoOtherRowsValue)
+{
+    ModelDataBlock& m = ModelData;
+    addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
+    k.force = 0.2;
+    rows(1, 1);
+    m.ubFconEnd = 2;
+    m.ubFPrimeMode = kUbFPrimeFromKappa;
+    listcontributions();
+    const std::string text = listing.take();
+    EXPECT_NE(text.find(" UB f\n  2  0.000\n Manual interactions\n  2  0.200\n"), std::string::npos)
+        << text;
+}
+
 TEST_F(FconListing, ContributionRowsFourEntriesALine)
 {
     rows(3);
