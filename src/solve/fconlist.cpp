@@ -88,7 +88,7 @@ void ureybradleysections()
     FILE* out = m.listingFile;
     const int32_t V = m.valenceFconCount;
     // Counters kept from an earlier force field may name rows this table does not have.
-    const auto value = [&m](int32_t r) { return r <= m.fconCount ? fconrowvalue(r) : 0.0; };
+    const auto value = [](int32_t r) { return r <= ModelData.fconCount ? fconrowvalue(r) : 0.0; };
     if (m.ubFPrimeMode != kUbFPrimeGiven) {
         std::fprintf(out, " UB f\n");
         for (int32_t r = V + 1; r <= m.ubFconEnd; ++r)
