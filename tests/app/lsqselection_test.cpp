@@ -1,9 +1,9 @@
 // What the user selected for least squares survives a session of refinements: ammonia observed
 // at the frequencies numpy computes for 6.44 and 0.54 (tools/gf_observed.py), with the bond,
 // the angle or both selected, refined analytically, step by step with a constant the search
-// drops ("This fcon will not be refined further"), halted in its cycles, stopped without a
-// matched observation, refused with too many constants for the observations, and asked for
-// an NRVS refinement without observed points. After every run the specifications and the
+// drops ("This fcon will not be refined further"), also with the error and correlation runs,
+// halted in its refinement, stopped without a matched observation, and asked for an NRVS
+// refinement without observed points. After every run the specifications and the
 // force-constant table hold the selection, and the data file saved at the end holds it too.
 #include "nrvs_fixture.h"
 
@@ -22,6 +22,7 @@ struct SessionRun {
     double changeLimit;  // step by step: the farthest a search may move a constant
     int haltAfterPolls;  // > 0: Escape at that poll, the halt question answered Cancel
     int observed;        // observations kept for least squares (-1: all)
+    bool errors;         // step by step: with the error and correlation runs
     bool ok;             // the run completes
     const char* message; // a fragment of a message box of the run, or ""
     const char* line;    // a fragment of its listing, or ""
@@ -30,18 +31,21 @@ struct SessionRun {
 // Started far from the field: the analytical run lands on it; the step-by-step searches with a
 // limit of 0.05 run out of room along every selected constant.
 const SessionRun kSession[] = {
-    {"Analytical", 1, 6.985, 0.605, 0.5, 0, -1, true, "", " --- Cycle   1 - New values"},
-    {"StepByStepDroppingAConstant", 2, 6.985, 0.605, 0.05, 0, -1, true, "",
+    {"Analytical", 1, 6.985, 0.605, 0.5, 0, -1, false, true, "", " --- Cycle   1 - New values"},
+    {"StepByStepDroppingAConstant", 2, 6.985, 0.605, 0.05, 0, -1, false, true, "",
      " will not be refined further"},
-    {"StepByStepHalted", 2, 6.985, 0.605, 0.5, 40, -1, false,
+    {"StepByStepDroppingAConstantWithErrors", 2, 6.985, 0.605, 0.05, 0, -1, true, true, "",
+     " is not convergent"},
+    {"StepByStepHalted", 2, 6.985, 0.605, 0.5, 40, -1, false, false,
      "Calculation halted - OK to continue, CANCEL to abort", " Least Squares - fcon increment"},
-    {"AnalyticalWithoutObservation", 1, 6.985, 0.605, 0.5, 0, 0, false, "no observed frequency",
-     " ** Least squares stopped - no observed frequency"},
-    {"StepByStepWithoutObservation", 2, 6.985, 0.605, 0.5, 0, 0, false, "no observed frequency",
-     " ** Least squares stopped - no observed frequency"},
-    {"NrvsWithoutObservedPoints", 3, 6.985, 0.605, 0.5, 0, -1, false,
+    {"AnalyticalWithoutObservation", 1, 6.985, 0.605, 0.5, 0, 0, false, false,
+     "no observed frequency", " ** Least squares stopped - no observed frequency"},
+    {"StepByStepWithoutObservation", 2, 6.985, 0.605, 0.5, 0, 0, false, false,
+     "no observed frequency", " ** Least squares stopped - no observed frequency"},
+    {"NrvsWithoutObservedPoints", 3, 6.985, 0.605, 0.5, 0, -1, false, false,
      "No observed frequencies for average or orientations", ""},
-    {"StepByStepAgain", 2, 6.5, 0.545, 0.5, 0, -1, true, "", " --- Cycle   1 - Frequencies"},
+    {"StepByStepAgain", 2, 6.5, 0.545, 0.5, 0, -1, false, true, "",
+     " --- Cycle   1 - Frequencies"},
 };
 
 struct Selection {
@@ -113,6 +117,7 @@ TEST_P(LsqSelection, EveryRunOfASessionLeavesItAndTheFileHoldsIt)
         autoAngles[0].force = run.angle;
         m.refineMode = run.refineMode;
         m.fconChangeLimit = run.changeLimit;
+        m.lsqDoErrors = m.lsqDoCorrelations = run.errors ? 1 : 0;
         m.nrvsEnabled = run.refineMode == 3 ? 1 : 0;
         nrvsParams.activeType = 7; // nitrogen
         keepobserved(run.observed);
