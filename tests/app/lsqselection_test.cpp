@@ -44,8 +44,7 @@ const SessionRun kSession[] = {
      "no observed frequency", " ** Least squares stopped - no observed frequency"},
     {"NrvsWithoutObservedPoints", 3, 6.985, 0.605, 0.5, 0, -1, false, false,
      "No observed frequencies for average or orientations", ""},
-    {"StepByStepAgain", 2, 6.5, 0.545, 0.5, 0, -1, false, true, "",
-     " --- Cycle   1 - Frequencies"},
+    {"StepByStepAgain", 2, 6.5, 0.545, 0.5, 0, -1, false, true, "", " --- Cycle   1 - Frequencies"},
 };
 
 struct Selection {
