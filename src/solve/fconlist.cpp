@@ -89,14 +89,15 @@ void mirrorvalues(bool restore)
     }
 }
 
-template <class Spec>
-void section(const char* heading, int32_t& row, int32_t count, const Spec* specs)
+// The rows of one kind under their heading, each with the value the final pass solved with
+// (a refinement's values reach the specifications only after the listing).
+void section(const char* heading, int32_t& row, int32_t count)
 {
     if (count <= 0)
         return;
     std::fprintf(ModelData.listingFile, "%s", heading);
-    for (int32_t i = 0; i < count; ++i)
-        writecontribution(row++, specs[i].force);
+    for (int32_t i = 0; i < count; ++i, ++row)
+        writecontribution(row, fconrowvalue(row + 1));
 }
 
 void ureybradleysections()
@@ -104,23 +105,22 @@ void ureybradleysections()
     const ModelDataBlock& m = ModelData;
     FILE* out = m.listingFile;
     const int32_t V = m.valenceFconCount;
+    // Counters kept from an earlier force field may name rows this table does not have.
+    const auto value = [](int32_t r) { return r <= ModelData.fconCount ? fconrowvalue(r) : 0.0; };
     if (m.ubFPrimeMode != kUbFPrimeGiven) {
         std::fprintf(out, " UB f\n");
         for (int32_t r = V + 1; r <= m.ubFconEnd; ++r)
-            writecontribution(r - 1, r - V <= m.ubBondCount ? ubBonds[r - V - 1].f : 0.0);
+            writecontribution(r - 1, value(r));
     } else {
-        // The f rows show their f, the f' rows the f' of the same bond record.
+        // The f rows show their f, the f' rows their f'.
         std::fprintf(out, " UB f'\n");
-        for (int32_t r = V + 1; r <= m.ubFconEnd + m.ubFPrimeOffset; ++r) {
-            const int32_t k = r <= m.ubFconEnd ? r - V : r - m.ubFconEnd;
-            const UbBondSpec* b = k >= 1 && k <= m.ubBondCount ? &ubBonds[k - 1] : nullptr;
-            writecontribution(r - 1, b == nullptr ? 0.0 : r <= m.ubFconEnd ? b->f : b->fPrime);
-        }
+        for (int32_t r = V + 1; r <= m.ubFconEnd + m.ubFPrimeOffset; ++r)
+            writecontribution(r - 1, value(r));
     }
     if (m.kappaCount > 0) {
         std::fprintf(out, " UB Kappa\n");
         for (int32_t r = m.fconCount - m.kappaCount + 1; r <= m.fconCount; ++r)
-            writecontribution(r - 1, fcons[r - 1].value);
+            writecontribution(r - 1, fconrowvalue(r));
     }
 }
 
@@ -211,18 +211,18 @@ void listcontributions()
     std::fprintf(out, " Fcon number, force constant and for each mode, frequency, species, "
                       "contribution (%%) \n\n");
     int32_t row = 0;
-    section(" Bonds\n", row, m.autoBondCount, autoBonds);
-    section(" Bonds - Manual\n", row, m.manBondCount, manBonds);
-    section(" Angles \n", row, m.autoAngleCount, autoAngles);
-    section(" Angles - Manual \n", row, m.manAngleCount, manAngles);
-    section(" Tau angles\n", row, m.autoTauCount, autoTaus);
-    section(" Tau angles - Manual\n", row, m.manTauCount, manTaus);
-    section(" Psi angles\n", row, m.autoPsiCount, autoPsis);
-    section(" Psi angles - Manual\n", row, m.manPsiCount, manPsis);
+    section(" Bonds\n", row, m.autoBondCount);
+    section(" Bonds - Manual\n", row, m.manBondCount);
+    section(" Angles \n", row, m.autoAngleCount);
+    section(" Angles - Manual \n", row, m.manAngleCount);
+    section(" Tau angles\n", row, m.autoTauCount);
+    section(" Tau angles - Manual\n", row, m.manTauCount);
+    section(" Psi angles\n", row, m.autoPsiCount);
+    section(" Psi angles - Manual\n", row, m.manPsiCount);
     if (m.ubPolyhedronCount > 0)
         ureybradleysections();
     row = m.fconCount;
-    section(" Automatic interactions\n", row, m.autoInteractionCount, autoInteractions);
-    section(" Manual interactions\n", row, m.manInteractionCount, manInteractions);
+    section(" Automatic interactions\n", row, m.autoInteractionCount);
+    section(" Manual interactions\n", row, m.manInteractionCount);
     freerankedcontributions();
 }

@@ -136,22 +136,28 @@ TEST_F(FconListing, RevertWithoutSavedValuesChangesNothing)
     EXPECT_EQ(fcons[1].value, 2.5);
 }
 
-TEST_F(FconListing, GivenFPrimeSectionShowsEachRowsOwnRecordValue)
+// The records hold the values a refinement started from; the table rows the values the
+// final pass solved with, which the ranked table shows.
+TEST_F(FconListing, GivenFPrimeSectionShowsEachRowsOwnValue)
 {
     // One bond row, then U-B f (row 2), its f' (row 3) and one kappa row (row 4).
     ModelDataBlock& m = ModelData;
     UbBondSpec& b = addrecord(ubBonds, m.ubBondCount, m.ubBondCapacity);
-    b.f = 0.3, b.fPrime = -0.03;
+    b.f = 0.2, b.fPrime = -0.02;
     UbPolyhedronSpec& p = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
     p.kappaSlot = 1;
+    p.kappa = 0.06;
     rows(4);
     m.valenceFconCount = 1;
     m.ubFconEnd = 2;
     m.ubFPrimeOffset = 1;
     m.kappaCount = 1;
+    fcons[0].value = 5.0;
+    fcons[1].value = 0.3;
+    fcons[1].value2 = fcons[2].value = -0.03; // f' where the f row carries it and in its row
     fcons[3].value = 0.07;
     AutoBondSpec& a = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-    a.force = 5.0;
+    a.force = 4.0;
     m.ubFPrimeMode = kUbFPrimeGiven;
     listcontributions();
     std::string text = listing.take();
@@ -163,6 +169,25 @@ TEST_F(FconListing, GivenFPrimeSectionShowsEachRowsOwnRecordValue)
     listcontributions();
     text = listing.take();
     EXPECT_NE(text.find(" UB f\n  2  0.300\n UB Kappa\n  4  0.070\n"), std::string::npos) << text;
+}
+
+// Polyhedra without U-B bond records give no U-B rows, while the U-B counters keep the values
+// of an earlier force field: the stale rows show nothing of the interaction that now has
+// their number.
+TEST_F(FconListing, StaleUreyBradleyRowsShowNoOtherRowsValue)
+{
+    ModelDataBlock& m = ModelData;
+    addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
+    ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
+                                      m.manInteractionCapacity);
+    k.force = 0.2;
+    rows(1, 1);
+    m.ubFconEnd = 2;
+    m.ubFPrimeMode = kUbFPrimeFromKappa;
+    listcontributions();
+    const std::string text = listing.take();
+    EXPECT_NE(text.find(" UB f\n  2  0.000\n Manual interactions\n  2  0.200\n"), std::string::npos)
+        << text;
 }
 
 TEST_F(FconListing, ContributionRowsFourEntriesALine)
@@ -189,17 +214,19 @@ TEST_F(FconListing, ContributionRowsFourEntriesALine)
     EXPECT_EQ(listing.take(), "  4  2.000\n");
 }
 
-TEST_F(FconListing, TableSectionsInRowOrderWithTheirSpecValues)
+TEST_F(FconListing, TableSectionsInRowOrderWithTheValuesOfTheirRows)
 {
     ModelDataBlock& m = ModelData;
     AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-    b.force = 5.1;
+    b.force = 4.9; // the starting values of the records ...
     ManAngleSpec& a = addrecord(manAngles, m.manAngleCount, m.manAngleCapacity);
-    a.force = 0.6;
+    a.force = 0.7;
     ManInteractionSpec& k = addrecord(manInteractions, m.manInteractionCount,
                                       m.manInteractionCapacity);
-    k.force = 0.2;
+    k.force = 0.2; // ... while an interaction keeps its value in its record
     rows(2, 1);
+    fcons[0].value = 5.1; // ... and the values the last pass solved with
+    fcons[1].value = 0.6;
     ASSERT_TRUE(allocrankedcontributions());
     rankcontribution(1, 0.75, " A1 ", 500.0);
     listcontributions();
