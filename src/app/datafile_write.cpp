@@ -135,8 +135,8 @@ datafile_detail::DrawnFields fileddrawnfields()
 // The label half-height is the last drawing's: the file keeps the one it held.
 void writefont(FILE* f, const char* tag, const FontRecord& font, int32_t halfHeight)
 {
-    std::fprintf(f, "%s %d %d %d %d %d %d \n", tag, font.size, halfHeight, font.weight,
-                 font.italic, font.extra1, font.extra2);
+    std::fprintf(f, "%s %d %d %d %d %d %d \n", tag, font.size, halfHeight, font.weight, font.italic,
+                 font.extra1, font.extra2);
     std::fprintf(f, "%.*s\n", static_cast<int>(sizeof font.faceName - 1), font.faceName);
 }
 

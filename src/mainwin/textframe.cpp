@@ -70,10 +70,9 @@ const char* const kHelpPage = "main_index.htm";
 // file), else the data file's, else the folder of the last file dialog.
 wxString savefolder(const wxFileName& current)
 {
-    const wxString candidates[] = {
-        current.IsAbsolute() ? current.GetPath() : wxString(),
-        wxFileName(wxString::FromUTF8(AppState.dataFilePath)).GetPath(),
-        wxString::FromUTF8(AppState.lastDirectory)};
+    const wxString candidates[] = {current.IsAbsolute() ? current.GetPath() : wxString(),
+                                   wxFileName(wxString::FromUTF8(AppState.dataFilePath)).GetPath(),
+                                   wxString::FromUTF8(AppState.lastDirectory)};
     for (const wxString& folder : candidates)
         if (!folder.empty() && wxFileName::DirExists(folder))
             return folder;
@@ -347,9 +346,8 @@ void TextFrame::OnSave(wxCommandEvent&)
 void TextFrame::OnSaveAs(wxCommandEvent&)
 {
     wxFileName current(filePath);
-    PathFileDialog dialog(this, "Save a Text File", savefolder(current),
-                        current.GetName(), "Text files (*.txt)|*.txt;*.TXT",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    PathFileDialog dialog(this, "Save a Text File", savefolder(current), current.GetName(),
+                          "Text files (*.txt)|*.txt;*.TXT", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
     wxFileName chosen(dialog.GetPath());

@@ -399,8 +399,8 @@ TEST_F(DataFileTest, DrawnValuesAreWrittenAsTheFileHeldThem)
     };
     const struct {
         const char* name;
-        int atomHalf, specHalf, index, choice; // what the data set holds at the write
-        bool fromNoFile;                          // the data set was made, not read
+        int atomHalf, specHalf, index, choice;            // what the data set holds at the write
+        bool fromNoFile;                                  // the data set was made, not read
         const char *atft, *spft, *spcvIndex, *spcvChoice; // what the file gets
     } cases[] = {
         {"the drawing's values", 7, 9, -1, 0, false, "2", "4", "0", "0"},

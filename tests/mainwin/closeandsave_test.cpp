@@ -52,10 +52,7 @@ bool samefield(const std::string& a, const std::string& b)
 struct Allowed {
     std::string tag;
     size_t field;
-    bool operator<(const Allowed& o) const
-    {
-        return tag != o.tag ? tag < o.tag : field < o.field;
-    }
+    bool operator<(const Allowed& o) const { return tag != o.tag ? tag < o.tag : field < o.field; }
 };
 
 class CloseAndSave : public MainWindowTest {
