@@ -6,6 +6,10 @@
 
 #include "app/datafile.h"
 #include "base/keptblocks.h"
+#include "import/importfile.h"
+#include "import/importservices.h"
+#include "platform/filechooserhook.h"
+#include "platform/platformservices.h"
 #include "support/ui/waitfor.h"
 
 #include <wx/filehistory.h>
@@ -18,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kCifImportCode = 3;
 
 // A data file as its lines, each split at white space into fields (the tag first).
 using Fields = std::vector<std::string>;
@@ -238,6 +244,44 @@ TEST_F(CloseAndSave, ImportAfterCloseStartsFromTheStandardAtomTypes)
         ASSERT_NE(found, nullptr);
         EXPECT_NEAR(found->mass, e.mass, 0.01);
     }
+}
+
+// The same with the program's own CIF reader on a real file: the Calculate that follows finds
+// every atom's type, and, water's force field gone, runs the symmetry analysis only.
+std::string realFile; // a copy in the test's folder: the listing is written beside it
+bool chooserealfile(ChooseMode, const char*, const char*, const char*, std::string& path)
+{
+    path = realFile;
+    return true;
+}
+
+TEST_F(CloseAndSave, RealCifImportAfterCloseCalculates)
+{
+    const ImportServices keptImport = importServices;
+    open("water.knr");
+    menu(kMenuClose);
+    settleevents();
+    ASSERT_EQ(mainFrame, nullptr);
+
+    realFile = dir.file("AlN.cif");
+    std::filesystem::copy_file(std::string(KELNARO_TEST_DATA_DIR) + "/realfiles/cif/AlN.cif",
+                               realFile);
+    importServices.askOptions = [] { return true; };
+    platformServices.chooseFile = chooserealfile;
+    windowServices.dataSets.importFile = importfile;
+    messages.AnswerTo("Change symmetry operators as just noted?", MsgAnswer::Ok);
+    messages.AnswerTo("origin off-center", MsgAnswer::Cancel);
+    DoImportFile(kCifImportCode);
+    importServices = keptImport;
+    ASSERT_NE(mainFrame, nullptr) << messages.Texts();
+    ASSERT_EQ(ModelData.inputAtomCount, 2) << messages.Texts();
+    messages.log.clear();
+    messages.keyed.clear();
+    click(kPanelCalculate);
+    settleevents();
+    EXPECT_FALSE(messages.Saw("not found in Atom Types list")) << messages.Texts();
+    ASSERT_EQ(messages.log.size(), 1u) << messages.Texts();
+    EXPECT_EQ(messages.log[0].text, "No primary forces (bonds and angles) - will do symmetry only");
 }
 
 // A plot window the user closed comes back from the Window menu while results exist.
