@@ -17,6 +17,11 @@ int writedatafile(const char* path);
 // set, AppState's file names and the file version are as they were. Returns 1 or 0.
 int readdatafile(const char* path);
 
+// A data set that does not come from a data file (New, an import) has no file values of the
+// fields that drawing the plots keeps in it: its first save writes them as they are. A read or
+// a write remembers the file's values, and later saves keep those against the drawing's.
+void forgetfiledrawnfields();
+
 // The Open command's body: asks for a data file through the file chooser ("Open a KELNARO Data
 // File") and opens it with opendatafileat. Returns 1 when a data set was read, 0 on Cancel or
 // a failed read.

@@ -154,6 +154,23 @@ std::string linetext(const char* line, size_t offset, size_t maxLength);
 // Text into a fixed field, cut to the field (base/strutil.h).
 using ::copyfield;
 
+// Values that drawing the plots keeps in the data set for its own use: the label half-heights
+// of the atom and spectra fonts and the NRVS orientation index of the spectra choices, which
+// follows the NRVS choice. A calculation draws its plots, so without care a save after it
+// would write the drawing's values over the file's. The reader and the writer remember what
+// the file holds; the writer puts those back, and the orientation index also only while the
+// NRVS choice it follows is the one the file holds.
+struct DrawnFields {
+    bool known = false; // a file has been read or written since the program started
+    int32_t atomLabelHalfHeight = 0;
+    int32_t specLabelHalfHeight = 0;
+    int32_t nrvsOrientation = 0; // specChoices[7]
+    int32_t nrvsSelection = 0;   // specChoices[8], the choice it follows
+};
+DrawnFields& drawnfields();
+// Remembers the current data set's values as the file's (after a read or a write).
+void rememberdrawnfields();
+
 // Before a read: takes the snapshot of the data set (the reader's own state included) and
 // empties the block for the file, as cleardataset would but keeping the calculation results
 // until the read has succeeded. False when no snapshot could be had (reported).

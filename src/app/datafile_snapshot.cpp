@@ -19,12 +19,34 @@ void addreaderstate()
         SnapshotTable& t = snapshottable();
         t.blocks.push_back(snapshotblock("file version", fileVersion));
         t.blocks.push_back(snapshotblock("Badger warning", badgerWarned));
+        t.blocks.push_back(snapshotblock("drawn fields of the file", drawnfields()));
         return true;
     }();
     (void)added;
 }
 
+// Registered before any test or command takes a snapshot of the data set, so that every
+// snapshot carries the values the reader keeps.
+[[maybe_unused]] const bool readerStateAdded = (addreaderstate(), true);
+
 } // namespace
+
+DrawnFields& drawnfields()
+{
+    static DrawnFields fields;
+    return fields;
+}
+
+void rememberdrawnfields()
+{
+    const ModelDataBlock& m = ModelData;
+    DrawnFields& d = drawnfields();
+    d.known = true;
+    d.atomLabelHalfHeight = m.atomFont.labelHalfHeight;
+    d.specLabelHalfHeight = m.specFont.labelHalfHeight;
+    d.nrvsOrientation = m.specChoices[7];
+    d.nrvsSelection = m.specChoices[8];
+}
 
 bool beginread(DataSetSnapshot& snapshot)
 {
@@ -46,6 +68,12 @@ void endread(DataSetSnapshot& snapshot)
 {
     snapshot.Discard();
     freecalcarrays();
+    rememberdrawnfields();
 }
 
 } // namespace datafile_detail
+
+void forgetfiledrawnfields()
+{
+    datafile_detail::drawnfields() = datafile_detail::DrawnFields{};
+}

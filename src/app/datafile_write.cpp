@@ -1,6 +1,7 @@
 // Writing the data file: the 46 kinds of line in their fixed order, through a temporary file
 // beside the target that replaces it only when everything was written.
 #include "app/datafile.h"
+#include "app/datafile_internal.h"
 
 #include "base/appstate.h"
 #include "base/clearing.h"
@@ -114,10 +115,28 @@ void writestructure(FILE* f)
     }
 }
 
-void writefont(FILE* f, const char* tag, const FontRecord& font)
+// The values of the drawn fields that go into the file: the file's own where it has them.
+datafile_detail::DrawnFields fileddrawnfields()
 {
-    std::fprintf(f, "%s %d %d %d %d %d %d \n", tag, font.size, font.labelHalfHeight, font.weight,
-                 font.italic, font.extra1, font.extra2);
+    const ModelDataBlock& m = ModelData;
+    datafile_detail::DrawnFields d = datafile_detail::drawnfields();
+    if (!d.known) {
+        d.atomLabelHalfHeight = m.atomFont.labelHalfHeight;
+        d.specLabelHalfHeight = m.specFont.labelHalfHeight;
+    }
+    if (!d.known || m.specChoices[8] != d.nrvsSelection) {
+        d.nrvsOrientation = m.specChoices[7];
+        d.nrvsSelection = m.specChoices[8];
+    }
+    d.known = true;
+    return d;
+}
+
+// The label half-height is the last drawing's: the file keeps the one it held.
+void writefont(FILE* f, const char* tag, const FontRecord& font, int32_t halfHeight)
+{
+    std::fprintf(f, "%s %d %d %d %d %d %d \n", tag, font.size, halfHeight, font.weight, font.italic,
+                 font.extra1, font.extra2);
     std::fprintf(f, "%.*s\n", static_cast<int>(sizeof font.faceName - 1), font.faceName);
 }
 
@@ -150,8 +169,10 @@ void writeparameters(FILE* f)
     std::fprintf(f, "NRP3 %d %f %d %f %f %f\n", m.lsqDoErrors, m.corrStepFactor,
                  m.lsqDoCorrelations, m.errRelChange, m.fconChangeLimit, p.nrvsDeviationFactor);
     const int32_t* c = m.specChoices;
+    // The orientation index follows the NRVS choice when the spectra are drawn; while the
+    // choice is the file's, so is the index.
     std::fprintf(f, "SPCV %d %d %d %d %d %d %d %d %d %d\n", c[0], c[2], c[4], c[1], c[3], c[5],
-                 c[6], c[7], c[8], m.nrvsEnabled);
+                 c[6], fileddrawnfields().nrvsOrientation, c[8], m.nrvsEnabled);
 }
 
 // The infrared (kind 0) or Raman (kind 1) spectrum of the main configuration.
@@ -233,8 +254,9 @@ void writedataset(FILE* f)
     writeheader(f);
     writesymmetry(f);
     writestructure(f);
-    writefont(f, "ATFT", m.atomFont);
-    writefont(f, "SPFT", m.specFont);
+    const datafile_detail::DrawnFields drawn = fileddrawnfields();
+    writefont(f, "ATFT", m.atomFont, drawn.atomLabelHalfHeight);
+    writefont(f, "SPFT", m.specFont, drawn.specLabelHalfHeight);
     writeobserved(f);
     writeparameters(f);
     writespectrum(f, 0, "IRNO", "IRNM", "IROB");
@@ -278,5 +300,8 @@ int writedatafile(const char* path)
             return true;
         },
         "File open failed", "Writing the data file failed");
-    return saved ? 1 : 0;
+    if (!saved)
+        return 0;
+    datafile_detail::drawnfields() = fileddrawnfields(); // what the file holds now
+    return 1;
 }

@@ -43,6 +43,17 @@ wxString savefolder()
     return wxGetHomeDir();
 }
 
+bool inrecentfiles(const std::string& path)
+{
+    const wxFileHistory* history = AppState.fileHistory;
+    if (!history)
+        return true; // no list to join
+    for (size_t i = 0; i < history->GetCount(); ++i)
+        if (history->GetHistoryFile(i) == wxString::FromUTF8(path))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -59,6 +70,9 @@ bool MainFrame::SaveDataFile()
         return false; // the writer has said why; the data set stays marked modified
     setfiletype(kTypeText, kCreatorOwn, AppState.dataFilePath.c_str());
     AppState.dataModified = 0;
+    // The first save of an imported structure makes the file the list can offer.
+    if (!inrecentfiles(AppState.dataFilePath))
+        rememberrecentfile(AppState.dataFilePath);
     return true;
 }
 
@@ -161,6 +175,10 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
         AppState.fileHistory->RemoveMenu(recentMenu);
     recentMenu = nullptr;
     AppState.dataState = 0;
+    // The plot windows go first: they draw from the arrays released next.
+    ClosePlotWindows();
+    ReleaseClosedDataSet();
+    prunerecentfiles();
     Destroy();
 }
 
@@ -168,12 +186,15 @@ void MainFrame::OnQuit(wxCommandEvent&)
 {
     EndAtomsRotation();
     // Quitting takes the main window with it without its close question, so unsaved
-    // changes are offered for saving first.
-    if (!SaveChangesQuestion())
+    // changes are offered for saving first. An answer to that question (Yes or No) already
+    // says to go on: only without it is the user asked whether to quit.
+    if (mainFrame == this && AppState.dataModified) {
+        if (!SaveChangesQuestion())
+            return;
+    } else if (showmessage("Are you sure you want to quit KELNARO? ", "", MsgButtons::YesNo) !=
+               MsgAnswer::Yes) {
         return;
-    if (showmessage("Are you sure you want to quit KELNARO? ", "", MsgButtons::YesNo) !=
-        MsgAnswer::Yes)
-        return;
+    }
     if (topFrame)
         topFrame->QuitProgram();
     else

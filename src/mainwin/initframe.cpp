@@ -107,7 +107,7 @@ void InitFrame::BuildMenus()
     fileMenu->AppendSeparator();
     fileMenu->Append(kPageSetupMenuId, "&Page Set&up...", "");
     fileMenu->AppendSeparator();
-    fileMenu->Append(kExitMenuId, "E&xit\tCtrl+X", "");
+    fileMenu->Append(kExitMenuId, "E&xit\tCtrl+Q", "");
 
     settingsMenu = new wxMenu;
     for (int n = 0; n < kSettingsItemCount; ++n)

@@ -32,6 +32,7 @@
 #include "mainwin/mainpanel.h"
 #include "mainwin/savegraphics.h"
 #include "mainwin/textframe.h"
+#include "model/atomtypes.h"
 #include "model/crystalsystem.h"
 #include "model/fcontable.h"
 #include "model/ui/ctitleaxes.h"
@@ -39,6 +40,7 @@
 #include "model/ui/xatoms.h"
 #include "model/ui/xtypes.h"
 #include "manual/ccoord.h"
+#include "base/clearing.h"
 #include "base/teardown.h"
 #include "platform/filechooserhook.h"
 #include "platform/msgservice.h"
@@ -46,6 +48,7 @@
 
 #include <wx/event.h>
 #include <wx/filehistory.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -210,6 +213,62 @@ bool guichooser(ChooseMode mode, const char* title, const char* extension, const
     return ChooseFile(ChooseMode::Save, title, extension, kind, path);
 }
 
+void rememberrecentfile(const std::string& path)
+{
+    const wxString name = wxString::FromUTF8(path);
+    // Only a file that exists can be opened from the list (an import is not a data file until
+    // it is saved).
+    if (AppState.fileHistory && !path.empty() && wxFileName::FileExists(name))
+        AppState.fileHistory->AddFileToHistory(name);
+}
+
+void prunerecentfiles()
+{
+    wxFileHistory* history = AppState.fileHistory;
+    if (!history)
+        return;
+    for (size_t i = history->GetCount(); i-- > 0;)
+        if (!wxFileName::FileExists(history->GetHistoryFile(i)))
+            history->RemoveFileFromHistory(i);
+}
+
+void ReleaseClosedDataSet()
+{
+    ModelDataBlock& m = ModelData;
+    cleardataset(); // also gives back the blocks kept for a recalculation
+    resetatomtypes();
+    for (SpeciesRecord& s : m.species) {
+        s.excluded = 0;
+        s.firstObserved = 0;
+        s.modeCount = 0;
+    }
+    m.speciesCount = 0;
+    for (int c = 0; c < 2; ++c) {
+        m.isoCalc[c] = 0;
+        m.isoPairCount[c] = 0;
+        for (int p = 0; p < kIsoPairs; ++p) {
+            m.isoAtomType[c][p] = 0;
+            m.isoMass[c][p] = 0.0;
+        }
+    }
+    m.isoConfigCount = 1;
+    m.currentIsoConfig = 0;
+    // The curves name force constants of the closed force field: each holds its own
+    // constant again, as at start-up.
+    for (int i = 0; i < kPedCurves; ++i) {
+        for (int32_t& n : m.pedCurveFcons[i])
+            n = 0;
+        m.pedCurveFcons[i][0] = i + 1;
+        m.pedCurveCount[i] = 1;
+    }
+    m.pedCurvesOn = 0;
+    m.pedCurvesStale = 1;
+    m.cartForceMode = 0;
+    AppState.cartesianForceFile.clear();
+    AppState.resultsPresent = 0;
+    forgetfiledrawnfields();
+}
+
 bool SaveChangesQuestion()
 {
     if (!mainFrame || !AppState.dataModified)
@@ -275,6 +334,7 @@ bool DoNewDataSet()
     }
 
     freecalcarrays();
+    forgetfiledrawnfields();
     AppState.dataFileName = kNewDataSetName;
     AppState.dataFilePath.clear(); // the first Save asks for a file
     // What was typed in exists nowhere else, and results of the old data set do not belong
@@ -292,8 +352,7 @@ void DoOpenDataFile()
         return;
     if (opendatafile() <= 0)
         return;
-    if (AppState.fileHistory)
-        AppState.fileHistory->AddFileToHistory(wxString::FromUTF8(AppState.dataFilePath));
+    rememberrecentfile(AppState.dataFilePath);
     AppState.dataState = 1;
     ModelData.refineMode = kRefineNone;
     ShowMainWindow();
@@ -310,8 +369,13 @@ void DoOpenRecentFile(wxCommandEvent& event)
     const std::string path(AppState.fileHistory->GetHistoryFile(entry).utf8_str());
     if (path.empty())
         return;
-    if (!loaddatafile(path.c_str()))
+    if (!loaddatafile(path.c_str())) {
+        // A file that is gone does not stay on offer; one that could not be read does.
+        prunerecentfiles();
         return;
+    }
+    // The entry just opened comes first.
+    rememberrecentfile(path);
     AppState.dataFileName = nameof(path);
     AppState.dataFilePath = path;
     AppState.lastDirectory = folderof(path);

@@ -30,6 +30,16 @@ void ShowMainWindow();
 // on OK.
 bool AskImportOptions();
 
+// The recent-file list: a data file joins it (or moves to its top) when it has been opened or
+// saved, and entries whose file no longer exists leave it (prunerecentfiles).
+void rememberrecentfile(const std::string& path);
+void prunerecentfiles();
+
+// After Close no data set exists: its structure, force field and calculation arrays are
+// released, and the atom types, isotope and species settings of the closed data set give
+// way to the start-up ones, so that an Import or New then starts as after a fresh start.
+void ReleaseClosedDataSet();
+
 // While the main window shows a modified data set: "Save changes to file:" with the file's
 // name, Yes, No and Cancel. True when the command may go on (No, or Yes and the data set was
 // saved); false on Cancel and when the save failed or its file dialog was cancelled.

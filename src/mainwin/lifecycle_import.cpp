@@ -4,6 +4,7 @@
 #include "mainwin/lifecycle.h"
 
 #include "base/appstate.h"
+#include "app/datafile.h"
 #include "app/crystalsetting.h"
 #include "base/modeldata.h"
 #include "base/snapshot.h"
@@ -97,6 +98,7 @@ void DoImportFile(int importCode)
     kept.Discard();
 
     freecalcarrays();
+    forgetfiledrawnfields();
     if (ModelData.symOption == kSymCustom && ModelData.spaceGroupHM[0] == '\0')
         spacegroupfromops();
     setpointgroupnames();
@@ -108,8 +110,8 @@ void DoImportFile(int importCode)
     AppState.dataFileName = nameof(path);
     AppState.lastDirectory = importfolder(path);
 
-    if (AppState.fileHistory)
-        AppState.fileHistory->AddFileToHistory(wxString::FromUTF8(path));
+    // The list offers the data file once it exists (a save creates it).
+    rememberrecentfile(path);
     AppState.resultsPresent = 0;
     AppState.dataState = 1;
     ShowMainWindow();

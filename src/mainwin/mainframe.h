@@ -90,6 +90,9 @@ public:
     void RebuildWindows(bool plots);
     // Opens the atoms and spectra windows whose plot options are on.
     void ShowPlotWindows();
+    // Opens one plot window unless it is open; true when it is open afterwards.
+    enum class PlotWindow { Atoms, Spectra };
+    bool ShowPlotWindow(PlotWindow which);
     // A new control window of that size in place of the current one (the old one goes
     // once the event that asked for this has been handled).
     void ReplacePanel(const wxSize& size);

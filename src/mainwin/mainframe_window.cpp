@@ -2,6 +2,7 @@
 // Forces menus, activation, help, and the rebuild of the control and plot windows.
 #include "mainwin/mainframe.h"
 
+#include "base/appstate.h"
 #include "base/modeldata.h"
 #include "dialogs/windowservices.h"
 #include "mainwin/initframe.h"
@@ -86,9 +87,13 @@ void MainFrame::OnWindowMenu(wxCommandEvent& event)
             bringtofront(outputFrame);
         break;
     case kMenuAtomsWindow:
+        if (!atFrame)
+            ShowPlotWindow(PlotWindow::Atoms);
         bringtofront(atFrame);
         break;
     case kMenuSpectrumWindow:
+        if (!specFrame)
+            ShowPlotWindow(PlotWindow::Spectra);
         bringtofront(specFrame);
         break;
     case kMenuBondsWindow:
@@ -110,11 +115,14 @@ void MainFrame::OnUpdateWindowMenu(wxUpdateUIEvent& event)
     case kMenuOutputWindow:
         event.Enable(outputOpen);
         break;
+    // A plot window that was closed opens again while there are results to draw.
     case kMenuAtomsWindow:
-        event.Enable(atFrame != nullptr);
+        event.Enable(atFrame != nullptr ||
+                     (AppState.resultsPresent != 0 && windowServices.atomsWindowMaker));
         break;
     case kMenuSpectrumWindow:
-        event.Enable(specFrame != nullptr);
+        event.Enable(specFrame != nullptr ||
+                     (AppState.resultsPresent != 0 && windowServices.spectraWindowMaker));
         break;
     case kMenuBondsWindow:
         event.Enable(coordOpen);
@@ -176,18 +184,28 @@ void MainFrame::RebuildWindows(bool plots)
 
 void MainFrame::ShowPlotWindows()
 {
+    if (ModelData.atomsPlotOn)
+        ShowPlotWindow(PlotWindow::Atoms);
+    if (ModelData.spectraPlotOn && ShowPlotWindow(PlotWindow::Spectra))
+        Raise();
+}
+
+bool MainFrame::ShowPlotWindow(PlotWindow which)
+{
     wxPoint position;
     wxSize size;
-    if (ModelData.atomsPlotOn && windowServices.atomsWindowMaker) {
+    if (which == PlotWindow::Atoms) {
+        if (atFrame || !windowServices.atomsWindowMaker)
+            return atFrame != nullptr;
         placefromrect(ModelData.atomsWindowRect, position, size);
         atFrame = windowServices.atomsWindowMaker(this, "Kelnaro Atoms Window", position, size);
         showplotwindow(atFrame, ModelData.atomsWindowRect, this, kCascadeAtoms);
+        return atFrame != nullptr;
     }
-    if (ModelData.spectraPlotOn && windowServices.spectraWindowMaker) {
-        placefromrect(ModelData.spectraWindowRect, position, size);
-        specFrame = windowServices.spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
-        showplotwindow(specFrame, ModelData.spectraWindowRect, this, kCascadeSpectra);
-        if (specFrame)
-            Raise();
-    }
+    if (specFrame || !windowServices.spectraWindowMaker)
+        return specFrame != nullptr;
+    placefromrect(ModelData.spectraWindowRect, position, size);
+    specFrame = windowServices.spectraWindowMaker(this, "Kelnaro Spectra Window", position, size);
+    showplotwindow(specFrame, ModelData.spectraWindowRect, this, kCascadeSpectra);
+    return specFrame != nullptr;
 }

@@ -75,6 +75,7 @@ void loadrecentfiles()
         AppState.fileHistory = new wxFileHistory(kRecentFileCount, kRecentFileFirstId);
     appConfig->SetPath("/");
     AppState.fileHistory->Load(*appConfig);
+    prunerecentfiles();
 }
 
 void openfinderdatafile(const wxString& path)

@@ -66,6 +66,19 @@ constexpr int kTextControlHeight = 300;
 const char* const kSaveQuestionCaption = "Save changes to file:";
 const char* const kHelpPage = "main_index.htm";
 
+// The folder a Save As starts in: the window's own file's (a listing lies beside its data
+// file), else the data file's, else the folder of the last file dialog.
+wxString savefolder(const wxFileName& current)
+{
+    const wxString candidates[] = {current.IsAbsolute() ? current.GetPath() : wxString(),
+                                   wxFileName(wxString::FromUTF8(AppState.dataFilePath)).GetPath(),
+                                   wxString::FromUTF8(AppState.lastDirectory)};
+    for (const wxString& folder : candidates)
+        if (!folder.empty() && wxFileName::DirExists(folder))
+            return folder;
+    return wxString::FromUTF8(AppState.lastDirectory);
+}
+
 // A file up to this size is shown whole. A longer one (the listing of a crystal of hundreds of
 // atoms runs to hundreds of megabytes) is shown as its first and last parts with a line between
 // them that names the file and its size: the text control lays out and holds every character
@@ -333,9 +346,8 @@ void TextFrame::OnSave(wxCommandEvent&)
 void TextFrame::OnSaveAs(wxCommandEvent&)
 {
     wxFileName current(filePath);
-    PathFileDialog dialog(this, "Save a Text File", wxString::FromUTF8(AppState.lastDirectory),
-                        current.GetName(), "Text files (*.txt)|*.txt;*.TXT",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    PathFileDialog dialog(this, "Save a Text File", savefolder(current), current.GetName(),
+                          "Text files (*.txt)|*.txt;*.TXT", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
     wxFileName chosen(dialog.GetPath());

@@ -374,3 +374,52 @@ TEST_F(DataFileTest, FontFaceIsTheNextLineWhateverItHolds)
     ASSERT_EQ(readtext("f\nVERS 0.905\nSPFT 10 0 40 0 0 0\n" + longFace + "\nTHRM 1 0 5 5\n"), 1);
     EXPECT_EQ(std::string(ModelData.specFont.faceName), longFace.substr(0, 63));
 }
+
+// Drawing the plots keeps the label half-heights of the two fonts and the NRVS orientation
+// index in the data set. A write puts back what the file held (the index while the NRVS
+// choice it follows is the file's); a data set that comes from no file writes its own.
+TEST_F(DataFileTest, DrawnValuesAreWrittenAsTheFileHeldThem)
+{
+    ASSERT_EQ(readtext("d\nVERS 0.905\nATFT 10 2 40 0 0 0\nTimes\nSPFT 12 4 40 0 0 0\nTimes\n"
+                       "SPCV 1 0 1 1 0 1 0 0 0 0\nTHRM 1 0 5 5\n"),
+              1)
+        << rec.Texts();
+    ModelDataBlock& m = ModelData;
+    // fields after the tag: font size, half-height; SPCV: index 8th, choice 9th
+    const auto fields = [&](const std::string& text, const std::string& tag) {
+        for (const std::string& l : lines(text))
+            if (l.compare(0, tag.size() + 1, tag + " ") == 0) {
+                std::vector<std::string> f;
+                std::istringstream in(l);
+                for (std::string w; in >> w;)
+                    f.push_back(w);
+                return f;
+            }
+        return std::vector<std::string>();
+    };
+    const struct {
+        const char* name;
+        int atomHalf, specHalf, index, choice;            // what the data set holds at the write
+        bool fromNoFile;                                  // the data set was made, not read
+        const char *atft, *spft, *spcvIndex, *spcvChoice; // what the file gets
+    } cases[] = {
+        {"the drawing's values", 7, 9, -1, 0, false, "2", "4", "0", "0"},
+        {"a NRVS choice of the user", 7, 9, 2, 3, false, "2", "4", "2", "3"},
+        {"a data set from no file", 7, 9, -1, 0, true, "7", "9", "-1", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromNoFile)
+            forgetfiledrawnfields();
+        m.atomFont.labelHalfHeight = c.atomHalf;
+        m.specFont.labelHalfHeight = c.specHalf;
+        m.specChoices[7] = c.index;
+        m.specChoices[8] = c.choice;
+        const std::string text = written(std::string(c.name) + ".knr");
+        ASSERT_FALSE(text.empty()) << rec.Texts();
+        EXPECT_EQ(fields(text, "ATFT").at(2), c.atft);
+        EXPECT_EQ(fields(text, "SPFT").at(2), c.spft);
+        EXPECT_EQ(fields(text, "SPCV").at(8), c.spcvIndex);
+        EXPECT_EQ(fields(text, "SPCV").at(9), c.spcvChoice);
+    }
+}

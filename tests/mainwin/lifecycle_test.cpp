@@ -321,8 +321,9 @@ TEST_F(Lifecycle, SuccessfulImportNamesTheDataFileAfterTheImportFile)
     EXPECT_EQ(ModelData.cartForceMode, 0);
     EXPECT_EQ(AppState.dataModified, 1);
     EXPECT_EQ(AppState.dataState, 1);
-    ASSERT_EQ(history.GetCount(), 1u);
-    EXPECT_EQ(history.GetHistoryFile(0), "/data/cif/quartz.knr");
+    // No data file of that name exists until the data set is saved: the recent-file list
+    // does not offer it.
+    EXPECT_EQ(history.GetCount(), 0u);
 }
 
 TEST_F(Lifecycle, FailedImportLeavesTheDataSetNameAndWindowAsTheyWere)

@@ -97,17 +97,28 @@ TEST_F(FileCommands, SaveOfANewDataSetAsksForAFileNamedAfterIt)
     EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(path));
 }
 
+// Save changes no names. A file that the save has just made (the first save of an imported
+// structure) joins the end of the recent-file list; a listed one keeps its place.
 TEST_F(FileCommands, SaveWritesToTheCurrentPathAndChangesNoNames)
 {
     const std::string path = dir.file("old.knr");
+    const std::string other = dir.write("other.knr", "Other\n");
     setpath(path);
     show();
     AppState.dataModified = 1;
     click(kPanelSave); // no dialog
     EXPECT_TRUE(std::filesystem::exists(path)) << messages.Texts();
     EXPECT_EQ(title(), "KELNARO [old.knr]");
-    EXPECT_EQ(history.GetCount(), 0u);
+    ASSERT_EQ(history.GetCount(), 1u);
+    EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(path));
     EXPECT_EQ(AppState.dataModified, 0);
+
+    history.AddFileToHistory(wxString::FromUTF8(other));
+    AppState.dataModified = 1;
+    click(kPanelSave);
+    ASSERT_EQ(history.GetCount(), 2u);
+    EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(other));
+    EXPECT_EQ(history.GetHistoryFile(1), wxString::FromUTF8(path));
 }
 
 TEST_F(FileCommands, CancelledSaveAsChangesNothing)
@@ -259,39 +270,38 @@ TEST_F(FileCommands, CancelledSaveAsInsideTheQuestionKeepsTheWindow)
     EXPECT_EQ(AppState.dataModified, 1);
 }
 
-TEST_F(FileCommands, QuitAsksTheSaveQuestionFirstThenTheQuitQuestion)
+// Quit offers unsaved changes for saving; an answer of Yes or No there already says to quit,
+// so the quit question comes only when there was nothing to save.
+TEST_F(FileCommands, QuitAsksTheSaveQuestionOrElseTheQuitQuestion)
 {
     const std::string path = dir.file("q.knr");
     setpath(path);
-    show();
     const struct {
         bool modified;
-        std::vector<MsgAnswer> answers;
-        std::vector<std::string> asked;
+        MsgAnswer answer;
+        std::string asked;
         bool quits;
+        bool saved;
     } cases[] = {
-        {false, {MsgAnswer::No}, {std::string("|") + kQuitQuestion}, false},
-        {true, {MsgAnswer::Cancel}, {std::string(kSaveChanges) + "|q.knr"}, false},
-        {true,
-         {MsgAnswer::No, MsgAnswer::No},
-         {std::string(kSaveChanges) + "|q.knr", std::string("|") + kQuitQuestion},
-         false},
-        {true,
-         {MsgAnswer::Yes, MsgAnswer::Yes},
-         {std::string(kSaveChanges) + "|q.knr", std::string("|") + kQuitQuestion},
-         true},
+        {false, MsgAnswer::No, std::string("|") + kQuitQuestion, false, false},
+        {false, MsgAnswer::Yes, std::string("|") + kQuitQuestion, true, false},
+        {true, MsgAnswer::Cancel, std::string(kSaveChanges) + "|q.knr", false, false},
+        {true, MsgAnswer::No, std::string(kSaveChanges) + "|q.knr", true, false},
+        {true, MsgAnswer::Yes, std::string(kSaveChanges) + "|q.knr", true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.modified << " " << c.answers.size());
-        ASSERT_NE(mainFrame, nullptr);
+        SCOPED_TRACE(testing::Message() << c.modified << " " << static_cast<int>(c.answer));
+        std::filesystem::remove(path);
+        if (mainFrame == nullptr)
+            show();
         messages.log.clear();
         AppState.dataModified = c.modified ? 1 : 0;
-        messages.answers.assign(c.answers.begin(), c.answers.end());
+        messages.answers.assign({c.answer});
         menu(kMenuQuit);
-        EXPECT_EQ(questions(), c.asked);
+        EXPECT_EQ(questions(), std::vector<std::string>{c.asked});
         EXPECT_EQ(gone(), c.quits);
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
     }
-    EXPECT_TRUE(std::filesystem::exists(path)); // Yes saved before quitting
 }
 
 TEST_F(FileCommands, OpenReadsADataFileAndTheTitleFollowsIt)
@@ -319,14 +329,16 @@ TEST_F(FileCommands, OpenReadsADataFileAndTheTitleFollowsIt)
     EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(second));
     EXPECT_EQ(history.GetHistoryFile(1), wxString::FromUTF8(first));
 
-    // The recent-file list reopens the first file; the list keeps its order.
+    // The recent-file list reopens the first file, which comes to the top of the list.
     menu(kRecentFileFirstId + 1);
     EXPECT_EQ(title(), "KELNARO [first.knr]");
     EXPECT_STREQ(ModelData.title, "The first data set");
     EXPECT_EQ(AppState.dataFilePath, first);
     EXPECT_EQ(label8891(), first);
     EXPECT_EQ(AppState.dataModified, 1);
-    EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(second));
+    ASSERT_EQ(history.GetCount(), 2u);
+    EXPECT_EQ(history.GetHistoryFile(0), wxString::FromUTF8(first));
+    EXPECT_EQ(history.GetHistoryFile(1), wxString::FromUTF8(second));
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 

@@ -92,6 +92,11 @@ TEST_F(ProgramRun, StartUpWindowShowsItsCommands)
               "&KELNARO Help Topics...\tCtrl+H");
     EXPECT_EQ(bar->FindItem(kAboutMenuId)->GetItemLabel(), "&About KELNARO...\tCtrl+A");
     EXPECT_EQ(bar->FindItem(kNewMenuId)->GetHelp(), "Enter data for a new KELNARO file");
+    // The keys mean in this window what they mean in the main window: Ctrl+Q ends the
+    // program there (Quit), and Ctrl+X closes a data set there, so here it ends nothing.
+    EXPECT_EQ(bar->FindItem(kExitMenuId)->GetItemLabel(), "E&xit\tCtrl+Q");
+    for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems())
+        EXPECT_EQ(item->GetItemLabel().Find("Ctrl+X"), wxNOT_FOUND) << item->GetItemLabel();
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 
     if (const char* dir = std::getenv("KELNARO_SCREENSHOT_DIR"))
@@ -180,21 +185,31 @@ TEST_F(ProgramRun, FirstRunWritesThePreferencesAndTheSecondReadsThemSilently)
     EndRun();
 }
 
+// The files of the list that still exist come back in their order; one that is gone is not
+// offered.
 TEST_F(ProgramRun, RecentFilesComeBackInTheFileMenu)
 {
-    writepreference("file1", "/data/sets/benzene.knr");
-    writepreference("file2", "/data/sets/quartz.knr");
+    TempDir sets;
+    const std::string benzene = sets.write("benzene.knr", "Benzene\n");
+    const std::string quartz = sets.write("quartz.knr", "Quartz\n");
+    writepreference("file1", benzene);
+    writepreference("file2", sets.file("deleted.knr"));
+    writepreference("file3", quartz);
     InitFrame* frame = Start();
     ASSERT_NE(AppState.fileHistory, nullptr);
     EXPECT_EQ(AppState.fileHistory->GetCount(), 2u);
     wxMenuItem* first = frame->recentFilesMenu->FindItem(kRecentFileFirstId);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->GetItemLabelText().Find("benzene.knr"), wxNOT_FOUND);
-    EXPECT_NE(frame->recentFilesMenu->FindItem(kRecentFileFirstId + 1), nullptr);
+    wxMenuItem* second = frame->recentFilesMenu->FindItem(kRecentFileFirstId + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetItemLabelText().Find("quartz.knr"), wxNOT_FOUND);
+    EXPECT_EQ(frame->recentFilesMenu->FindItem(kRecentFileFirstId + 2), nullptr);
     EndRun();
     const std::string prefs = PreferencesText();
-    EXPECT_NE(prefs.find("file1=/data/sets/benzene.knr"), std::string::npos) << prefs;
-    EXPECT_NE(prefs.find("file2=/data/sets/quartz.knr"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("file1=" + benzene), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("file2=" + quartz), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("deleted.knr"), std::string::npos) << prefs;
 }
 
 // The recent-file submenu is disabled while the list is empty: GTK shows an empty submenu as

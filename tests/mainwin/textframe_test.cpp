@@ -326,6 +326,34 @@ TEST_F(TextWindow, SaveAsTakesTheNewNameOrChangesNothing)
     EXPECT_TRUE(messages.log.empty()) << messages.Texts();
 }
 
+// Save As starts in the folder of the window's file, beside the data file of a listing, not in
+// the folder the program runs in (the last file dialog's folder when nothing else was chosen).
+TEST_F(TextWindow, SaveAsStartsInTheListingsFolder)
+{
+    ScopedAppState keep;
+    TempDir program;
+    const std::string listing = dir.write("water.knd", "listing\n");
+    AppState.dataFilePath = dir.file("water.knr");
+    AppState.lastDirectory = program.path();
+    const struct {
+        const char* name;
+        std::string opened; // the window's file
+        std::string folder; // where Save As starts
+    } cases[] = {
+        {"a listing", listing, dir.path()},
+        {"a window without a file of its own", "", dir.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFrame* w = Open(c.opened);
+        wxTEST_DIALOG(menucommand(w, kTextSaveAsId),
+                      ExpectFileDialog("", wxID_CANCEL, [&](wxFileDialog& d) {
+                          EXPECT_EQ(d.GetDirectory(), wxString::FromUTF8(c.folder));
+                      }));
+        CloseWindow(w);
+    }
+}
+
 TEST_F(TextWindow, LoadFileReplacesTheTextWithoutAQuestion)
 {
     const std::string first = dir.write("a.knd", "first\n");
