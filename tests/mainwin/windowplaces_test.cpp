@@ -1,0 +1,148 @@
+// The windows of a first run placed one after another beside the control window on screens
+// of several sizes, with the sizes the program's windows have: where a screen has no free
+// room of a useful size, a new window may cover part of another window's content, but never
+// the control window, another window's title bar or its bar of controls.
+#include <gtest/gtest.h>
+
+#include "mainwin/windowrect.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sizes of a first run (pixels, frames as the program reports them).
+const wxRect kControlWindow(30, 30, 616, 400);
+// A plot or listing window: the size it asks for, the least it may have, and where its bar
+// of controls lies within it (empty: none).
+struct WindowKind {
+    const char* name;
+    wxSize wanted, minimum;
+    wxRect bar; // relative to the window's client area
+};
+// The atoms window with its bar down the left, the spectra window with its bar along the
+// top, the output listing (text only), in the order the program opens them.
+const WindowKind kKinds[] = {
+    {"atoms", {500, 684}, {284, 684}, {0, 0, 84, -1}},
+    {"spectra", {532, 400}, {532, 239}, {0, 0, -1, 64}},
+    {"output", {500, 400}, {250, 200}, {}},
+};
+// Height of the strip above a window's client area (its menu bar, or title and menu bar).
+constexpr int kStripAboveClient = 25;
+
+const wxRect kScreens[] = {
+    {0, 0, 1366, 768}, {0, 0, 1280, 720},  {0, 0, 1024, 768},  {0, 0, 1280, 800},
+    {0, 0, 1440, 900}, {0, 0, 1280, 1024}, {0, 0, 1920, 1080},
+};
+
+std::string text(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// The shown window that a window placed at r makes: its bar in screen pixels.
+ShownWindow shownat(const wxRect& r, const WindowKind& kind)
+{
+    const int clientTop = r.y + kStripAboveClient;
+    std::vector<wxRect> controls;
+    if (kind.bar.width != 0 || kind.bar.height != 0) {
+        const int w = kind.bar.width < 0 ? r.width : kind.bar.width;
+        const int h = kind.bar.height < 0 ? r.GetBottom() + 1 - clientTop : kind.bar.height;
+        controls.emplace_back(r.x + kind.bar.x, clientTop + kind.bar.y, w, h);
+    }
+    return shownwindow(r, clientTop, controls);
+}
+
+// The checks on one placed window against those placed before it.
+void expectplaced(const wxRect& r, const WindowKind& kind, const wxRect& screen,
+                  const std::vector<ShownWindow>& before)
+{
+    ASSERT_FALSE(r.IsEmpty()) << "no place";
+    EXPECT_TRUE(screen.Contains(r)) << text(r);
+    EXPECT_GE(r.width, kind.minimum.x) << text(r);
+    EXPECT_GE(r.height, kind.minimum.y) << text(r);
+    EXPECT_FALSE(r.Intersects(kControlWindow)) << text(r) << " covers the control window";
+    for (const ShownWindow& w : before) {
+        for (const wxRect& v : w.vital) {
+            EXPECT_FALSE(r.Intersects(v))
+                << text(r) << " covers " << text(v) << " of the window at " << text(w.frame);
+        }
+    }
+}
+
+} // namespace
+
+// Windows known only by their frames: their title bars stay in sight.
+TEST(WindowPlaces, OnEveryScreenSizeNoWindowOpensOverATitleBar)
+{
+    for (const wxRect& screen : kScreens) {
+        SCOPED_TRACE(text(screen));
+        std::vector<wxRect> placed;
+        for (const WindowKind& kind : kKinds) {
+            SCOPED_TRACE(kind.name);
+            const wxRect r = freerect(kControlWindow, placed, kind.wanted, kind.minimum, screen);
+            // The title bar of each earlier window: its top kTitleBarHeight pixels.
+            std::vector<ShownWindow> titles;
+            for (const wxRect& p : placed)
+                titles.push_back({p, {wxRect(p.x, p.y, p.width, kTitleBarHeight)}});
+            expectplaced(r, kind, screen, titles);
+            placed.push_back(r);
+        }
+    }
+}
+
+// Windows with their bars of controls: neither the title bars nor the bars are covered.
+TEST(WindowPlaces, OnEveryScreenSizeNoWindowOpensOverAnotherWindowsControls)
+{
+    for (const wxRect& screen : kScreens) {
+        SCOPED_TRACE(text(screen));
+        std::vector<ShownWindow> shown;
+        for (const WindowKind& kind : kKinds) {
+            SCOPED_TRACE(kind.name);
+            const wxRect r = placeamong(kControlWindow, shown, kind.wanted, kind.minimum, screen);
+            expectplaced(r, kind, screen, shown);
+            shown.push_back(shownat(r, kind));
+        }
+    }
+    // On the screen of the report, 1366 x 768, the output window finds no free room of its
+    // least size: it covers part of the atoms window's plot, at its least size.
+    std::vector<ShownWindow> shown;
+    const wxRect screen = kScreens[0];
+    for (const WindowKind& kind : kKinds)
+        shown.push_back(
+            shownat(placeamong(kControlWindow, shown, kind.wanted, kind.minimum, screen), kind));
+    const wxRect output = shown.back().frame;
+    EXPECT_EQ(output.GetSize(), kKinds[2].minimum);
+    EXPECT_TRUE(output.Intersects(shown[0].frame)) << text(output);
+}
+
+// The vital parts of a shown window: the strip above its client area, never lower than a
+// title bar, and its bars clipped to the window.
+TEST(WindowPlaces, VitalPartsOfAShownWindow)
+{
+    const struct {
+        const char* name;
+        wxRect frame;
+        int clientTop;
+        std::vector<wxRect> controls;
+        std::vector<wxRect> vital;
+    } cases[] = {
+        {"menu bar only", {100, 50, 400, 300}, 75, {}, {{100, 50, 400, kTitleBarHeight}}},
+        {"title and menu bar", {100, 50, 400, 300}, 110, {}, {{100, 50, 400, 60}}},
+        {"bar clipped",
+         {100, 50, 400, 300},
+         110,
+         {{90, 110, 84, 400}},
+         {{100, 50, 400, 60}, {100, 110, 74, 240}}},
+        {"window lower than a title bar", {0, 0, 200, 20}, 0, {}, {{0, 0, 200, 20}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShownWindow w = shownwindow(c.frame, c.clientTop, c.controls);
+        EXPECT_EQ(w.frame, c.frame);
+        ASSERT_EQ(w.vital.size(), c.vital.size());
+        for (size_t i = 0; i < c.vital.size(); ++i)
+            EXPECT_EQ(w.vital[i], c.vital[i]) << text(w.vital[i]);
+    }
+}
