@@ -19,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -113,6 +114,13 @@ TEST_F(FrequencyReadOut, TheBoxBlocksNothingWhateverWindowCoversIt)
     EXPECT_FALSE(box->IsModal());
     EXPECT_EQ(box->GetParent(), spectra) << "the box must stay above the spectra window";
     EXPECT_EQ(std::string(frequencyboxtext(box).utf8_str()), expected(spectra, x));
+
+    // The screen with the box, for a person to look at.
+    if (const char* shots = std::getenv("KELNARO_SCREENSHOT_DIR")) {
+        const std::string command = "import -window root '" + std::string(shots) +
+                                    "/frequency-readout-screen.png' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
 
     // Each other window raised over the box in turn: every window stays enabled, and a real
     // click on the control window's "Spectra plot" check box arrives.

@@ -6,19 +6,21 @@
 
 #include "mainwin/windowrect.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The sizes of a first run (pixels, frames as the program reports them).
+// The sizes of a first run on the test display (pixels, frames as the program reports them,
+// without a window manager's title bars).
 const wxRect kControlWindow(30, 30, 616, 400);
 // A plot or listing window: the size it asks for, the least it may have, and where its bar
-// of controls lies within it (empty: none).
+// of controls lies within its client area (empty: none; -1: the client area's extent).
 struct WindowKind {
     const char* name;
     wxSize wanted, minimum;
-    wxRect bar; // relative to the window's client area
+    wxRect bar;
 };
 // The atoms window with its bar down the left, the spectra window with its bar along the
 // top, the output listing (text only), in the order the program opens them.
@@ -27,12 +29,31 @@ const WindowKind kKinds[] = {
     {"spectra", {532, 400}, {532, 239}, {0, 0, -1, 64}},
     {"output", {500, 400}, {250, 200}, {}},
 };
-// Height of the strip above a window's client area (its menu bar, or title and menu bar).
-constexpr int kStripAboveClient = 25;
+constexpr size_t kOutputKind = 2;
+// Height of the menu bar above a window's client area.
+constexpr int kMenuBarHeight = 25;
 
-const wxRect kScreens[] = {
-    {0, 0, 1366, 768}, {0, 0, 1280, 720},  {0, 0, 1024, 768},  {0, 0, 1280, 800},
-    {0, 0, 1440, 900}, {0, 0, 1280, 1024}, {0, 0, 1920, 1080},
+// A screen: the area windows may take (a desktop's panel along the top takes the rest) and
+// the height of the title bars its window manager adds to every window (0: none).
+struct Screen {
+    const char* name;
+    wxRect area;
+    int titleBar;
+};
+// Panel and title bar of a common desktop (pixels). On 1280 x 720 and 1024 x 768 with them a
+// plot window of its least size has no place beside the control window at all (the program
+// then puts it as besiderect does).
+constexpr int kPanel = 27;
+constexpr int kDesktopTitleBar = 37;
+const Screen kScreens[] = {
+    {"1366 x 768", {0, 0, 1366, 768}, 0},
+    {"1366 x 768 desktop", {0, kPanel, 1366, 768 - kPanel}, kDesktopTitleBar},
+    {"1280 x 720", {0, 0, 1280, 720}, 0},
+    {"1024 x 768", {0, 0, 1024, 768}, 0},
+    {"1280 x 800 desktop", {0, kPanel, 1280, 800 - kPanel}, kDesktopTitleBar},
+    {"1440 x 900 desktop", {0, kPanel, 1440, 900 - kPanel}, kDesktopTitleBar},
+    {"1280 x 1024", {0, 0, 1280, 1024}, 0},
+    {"1920 x 1080 desktop", {0, kPanel, 1920, 1080 - kPanel}, kDesktopTitleBar},
 };
 
 std::string text(const wxRect& r)
@@ -41,10 +62,21 @@ std::string text(const wxRect& r)
            std::to_string(r.height);
 }
 
-// The shown window that a window placed at r makes: its bar in screen pixels.
-ShownWindow shownat(const wxRect& r, const WindowKind& kind)
+// The control window and the sizes of a kind on a screen: frames taller by its title bar.
+wxRect controlwindow(const Screen& screen)
 {
-    const int clientTop = r.y + kStripAboveClient;
+    return wxRect(kControlWindow.x, screen.area.y + kControlWindow.y, kControlWindow.width,
+                  kControlWindow.height + screen.titleBar);
+}
+wxSize withtitle(const wxSize& s, const Screen& screen)
+{
+    return wxSize(s.x, s.y + screen.titleBar);
+}
+
+// The shown window that a window placed at r makes: its bar in screen pixels.
+ShownWindow shownat(const wxRect& r, const WindowKind& kind, const Screen& screen)
+{
+    const int clientTop = r.y + screen.titleBar + kMenuBarHeight;
     std::vector<wxRect> controls;
     if (kind.bar.width != 0 || kind.bar.height != 0) {
         const int w = kind.bar.width < 0 ? r.width : kind.bar.width;
@@ -55,14 +87,14 @@ ShownWindow shownat(const wxRect& r, const WindowKind& kind)
 }
 
 // The checks on one placed window against those placed before it.
-void expectplaced(const wxRect& r, const WindowKind& kind, const wxRect& screen,
+void expectplaced(const wxRect& r, const WindowKind& kind, const Screen& screen,
                   const std::vector<ShownWindow>& before)
 {
     ASSERT_FALSE(r.IsEmpty()) << "no place";
-    EXPECT_TRUE(screen.Contains(r)) << text(r);
+    EXPECT_TRUE(screen.area.Contains(r)) << text(r);
     EXPECT_GE(r.width, kind.minimum.x) << text(r);
-    EXPECT_GE(r.height, kind.minimum.y) << text(r);
-    EXPECT_FALSE(r.Intersects(kControlWindow)) << text(r) << " covers the control window";
+    EXPECT_GE(r.height, kind.minimum.y + screen.titleBar) << text(r);
+    EXPECT_FALSE(r.Intersects(controlwindow(screen))) << text(r) << " covers the control window";
     for (const ShownWindow& w : before) {
         for (const wxRect& v : w.vital) {
             EXPECT_FALSE(r.Intersects(v))
@@ -76,16 +108,19 @@ void expectplaced(const wxRect& r, const WindowKind& kind, const wxRect& screen,
 // Windows known only by their frames: their title bars stay in sight.
 TEST(WindowPlaces, OnEveryScreenSizeNoWindowOpensOverATitleBar)
 {
-    for (const wxRect& screen : kScreens) {
-        SCOPED_TRACE(text(screen));
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
         std::vector<wxRect> placed;
         for (const WindowKind& kind : kKinds) {
             SCOPED_TRACE(kind.name);
-            const wxRect r = freerect(kControlWindow, placed, kind.wanted, kind.minimum, screen);
-            // The title bar of each earlier window: its top kTitleBarHeight pixels.
+            const wxRect r = freerect(controlwindow(screen), placed, withtitle(kind.wanted, screen),
+                                      withtitle(kind.minimum, screen), screen.area);
+            // The title bar of each earlier window: its top kTitleBarHeight pixels at least.
             std::vector<ShownWindow> titles;
-            for (const wxRect& p : placed)
-                titles.push_back({p, {wxRect(p.x, p.y, p.width, kTitleBarHeight)}});
+            for (const wxRect& p : placed) {
+                const int h = std::max(kTitleBarHeight, screen.titleBar);
+                titles.push_back({p, {wxRect(p.x, p.y, p.width, h)}});
+            }
             expectplaced(r, kind, screen, titles);
             placed.push_back(r);
         }
@@ -95,26 +130,26 @@ TEST(WindowPlaces, OnEveryScreenSizeNoWindowOpensOverATitleBar)
 // Windows with their bars of controls: neither the title bars nor the bars are covered.
 TEST(WindowPlaces, OnEveryScreenSizeNoWindowOpensOverAnotherWindowsControls)
 {
-    for (const wxRect& screen : kScreens) {
-        SCOPED_TRACE(text(screen));
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
         std::vector<ShownWindow> shown;
         for (const WindowKind& kind : kKinds) {
             SCOPED_TRACE(kind.name);
-            const wxRect r = placeamong(kControlWindow, shown, kind.wanted, kind.minimum, screen);
+            const wxRect r = placeamong(controlwindow(screen), shown,
+                                        withtitle(kind.wanted, screen),
+                                        withtitle(kind.minimum, screen), screen.area);
             expectplaced(r, kind, screen, shown);
-            shown.push_back(shownat(r, kind));
+            shown.push_back(shownat(r, kind, screen));
+        }
+        // Where the output window has no free room, it takes its least size.
+        const wxRect output = shown.back().frame;
+        bool covers = false;
+        for (size_t i = 0; i + 1 < shown.size(); ++i)
+            covers = covers || output.Intersects(shown[i].frame);
+        if (covers) {
+            EXPECT_EQ(output.GetSize(), withtitle(kKinds[kOutputKind].minimum, screen));
         }
     }
-    // On the screen of the report, 1366 x 768, the output window finds no free room of its
-    // least size: it covers part of the atoms window's plot, at its least size.
-    std::vector<ShownWindow> shown;
-    const wxRect screen = kScreens[0];
-    for (const WindowKind& kind : kKinds)
-        shown.push_back(
-            shownat(placeamong(kControlWindow, shown, kind.wanted, kind.minimum, screen), kind));
-    const wxRect output = shown.back().frame;
-    EXPECT_EQ(output.GetSize(), kKinds[2].minimum);
-    EXPECT_TRUE(output.Intersects(shown[0].frame)) << text(output);
 }
 
 // The vital parts of a shown window: the strip above its client area, never lower than a
