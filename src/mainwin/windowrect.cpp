@@ -181,28 +181,6 @@ bool bestplace(const wxRect& anchor, const std::vector<ShownWindow>& shown, cons
     return found;
 }
 
-// The shown top-level frames other than the anchor's (the windows a new one should not
-// cover), each with its title strip and its bars of controls; a text editor is the content
-// of its window, not a control.
-std::vector<ShownWindow> shownframes(const wxWindow* anchorTop)
-{
-    std::vector<ShownWindow> shown;
-    for (wxWindow* w : wxTopLevelWindows) {
-        if (w == anchorTop || !w->IsShown() || w->IsBeingDeleted() || !wxDynamicCast(w, wxFrame))
-            continue;
-        std::vector<wxRect> controls;
-        for (wxWindow* c : w->GetChildren()) {
-            if (c->IsTopLevel() || !c->IsShown() || wxDynamicCast(c, wxTextCtrl))
-                continue;
-            if (wxDynamicCast(c, wxPanel) || wxDynamicCast(c, wxControl))
-                controls.push_back(c->GetScreenRect());
-        }
-        shown.push_back(
-            shownwindow(w->GetScreenRect(), w->ClientToScreen(wxPoint(0, 0)).y, controls));
-    }
-    return shown;
-}
-
 // Sizes tried between the wanted and the minimum size of a window that finds no free place.
 constexpr int kShrinkSteps = 8;
 
@@ -221,6 +199,25 @@ ShownWindow shownwindow(const wxRect& frame, int clientTop, const std::vector<wx
     for (const wxRect& c : controls)
         w.vital.push_back(c.Intersect(frame));
     return w;
+}
+
+std::vector<ShownWindow> shownframes(const wxWindow* anchorTop)
+{
+    std::vector<ShownWindow> shown;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w == anchorTop || !w->IsShown() || w->IsBeingDeleted() || !wxDynamicCast(w, wxFrame))
+            continue;
+        std::vector<wxRect> controls;
+        for (wxWindow* c : w->GetChildren()) {
+            if (c->IsTopLevel() || !c->IsShown() || wxDynamicCast(c, wxTextCtrl))
+                continue;
+            if (wxDynamicCast(c, wxPanel) || wxDynamicCast(c, wxControl))
+                controls.push_back(c->GetScreenRect());
+        }
+        shown.push_back(
+            shownwindow(w->GetScreenRect(), w->ClientToScreen(wxPoint(0, 0)).y, controls));
+    }
+    return shown;
 }
 
 wxRect placeamong(const wxRect& anchor, const std::vector<ShownWindow>& shown, const wxSize& wanted,

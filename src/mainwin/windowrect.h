@@ -63,6 +63,11 @@ constexpr int kTitleBarHeight = 32;
 // vital.
 ShownWindow shownwindow(const wxRect& frame, int clientTop, const std::vector<wxRect>& controls);
 
+// The shown top-level frames other than the anchor's top-level window (the windows a new one
+// should not cover), each with its bars of controls: its panels and controls other than a
+// text editor, which is the content of its window.
+std::vector<ShownWindow> shownframes(const wxWindow* anchorTop);
+
 // A place of size wanted (or, where that fits nowhere, of the largest size between it and
 // minimum that fits) within area that covers neither anchor nor any of the shown windows,
 // the one nearest to anchor's top right corner. When no such place exists: the place of size

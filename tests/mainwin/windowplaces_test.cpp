@@ -1,12 +1,22 @@
 // The windows of a first run placed one after another beside the control window on screens
 // of several sizes, with the sizes the program's windows have: where a screen has no free
 // room of a useful size, a new window may cover part of another window's content, but never
-// the control window, another window's title bar or its bar of controls.
-#include <gtest/gtest.h>
+// the control window, another window's title bar or its bar of controls. The real windows of
+// a run show which of their parts are vital.
+#include "mainframe_fixture.h"
 
+#include "app/datafile.h"
+#include "mainwin/textframe.h"
 #include "mainwin/windowrect.h"
+#include "plots/atframe.h"
+#include "plots/dblpanel.h"
+#include "plots/specframe.h"
+#include "support/ui/waitfor.h"
+
+#include <wx/menu.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,4 +190,82 @@ TEST(WindowPlaces, VitalPartsOfAShownWindow)
         for (size_t i = 0; i < c.vital.size(); ++i)
             EXPECT_EQ(w.vital[i], c.vital[i]) << text(w.vital[i]);
     }
+}
+
+namespace {
+
+const PlotWindowMaker placesAtomsMaker = makeatomswindow;
+const PlotWindowMaker placesSpectraMaker = makespectrawindow;
+
+class WindowsOfARun : public MainWindowTest {
+protected:
+    WindowsOfARun()
+    {
+        const std::string data = dir.file("water.knr");
+        std::filesystem::copy_file(std::string(KELNARO_DATA_DIR "/examples/water.knr"), data);
+        AppState.dataFilePath = data;
+        AppState.dataFileName = "water.knr";
+        EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
+        windowServices.atomsWindowMaker = placesAtomsMaker;
+        windowServices.spectraWindowMaker = placesSpectraMaker;
+        ModelData.atomsPlotOn = 1;
+        ModelData.spectraPlotOn = 1;
+        ModelData.listingDestination = 1;
+        AppState.mainWindowRect = kUnplacedWindowRect;
+        ModelDataBlock& m = ModelData;
+        for (WindowRect* r : {&m.outputWindowRect, &m.atomsWindowRect, &m.spectraWindowRect})
+            *r = kUnplacedWindowRect;
+    }
+};
+
+} // namespace
+
+// After a calculation: the atoms and spectra windows keep their title and menu bars and their
+// bars of controls in sight, the output window only its title and menu bar (its text is
+// content); the control window, beside which new windows open, is not among them.
+TEST_F(WindowsOfARun, TitleStripsAndBarsAreVitalTheListingIsNot)
+{
+    show();
+    settleevents();
+    click(kPanelCalculate);
+    settleevents();
+    ASSERT_TRUE(mainFrame->outputOpen) << messages.Texts();
+    auto* atoms = dynamic_cast<AtFrame*>(atFrame);
+    auto* spectra = dynamic_cast<SpecFrame*>(specFrame);
+    ASSERT_NE(atoms, nullptr);
+    ASSERT_NE(spectra, nullptr);
+    const std::vector<ShownWindow> shown = shownframes(mainFrame);
+    const struct {
+        wxFrame* frame;
+        wxWindow* bar;
+    } cases[] = {{atoms, atoms->dialogBar},
+                 {spectra, spectra->dialogBar},
+                 {mainFrame->outputFrame, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.frame->GetTitle().utf8_str()));
+        const wxRect frame = c.frame->GetScreenRect();
+        const ShownWindow* w = nullptr;
+        for (const ShownWindow& s : shown)
+            if (s.frame == frame)
+                w = &s;
+        ASSERT_NE(w, nullptr) << "not among the shown windows";
+        ASSERT_FALSE(w->vital.empty());
+        const wxRect strip = w->vital[0];
+        EXPECT_EQ(strip.GetPosition(), frame.GetPosition());
+        EXPECT_EQ(strip.width, frame.width);
+        EXPECT_GE(strip.height, kTitleBarHeight);
+        ASSERT_NE(c.frame->GetMenuBar(), nullptr);
+        const wxRect menus = c.frame->GetMenuBar()->GetScreenRect();
+        EXPECT_TRUE(strip.Contains(menus)) << text(menus) << " not within " << text(strip);
+        if (c.bar != nullptr) {
+            ASSERT_EQ(w->vital.size(), 2u);
+            // The bar as far as it lies within the window.
+            const wxRect bar = c.bar->GetScreenRect().Intersect(frame);
+            EXPECT_EQ(w->vital[1], bar) << text(w->vital[1]) << " is not " << text(bar);
+        } else {
+            EXPECT_EQ(w->vital.size(), 1u) << "the listing counted as controls";
+        }
+    }
+    for (const ShownWindow& s : shown)
+        EXPECT_NE(s.frame, mainFrame->GetScreenRect());
 }
