@@ -165,6 +165,7 @@ void setoutputdefaults() // step 10: output, page and printing settings (inches,
     A.paperMarginY = 0.5;
     A.paperWidth = 8.5;
     A.paperHeight = 11.0;
+    A.marginLeft = A.marginRight = A.marginTop = A.marginBottom = kStartPageMargin;
     copyfield(A.plotterPort, "LPT1");
     copyfield(A.plotUnitNames[1], "in.");
 }

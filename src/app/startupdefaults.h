@@ -8,6 +8,11 @@ constexpr int kStartShelxKeywordCount = 67;
 // The SHELX instruction keywords in their start-up order (four characters at most each).
 extern const char* const kStartShelxKeywords[kStartShelxKeywordCount];
 
+// Page margins of text printing until the user sets others (inches, 12.7 mm): the text is
+// drawn from the paper's corner, and common printers leave up to about 12 mm at its edges
+// unprinted, which cut the first characters of every line at margins of 0.
+constexpr double kStartPageMargin = 0.5;
+
 // Runs once at start-up, after the program-wide strings and tables: the fixed defaults, the
 // atom types from the built-in elements and ELEMENTS.DAT, then the "scrptr" group (or the
 // SCRPTR file) and the "defaults" group (or the DEFAULTS file, then copied into a new group).

@@ -4,6 +4,8 @@
 
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -121,15 +123,35 @@ std::vector<int> candidateedges(int areaStart, int areaEnd, int w, int anchorSta
     return edges;
 }
 
-// The best place of size s: no overlap with anchor, inside area, least overlap with the
-// taken rectangles, then nearest to the anchor's top right corner. False when none.
-bool bestplace(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& s,
-               const wxRect& area, wxRect& best, long& bestOverlap)
+// What a place costs: the vital parts it covers, then the windows it covers (square pixels),
+// then its distance from the anchor's top right corner.
+struct PlaceCost {
+    long vital = 0;
+    long covered = 0;
+    double distance = 0.0;
+    bool operator<(const PlaceCost& o) const
+    {
+        if (vital != o.vital)
+            return vital < o.vital;
+        if (covered != o.covered)
+            return covered < o.covered;
+        return distance < o.distance;
+    }
+};
+
+// The best place of size s: no overlap with anchor, inside area, then the least cost. False
+// when none.
+bool bestplace(const wxRect& anchor, const std::vector<ShownWindow>& shown, const wxSize& s,
+               const wxRect& area, wxRect& best, PlaceCost& bestCost)
 {
     std::vector<std::pair<int, int>> across, down;
-    for (const wxRect& t : taken) {
-        across.emplace_back(t.x, t.GetRight() + 1);
-        down.emplace_back(t.y, t.GetBottom() + 1);
+    for (const ShownWindow& w : shown) {
+        for (const wxRect& t : w.vital) {
+            across.emplace_back(t.x, t.GetRight() + 1);
+            down.emplace_back(t.y, t.GetBottom() + 1);
+        }
+        across.emplace_back(w.frame.x, w.frame.GetRight() + 1);
+        down.emplace_back(w.frame.y, w.frame.GetBottom() + 1);
     }
     const std::vector<int> xs = candidateedges(area.x, area.GetRight() + 1, s.x, anchor.x,
                                                anchor.GetRight() + 1, across);
@@ -137,37 +159,26 @@ bool bestplace(const wxRect& anchor, const std::vector<wxRect>& taken, const wxS
                                                anchor.GetBottom() + 1, down);
     const wxPoint corner(anchor.GetRight() + 1 + kBesideGap, anchor.y);
     bool found = false;
-    double bestDistance = 0.0;
     for (int x : xs) {
         for (int y : ys) {
             const wxRect r(x, y, s.x, s.y);
             if (!area.Contains(r) || r.Intersects(anchor))
                 continue;
-            long overlap = 0;
-            for (const wxRect& t : taken)
-                overlap += overlaparea(r, t);
-            const double distance = std::hypot(x - corner.x, y - corner.y);
-            if (!found || overlap < bestOverlap ||
-                (overlap == bestOverlap && distance < bestDistance)) {
+            PlaceCost cost;
+            for (const ShownWindow& w : shown) {
+                cost.covered += overlaparea(r, w.frame);
+                for (const wxRect& v : w.vital)
+                    cost.vital += overlaparea(r, v);
+            }
+            cost.distance = std::hypot(x - corner.x, y - corner.y);
+            if (!found || cost < bestCost) {
                 found = true;
                 best = r;
-                bestOverlap = overlap;
-                bestDistance = distance;
+                bestCost = cost;
             }
         }
     }
     return found;
-}
-
-// The top-level frames shown on the screen other than the anchor's (the windows a new one
-// should not cover).
-std::vector<wxRect> shownframes(const wxWindow* anchorTop)
-{
-    std::vector<wxRect> rects;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w != anchorTop && w->IsShown() && !w->IsBeingDeleted() && wxDynamicCast(w, wxFrame))
-            rects.push_back(w->GetScreenRect());
-    return rects;
 }
 
 // Sizes tried between the wanted and the minimum size of a window that finds no free place.
@@ -180,22 +191,60 @@ constexpr int kTitleStripWidth = 100;
 
 } // namespace
 
-wxRect freerect(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& wanted,
-                const wxSize& minimum, const wxRect& area)
+ShownWindow shownwindow(const wxRect& frame, int clientTop, const std::vector<wxRect>& controls)
+{
+    ShownWindow w{frame, {}};
+    const int strip = std::min(std::max(clientTop - frame.y, kTitleBarHeight), frame.height);
+    w.vital.emplace_back(frame.x, frame.y, frame.width, strip);
+    for (const wxRect& c : controls)
+        w.vital.push_back(c.Intersect(frame));
+    return w;
+}
+
+std::vector<ShownWindow> shownframes(const wxWindow* anchorTop)
+{
+    std::vector<ShownWindow> shown;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w == anchorTop || !w->IsShown() || w->IsBeingDeleted() || !wxDynamicCast(w, wxFrame))
+            continue;
+        std::vector<wxRect> controls;
+        for (wxWindow* c : w->GetChildren()) {
+            if (c->IsTopLevel() || !c->IsShown() || wxDynamicCast(c, wxTextCtrl))
+                continue;
+            if (wxDynamicCast(c, wxPanel) || wxDynamicCast(c, wxControl))
+                controls.push_back(c->GetScreenRect());
+        }
+        shown.push_back(
+            shownwindow(w->GetScreenRect(), w->ClientToScreen(wxPoint(0, 0)).y, controls));
+    }
+    return shown;
+}
+
+wxRect placeamong(const wxRect& anchor, const std::vector<ShownWindow>& shown, const wxSize& wanted,
+                  const wxSize& minimum, const wxRect& area)
 {
     const wxSize full(std::max(wanted.x, minimum.x), std::max(wanted.y, minimum.y));
     wxRect best;
-    long overlap = 0;
+    PlaceCost cost;
     // The largest size, in steps from the wanted one to the minimum, that has a free place.
     for (int step = kShrinkSteps; step >= 0; --step) {
         const wxSize s(minimum.x + (full.x - minimum.x) * step / kShrinkSteps,
                        minimum.y + (full.y - minimum.y) * step / kShrinkSteps);
-        if (bestplace(anchor, taken, s, area, best, overlap) && overlap == 0)
+        if (bestplace(anchor, shown, s, area, best, cost) && cost.covered == 0)
             return best;
     }
-    if (bestplace(anchor, taken, minimum, area, best, overlap))
+    if (bestplace(anchor, shown, minimum, area, best, cost))
         return best;
     return wxRect();
+}
+
+wxRect freerect(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& wanted,
+                const wxSize& minimum, const wxRect& area)
+{
+    std::vector<ShownWindow> shown;
+    for (const wxRect& t : taken)
+        shown.push_back(shownwindow(t, t.y, {}));
+    return placeamong(anchor, shown, wanted, minimum, area);
 }
 
 bool onadisplay(const WindowRect& r)
@@ -222,7 +271,7 @@ wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeig
         return wxRect(r.x, r.y, r.width, r.height); // where the user left it
     const wxSize wanted(std::max(r.width, minimum.x), std::max(r.height, minimum.y));
     const wxRect area = wxDisplay(top).GetClientArea();
-    const wxRect free = freerect(top->GetScreenRect(), shownframes(top), wanted, minimum, area);
+    const wxRect free = placeamong(top->GetScreenRect(), shownframes(top), wanted, minimum, area);
     if (!free.IsEmpty())
         return free;
     return besiderect(top->GetScreenRect(), wanted, minimum, area, cascade);

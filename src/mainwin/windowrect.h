@@ -47,11 +47,36 @@ constexpr int kCascadeCoordination = 4;
 wxRect besiderect(const wxRect& anchor, const wxSize& wanted, const wxSize& minimum,
                   const wxRect& area, int cascade);
 
+// A window on the screen as a new window sees it: its frame, and the parts of it that must
+// stay in sight (its title and menu bar, its bars of controls), in screen pixels.
+struct ShownWindow {
+    wxRect frame;
+    std::vector<wxRect> vital;
+};
+
+// Height of a window's title bar where the strip above its client area is not known to be
+// taller (pixels).
+constexpr int kTitleBarHeight = 32;
+
+// A shown window of that frame whose client area starts at clientTop (screen y): the strip
+// from its top to the client area, at least kTitleBarHeight high, and its control bars are
+// vital.
+ShownWindow shownwindow(const wxRect& frame, int clientTop, const std::vector<wxRect>& controls);
+
+// The shown top-level frames other than the anchor's top-level window (the windows a new one
+// should not cover), each with its bars of controls: its panels and controls other than a
+// text editor, which is the content of its window.
+std::vector<ShownWindow> shownframes(const wxWindow* anchorTop);
+
 // A place of size wanted (or, where that fits nowhere, of the largest size between it and
-// minimum that fits) within area that covers neither anchor nor any of the taken rectangles,
-// the one nearest to anchor's top right corner; when no such place exists, the place of size
-// minimum that covers the least of the taken ones and none of anchor. An empty rectangle when
-// even that does not exist.
+// minimum that fits) within area that covers neither anchor nor any of the shown windows,
+// the one nearest to anchor's top right corner. When no such place exists: the place of size
+// minimum that covers none of anchor, as little of the shown windows' vital parts as can be
+// (none where the area allows it), then as little of the windows themselves. An empty
+// rectangle when no place misses anchor.
+wxRect placeamong(const wxRect& anchor, const std::vector<ShownWindow>& shown, const wxSize& wanted,
+                  const wxSize& minimum, const wxRect& area);
+// The same for windows of which only the frames are known: their title strips are vital.
 wxRect freerect(const wxRect& anchor, const std::vector<wxRect>& taken, const wxSize& wanted,
                 const wxSize& minimum, const wxRect& area);
 
@@ -62,6 +87,7 @@ bool onadisplay(const WindowRect& r);
 // Where a window opens: its stored geometry (as it is while on a display, else clamped as
 // above), or, while the record is unplaced and anchor is shown, beside anchor's top-level
 // window on its display, at least of the minimum size, over none of the other shown frames
-// where the display has room for it (else as besiderect places it).
+// where the display has room for it, else over none of their title bars and controls where
+// that can be (else as besiderect places it).
 wxRect openingrect(const WindowRect& stored, int fallbackWidth, int fallbackHeight,
                    wxWindow* anchor, const wxSize& minimum, int cascade);

@@ -17,18 +17,21 @@
 #include "params/cspecvars.h"
 #include "platform/msgservice.h"
 #include "platform/ui/proxyfile.h"
-#include "platform/ui/wxmsgservice.h"
 #include "plots/atomsplot.h"
 #include "plots/drawqdpage.h"
 #include "plots/spectraplot.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/layout.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -474,9 +477,8 @@ void SpecFrame::OnLeftDown(wxMouseEvent& event)
 {
     char text[64];
     std::snprintf(text, sizeof text, "Frequency:%7.2f", FrequencyAt(event.GetX()));
-    // The box is the spectra window's own: it cannot hide behind another window.
-    ScopedMessageOwner owner(this);
-    showmessage(text, "", MsgButtons::Ok);
+    // The read-out blocks nothing: a window dragged over it leaves the program usable.
+    showfrequencybox(this, text);
 }
 
 void SpecFrame::OnHelpTopics(wxCommandEvent& event)
@@ -494,4 +496,82 @@ wxFrame* makespectrawindow(wxWindow* parent, const wxString& title, const wxPoin
                            const wxSize& size)
 {
     return new SpecFrame(parent, title, position, size);
+}
+
+// ---- FREQUENCY READ-OUT BOX ----
+// A modeless dialog owned by the spectra window (so it stays above it and goes with it), with
+// the text and an OK button that closes it.
+
+namespace {
+
+// The window name by which the owner's box is found again.
+const char* const kFrequencyBoxName = "frequencybox";
+// Room around the text and the button (pixels).
+constexpr int kBoxBorder = 12;
+
+class FrequencyBox : public wxDialog {
+public:
+    explicit FrequencyBox(wxWindow* owner)
+        : wxDialog(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE, kFrequencyBoxName)
+    {
+        text_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        auto* ok = new wxButton(this, wxID_OK, "OK");
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(text_, 0, wxALL | wxEXPAND, kBoxBorder);
+        column->Add(ok, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, kBoxBorder);
+        SetSizer(column);
+        SetEscapeId(wxID_OK);
+        // Closed, by OK, Escape or the close box, the box is gone; the next press makes a new
+        // one.
+        Bind(wxEVT_BUTTON, &FrequencyBox::OnOk, this, wxID_OK);
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+        ok->SetDefault();
+    }
+
+    void SetText(const wxString& text)
+    {
+        text_->SetLabel(text);
+        GetSizer()->SetSizeHints(this);
+    }
+    wxString Text() const { return text_->GetLabel(); }
+
+private:
+    void OnOk(wxCommandEvent&) { Destroy(); }
+
+    wxStaticText* text_ = nullptr;
+};
+
+} // namespace
+
+wxDialog* frequencybox(const wxWindow* owner)
+{
+    if (owner == nullptr)
+        return nullptr;
+    for (wxWindow* child : owner->GetChildren()) {
+        auto* box = dynamic_cast<FrequencyBox*>(child);
+        if (box != nullptr && !box->IsBeingDeleted())
+            return box;
+    }
+    return nullptr;
+}
+
+wxDialog* showfrequencybox(wxWindow* owner, const wxString& text)
+{
+    auto* box = static_cast<FrequencyBox*>(frequencybox(owner));
+    const bool made = box == nullptr;
+    if (made)
+        box = new FrequencyBox(owner);
+    box->SetText(text);
+    if (made)
+        box->CentreOnParent();
+    box->Show();
+    box->Raise();
+    return box;
+}
+
+wxString frequencyboxtext(const wxDialog* box)
+{
+    const auto* b = dynamic_cast<const FrequencyBox*>(box);
+    return b != nullptr ? b->Text() : wxString();
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 class wxCheckBox;
+class wxDialog;
 class wxChoice;
 class wxMenu;
 class wxMenuBar;
@@ -174,3 +175,16 @@ private:
 // The maker the main window calls: builds the window (not shown) at the geometry given.
 wxFrame* makespectrawindow(wxWindow* parent, const wxString& title, const wxPoint& position,
                            const wxSize& size);
+
+// The frequency read off the spectrum where the user pressed goes into a small box of the
+// spectra window that does not block the program: a modal box that another window of the
+// program covers leaves every click ignored with nothing in sight to answer. Each further
+// press shows its value in the same box.
+
+// Shows text in the read-out box of owner (made at the first press, centred over owner, then
+// left where the user puts it) above owner, and returns the box.
+wxDialog* showfrequencybox(wxWindow* owner, const wxString& text);
+// The read-out box of owner while it is open, else null.
+wxDialog* frequencybox(const wxWindow* owner);
+// The text the box shows.
+wxString frequencyboxtext(const wxDialog* box);

@@ -48,7 +48,7 @@ const char* const kStartScrptr =
     "30 30 500 400 0\n" // spare
     "font 6 0 40 0 0 0 \n"
     "Courier\n"
-    "1 0.000000 0.000000 0.000000 0.000000 \n"
+    "1 0.500000 0.500000 0.500000 0.500000 \n"
     "30 30 500 400 0\n" // text window
     "10 10 500 400 0\n" // Z-matrix window
     "1 1 1 1 0 0 LPT1\n"

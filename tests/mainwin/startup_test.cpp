@@ -453,7 +453,10 @@ TEST_F(ProgramRun, DefaultsInTheirOrderWithNothingSaved)
     EXPECT_EQ(AppState.dataState, 0);
     EXPECT_EQ(AppState.dataModified, 0);
     EXPECT_EQ(AppState.paperId, 1);
-    EXPECT_EQ(AppState.marginLeft, 0.0);
+    // Page margins of 12.7 mm: inside the printable area of common printers.
+    for (double margin :
+         {AppState.marginLeft, AppState.marginRight, AppState.marginTop, AppState.marginBottom})
+        EXPECT_EQ(margin, 12.7 / 25.4);
     EXPECT_EQ(AppState.buttonSize.x, 60);
     EXPECT_EQ(AppState.smallButtonSize.x, 40);
     EXPECT_EQ(AppState.wideButtonSize.x, -1);

@@ -5,6 +5,7 @@
 #include "dialogs/windowservices.h"
 #include "plots/plotwindow_rows.h"
 #include "plots/specframe.h"
+#include "plots/specframe.h"
 #include "solve/spectrum_fixture.h"
 #include "support/ui/dialogdriver.h"
 #include "support/ui/sendmenu.h"
@@ -125,18 +126,15 @@ TEST_F(SpectraWindowRows, EveryRowReachesItsHandler)
              bar()->isoSpin->ProcessWindowEvent(e);
          },
          Seen::Value, "", nullptr, [] { return ModelData.currentIsoConfig == 1; }},
-        {2,
-         "press in the plot",
+        {2, "press in the plot",
          [&] {
              wxMouseEvent e(wxEVT_LEFT_DOWN);
              e.SetPosition(wxPoint(300, 300));
              e.SetEventObject(frame);
              frame->ProcessWindowEvent(e);
          },
-         Seen::Message,
-         "Frequency:",
-         nullptr,
-         {}},
+         Seen::Value, "", nullptr,
+         [&] { return frequencyboxtext(frequencybox(frame)).StartsWith("Frequency:"); }},
         {3, "PED",
          [&] {
              bar()->pedCheck->SetValue(!pedBefore);

@@ -4,6 +4,7 @@
 // hands to the main window, and its geometry as the main window opens and closes it.
 #include "dialogs/windowservices.h"
 #include "plots/specframe.h"
+#include "plots/specframe.h"
 #include "output/outputservices.h"
 
 #include "params/cnrvsprint.h"
@@ -189,9 +190,10 @@ protected:
                 out.push_back(t->GetLabel().ToStdString());
         return out;
     }
-    std::string lastmessage() const
+    // The text of the window's frequency read-out box.
+    std::string readout() const
     {
-        return messages.log.empty() ? std::string() : messages.log.back().text;
+        return std::string(frequencyboxtext(frequencybox(frame)).utf8_str());
     }
     // The window's screenshot saved in KELNARO_SCREENSHOT_DIR as name.png; its path, or ""
     // when no folder is set or the file was not written.
@@ -628,20 +630,21 @@ TEST_F(SpectraWindow, FrequencyReadOut)
     ASSERT_GT(a.hScale, 0.0);
     EXPECT_DOUBLE_EQ(a.low, 100.0);
     press(a.left, 300);
-    ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_EQ(messages.log[0].text, "Frequency: 100.00");
-    EXPECT_EQ(messages.log[0].caption, "");
+    EXPECT_TRUE(messages.log.empty()) << messages.Texts();
+    ASSERT_NE(frequencybox(frame), nullptr);
+    EXPECT_EQ(readout(), "Frequency: 100.00");
+    EXPECT_EQ(frequencybox(frame)->GetTitle(), "");
     // 50 dots to the right: 50 / hScale cm-1 more.
     press(a.left + 50, 200);
     char want[40];
     std::snprintf(want, sizeof want, "Frequency:%7.2f", 100.0 + 50.0 / a.hScale);
-    EXPECT_EQ(lastmessage(), want);
+    EXPECT_EQ(readout(), want);
 
     ModelData.specLowLimit = 0.0;
     frame->Redraw();
     settle();
     press(frame->axis.left - 20, 300);
-    EXPECT_EQ(lastmessage(), "Frequency:   0.00");
+    EXPECT_EQ(readout(), "Frequency:   0.00");
     // A drawing elsewhere (a file output) leaves the window's read-out alone.
     {
         RecordingPort port;
@@ -652,7 +655,7 @@ TEST_F(SpectraWindow, FrequencyReadOut)
     }
     ASSERT_NE(lastSpectraAxis.left, frame->axis.left);
     press(frame->axis.left, 300);
-    EXPECT_EQ(lastmessage(), "Frequency:   0.00");
+    EXPECT_EQ(readout(), "Frequency:   0.00");
 }
 
 // Infrared and Raman both at None show nothing, though the modes have intensities (a data
@@ -817,8 +820,8 @@ protected:
 };
 
 // The read-out box belongs to the spectra window even while another window (here the main
-// window, the application's top window) is in front: it can neither hide behind that window
-// nor be centred over it.
+// window, the application's top window) is in front: it is not centred over that window, and
+// it is no modal message box that would block the program from behind it.
 TEST_F(SpectraWindow, FrequencyBoxBelongsToTheSpectraWindow)
 {
     open();
@@ -838,8 +841,13 @@ TEST_F(SpectraWindow, FrequencyBoxBelongsToTheSpectraWindow)
     settle();
     MessageParentHook hook;
     press(frame->axis.left + 10, 300);
-    ASSERT_EQ(hook.parents.size(), 1u);
-    EXPECT_EQ(hook.parents[0], frame);
+    EXPECT_TRUE(hook.parents.empty()) << "a modal message box";
+    wxDialog* box = frequencybox(frame);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetParent(), frame);
+    const wxRect r = box->GetScreenRect();
+    EXPECT_TRUE(frame->GetScreenRect().Contains(r.GetPosition() + r.GetSize() / 2))
+        << "not centred over the spectra window";
 }
 
 TEST_F(SpectraWindow, DrawsOnlyWhenAsked)
