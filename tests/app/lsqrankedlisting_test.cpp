@@ -40,13 +40,13 @@ std::vector<RankedRow> rankedrows(const std::string& listing)
     return rows;
 }
 
-struct RefineCase {
+struct RankedCase {
     const char* name;
     int refineMode;
     double tolerance; // of the refined constants against the field observed
 };
 
-class RankedAfterRefinement : public CalcRunTest, public ::testing::WithParamInterface<RefineCase> {
+class RankedAfterRefinement : public CalcRunTest, public ::testing::WithParamInterface<RankedCase> {
 protected:
     RankedAfterRefinement()
     {
@@ -59,7 +59,7 @@ protected:
 
 TEST_P(RankedAfterRefinement, ShowsTheRefinedConstants)
 {
-    const RefineCase& c = GetParam();
+    const RankedCase& c = GetParam();
     ammonia();
     if (!observeknownfield(dir, listing))
         GTEST_SKIP() << "python3-numpy is missing";
@@ -96,9 +96,9 @@ TEST_P(RankedAfterRefinement, ShowsTheRefinedConstants)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refinements, RankedAfterRefinement,
-                         ::testing::Values(RefineCase{"Analytical", 1, 1e-6},
-                                           RefineCase{"StepByStep", 2, 0.002}),
-                         [](const ::testing::TestParamInfo<RefineCase>& i) {
+                         ::testing::Values(RankedCase{"Analytical", 1, 1e-6},
+                                           RankedCase{"StepByStep", 2, 0.002}),
+                         [](const ::testing::TestParamInfo<RankedCase>& i) {
                              return std::string(i.param.name);
                          });
 
