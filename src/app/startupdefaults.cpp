@@ -76,7 +76,9 @@ void clearobservedspectra() // step 5
         }
 }
 
-void clearspeciesandisotopes() // step 7
+} // namespace
+
+void startspeciesandisotopes() // step 7
 {
     for (SpeciesRecord& s : ModelData.species) {
         s.firstObserved = 0;
@@ -94,9 +96,8 @@ void clearspeciesandisotopes() // step 7
     }
 }
 
-void setpedcurves() // step 8: curve i holds the single force constant i + 1
+void startpedcurves() // step 8: curve i holds the single force constant i + 1
 {
-    ModelData.specKind = 0;
     ModelData.pedCurvesOn = 0;
     for (int i = 0; i < kPedCurves; ++i) {
         std::memset(ModelData.pedCurveFcons[i], 0, sizeof ModelData.pedCurveFcons[i]);
@@ -104,6 +105,14 @@ void setpedcurves() // step 8: curve i holds the single force constant i + 1
         ModelData.pedCurveCount[i] = 1;
     }
     ModelData.pedCurvesStale = 1;
+}
+
+namespace {
+
+void setpedcurves()
+{
+    ModelData.specKind = 0;
+    startpedcurves();
 }
 
 void setshelxkeywords() // step 9
@@ -451,7 +460,7 @@ void startupdefaults()
     ModelData.currentIsoConfig = 0;
     clearobservedspectra();
     startorientations();
-    clearspeciesandisotopes();
+    startspeciesandisotopes();
     setpedcurves();
     setshelxkeywords();
     setoutputdefaults();

@@ -23,4 +23,8 @@ void startupdefaults();
 // starts from them too, so that a file that does not carry them gets these, not the last
 // file's.
 void startorientations();
+// The start-up species, observation counts and isotope substitutions, and the PED curves (curve
+// i holding force constant i + 1), which a closed data set gives back too.
+void startspeciesandisotopes();
+void startpedcurves();
 void startmeansquareparams();

@@ -6,6 +6,7 @@
 #include "base/appstate.h"
 #include "app/crystalsetting.h"
 #include "app/datafile.h"
+#include "app/startupdefaults.h"
 #include "base/modeldata.h"
 #include "base/snapshot.h"
 #include "base/strutil.h"
@@ -237,32 +238,15 @@ void ReleaseClosedDataSet()
     ModelDataBlock& m = ModelData;
     cleardataset(); // also gives back the blocks kept for a recalculation
     resetatomtypes();
-    for (SpeciesRecord& s : m.species) {
+    startspeciesandisotopes();
+    for (SpeciesRecord& s : m.species)
         s.excluded = 0;
-        s.firstObserved = 0;
-        s.modeCount = 0;
-    }
     m.speciesCount = 0;
-    for (int c = 0; c < 2; ++c) {
-        m.isoCalc[c] = 0;
-        m.isoPairCount[c] = 0;
-        for (int p = 0; p < kIsoPairs; ++p) {
-            m.isoAtomType[c][p] = 0;
-            m.isoMass[c][p] = 0.0;
-        }
-    }
     m.isoConfigCount = 1;
     m.currentIsoConfig = 0;
     // The curves name force constants of the closed force field: each holds its own
     // constant again, as at start-up.
-    for (int i = 0; i < kPedCurves; ++i) {
-        for (int32_t& n : m.pedCurveFcons[i])
-            n = 0;
-        m.pedCurveFcons[i][0] = i + 1;
-        m.pedCurveCount[i] = 1;
-    }
-    m.pedCurvesOn = 0;
-    m.pedCurvesStale = 1;
+    startpedcurves();
     m.cartForceMode = 0;
     AppState.cartesianForceFile.clear();
     AppState.resultsPresent = 0;
