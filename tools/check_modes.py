@@ -10,9 +10,9 @@ program's displacements (up to sign, 1e-6), infrared intensities (sum of the squ
 derivatives, 1e-6 relative) and NRVS factors (kinetic-energy fraction of the active atoms,
 1e-6). It then moves the atoms by its own displacements, recomputes every coordinate exactly
 (angles projected on the plane normal to their equilibrium normal, torsions wrapped into
--180..180) with the program's constants, and compares the energy fractions of every force-
-constant row (1e-6); at a small displacement factor also with the linearised distribution
-(force constant x (B x)^2, 1e-3).
+-180..180) with the program's constants, takes each change from the coordinate at rest measured
+the same way, and compares the energy fractions of every force-constant row (1e-6); at a small
+displacement factor also with the linearised distribution (force constant x (B x)^2, 1e-3).
 
 Input: "config kind dispScale angleUnits perMolecule rows activeType", "atoms N T" and T lines
 "mass charge element x y z primary" (N primary atoms, then lattice images that move with their
@@ -85,6 +85,9 @@ class Coord:
         p0 = pos[self.atoms]
         self.normal = unit(np.cross(p0[1] - p0[0], p0[2] - p0[0])) if self.kind == "angle" else None
         self.scale = scale_of(self.kind, p0, units)
+        # A change is measured from the coordinate at rest by the same function, not from the
+        # located value: that of an angle is 2.7e-8 rad short (its quarter turn is HALF_PI).
+        self.rest = self.measure(pos)
 
     def measure(self, pos):
         p = pos[self.atoms]
@@ -95,7 +98,7 @@ class Coord:
         return tau_value(p) if self.kind == "tau" else psi_value(p)
 
     def change(self, pos):
-        d = self.measure(pos) - self.value
+        d = self.measure(pos) - self.rest
         if self.kind in ("tau", "psi"):
             d = d - 360.0 if d > 180.0 else (d + 360.0 if d < -180.0 else d)
         return d

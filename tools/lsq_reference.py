@@ -17,7 +17,8 @@ Ammonia in C3v: N on the threefold axis at height zN above the plane of the H at
 stand rH from the axis; N-H stretches (constant 1) and H-N-H bends (constant 2); masses
 14.007 and 1.008. Two geometries:
   fixture   the test data set of tests/app/calcrun_fixture.h: rH 0.94, zN 0.38
-  example   data/examples/ammonia.knr (its ATOM lines): rH 0.937348, zN 0.381480
+  example   data/examples/ammonia.knr (its ATOM lines: N at height 0.381480, the H atoms at
+            0.000005): rH 0.937348, zN 0.381475
 Observed: 3337 and 950 cm-1 (A1), 3444 and 1627 cm-1 (E); start 7.084 and 0.594.
 
 Usage: lsq_reference.py [--out FILE] [fixture|example ...] (default both). Prints per geometry
@@ -39,7 +40,7 @@ ROUTES_AGREE = 1e-7  # relative, on the frequencies
 MASSES = [14.007, 1.008, 1.008, 1.008]
 OBSERVED = np.array([3337.0, 950.0, 3444.0, 1627.0])
 START = np.array([7.084, 0.594])
-GEOMETRIES = {"fixture": (0.94, 0.38), "example": (0.937348, 0.381480)}
+GEOMETRIES = {"fixture": (0.94, 0.38), "example": (0.937348, 0.381480 - 0.000005)}
 # Bonds N-H, then the angles H-N-H, as (atoms, group).
 BONDS = [(0, 1), (0, 2), (0, 3)]
 ANGLES = [(1, 0, 2), (1, 0, 3), (2, 0, 3)]

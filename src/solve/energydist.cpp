@@ -32,6 +32,7 @@ struct EnergyPlanAngle {
     int32_t coord;              // 0-based located coordinate
     int32_t centre, leg, other; // moved points
     double value, scale;
+    double rest;  // degrees: what a mode's change is measured from (see restangles)
     double n[3];  // direction of slot 4
     double s0[3]; // s-vector of slot 1, for the sign of a near-linear angle
 };
@@ -100,6 +101,8 @@ namespace {
 constexpr double kNearLinearAngle = 175.0;
 // Changes at or below this (degrees) are left without the near-linear sign test.
 constexpr double kSignTestFloor = 1e-8;
+// The located value of a straight angle and of an out-of-plane bend (degrees).
+constexpr double kStraightAngle = 180.0;
 
 double dot(const double* a, const double* b)
 {
@@ -594,6 +597,34 @@ void sectiondegrees(const std::vector<EnergyPlanCosine>& cosines, std::vector<do
     }
 }
 
+// The angle of each term's unmoved legs, by the projection and arc cosine that measure the
+// moved ones: a mode's change is then the change of one formula, and no displacement changes
+// nothing. The located value does not serve: its quarter turn is the listings' constant
+// 1.5707963, 2.7e-8 rad short of pi/2, and that shortfall, added to every change, put a share
+// of 5.4e-8 rad / |change| into each squared change (the energies and the least-squares
+// derivatives), with the sign of the mode's eigenvector; at small displacement factors it moved
+// a refinement off its optimum (ammonia's angle constant by 7e-5 at a factor of 0.001). A
+// straight angle, and the bend of its legs out of their plane, keep 180 degrees: their legs
+// stand opposite, where the arc cosine of a rounded -1 is itself 1e-8 rad off, and their
+// change takes its sign from the side it bends to.
+void restangles(EnergyPlan& plan)
+{
+    double* out = plan.moved.data();
+    for (const EnergyPlanPoint& s : plan.points) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = genat[s.pos].pos[i];
+        out += 3;
+    }
+    const double degToRad = ModelData.degToRad;
+    for (EnergyPlanAngle& t : plan.angles) {
+        t.rest = t.value;
+        EnergyPlanCosine q{};
+        anglecosine(plan, t, q);
+        if (t.value != kStraightAngle && q.valid && degToRad != 0.0)
+            t.rest = std::acos(clampunit(q.ratio)) / degToRad;
+    }
+}
+
 // Angle changes (degrees) of the mode, charged to the angle rows after the bond rows.
 void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
 {
@@ -604,7 +635,7 @@ void anglesection(EnergyPlan& plan, int32_t bondRows, int32_t angleRows)
         const EnergyPlanAngle& t = plan.angles[k];
         const EnergyPlanCosine& q = plan.angleCosines[k];
         const double angle = plan.angleDegrees[k];
-        double change = q.valid ? angle - t.value : 0.0;
+        double change = q.valid ? angle - t.rest : 0.0;
         if (std::fabs(change) > kSignTestFloor &&
             (angle > kNearLinearAngle || std::fabs(t.value) > kNearLinearAngle) && q.negative)
             change = -change;
@@ -771,6 +802,7 @@ void makeplan(EnergyPlan& plan)
     if (m.psiCoordCount > 0)
         plancorners(plan, ids, plan.psis, m.firstPsiCoord, m.lastPsiCoord, r.psiFirst, r.psiLast);
     plan.moved.assign(3 * plan.points.size(), 0.0);
+    restangles(plan);
     plan.angleCosines.assign(plan.angles.size(), EnergyPlanCosine{});
     plan.angleDegrees.assign(plan.angles.size(), 0.0);
     plan.tauCosines.assign(plan.taus.size(), EnergyPlanCosine{});

@@ -1,8 +1,9 @@
 // The analytical least squares on the shipped ammonia example (data/examples/ammonia.knr) and
-// the experimental wavenumbers 3337 and 950 (A1), 3444 and 1627 cm-1 (E), as a user runs it:
-// the refinement converges to the least-squares optimum of the frequency deviations for the
-// example's own geometry, which tools/lsq_reference.py finds by Gauss-Newton on its G F model
-// and checks by a second route (the Cartesian Hessian of the valence potential).
+// the experimental wavenumbers 3337 and 950 (A1), 3444 and 1627 cm-1 (E), as a user runs it,
+// at the example's displacement factor and at smaller ones: the refinement converges to the
+// least-squares optimum of the frequency deviations for the example's own geometry, which
+// tools/lsq_reference.py finds by Gauss-Newton on its G F model and checks by a second route (the
+// Cartesian Hessian of the valence potential).
 #include "app/calcdriver.h"
 #include "app/datafile.h"
 #include "app/lsq_reference.h"
@@ -38,13 +39,29 @@ protected:
     }
 };
 
-// The example's H atoms stand 0.937348 A from the threefold axis and its N 0.38148 A above
-// their plane (N-H 1.012 A, H-N-H 106.67 degrees): the optimum there is 6.426158419798983 and
-// 0.5383157491982062, average deviation 74.4859 cm-1 (the test data set of 0.94 and 0.38 has
-// 6.42667 and 0.54131 with 72.66, tests/solve/lsqanalytic_test.cpp). The fixed point of the
-// refinement agrees with it to a few parts in 1e5 (6.426255 and 0.538334).
-TEST_F(LsqExample, AmmoniaOnExperimentalWavenumbersReachesTheOptimumOfItsGeometry)
+// The example's H atoms stand 0.937348 A from the threefold axis and 0.381475 A below its N
+// (N-H 1.012 A, H-N-H 106.67 degrees): the optimum there is 6.4261594287846915 and
+// 0.5383156345967355, average deviation 74.4823 cm-1 (the test data set of 0.94 and 0.38 has
+// 6.42667 and 0.54131 with 72.66, tests/solve/lsqanalytic_test.cpp).
+//
+// The refinement's derivatives are the squared coordinate changes of each mode's displacement,
+// recomputed exactly from the moved atoms, so they carry a share of the displacement itself:
+// its fixed point lies off the optimum by up to 8e-4 x the displacement factor, relative (the
+// angle constant 3.4e-5 off at the example's 0.1, 7.6e-7 at 0.001, 5e-8 at 0.0001), and each
+// row's tolerance allows for that. The angle changes were measured from the located angle, whose
+// quarter turn is 1.5707963: its 2.7e-8 rad shortfall weighed 5e-8 / |change| in the squared
+// changes and put the angle constant 7e-5 off at 0.001 and 7e-4 off at 0.0001.
+struct ExampleCase {
+    const char* name;
+    double dispScale;
+    double tolerance; // relative, on each refined constant
+};
+
+class LsqExampleFactor : public LsqExample, public ::testing::WithParamInterface<ExampleCase> {};
+
+TEST_P(LsqExampleFactor, AmmoniaOnExperimentalWavenumbersReachesTheOptimumOfItsGeometry)
 {
+    const ExampleCase& c = GetParam();
     AmmoniaOptimum optimum;
     if (!ammoniaoptimum("example", folder.file("optimum.txt"), optimum))
         GTEST_SKIP() << "python3-numpy is missing";
@@ -52,6 +69,7 @@ TEST_F(LsqExample, AmmoniaOnExperimentalWavenumbersReachesTheOptimumOfItsGeometr
     ModelDataBlock& m = ModelData;
     ASSERT_EQ(m.autoBondCount, 1);
     ASSERT_EQ(m.autoAngleCount, 1);
+    EXPECT_EQ(m.dispScale, 0.1) << "the example's own displacement factor";
     m.obsFreqCount = 0;
     for (int32_t k = 0; k < m.speciesCount; ++k) {
         SpeciesRecord& s = m.species[k];
@@ -73,13 +91,21 @@ TEST_F(LsqExample, AmmoniaOnExperimentalWavenumbersReachesTheOptimumOfItsGeometr
     m.refineMode = 1;
     m.lsqStepFactor = 0.0; // used as 1.0
     m.lsqEndCriterion = 1e-6;
-    EXPECT_EQ(m.dispScale, 0.1);
+    m.dispScale = c.dispScale;
     ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
-    EXPECT_NEAR(autoBonds[0].force, optimum.bond, 1e-4 * optimum.bond);
-    EXPECT_NEAR(autoAngles[0].force, optimum.angle, 1e-4 * optimum.angle);
+    EXPECT_NEAR(autoBonds[0].force, optimum.bond, c.tolerance * optimum.bond);
+    EXPECT_NEAR(autoAngles[0].force, optimum.angle, c.tolerance * optimum.angle);
     ASSERT_EQ(m.devCount, 4);
     EXPECT_NEAR(m.devSum / m.devCount, optimum.meanDeviation, 0.01);
-    EXPECT_NEAR(optimum.meanDeviation, 74.4859, 1e-4) << "the optimum of the example's geometry";
+    EXPECT_NEAR(optimum.meanDeviation, 74.4823, 1e-4) << "the optimum of the example's geometry";
 }
+
+INSTANTIATE_TEST_SUITE_P(Factors, LsqExampleFactor,
+                         ::testing::Values(ExampleCase{"TheExamples", 0.1, 1e-4},
+                                           ExampleCase{"Small", 0.001, 2e-6},
+                                           ExampleCase{"Smaller", 0.0001, 2e-7}),
+                         [](const ::testing::TestParamInfo<ExampleCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

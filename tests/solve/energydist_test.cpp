@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -227,6 +228,47 @@ TEST_F(EnergyDistribution, AnglesInLanesAndAloneAgreeToTheBit)
     EXPECT_LT(angle[0].modeValue * up, 0.0) << "the other side, the other sign";
 }
 
+// Bent angles that the mode does not move change by nothing, however far their located value
+// (whose quarter turn is the listings' constant 1.5707963) is from the arc cosine of their
+// legs: no energy, no least-squares derivative. A shortfall of 2.7e-8 rad, added to every
+// change, weighed 5e-8 / |change| in the squared changes, which moved a refinement at small
+// displacement factors off its optimum. Five angles: four in the lanes and one alone, through
+// the plan a species holds and through one made for the call.
+TEST_F(EnergyDistribution, AnglesAtRestChangeByNothing)
+{
+    ModelDataBlock& m = ModelData;
+    const auto leg = [](double degrees, double length, double tilt) {
+        const double t = degrees * kDeg;
+        return PlacedAtom{1, length * std::cos(t), length * std::sin(t) * std::cos(tilt),
+                          length * std::sin(t) * std::sin(tilt)};
+    };
+    placeatoms({{7, 0, 0, 0},
+                leg(0, 1.01, 0),
+                leg(106.67, 1.02, 0.1),
+                leg(60, 1.1, 1.2),
+                leg(150, 0.97, -0.4),
+                leg(177, 1.05, 0.7)});
+    manangle({{1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 2, 6}, {1, 3, 4}}).force = 0.54;
+    m.refineMode = 1;
+    prepare();
+    ASSERT_EQ(m.angleCoordCount, 5);
+    const InternalCoord* angle = totco + m.firstAngleCoord - 1;
+    ASSERT_NEAR(angle[0].value, 106.67, 1e-5);
+    ASSERT_NEAR(angle[3].value, 177.0, 1e-5);
+    std::fill(m.modeDisplacement, m.modeDisplacement + m.cartCoordCount, 0.0);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held plan" : "plan of the call");
+        const std::unique_ptr<EnergyDistributionPlan> plan(held ? new EnergyDistributionPlan
+                                                                : nullptr);
+        std::fill(m.lsqDeriv, m.lsqDeriv + m.fconTotal, 0.0);
+        distribute();
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(angle[k].modeValue, 0.0) << "angle " << k + 1;
+        EXPECT_EQ(m.modeEnergy, 0.0);
+        EXPECT_EQ(m.lsqDeriv[angle[0].fcon - 1], 0.0);
+    }
+}
+
 struct InteractionCase {
     const char* name;
     int angleUnits;
@@ -258,8 +300,9 @@ TEST_P(InteractionTerms, BondInAngstromAngleInRadians)
     totco[0].modeValue = 0.01; // the bond's change, from the bond terms
     distribute();
     const InternalCoord& a = totco[m.firstAngleCoord - 1];
-    // Against the located value, whose quarter turn is the constant 1.5707963.
-    const double dtheta = std::atan2(2.0, -0.02) / kDeg - a.value;
+    // The change of the angle itself, from the right angle at rest (the located value, whose
+    // quarter turn is the listings' constant 1.5707963, is 1.5e-6 degrees short of it).
+    const double dtheta = (std::atan2(2.0, -0.02) - std::atan2(2.0, 0.0)) / kDeg;
     EXPECT_NEAR(a.value, 90.0, 2e-6);
     ASSERT_NEAR(a.modeValue, dtheta, 1e-9);
     const double scale = c.angleUnits ? std::sqrt(1.0 * 2.0) : 1.0;
