@@ -146,7 +146,7 @@ TEST_F(FconListing, GivenFPrimeSectionShowsEachRowsOwnValue)
     b.f = 0.2, b.fPrime = -0.02;
     UbPolyhedronSpec& p = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
     p.kappaSlot = 1;
-    p.kappa = 0.06;
+    p.kappa = 0.07; // as a built table holds it in its row
     rows(4);
     m.valenceFconCount = 1;
     m.ubFconEnd = 2;
