@@ -46,9 +46,9 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-class FrequencyReadOut : public MainWindowTest {
+class RealInputFrequencyReadOut : public MainWindowTest {
 protected:
-    FrequencyReadOut()
+    RealInputFrequencyReadOut()
     {
         const std::string data = dir.file("water.knr");
         std::filesystem::copy_file(std::string(KELNARO_DATA_DIR "/examples/water.knr"), data);
@@ -91,7 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(FrequencyReadOut, TheBoxBlocksNothingWhateverWindowCoversIt)
+TEST_F(RealInputFrequencyReadOut, TheBoxBlocksNothingWhateverWindowCoversIt)
 {
     NoModalDialog noModal;
     show();

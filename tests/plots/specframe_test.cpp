@@ -923,7 +923,9 @@ TEST_F(SpectraWindow, IdleWindowUsesNoProcessorTime)
     const double used = processcpuseconds() - before;
     EXPECT_LT(used, kMostBusyFraction * kIdleMs / 1000.0)
         << used << " s of processor time in " << kIdleMs << " ms, " << paints << " paints";
-    EXPECT_LE(paints, 1);
+    // A paint loop gave about 60 paints a second; windows of other programs on a shared display
+    // may uncover this one a few times.
+    EXPECT_LE(paints, 15);
 }
 
 TEST_F(SpectraWindow, MenusAndCommandsOfTheMainWindow)
