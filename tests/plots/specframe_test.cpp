@@ -902,9 +902,13 @@ void runeventloop(int ms)
     loop.Run();
 }
 
+// A measurement that windows of other programs on the test display would disturb (each one
+// shown over or beside this window makes it paint): it runs alone, as the real-input suites do.
+class RealInputSpectraWindow : public SpectraWindow {};
+
 // With the window open and nothing to do, the program sleeps: no paint follows a paint, no
 // timer or idle handler keeps the processor busy.
-TEST_F(SpectraWindow, IdleWindowUsesNoProcessorTime)
+TEST_F(RealInputSpectraWindow, IdleWindowUsesNoProcessorTime)
 {
     constexpr int kIdleMs = 3000;
     // An idle program: well under 2 % of one core (a paint every frame took about 25 %).
@@ -923,9 +927,7 @@ TEST_F(SpectraWindow, IdleWindowUsesNoProcessorTime)
     const double used = processcpuseconds() - before;
     EXPECT_LT(used, kMostBusyFraction * kIdleMs / 1000.0)
         << used << " s of processor time in " << kIdleMs << " ms, " << paints << " paints";
-    // A paint loop gave about 60 paints a second; windows of other programs on a shared display
-    // may uncover this one a few times.
-    EXPECT_LE(paints, 15);
+    EXPECT_LE(paints, 1);
 }
 
 TEST_F(SpectraWindow, MenusAndCommandsOfTheMainWindow)
