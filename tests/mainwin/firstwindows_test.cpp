@@ -3,7 +3,7 @@
 // window, none over another's title bar, and each at least as large as its controls, whose
 // places in the atoms window's bar do not overlap. With KELNARO_DOCS_DIR set the windows are
 // saved there as the README's pictures (tools/make_docs_screenshots.sh).
-#include "mainframe_fixture.h"
+#include "waterrun_fixture.h"
 
 #include "app/datafile.h"
 #include "dialogs/windowservices.h"
@@ -25,24 +25,10 @@
 
 namespace {
 
-const PlotWindowMaker firstAtomsMaker = makeatomswindow;
-const PlotWindowMaker firstSpectraMaker = makespectrawindow;
-
-class FirstWindows : public MainWindowTest {
+class FirstWindows : public WaterFirstRun {
 protected:
     FirstWindows()
     {
-        const std::string data = dir.file("water.knr");
-        std::filesystem::copy_file(std::string(KELNARO_DATA_DIR "/examples/water.knr"), data);
-        AppState.dataFilePath = data;
-        AppState.dataFileName = "water.knr";
-        AppState.mainWindowRect = kUnplacedWindowRect;
-        EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
-        ModelDataBlock& m = ModelData;
-        for (WindowRect* r : {&m.outputWindowRect, &m.atomsWindowRect, &m.spectraWindowRect})
-            *r = kUnplacedWindowRect;
-        windowServices.atomsWindowMaker = firstAtomsMaker;
-        windowServices.spectraWindowMaker = firstSpectraMaker;
         // The shipped SCRPTR's share of the atoms window the structure fills.
         ModelData.atomPlotFraction = kShippedPlotFraction;
     }

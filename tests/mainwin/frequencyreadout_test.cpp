@@ -1,7 +1,7 @@
 // The frequency read-out of a press in the spectrum, with every window of a calculation open:
 // the box shows the value without blocking the program, so a window raised over it (the
 // output, atoms or control window) leaves every window taking real clicks.
-#include "mainframe_fixture.h"
+#include "waterrun_fixture.h"
 
 #include "app/datafile.h"
 #include "dialogs/windowservices.h"
@@ -25,9 +25,6 @@
 
 namespace {
 
-const PlotWindowMaker readoutAtomsMaker = makeatomswindow;
-const PlotWindowMaker readoutSpectraMaker = makespectrawindow;
-
 // Any modal dialog fails the test and ends at once (a modal read-out would otherwise wait
 // for an answer nobody gives).
 class NoModalDialog : public wxModalDialogHook {
@@ -46,25 +43,14 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-class RealInputFrequencyReadOut : public MainWindowTest {
+// Every window opens beside the control window, none over it.
+class RealInputFrequencyReadOut : public WaterFirstRun {
 protected:
     RealInputFrequencyReadOut()
     {
-        const std::string data = dir.file("water.knr");
-        std::filesystem::copy_file(std::string(KELNARO_DATA_DIR "/examples/water.knr"), data);
-        AppState.dataFilePath = data;
-        AppState.dataFileName = "water.knr";
-        EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
-        windowServices.atomsWindowMaker = readoutAtomsMaker;
-        windowServices.spectraWindowMaker = readoutSpectraMaker;
         ModelData.atomsPlotOn = 1;
         ModelData.spectraPlotOn = 1;
         ModelData.listingDestination = 1;
-        // Every window opens beside the control window, none over it.
-        AppState.mainWindowRect = kUnplacedWindowRect;
-        ModelDataBlock& m = ModelData;
-        for (WindowRect* r : {&m.outputWindowRect, &m.atomsWindowRect, &m.spectraWindowRect})
-            *r = kUnplacedWindowRect;
     }
     // A press of the left button at x in the middle height of the spectra window.
     static void press(SpecFrame* spectra, int x)

@@ -3,7 +3,7 @@
 // room of a useful size, a new window may cover part of another window's content, but never
 // the control window, another window's title bar or its bar of controls. The real windows of
 // a run show which of their parts are vital.
-#include "mainframe_fixture.h"
+#include "waterrun_fixture.h"
 
 #include "app/datafile.h"
 #include "mainwin/textframe.h"
@@ -194,27 +194,13 @@ TEST(WindowPlaces, VitalPartsOfAShownWindow)
 
 namespace {
 
-const PlotWindowMaker placesAtomsMaker = makeatomswindow;
-const PlotWindowMaker placesSpectraMaker = makespectrawindow;
-
-class WindowsOfARun : public MainWindowTest {
+class WindowsOfARun : public WaterFirstRun {
 protected:
     WindowsOfARun()
     {
-        const std::string data = dir.file("water.knr");
-        std::filesystem::copy_file(std::string(KELNARO_DATA_DIR "/examples/water.knr"), data);
-        AppState.dataFilePath = data;
-        AppState.dataFileName = "water.knr";
-        EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
-        windowServices.atomsWindowMaker = placesAtomsMaker;
-        windowServices.spectraWindowMaker = placesSpectraMaker;
         ModelData.atomsPlotOn = 1;
         ModelData.spectraPlotOn = 1;
         ModelData.listingDestination = 1;
-        AppState.mainWindowRect = kUnplacedWindowRect;
-        ModelDataBlock& m = ModelData;
-        for (WindowRect* r : {&m.outputWindowRect, &m.atomsWindowRect, &m.spectraWindowRect})
-            *r = kUnplacedWindowRect;
     }
 };
 
