@@ -177,44 +177,10 @@ public:
     // matrix checked by observe) as the observed points. False (skip) when numpy is missing.
     bool observespectrum()
     {
-        ModelDataBlock& m = ModelData;
-        const std::string in = dir.file("field.nrvs"), out = dir.file("field.obs");
-        writenrvsinput(in, false);
-        {
-            std::ofstream f(in, std::ios::app);
-            f << "shape " << nrvsParams.lineShape << " " << nrvsParams.lineWidth << " "
-              << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " " << kCount
-              << "\n";
-        }
-        const int code = runtool("nrvs_observed.py", {in, out});
-        if (code == kToolSkipped)
+        NumpySpectrum spectrum;
+        if (!numpynrvsspectrum(kFirst, kStep, kCount, spectrum))
             return false;
-        EXPECT_EQ(code, 0);
-        std::vector<double> x, y[kSpecComponents];
-        std::ifstream f(out);
-        for (std::string line; std::getline(f, line);) {
-            if (line.rfind("freq", 0) == 0)
-                continue;
-            std::istringstream s(line);
-            double v[1 + kSpecComponents];
-            for (double& e : v)
-                s >> e;
-            x.push_back(v[0]);
-            for (int j = 0; j < kSpecComponents; ++j)
-                y[j].push_back(v[1 + j]);
-        }
-        EXPECT_EQ(x.size(), static_cast<size_t>(kCount));
-        std::free(m.obsSpecX[0][2]);
-        m.obsSpecX[0][2] = static_cast<double*>(std::malloc((x.size() + 1) * sizeof(double)));
-        std::copy(x.begin(), x.end(), m.obsSpecX[0][2]);
-        m.obsSpecXCount[0][2] = m.obsSpecXCapacity[0][2] = static_cast<int32_t>(x.size());
-        for (int j = 0; j < kSpecComponents; ++j) {
-            std::free(m.obsSpecY[0][2][j]);
-            m.obsSpecY[0][2][j] = static_cast<double*>(std::malloc(y[j].size() * sizeof(double)));
-            std::copy(y[j].begin(), y[j].end(), m.obsSpecY[0][2][j]);
-            m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] = static_cast<int32_t>(
-                y[j].size());
-        }
+        setobservedspectrum(spectrum);
         return true;
     }
     std::string text() const { return readfile(listing); }

@@ -6,8 +6,13 @@
 
 #include "model/nrvsobs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 class NrvsCalcTest : public CalcRunTest {
 protected:
@@ -55,5 +60,69 @@ protected:
                          a[1], a[2], a[3]);
         }
         std::fclose(f);
+    }
+
+    // numpy's NRVS spectrum (the average and the three directions) of the last run's field at
+    // count points from first by step, with numpy's frequencies. False when numpy is missing.
+    struct NumpySpectrum {
+        std::vector<double> x, y[kSpecComponents], freqs;
+    };
+    bool numpynrvsspectrum(double first, double step, int count, NumpySpectrum& spectrum)
+    {
+        const std::string in = dir.file("field.nrvs"), out = dir.file("field.obs");
+        writenrvsinput(in, false);
+        {
+            std::ofstream f(in, std::ios::app);
+            f << "shape " << nrvsParams.lineShape << " " << nrvsParams.lineWidth << " "
+              << nrvsParams.voigtFraction << "\npoints " << first << " " << step << " " << count
+              << "\n";
+        }
+        const int code = runtool("nrvs_observed.py", {in, out});
+        if (code == kToolSkipped)
+            return false;
+        EXPECT_EQ(code, 0);
+        std::ifstream f(out);
+        for (std::string line; std::getline(f, line);) {
+            std::istringstream s(line);
+            if (line.rfind("freq", 0) == 0) {
+                std::string word;
+                double v;
+                s >> word >> v;
+                spectrum.freqs.push_back(v);
+                continue;
+            }
+            double v[1 + kSpecComponents];
+            for (double& e : v)
+                s >> e;
+            spectrum.x.push_back(v[0]);
+            for (int j = 0; j < kSpecComponents; ++j)
+                spectrum.y[j].push_back(v[1 + j]);
+        }
+        EXPECT_EQ(spectrum.x.size(), static_cast<size_t>(count));
+        return true;
+    }
+
+    // The observed NRVS points (main configuration) and one component's observed values.
+    static void setpoints(const std::vector<double>& x)
+    {
+        ModelDataBlock& m = ModelData;
+        std::free(m.obsSpecX[0][2]);
+        m.obsSpecX[0][2] = static_cast<double*>(std::malloc((x.size() + 1) * sizeof(double)));
+        std::copy(x.begin(), x.end(), m.obsSpecX[0][2]);
+        m.obsSpecXCount[0][2] = m.obsSpecXCapacity[0][2] = static_cast<int32_t>(x.size());
+    }
+    static void setobserved(int j, const std::vector<double>& y)
+    {
+        ModelDataBlock& m = ModelData;
+        std::free(m.obsSpecY[0][2][j]);
+        m.obsSpecY[0][2][j] = static_cast<double*>(std::malloc(y.size() * sizeof(double)));
+        std::copy(y.begin(), y.end(), m.obsSpecY[0][2][j]);
+        m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] = static_cast<int32_t>(y.size());
+    }
+    static void setobservedspectrum(const NumpySpectrum& spectrum)
+    {
+        setpoints(spectrum.x);
+        for (int j = 0; j < kSpecComponents; ++j)
+            setobserved(j, spectrum.y[j]);
     }
 };

@@ -43,22 +43,6 @@ protected:
         }
         ModelData.isoConfigCount = 1;
     }
-    static void setobserved(int j, const std::vector<double>& y)
-    {
-        ModelDataBlock& m = ModelData;
-        std::free(m.obsSpecY[0][2][j]);
-        m.obsSpecY[0][2][j] = static_cast<double*>(std::malloc(y.size() * sizeof(double)));
-        std::copy(y.begin(), y.end(), m.obsSpecY[0][2][j]);
-        m.obsSpecYCount[0][2][j] = m.obsSpecYCapacity[0][2][j] = static_cast<int32_t>(y.size());
-    }
-    static void setpoints(const std::vector<double>& x)
-    {
-        ModelDataBlock& m = ModelData;
-        std::free(m.obsSpecX[0][2]);
-        m.obsSpecX[0][2] = static_cast<double*>(std::malloc((x.size() + 1) * sizeof(double)));
-        std::copy(x.begin(), x.end(), m.obsSpecX[0][2]);
-        m.obsSpecXCount[0][2] = m.obsSpecXCapacity[0][2] = static_cast<int32_t>(x.size());
-    }
     // A plain run at the true field, then the numpy spectrum of that field as observed, and
     // the numpy frequencies as the observed frequencies. False when numpy is missing.
     bool observe()
@@ -67,41 +51,11 @@ protected:
         m.refineMode = 0;
         prepnrvsorientations();
         EXPECT_TRUE(runcalculation(listing)) << messages.Texts();
-        const std::string in = dir.file("field.nrvs"), out = dir.file("field.obs");
-        writenrvsinput(in, false);
-        {
-            std::ofstream f(in, std::ios::app);
-            f << "shape " << nrvsParams.lineShape << " " << nrvsParams.lineWidth << " "
-              << nrvsParams.voigtFraction << "\npoints " << kFirst << " " << kStep << " " << kCount
-              << "\n";
-        }
-        const int code = runtool("nrvs_observed.py", {in, out});
-        if (code == kToolSkipped)
+        NumpySpectrum spectrum;
+        if (!numpynrvsspectrum(kFirst, kStep, kCount, spectrum))
             return false;
-        EXPECT_EQ(code, 0);
-        std::vector<double> x, y[4], freqs;
-        std::ifstream f(out);
-        for (std::string line; std::getline(f, line);) {
-            std::istringstream s(line);
-            if (line.rfind("freq", 0) == 0) {
-                std::string word;
-                double v;
-                s >> word >> v;
-                freqs.push_back(v);
-                continue;
-            }
-            double v[5];
-            for (double& e : v)
-                s >> e;
-            x.push_back(v[0]);
-            for (int j = 0; j < 4; ++j)
-                y[j].push_back(v[1 + j]);
-        }
-        EXPECT_EQ(x.size(), static_cast<size_t>(kCount));
-        setpoints(x);
-        for (int j = 0; j < 4; ++j)
-            setobserved(j, y[j]);
-        observenearest(freqs);
+        setobservedspectrum(spectrum);
+        observenearest(spectrum.freqs);
         return true;
     }
     static std::vector<double*> refined() { return {&autoBonds[0].force, &autoAngles[0].force}; }
