@@ -10,9 +10,11 @@
 #include "support/recorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,4 +172,19 @@ inline std::vector<FieldDamage> numberfielddamages(const std::string& good,
         from = end + 1;
     }
     return damages;
+}
+
+// The least-squares flag of the first line of a data file's text that starts with tag, read
+// as the force-field lines lay it out ("BOND N count lsq ...", "ANGL N count lsq ..."); -1
+// when there is no such line.
+inline int32_t fileflag(const std::string& file, const std::string& tag)
+{
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, tag.size() + 1, tag + " ") == 0) {
+            int n = 0, count = 0, lsq = -1;
+            std::sscanf(line.c_str() + tag.size(), "%d %d %d", &n, &count, &lsq);
+            return lsq;
+        }
+    return -1;
 }

@@ -8,9 +8,8 @@
 #include "nrvs_fixture.h"
 
 #include "app/datafile.h"
+#include "app/datafile_testing.h"
 
-#include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -82,20 +81,6 @@ protected:
         EXPECT_EQ(m.fconInfo[1].lsq, s.angle) << "angle row of the table";
     }
 };
-
-// The least-squares flag of the first line of a data file that starts with tag, read as the
-// file's force-field lines lay it out ("BOND N count lsq ...", "ANGL N count lsq ...").
-int32_t fileflag(const std::string& file, const std::string& tag)
-{
-    std::istringstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, tag.size() + 1, tag + " ") == 0) {
-            int n = 0, count = 0, lsq = -1;
-            std::sscanf(line.c_str() + tag.size(), "%d %d %d", &n, &count, &lsq);
-            return lsq;
-        }
-    return -1;
-}
 
 TEST_P(LsqSelection, EveryRunOfASessionLeavesItAndTheFileHoldsIt)
 {
