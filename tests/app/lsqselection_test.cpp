@@ -10,7 +10,6 @@
 #include "app/datafile.h"
 #include "app/datafile_testing.h"
 
-
 namespace {
 
 // One run of the session.

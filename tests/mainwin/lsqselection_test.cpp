@@ -9,7 +9,6 @@
 #include "app/datafile_testing.h"
 #include "manual/cbiglist.h"
 
-
 namespace {
 
 struct Selection {
