@@ -48,7 +48,9 @@ public:
     }
 };
 
-// One uninterrupted run of points of a step: done counts up within it.
+// One uninterrupted run of points of a step: done counts up within it. The points beside a
+// solve count the seconds it has taken, so there done may repeat: a slow machine passes several
+// points within one second.
 struct StepRun {
     CalcStep step;
     int64_t total;
@@ -63,8 +65,10 @@ std::vector<StepRun> runsof(const std::vector<Event>& events)
         const Event& e = events[i];
         if (e.line)
             continue;
-        const bool same = !runs.empty() && runs.back().step == e.step &&
-                          runs.back().total == e.total && e.done > runs.back().done.back() &&
+        const bool counts = !runs.empty() &&
+                            (e.step == CalcStep::Solve ? e.done >= runs.back().done.back()
+                                                       : e.done > runs.back().done.back());
+        const bool same = counts && runs.back().step == e.step && runs.back().total == e.total &&
                           runs.back().lastEvent + 1 == i;
         if (!same)
             runs.push_back({e.step, e.total, {}, i});
