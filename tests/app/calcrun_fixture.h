@@ -182,4 +182,35 @@ protected:
         addatom("Cl", 17, 0.5, 0.5, 0.5);
         addautobond(55, 17, 3.7, 0.55);
     }
+    // CF4-like: carbon at the centre of a tetrahedron of four fluorines with a Urey-Bradley
+    // field only (f 1.2, f' 0.08, exponent 9, kappa 0.05); the bonds and angles are located
+    // with zero valence constants. Its records, for further settings.
+    struct UbTetrahedron {
+        AutoBondSpec& bonds;
+        AutoAngleSpec& angles;
+        UbPolyhedronSpec& polyhedron;
+        UbBondSpec& ubBond;
+    };
+    UbTetrahedron ubtetrahedron()
+    {
+        ModelDataBlock& m = ModelData;
+        spacegroup("P -4 3 m");
+        molecule();
+        m.symOption = 2;
+        setpointgroupnames();
+        addtype(6, 12.011);
+        addtype(9, 18.998);
+        addatom("C", 6, 0, 0, 0);
+        addatom("F", 9, 0.76, 0.76, 0.76);
+        AutoBondSpec& bonds = addautobond(6, 9, 1.5, 0.0);
+        AutoAngleSpec& angles = addautoangle(6, 9, 9, 1.5, 0.0);
+        UbPolyhedronSpec& p = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
+        p.centralType = 6, p.coordNumber = 4, p.ligandTypes[0] = 9, p.ligandCount = 1;
+        p.kappa = 0.05;
+        UbBondSpec& u = addrecord(ubBonds, m.ubBondCount, m.ubBondCapacity);
+        u.type1 = u.type2 = 9;
+        u.dMin = 1.0, u.dMax = 3.0;
+        u.f = 1.2, u.fPrime = 0.08, u.exponent = 9, u.d0 = 1.5;
+        return {bonds, angles, p, u};
+    }
 };

@@ -42,20 +42,7 @@ public:
     {
         ModelData.dispScale = 1.0;
         ModelData.nrvsEnabled = 0; // only for the refinement on the spectrum
-        listeverything();
-        nrvsParams.lineShape = 2;
-        nrvsParams.lineWidth = 40.0;
-        nrvsParams.voigtFraction = 0.5;
-        nrvsParams.lowFreqLimit = 0.0;
-        nrvsParams.highFreqLimit = 6000.0;
-        nrvsParams.normalization = 2;
-        nrvsParams.nrvsDeviationFactor = 10000.0;
-        nrvsParams.freqDeviationFactor = 1.0;
-        nrvsParams.endCriterion = 1e-9;
-        for (int j = 0; j < kSpecComponents; ++j) {
-            nrvsOrientations[0][j].scale = 1.0;
-            nrvsOrientations[0][j].lsq = 1;
-        }
+        refinementspectrum(1e-9);
     }
 
     // Every constant is refined unless named here.
@@ -129,29 +116,15 @@ public:
         ureyBradley = true;
         nrvsActive = 9;
         m.ubFPrimeMode = kUbFPrimeGiven;
-        spacegroup("P -4 3 m");
-        molecule();
-        m.symOption = 2;
-        setpointgroupnames();
-        addtype(6, 12.011);
-        addtype(9, 18.998);
-        addatom("C", 6, 0, 0, 0);
-        addatom("F", 9, 0.76, 0.76, 0.76);
-        addautobond(6, 9, 1.5, 0.0).lsq = 1;
-        addautoangle(6, 9, 9, 1.5, 0.0).lsq = 1;
-        UbPolyhedronSpec& p = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
-        p.centralType = 6, p.coordNumber = 4, p.ligandTypes[0] = 9, p.ligandCount = 1;
-        p.kappa = 0.05;
-        p.lsq = held == 2 ? 1 : 0;
-        UbBondSpec& u = addrecord(ubBonds, m.ubBondCount, m.ubBondCapacity);
-        u.type1 = u.type2 = 9;
-        u.dMin = 1.0, u.dMax = 3.0;
-        u.f = 1.2, u.fPrime = 0.08, u.exponent = 9, u.d0 = 1.5;
-        u.lsqF = held == 0 ? 1 : 0;
-        u.lsqFp = held == 1 ? 1 : 0;
-        constants = {{"f", &u.f, held == 0},
-                     {"f'", &u.fPrime, held == 1},
-                     {"kappa", &p.kappa, held == 2}};
+        const UbTetrahedron t = ubtetrahedron();
+        t.bonds.lsq = 1;
+        t.angles.lsq = 1;
+        t.polyhedron.lsq = held == 2 ? 1 : 0;
+        t.ubBond.lsqF = held == 0 ? 1 : 0;
+        t.ubBond.lsqFp = held == 1 ? 1 : 0;
+        constants = {{"f", &t.ubBond.f, held == 0},
+                     {"f'", &t.ubBond.fPrime, held == 1},
+                     {"kappa", &t.polyhedron.kappa, held == 2}};
     }
     void ubfheld() { tetrahedron(0); }
     void ubfprimeheld() { tetrahedron(1); }

@@ -22,6 +22,26 @@ protected:
         ModelData.degToRad = 3.1415926536 / 180.0;
         standardorientations();
     }
+    // The spectrum a refinement on NRVS compares: Voigt lines 40 cm-1 wide to 6000 cm-1,
+    // normalised to the observed area, every orientation at scale 1 and held, the deviation
+    // weighted as the example's; everything listed.
+    static void refinementspectrum(double endCriterion)
+    {
+        listeverything();
+        nrvsParams.lineShape = 2;
+        nrvsParams.lineWidth = 40.0;
+        nrvsParams.voigtFraction = 0.5;
+        nrvsParams.lowFreqLimit = 0.0;
+        nrvsParams.highFreqLimit = 6000.0;
+        nrvsParams.normalization = 2;
+        nrvsParams.nrvsDeviationFactor = 10000.0;
+        nrvsParams.freqDeviationFactor = 1.0;
+        nrvsParams.endCriterion = endCriterion;
+        for (int j = 0; j < kSpecComponents; ++j) {
+            nrvsOrientations[0][j].scale = 1.0;
+            nrvsOrientations[0][j].lsq = 1;
+        }
+    }
     static void standardorientations()
     {
         const double angles[4][2] = {{0, 0}, {90, 0}, {90, 90}, {0, 90}};

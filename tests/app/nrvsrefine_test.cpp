@@ -26,21 +26,8 @@ protected:
 
     NrvsRefine()
     {
-        listeverything();
-        nrvsParams.lineShape = 2;
-        nrvsParams.lineWidth = 40.0;
-        nrvsParams.voigtFraction = 0.5;
-        nrvsParams.lowFreqLimit = 0.0;
-        nrvsParams.highFreqLimit = 6000.0;
-        nrvsParams.normalization = 2;
-        nrvsParams.nrvsDeviationFactor = 10000.0;
-        nrvsParams.freqDeviationFactor = 1.0;
-        nrvsParams.endCriterion = 1e-6;
+        refinementspectrum(1e-6);
         nrvsParams.activeType = 1; // both hydrogens
-        for (int j = 0; j < kSpecComponents; ++j) {
-            nrvsOrientations[0][j].scale = 1.0;
-            nrvsOrientations[0][j].lsq = 1;
-        }
         ModelData.isoConfigCount = 1;
     }
     // A plain run at the true field, then the numpy spectrum of that field as observed, and

@@ -18,8 +18,7 @@ struct RunCase {
 
 class UreyBradleyMolecule : public CalcRunTest {
 protected:
-    // CF4-like: carbon at the centre of a tetrahedron of four fluorines, only U-B constants
-    // (the bonds and angles are located with zero valence constants).
+    // The Urey-Bradley tetrahedron in each of the f' models and angle units.
     void tetrahedralmolecule(const RunCase& c)
     {
         ModelDataBlock& m = ModelData;
@@ -27,27 +26,7 @@ protected:
         m.ubFPrimeMode = c.model;
         m.angleForceUnits = c.units;
         m.ubPrintDerived = 1;
-        spacegroup("P -4 3 m");
-        molecule();
-        m.symOption = 2;
-        setpointgroupnames();
-        addtype(6, 12.011);
-        addtype(9, 18.998);
-        addatom("C", 6, 0, 0, 0);
-        addatom("F", 9, 0.76, 0.76, 0.76);
-        AutoBondSpec& b = addrecord(autoBonds, m.autoBondCount, m.autoBondCapacity);
-        setitems(b.pairs, b.count, b.capacity, {{6, 9}});
-        b.dMax = 1.5, b.d0 = 1.5;
-        AutoAngleSpec& a = addrecord(autoAngles, m.autoAngleCount, m.autoAngleCapacity);
-        setitems(a.triples, a.count, a.capacity, {{6, 9, 9}});
-        a.dMax1 = a.dMax2 = 1.5;
-        UbPolyhedronSpec& p = addrecord(ubPolyhedra, m.ubPolyhedronCount, m.ubPolyhedronCapacity);
-        p.centralType = 6, p.coordNumber = 4, p.ligandTypes[0] = 9, p.ligandCount = 1;
-        p.kappa = 0.05;
-        UbBondSpec& u = addrecord(ubBonds, m.ubBondCount, m.ubBondCapacity);
-        u.type1 = u.type2 = 9;
-        u.dMin = 1.0, u.dMax = 3.0;
-        u.f = 1.2, u.fPrime = 0.08, u.exponent = 9, u.d0 = 1.5;
+        ubtetrahedron();
     }
 };
 

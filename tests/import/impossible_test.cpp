@@ -12,6 +12,15 @@ namespace {
 
 class ImpossibleStructure : public ImportTest {};
 
+// A file of a format (its import code) that the import refuses with this message.
+struct RefusedFile {
+    const char* name;
+    int code;
+    const char* file;
+    std::string text;
+    const char* message;
+};
+
 const char* const kCifAtoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n"
                               "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
 
@@ -19,13 +28,7 @@ const char* const kCifAtoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n"
 
 TEST_F(ImpossibleStructure, IsRefusedWithTheFileLineAndValues)
 {
-    const struct {
-        const char* name;
-        int code;
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"CIF angles of a flat cell", 3, "flat.cif",
          std::string("data_f\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n"
                      "_cell_angle_alpha 120\n_cell_angle_beta 120\n_cell_angle_gamma 120\n") +
@@ -51,8 +54,7 @@ TEST_F(ImpossibleStructure, IsRefusedWithTheFileLineAndValues)
          "CRS1  SG SYM  P 1\nCRS1  AT  1A  C  0.1 0.2 0.3 1.0 C1\n",
          "Cannot import zero.exp: the cell in line 3 (a 5, b 0, c 7, alpha 90, beta 90, gamma "
          "90) has an edge of length 0 or less - nothing was imported"},
-        {"free-form cell without a line", 0, "neg.inp",
-         "CELL 5 5 -5 90 90 90\nNA1 0 0 0\n",
+        {"free-form cell without a line", 0, "neg.inp", "CELL 5 5 -5 90 90 90\nNA1 0 0 0\n",
          "Cannot import neg.inp: the cell (a 5, b 5, c -5, alpha 90, beta 90, gamma 90) has an "
          "edge of length 0 or less - nothing was imported"},
     };
@@ -101,13 +103,7 @@ TEST_F(ImpossibleStructure, OperatorsNotUsedAreNotJudged)
 // under addition (1,727 of them for steps of 1/12) and importing anyway.
 TEST_F(ImpossibleStructure, TranslationOfNoLatticeIsRefusedAtOnce)
 {
-    const struct {
-        const char* name;
-        int code;
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"CIF steps of 1/12", 3, "twelfth.cif",
          std::string("data_t\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\nloop_\n"
                      "_symmetry_equiv_pos_as_xyz\nx+1/12,y,z\nx,y+1/12,z\nx,y,z+1/12\n") +
