@@ -115,8 +115,7 @@ class CalcPoints : public CalcRunTest {};
 TEST_F(CalcPoints, EveryLongStepPassesAPointForEachAtomBlockOfRowsAndMode)
 {
     buildrocksalt();
-    for (int32_t& flag : ModelData.listingFlags)
-        flag = 1; // every section left out: the points do not depend on what is listed
+    leavesectionsout(); // the points do not depend on what is listed
     PointLog log;
     calcProgress = &log;
     run();
@@ -172,8 +171,7 @@ TEST_F(CalcPoints, EveryLongStepPassesAPointForEachAtomBlockOfRowsAndMode)
 TEST_F(CalcPoints, ASolveBesideThePointsPassesSolvePointsWithTheSpeciesOrder)
 {
     buildrocksalt();
-    for (int32_t& flag : ModelData.listingFlags)
-        flag = 1;
+    leavesectionsout();
     ScopedWatchedSolveOrder watched(1);
     PointLog log;
     calcProgress = &log;
@@ -224,8 +222,7 @@ public:
 TEST_F(CalcPoints, ACancelDuringTheSolveHaltsTheRunWhenTheSolveHasEnded)
 {
     buildrocksalt();
-    for (int32_t& flag : ModelData.listingFlags)
-        flag = 1;
+    leavesectionsout();
     ScopedWatchedSolveOrder watched(1);
     CancelInTheSolve window;
     messages.AnswerTo("Calculation halted - OK to continue, CANCEL to abort", MsgAnswer::Cancel);
@@ -247,8 +244,7 @@ TEST_F(CalcPoints, ACancelDuringTheSolveHaltsTheRunWhenTheSolveHasEnded)
 TEST_F(CalcPoints, ASolveBesideThePointsGivesTheNumbersOfTheSolveHere)
 {
     buildrocksalt();
-    for (int32_t& flag : ModelData.listingFlags)
-        flag = 1;
+    leavesectionsout();
     struct Results {
         std::vector<double> freq, ir, raman;
     };

@@ -113,7 +113,23 @@ protected:
         ASSERT_GT(ModelData.modeCount, 0) << readfile(listing);
     }
 
-    static void listeverything()
+    // A refinement of this kind (1 analytical, 2 step by step, 3 on the NRVS spectrum) that
+    // runs to the fit: step factor 0.5, increments of 0.001 with changes up to 1.0, the
+    // analytical run ended at this criterion, step by step at 1e-9.
+    static void refinetothefit(int32_t refineMode, double lsqEndCriterion)
+    {
+        ModelDataBlock& m = ModelData;
+        m.refineMode = refineMode;
+        m.lsqStepFactor = 0.5;
+        m.lsqEndCriterion = lsqEndCriterion;
+        m.fconIncrement = 0.001;
+        m.fconChangeLimit = 1.0;
+        m.stepEndCriterion = 1e-9;
+    }
+
+    // Every optional section of the listing left out (a flag of 1): what the calculation
+    // always writes stays.
+    static void leavesectionsout()
     {
         for (int k = 0; k < kListingFlagCount; ++k)
             ModelData.listingFlags[k] = 1;

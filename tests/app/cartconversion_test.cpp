@@ -16,7 +16,7 @@ protected:
     {
         ModelData.frequenciesOnly = 1;
         ModelData.cartForceFactor = 1.0;
-        listeverything();
+        leavesectionsout();
     }
 
     // H-C-C-H with two bond constants, one angle constant, a torsion and three interactions.

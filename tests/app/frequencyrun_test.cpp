@@ -19,7 +19,7 @@ protected:
     FrequencyRun()
     {
         ModelData.frequenciesOnly = 1;
-        listeverything();
+        leavesectionsout();
     }
     ~FrequencyRun() override { secularPath = SecularPath::Symmetric; }
 

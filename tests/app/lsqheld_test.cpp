@@ -212,12 +212,7 @@ TEST_P(HeldConstant, OthersReturnToTheFieldAndTheHeldOneStays)
         if (!c.held)
             *c.value *= 1.1;
     }
-    m.refineMode = kind.refineMode;
-    m.lsqStepFactor = 0.5;
-    m.lsqEndCriterion = 1e-9;
-    m.fconIncrement = 0.001;
-    m.fconChangeLimit = 1.0;
-    m.stepEndCriterion = 1e-9;
+    refinetothefit(kind.refineMode, 1e-9);
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
     EXPECT_EQ(messages.Texts().find("Least squares"), std::string::npos) << messages.Texts();
     EXPECT_EQ(text().find(" ** Least squares"), std::string::npos) << text();

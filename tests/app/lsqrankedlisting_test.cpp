@@ -63,15 +63,9 @@ TEST_P(RankedAfterRefinement, ShowsTheRefinedConstants)
     ammonia();
     if (!observeknownfield(dir, listing))
         GTEST_SKIP() << "python3-numpy is missing";
-    ModelDataBlock& m = ModelData;
     autoBonds[0].force = 6.985; // the start of the report
     autoAngles[0].force = 0.605;
-    m.refineMode = c.refineMode;
-    m.lsqStepFactor = 0.5;
-    m.lsqEndCriterion = 1e-9;
-    m.fconIncrement = 0.001;
-    m.fconChangeLimit = 1.0;
-    m.stepEndCriterion = 1e-9;
+    refinetothefit(c.refineMode, 1e-9);
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts();
     const double refined[2] = {autoBonds[0].force, autoAngles[0].force};
     EXPECT_NEAR(refined[0], kBond, c.tolerance);

@@ -19,7 +19,7 @@ public:
     LsqRun()
     {
         ModelData.dispScale = 1.0;
-        listeverything();
+        leavesectionsout();
     }
 
     using CalcRunTest::ammonia;

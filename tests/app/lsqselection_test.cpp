@@ -56,7 +56,7 @@ protected:
     {
         ModelData.dispScale = 1.0;
         ModelData.nrvsEnabled = 0; // on for the NRVS run only
-        listeverything();
+        leavesectionsout();
     }
 
     // The observations of least squares: the first n kept (-1: all).

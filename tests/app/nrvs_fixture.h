@@ -22,12 +22,13 @@ protected:
         ModelData.degToRad = 3.1415926536 / 180.0;
         standardorientations();
     }
-    // The spectrum a refinement on NRVS compares: Voigt lines 40 cm-1 wide to 6000 cm-1,
-    // normalised to the observed area, every orientation at scale 1 and held, the deviation
-    // weighted as the example's; everything listed.
+    // The spectrum a refinement on NRVS compares: half-and-half Voigt lines 40 cm-1 wide to
+    // 6000 cm-1 at a fixed factor, every orientation at scale 1 and held, the spectrum's
+    // deviation weighted 10000 against the frequencies' 1; the listing's optional sections
+    // left out.
     static void refinementspectrum(double endCriterion)
     {
-        listeverything();
+        leavesectionsout();
         nrvsParams.lineShape = 2;
         nrvsParams.lineWidth = 40.0;
         nrvsParams.voigtFraction = 0.5;

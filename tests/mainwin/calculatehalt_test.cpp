@@ -84,9 +84,7 @@ protected:
         AppState.dataFileName = "rocksalt.knr";
         ModelData.isoConfigCount = 1;
         ModelData.dispScale = 1.0;
-        ModelData.atomsPlotOn = 1;
-        ModelData.spectraPlotOn = 1;
-        ModelData.listingDestination = 1;
+        showeverywindow();
         windowServices.atomsWindowMaker = programAtomsMaker;
         windowServices.spectraWindowMaker = programSpectraMaker;
         show();

@@ -46,12 +46,7 @@ protected:
 // Every window opens beside the control window, none over it.
 class RealInputFrequencyReadOut : public WaterFirstRun {
 protected:
-    RealInputFrequencyReadOut()
-    {
-        ModelData.atomsPlotOn = 1;
-        ModelData.spectraPlotOn = 1;
-        ModelData.listingDestination = 1;
-    }
+    RealInputFrequencyReadOut() { showeverywindow(); }
     // A press of the left button at x in the middle height of the spectra window.
     static void press(SpecFrame* spectra, int x)
     {

@@ -63,6 +63,13 @@ protected:
         AppState.resultsPresent = 0;
         AppState.dataState = 1;
     }
+    // A run then shows all three windows: the listing in the output window and both plots.
+    static void showeverywindow()
+    {
+        ModelData.atomsPlotOn = 1;
+        ModelData.spectraPlotOn = 1;
+        ModelData.listingDestination = 1;
+    }
     ~MainWindowTest() override
     {
         delete mainFrame; // clears mainFrame

@@ -68,9 +68,7 @@ protected:
         EXPECT_TRUE(loaddatafile(data.c_str())) << messages.Texts();
         windowServices.atomsWindowMaker = programAtomsMaker;
         windowServices.spectraWindowMaker = programSpectraMaker;
-        ModelData.atomsPlotOn = 1;
-        ModelData.spectraPlotOn = 1;
-        ModelData.listingDestination = 1;
+        showeverywindow();
         ModelData.timeVisible = 0;
         show();
     }

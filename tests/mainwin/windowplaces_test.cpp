@@ -196,12 +196,7 @@ namespace {
 
 class WindowsOfARun : public WaterFirstRun {
 protected:
-    WindowsOfARun()
-    {
-        ModelData.atomsPlotOn = 1;
-        ModelData.spectraPlotOn = 1;
-        ModelData.listingDestination = 1;
-    }
+    WindowsOfARun() { showeverywindow(); }
 };
 
 } // namespace

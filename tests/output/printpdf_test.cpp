@@ -76,6 +76,21 @@ auto okdialog = [] {
     return wxExpectModal<Validialog>([](Validialog&, DialogDriver& d) { d.Press(kOkId); });
 };
 
+// One "Direct PostScript" print of the plot to the printer "Office": the page setup chooses
+// letter paper, the print dialog is confirmed; earlier jobs are forgotten.
+void printdirectonletter(ScriptedPrintSystem& system)
+{
+    system.jobs.clear();
+    clearpageformat();
+    wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
+                  ExpectPageSetup(wxID_OK, {},
+                                  [](wxPageSetupDialogData& data) {
+                                      data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+                                      data.SetPaperId(wxPAPER_LETTER);
+                                  }),
+                  chooseprinter("Office"));
+}
+
 TEST_F(PrintToPdf, FramedPlotLiesInItsSquareOnOnePage)
 {
     wxTEST_DIALOG(printgraphics(paintblack), okdialog(), ExpectPageSetup(),
@@ -187,15 +202,7 @@ TEST_F(PrintToPdf, DirectPostScriptSendsThePostScriptOfThePlot)
         SCOPED_TRACE(c.name);
         AppState.printOutputType = c.frame;
         AppState.printSource = 3;
-        system.jobs.clear();
-        clearpageformat();
-        wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
-                      ExpectPageSetup(wxID_OK, {},
-                                      [](wxPageSetupDialogData& data) {
-                                          data.GetPrintData().SetPaperId(wxPAPER_LETTER);
-                                          data.SetPaperId(wxPAPER_LETTER);
-                                      }),
-                      chooseprinter("Office"));
+        printdirectonletter(system);
         EXPECT_FALSE(printed()) << "the toolkit printed a page too";
         ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
         const ScriptedPrintSystem::Job& job = system.jobs[0];
@@ -234,15 +241,7 @@ TEST_F(PrintToPdf, DirectPostScriptBackgroundFollowsThePrintDialogsBox)
                          std::to_string(postScriptBox));
             AppState.bitmapBackground = printBox;
             AppState.psBackgroundCheck = postScriptBox;
-            system.jobs.clear();
-            clearpageformat();
-            wxTEST_DIALOG(printgraphics(paintblack), okdialog(),
-                          ExpectPageSetup(wxID_OK, {},
-                                          [](wxPageSetupDialogData& data) {
-                                              data.GetPrintData().SetPaperId(wxPAPER_LETTER);
-                                              data.SetPaperId(wxPAPER_LETTER);
-                                          }),
-                          chooseprinter("Office"));
+            printdirectonletter(system);
             ASSERT_EQ(system.jobs.size(), 1u) << messages.Texts();
             const std::string& ps = system.jobs[0].contents;
             EXPECT_EQ(ps.find("\n clippath\n") != std::string::npos, printBox == 1)

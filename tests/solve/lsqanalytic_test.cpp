@@ -14,7 +14,7 @@ namespace {
 
 class LsqObserved : public CalcRunTest {
 protected:
-    LsqObserved() { listeverything(); }
+    LsqObserved() { leavesectionsout(); }
 
     // H-O-O-H in P1 (O-O 1.475, O-H 0.95 Angstrom, O-O-H 94.8 degrees, torsion 111.5 degrees):
     // constant 1 the O-H bonds 7.1, 2 the O-O bond 4.6, 3 the O-O-H angles 0.85, 4 the
@@ -174,13 +174,7 @@ TEST_P(PeroxideRefined, ReturnsToTheField)
         truth.push_back(*p);
         *p *= 1.1;
     }
-    ModelDataBlock& m = ModelData;
-    m.refineMode = c.refineMode;
-    m.lsqStepFactor = 0.5;
-    m.lsqEndCriterion = 1e-12;
-    m.fconIncrement = 0.001;
-    m.fconChangeLimit = 1.0;
-    m.stepEndCriterion = 1e-9;
+    refinetothefit(c.refineMode, 1e-12);
     ASSERT_TRUE(runcalculation(listing)) << messages.Texts() << text();
     const std::vector<double*> got = peroxideconstants();
     for (size_t i = 0; i < truth.size(); ++i)

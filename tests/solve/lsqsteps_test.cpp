@@ -93,6 +93,25 @@ protected:
             m.fconInfo[r].lsq = flags[r];
         }
     }
+    // The first cycle of an analytical run of rows 1.0 and 2.0, both refined, at this step
+    // factor and end criterion, on the sums the caller holds and the average squared deviation
+    // 5.0 in every pass. Returns the next cycle.
+    static int firstanalyticcycle(double stepFactor, double endCriterion)
+    {
+        rows({1.0, 2.0}, {0, 0});
+        ModelDataBlock& m = ModelData;
+        m.refineMode = 1;
+        m.lsqStepFactor = stepFactor;
+        m.lsqEndCriterion = endCriterion;
+        script.deviation = [](const std::vector<double>&) { return 5.0; };
+        lsqprepare();
+        lsqAvSqDev = 5.0;
+        lsqConverged = 0;
+        AppState.finalPass = 0;
+        int cycle = 1;
+        lsqstep(cycle);
+        return cycle;
+    }
     // The passes that moved row r away from the value it started the cycle with.
     static int trialsof(size_t r, double start, double sign)
     {
@@ -524,20 +543,10 @@ TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
 {
     for (const double s : {0.5, 1.0}) {
         SCOPED_TRACE(s);
-        rows({1.0, 2.0}, {0, 0});
-        ModelDataBlock& m = ModelData;
-        m.refineMode = 1;
-        m.lsqStepFactor = s;
-        m.lsqEndCriterion = 0.1;
-        script.deviation = [](const std::vector<double>&) { return 5.0; };
         const LinearSums sums;
-        lsqprepare();
+        int cycle = firstanalyticcycle(s, 0.1);
+        ModelDataBlock& m = ModelData;
         EXPECT_EQ(m.lsqFconCount, 2);
-        lsqAvSqDev = 5.0;
-        lsqConverged = 0;
-        AppState.finalPass = 0;
-        int cycle = 1;
-        lsqstep(cycle);
         EXPECT_EQ(cycle, 2);
         const double first[2] = {1.0 + 2 * s * (3.0 - 1.0), 2.0 + 2 * s * (4.0 - 2.0)};
         EXPECT_NEAR(fcons[0].value, first[0], 1e-9);
@@ -577,19 +586,9 @@ TEST_F(LsqSteps, AnalyticalStepUpdatesByTheStepFactorAndRevertsAWorseCycle)
 // with its message and listing line and is not a completed refinement.
 TEST_F(LsqSteps, AnalyticalRunWhoseOnlyUpdateMadeItWorseStops)
 {
-    rows({1.0, 2.0}, {0, 0});
-    ModelDataBlock& m = ModelData;
-    m.refineMode = 1;
-    m.lsqStepFactor = 1.0;
-    m.lsqEndCriterion = 0.1;
-    script.deviation = [](const std::vector<double>&) { return 5.0; };
     const LinearSums sums;
-    lsqprepare();
-    lsqAvSqDev = 5.0;
-    lsqConverged = 0;
-    AppState.finalPass = 0;
-    int cycle = 1;
-    lsqstep(cycle);
+    int cycle = firstanalyticcycle(1.0, 0.1);
+    const ModelDataBlock& m = ModelData;
     EXPECT_NE(fcons[0].value, 1.0);
     lsqAvSqDev = 6.0;
     lsqstep(cycle);
@@ -625,22 +624,12 @@ class AnalyticalSecondCycle : public LsqSteps,
 TEST_P(AnalyticalSecondCycle, UnchangedButForRoundingIsConvergence)
 {
     const SecondCycleCase& c = GetParam();
-    rows({1.0, 2.0}, {0, 0});
     ModelDataBlock& m = ModelData;
-    m.refineMode = 1;
-    m.lsqStepFactor = 1.0;
-    m.lsqEndCriterion = 10.0;
     std::vector<double> observed = {1000.0, 1000.0, 1000.0};
     m.modeCount = 3;
     m.modeObsFreq[0] = observed.data();
-    script.deviation = [](const std::vector<double>&) { return 5.0; };
     const LinearSums sums;
-    lsqprepare();
-    lsqAvSqDev = 5.0;
-    lsqConverged = 0;
-    AppState.finalPass = 0;
-    int cycle = 1;
-    lsqstep(cycle);
+    int cycle = firstanalyticcycle(1.0, 10.0);
     const double updated[2] = {fcons[0].value, fcons[1].value};
     lsqAvSqDev = c.deviation;
     lsqstep(cycle);
