@@ -26,19 +26,9 @@ namespace {
 
 constexpr double kCmPerRoot = 1302.8; // cm-1 per sqrt(mdyn/A/amu)
 
-class ExampleDataSet : public SettingsTest {
+class ExampleDataSet : public StartedProgramTest {
 protected:
     std::string listing;
-
-    ExampleDataSet()
-    {
-        for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})
-            std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/" + file,
-                                       folder.file(file));
-        programstart();
-        rec.log.clear(); // the start-up's own messages about the preferences
-    }
-    ~ExampleDataSet() override { freecalcarrays(); }
 
     static std::string example(const std::string& name)
     {

@@ -15,19 +15,9 @@
 
 namespace {
 
-class LsqExample : public SettingsTest {
+class LsqExample : public StartedProgramTest {
 protected:
     std::string listing;
-
-    LsqExample()
-    {
-        for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})
-            std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/" + file,
-                                       folder.file(file));
-        programstart();
-        rec.log.clear(); // the start-up's own messages about the preferences
-    }
-    ~LsqExample() override { freecalcarrays(); }
 
     // Opens a copy of the example (the listing goes beside it) and calculates it.
     void opencalculate(const std::string& name)

@@ -4,6 +4,7 @@
 
 #include "base/appstate.h"
 #include "base/modeldata.h"
+#include "base/teardown.h"
 #include "app/startupdefaults.h"
 #include "support/dataset.h"
 #include "support/recorder.h"
@@ -56,4 +57,19 @@ protected:
     ScopedRecorder rec;
     ScopedPreferences prefs;
     TempDir folder; // the program folder
+};
+
+// A program started from a folder that holds the shipped element, defaults, settings and
+// space-group files, as after installation; what a test calculates is freed after it.
+class StartedProgramTest : public SettingsTest {
+protected:
+    StartedProgramTest()
+    {
+        for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})
+            std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/" + file,
+                                       folder.file(file));
+        programstart();
+        rec.log.clear(); // the start-up's own messages about the preferences
+    }
+    ~StartedProgramTest() override { freecalcarrays(); }
 };

@@ -84,18 +84,8 @@ std::string edited(const std::string& text, const std::vector<LineEdit>& edits)
     return out;
 }
 
-class SymmetryFields : public SettingsTest, public ::testing::WithParamInterface<FieldsCase> {
-protected:
-    SymmetryFields()
-    {
-        for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})
-            std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/" + file,
-                                       folder.file(file));
-        programstart();
-        rec.log.clear(); // the start-up's own messages about the preferences
-    }
-    ~SymmetryFields() override { freecalcarrays(); }
-};
+class SymmetryFields : public StartedProgramTest,
+                       public ::testing::WithParamInterface<FieldsCase> {};
 
 TEST_P(SymmetryFields, NameWhatDisagrees)
 {

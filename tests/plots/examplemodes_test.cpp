@@ -26,19 +26,9 @@ constexpr int kLegibleDots = 7;
 constexpr int kVectorRgb[3] = {1, 2, 3};
 const char* const kVectorFore = "fore 257 514 771";
 
-class ExampleModes : public SettingsTest {
+class ExampleModes : public StartedProgramTest {
 protected:
     std::string listing;
-
-    ExampleModes()
-    {
-        for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})
-            std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/" + file,
-                                       folder.file(file));
-        programstart();
-        rec.log.clear();
-    }
-    ~ExampleModes() override { freecalcarrays(); }
 
     void opencalculate(const std::string& name)
     {
