@@ -28,21 +28,12 @@ constexpr double kCmPerRoot = 1302.8; // cm-1 per sqrt(mdyn/A/amu)
 
 class ExampleDataSet : public StartedProgramTest {
 protected:
-    std::string listing;
-
-    static std::string example(const std::string& name)
-    {
-        return std::string(KELNARO_DATA_DIR) + "/examples/" + name;
-    }
-
-    // Opens a copy of the example (the listing goes beside it, not into the source tree)
-    // and calculates it as the Calculate command does; nothing may be said or asked.
+    // The example calculated; nothing may be said or asked.
     void opencalculate(const std::string& name)
     {
-        const std::string copy = folder.file(name);
-        std::filesystem::copy_file(example(name), copy);
-        ASSERT_EQ(opendatafileat(copy), 1) << rec.Texts();
-        ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
+        StartedProgramTest::opencalculate(name);
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(rec.log.empty()) << rec.Texts();
         ASSERT_EQ(AppState.resultsPresent, 1);
     }

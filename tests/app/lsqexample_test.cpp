@@ -15,19 +15,7 @@
 
 namespace {
 
-class LsqExample : public StartedProgramTest {
-protected:
-    std::string listing;
-
-    // Opens a copy of the example (the listing goes beside it) and calculates it.
-    void opencalculate(const std::string& name)
-    {
-        const std::string copy = folder.file(name);
-        std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/examples/" + name, copy);
-        ASSERT_EQ(opendatafileat(copy), 1) << rec.Texts();
-        ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
-    }
-};
+class LsqExample : public StartedProgramTest {};
 
 // The example's H atoms stand 0.937348 A from the threefold axis and 0.381475 A below its N
 // (N-H 1.012 A, H-N-H 106.67 degrees): the optimum there is 6.4261594287846915 and

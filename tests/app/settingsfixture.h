@@ -2,6 +2,8 @@
 // message recorder, and the program state and data set restored when the test ends.
 #pragma once
 
+#include "app/calcdriver.h"
+#include "app/datafile.h"
 #include "base/appstate.h"
 #include "base/modeldata.h"
 #include "base/teardown.h"
@@ -63,6 +65,22 @@ protected:
 // space-group files, as after installation; what a test calculates is freed after it.
 class StartedProgramTest : public SettingsTest {
 protected:
+    std::string listing;
+
+    static std::string example(const std::string& name)
+    {
+        return std::string(KELNARO_DATA_DIR) + "/examples/" + name;
+    }
+    // Opens a copy of the shipped example (the listing goes beside it, not into the source
+    // tree) and calculates it as the Calculate command does.
+    void opencalculate(const std::string& name)
+    {
+        const std::string copy = folder.file(name);
+        std::filesystem::copy_file(example(name), copy);
+        ASSERT_EQ(opendatafileat(copy), 1) << rec.Texts();
+        ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
+    }
+
     StartedProgramTest()
     {
         for (const char* file : {"ELEMENTS.DAT", "DEFAULTS", "SCRPTR", "HALL.DAT"})

@@ -96,7 +96,6 @@ TEST_P(SymmetryFields, NameWhatDisagrees)
     const std::string path = folder.write("water.knr", edited(example.str(), c.edits));
     ASSERT_EQ(opendatafileat(path), 1) << rec.Texts();
     ASSERT_TRUE(rec.log.empty()) << rec.Texts();
-    std::string listing;
     EXPECT_EQ(runcalculation(listing), c.message == nullptr) << rec.Texts();
     if (c.message == nullptr) {
         EXPECT_TRUE(rec.log.empty()) << rec.Texts();

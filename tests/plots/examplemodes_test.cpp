@@ -28,14 +28,12 @@ const char* const kVectorFore = "fore 257 514 771";
 
 class ExampleModes : public StartedProgramTest {
 protected:
-    std::string listing;
-
+    // The example calculated, its vectors drawn in their own colour under the plot's title.
     void opencalculate(const std::string& name)
     {
-        const std::string copy = folder.file(name);
-        std::filesystem::copy_file(std::string(KELNARO_DATA_DIR) + "/examples/" + name, copy);
-        ASSERT_EQ(opendatafileat(copy), 1) << rec.Texts();
-        ASSERT_TRUE(runcalculation(listing)) << rec.Texts();
+        StartedProgramTest::opencalculate(name);
+        if (HasFatalFailure())
+            return;
         ASSERT_GT(ModelData.configModeCount[0], 0);
         for (int k = 0; k < 3; ++k)
             ModelData.vectorColour[k] = kVectorRgb[k];
